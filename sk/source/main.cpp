@@ -1,0 +1,25 @@
+#include "PsCatalog.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+using namespace kub::skpr::sysex;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    out << "Tonalis for QN-4T: parameter-set categories\n";
+    out << qSetFieldWidth(4) << "no" << qSetFieldWidth(17) << "category" << qSetFieldWidth(8) << "ids" << "named"
+        << "areas" << qSetFieldWidth(0) << '\n';
+    int ids = 0, named = 0;
+    for (const PsCategoryInfo &info : PsGetCategoryInfoList()) {
+        const qsizetype n = PsGetValidParameterIds(PS::Category(info.category)).size();
+        out << qSetFieldWidth(4) << info.category << qSetFieldWidth(17) << info.name << qSetFieldWidth(8)
+            << info.attribCount << n << info.all.count << qSetFieldWidth(0) << '\n';
+        ids += int(info.attribCount);
+        named += int(n);
+    }
+    out << "parameter ids: " << ids << ", named: " << named << ", nameless: " << ids - named << '\n';
+    return 0;
+}
