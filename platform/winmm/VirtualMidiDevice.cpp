@@ -2,6 +2,7 @@
 
 #include "MidiEndpoint.h"
 
+#include <condition_variable>
 #include <mutex>
 
 namespace platform::winmm {
@@ -15,8 +16,12 @@ struct VirtualMidiDevice::State {
     Receiver receiver;
 
     mutable std::mutex mutex;
-    MessageSink sink; // set while the program's input port is open
+    std::condition_variable idle;
+    int receiving = 0; // receiver calls in progress
+    MessageSink sink;  // set while the program's input port is open
     bool outputOpen = false;
+    int inputOpenAttempts = 0;
+    int outputOpenAttempts = 0;
     bool inputOpenFails = false;
     bool outputOpenFails = false;
     bool gone = false;
@@ -35,6 +40,7 @@ public:
     bool open(MessageSink sink) override
     {
         std::lock_guard lock(s_->mutex);
+        ++s_->inputOpenAttempts;
         if (s_->gone || s_->sink || s_->inputOpenFails)
             return false;
         s_->sink = std::move(sink);
@@ -60,6 +66,7 @@ public:
     bool open() override
     {
         std::lock_guard lock(s_->mutex);
+        ++s_->outputOpenAttempts;
         if (s_->gone || s_->outputOpen || s_->outputOpenFails)
             return false;
         s_->outputOpen = true;
@@ -75,15 +82,16 @@ public:
     void send(const QByteArray &bytes) override
     {
         postToDeliveryThread([s = s_, bytes] {
-            VirtualMidiDevice::Receiver receiver;
-            {
-                std::lock_guard lock(s->mutex);
-                if (s->gone)
-                    return;
-                receiver = s->receiver;
-            }
-            if (receiver)
-                receiver(bytes);
+            std::unique_lock lock(s->mutex);
+            if (s->gone || !s->receiver)
+                return;
+            ++s->receiving;
+            const VirtualMidiDevice::Receiver receiver = s->receiver;
+            lock.unlock();
+            receiver(bytes);
+            lock.lock();
+            --s->receiving;
+            s->idle.notify_all();
         });
     }
 
@@ -134,9 +142,11 @@ std::shared_ptr<VirtualMidiDevice> VirtualMidiDevice::create(const QString &inpu
 VirtualMidiDevice::~VirtualMidiDevice()
 {
     {
-        std::lock_guard lock(state_->mutex);
+        // The owner may go once its receiver has returned for the last time.
+        std::unique_lock lock(state_->mutex);
         state_->gone = true;
         state_->sink = nullptr;
+        state_->idle.wait(lock, [this] { return state_->receiving == 0; });
         state_->receiver = nullptr;
     }
     Registry &r = registry();
@@ -168,6 +178,18 @@ bool VirtualMidiDevice::isInputOpen() const
 {
     std::lock_guard lock(state_->mutex);
     return bool(state_->sink);
+}
+
+int VirtualMidiDevice::inputOpenAttempts() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->inputOpenAttempts;
+}
+
+int VirtualMidiDevice::outputOpenAttempts() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->outputOpenAttempts;
 }
 
 bool VirtualMidiDevice::isOutputOpen() const

@@ -18,7 +18,8 @@ class VirtualMidiDevice {
 public:
     using Receiver = std::function<void(const QByteArray &)>;
 
-    // receiver runs on the layer's delivery thread, once per message the program sends.
+    // receiver runs on the layer's delivery thread, once per message the program sends; the
+    // destructor waits for a call in progress, so it must not run inside the receiver.
     static std::shared_ptr<VirtualMidiDevice> create(const QString &inputName, const QString &outputName,
                                                      Receiver receiver, WORD manufacturerId = MM_UNMAPPED);
     ~VirtualMidiDevice();
@@ -35,6 +36,9 @@ public:
 
     bool isInputOpen() const;
     bool isOutputOpen() const;
+    // How often the program tried to open each direction, successfully or not.
+    int inputOpenAttempts() const;
+    int outputOpenAttempts() const;
 
     struct State;
 

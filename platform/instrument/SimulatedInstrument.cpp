@@ -1,0 +1,326 @@
+#include "SimulatedInstrument.h"
+
+#include <VirtualMidiDevice.h>
+
+#include <Decoder.h>
+#include <IPRDecoder.h>
+#include <IPSDecoder.h>
+#include <IPSEncoder.h>
+#include <MessageFields.h>
+#include <MsgError.h>
+#include <SysexFrame.h>
+
+#include <QThread>
+
+namespace platform::instrument {
+
+using namespace kub::skpr::sysex;
+
+namespace {
+
+// System parameters the instrument computes rather than stores.
+enum SystemId : int {
+    ModelName = 0,
+    IromCurrentRevision = 4,
+    PsCategory = 167,
+    PsMemory = 168,
+    PsNumber = 169,
+    CurrentPsExistence = 175,
+    CurrentPsSize = 176,
+    CurrentPsName = 177,
+    AreaSize = 179,
+    AvailableSize = 180,
+    FreeSize = 181,
+    MaxPsNumber = 182,
+    BulkSessionEnable = 183,
+    ClearIpsTestBuffer = 193,
+    IpsTestBuffer = 194,
+};
+
+constexpr int kNameLength = 16;
+
+} // namespace
+
+SimulatedInstrument::SimulatedInstrument(const QString &portName) : portName_(portName)
+{
+    clock_.start();
+    setModelName(kModelName);
+    setRevision(kRevision);
+    setBulkSessionEnabled(true);
+    device_ = winmm::VirtualMidiDevice::create(portName, portName, [this](const QByteArray &m) { receive(m); });
+    thread_ = std::thread([this] { run(); });
+}
+
+SimulatedInstrument::~SimulatedInstrument()
+{
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    device_.reset(); // returns once no message is being received any more
+}
+
+void SimulatedInstrument::setModelName(const QByteArray &name)
+{
+    const int count = PsGetParameterAttrib(PS::System, ModelName).count;
+    for (int i = 0; i < count; ++i)
+        setSystemValue(ModelName, i, i < name.size() ? quint8(name[i]) : ' ');
+}
+
+void SimulatedInstrument::setRevision(int revision)
+{
+    // Five decimal digits as character codes; the sixth element stays 0.
+    const QByteArray digits = QByteArray::number(revision).rightJustified(5, '0').right(5);
+    for (int i = 0; i < 5; ++i)
+        setSystemValue(IromCurrentRevision, i, quint8(digits[i]));
+}
+
+void SimulatedInstrument::setBulkSessionEnabled(bool enabled)
+{
+    setSystemValue(BulkSessionEnable, 0, enabled ? 1 : 0);
+}
+
+int SimulatedInstrument::value(PS::Category category, PS::MemType memType, int number, int parameterId,
+                               const BlockNumber &blocks, int index) const
+{
+    std::lock_guard lock(stateMutex_);
+    return storedValue({category, memType, number, parameterId, fourBlocks(blocks), index});
+}
+
+void SimulatedInstrument::setValue(PS::Category category, PS::MemType memType, int number, int parameterId,
+                                   const BlockNumber &blocks, int index, int value)
+{
+    std::lock_guard lock(stateMutex_);
+    values_.insert({category, memType, number, parameterId, fourBlocks(blocks), index}, value);
+}
+
+int SimulatedInstrument::systemValue(int parameterId, int index) const
+{
+    return value(PS::System, PS::Work, 0, parameterId, {}, index);
+}
+
+void SimulatedInstrument::setSystemValue(int parameterId, int index, int value)
+{
+    setValue(PS::System, PS::Work, 0, parameterId, {}, index, value);
+}
+
+void SimulatedInstrument::setArea(PS::Category category, PS::MemType memType, int number, bool exists,
+                                  const QString &name, int size)
+{
+    std::lock_guard lock(stateMutex_);
+    if (exists)
+        areas_.insert({category, memType, number}, {name, size});
+    else
+        areas_.remove({category, memType, number});
+}
+
+void SimulatedInstrument::setMemorySize(PS::Category category, PS::MemType memType, int bytes)
+{
+    std::lock_guard lock(stateMutex_);
+    memorySizes_.insert({category, memType}, bytes);
+}
+
+void SimulatedInstrument::setReplyFault(ReplyFault fault)
+{
+    std::lock_guard lock(stateMutex_);
+    fault_ = fault;
+}
+
+void SimulatedInstrument::setReplyDelay(int ms)
+{
+    std::lock_guard lock(stateMutex_);
+    replyDelayMs_ = ms;
+}
+
+QList<SimulatedInstrument::LogEntry> SimulatedInstrument::log() const
+{
+    std::lock_guard lock(stateMutex_);
+    return log_;
+}
+
+void SimulatedInstrument::clearLog()
+{
+    std::lock_guard lock(stateMutex_);
+    log_.clear();
+}
+
+void SimulatedInstrument::receive(const QByteArray &message)
+{
+    {
+        std::lock_guard lock(stateMutex_);
+        log_.append({clock_.nsecsElapsed() / 1000, true, message});
+    }
+    {
+        std::lock_guard lock(queueMutex_);
+        inbox_.push_back(message);
+    }
+    wake_.notify_one();
+}
+
+void SimulatedInstrument::run()
+{
+    std::unique_lock lock(queueMutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !inbox_.empty(); });
+        if (stopping_)
+            return;
+        const QByteArray message = inbox_.front();
+        inbox_.pop_front();
+        lock.unlock();
+        handle(message);
+        lock.lock();
+    }
+}
+
+void SimulatedInstrument::handle(const QByteArray &message)
+{
+    try {
+        switch (Decoder::commandOf(message)) {
+        case Command::IPR:
+            answerRequest(message);
+            break;
+        case Command::IPS:
+            takeWrite(message);
+            break;
+        default:
+            break; // channel messages and the bulk protocol are not answered here
+        }
+    } catch (const msg_error &) {
+        // The instrument ignores what it cannot read.
+    }
+}
+
+void SimulatedInstrument::answerRequest(const QByteArray &message)
+{
+    IPRDecoder request;
+    request.decode(message);
+    const ParameterHeader h = request.header();
+    const PsParameterAttrib &attrib = PsGetParameterAttrib(PS::Category(h.area.category), h.parameterId);
+    if (attrib.bitWidth == 0)
+        return;
+
+    IPSEncoder answer(h.area.category, h.area.memType);
+    answer.setNumber(h.area.number);
+    answer.setBlocks(h.blocks);
+    answer.setParameterId(h.parameterId);
+    answer.setIndex(h.index);
+    {
+        std::lock_guard lock(stateMutex_);
+        for (int i = 0; i <= h.length; ++i) {
+            const int index = h.index + i;
+            answer.appendValue(h.area.category == PS::System ? queriedValue(h.parameterId, index)
+                                                             : storedValue({h.area.category, h.area.memType, h.area.number,
+                                                                            h.parameterId, fourBlocks(h.blocks), index}));
+        }
+        if (fault_ == ReplyFault::Foreign)
+            answer.setNumber(quint16(h.area.number + 1));
+    }
+    reply(answer.encode());
+}
+
+void SimulatedInstrument::takeWrite(const QByteArray &message)
+{
+    IPSDecoder write;
+    write.decode(message);
+    const ParameterHeader h = write.header();
+    std::lock_guard lock(stateMutex_);
+    if (h.area.category == PS::System && h.parameterId == ClearIpsTestBuffer) {
+        for (int i = 0; i < PsGetParameterAttrib(PS::System, IpsTestBuffer).count; ++i)
+            values_.remove({PS::System, PS::Work, 0, IpsTestBuffer, fourBlocks({}), i});
+        return;
+    }
+    const QVector<int> &values = write.values();
+    for (int i = 0; i < values.size(); ++i)
+        values_.insert({h.area.category, h.area.memType, h.area.number, h.parameterId, fourBlocks(h.blocks), h.index + i},
+                       values[i]);
+}
+
+void SimulatedInstrument::reply(QByteArray message)
+{
+    ReplyFault fault;
+    int delay;
+    {
+        std::lock_guard lock(stateMutex_);
+        fault = fault_;
+        delay = replyDelayMs_;
+    }
+    switch (fault) {
+    case ReplyFault::Silent:
+        return;
+    case ReplyFault::Garbled:
+        message[2] = char(message[2] ^ 0x01);
+        break;
+    case ReplyFault::Short:
+        message.remove(message.size() - 2, 1);
+        break;
+    case ReplyFault::None:
+    case ReplyFault::Foreign:
+        break;
+    }
+    if (delay > 0)
+        QThread::msleep(ulong(delay));
+    {
+        std::lock_guard lock(stateMutex_);
+        log_.append({clock_.nsecsElapsed() / 1000, false, message});
+    }
+    device_->send(message);
+}
+
+int SimulatedInstrument::storedValue(const ValueKey &key) const
+{
+    const auto it = values_.constFind(key);
+    if (it != values_.constEnd())
+        return *it;
+    return PsGetParameterAttrib(PS::Category(key.category), key.parameterId).defaultValue;
+}
+
+SimulatedInstrument::AreaKey SimulatedInstrument::selectedArea() const
+{
+    auto reg = [this](int id) { return storedValue({PS::System, PS::Work, 0, id, fourBlocks({}), 0}); };
+    return {reg(PsCategory), reg(PsMemory), reg(PsNumber)};
+}
+
+int SimulatedInstrument::freeBytes(int category, int memType) const
+{
+    int used = 0;
+    for (auto it = areas_.cbegin(); it != areas_.cend(); ++it) {
+        if (it.key().category == category && it.key().memType == memType)
+            used += it->size;
+    }
+    return memorySizes_.value({category, memType}, kDefaultAreaBytes) - used;
+}
+
+// The System parameters that describe the selected area and its category's memory.
+int SimulatedInstrument::queriedValue(int parameterId, int index) const
+{
+    const AreaKey sel = selectedArea();
+    const auto area = areas_.constFind(sel);
+    const bool exists = area != areas_.constEnd();
+    switch (parameterId) {
+    case CurrentPsExistence:
+        return exists ? 1 : 0;
+    case CurrentPsSize:
+        return exists ? area->size : 0;
+    case CurrentPsName: {
+        const QString name = exists ? area->name : QString();
+        return index < name.size() && index < kNameLength ? name.at(index).toLatin1() : ' ';
+    }
+    case AreaSize:
+        return memorySizes_.value({sel.category, sel.memType}, kDefaultAreaBytes);
+    case FreeSize:
+        return freeBytes(sel.category, sel.memType);
+    case AvailableSize:
+        return freeBytes(sel.category, sel.memType) + (exists ? area->size : 0);
+    case MaxPsNumber: {
+        const PsCategoryInfo &info = PsGetCategoryInfo(PS::Category(sel.category));
+        const PsAreaRange ranges[] = {info.preset, info.user, info.preset2, info.work};
+        return sel.memType >= 0 && sel.memType < 4 ? ranges[sel.memType].count : 0;
+    }
+    default:
+        return storedValue({PS::System, PS::Work, 0, parameterId, fourBlocks({}), index});
+    }
+}
+
+} // namespace platform::instrument

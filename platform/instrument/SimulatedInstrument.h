@@ -1,0 +1,137 @@
+#pragma once
+
+// A QN-4T inside this process, behind a virtual MIDI port pair: it answers parameter requests,
+// takes parameter writes, keeps a value for every element of every parameter set it is asked
+// about, and answers the System parameters through which the program identifies the instrument
+// and asks about its memory areas. Tests tell it to misbehave; the program talks to it when no
+// real instrument is connected.
+
+#include <PsCatalog.h>
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace platform::winmm {
+class VirtualMidiDevice;
+}
+
+namespace platform::instrument {
+
+namespace PS = kub::skpr::sysex::PS;
+using kub::skpr::sysex::BlockNumber;
+
+class SimulatedInstrument {
+public:
+    static inline const QString kDefaultPortName = QStringLiteral("QN-4T MIDI (simulated)");
+    static inline const QByteArray kModelName = QByteArrayLiteral("QN-4T   ");
+    static constexpr int kRevision = 35520; // firmware 1.10
+    static constexpr int kDefaultAreaBytes = 0x30000;
+
+    // How replies to parameter requests go wrong.
+    enum class ReplyFault {
+        None,
+        Silent,  // no reply at all
+        Foreign, // a well-formed reply about another area
+        Garbled, // a reply with a broken header
+        Short,   // a reply one byte short
+    };
+
+    struct LogEntry {
+        qint64 timeUs; // since the instrument was created
+        bool incoming; // true: from the program
+        QByteArray bytes;
+    };
+
+    explicit SimulatedInstrument(const QString &portName = kDefaultPortName);
+    ~SimulatedInstrument();
+
+    SimulatedInstrument(const SimulatedInstrument &) = delete;
+    SimulatedInstrument &operator=(const SimulatedInstrument &) = delete;
+
+    QString portName() const { return portName_; }
+
+    // Identity, as the System parameters report it.
+    void setModelName(const QByteArray &name);
+    void setRevision(int revision);
+    void setBulkSessionEnabled(bool enabled);
+
+    // One element of one parameter of one area; unwritten elements hold their default.
+    int value(PS::Category category, PS::MemType memType, int number, int parameterId, const BlockNumber &blocks,
+              int index) const;
+    void setValue(PS::Category category, PS::MemType memType, int number, int parameterId, const BlockNumber &blocks,
+                  int index, int value);
+    // The same for System parameters (work memory, area 0, no blocks).
+    int systemValue(int parameterId, int index = 0) const;
+    void setSystemValue(int parameterId, int index, int value);
+
+    // What the area queries report about one area, and the size of a category's memory.
+    void setArea(PS::Category category, PS::MemType memType, int number, bool exists, const QString &name, int size);
+    void setMemorySize(PS::Category category, PS::MemType memType, int bytes);
+
+    void setReplyFault(ReplyFault fault);
+    void setReplyDelay(int ms);
+
+    QList<LogEntry> log() const;
+    void clearLog();
+
+private:
+    struct ValueKey {
+        int category, memType, number, parameterId;
+        BlockNumber blocks;
+        int index;
+        friend bool operator==(const ValueKey &, const ValueKey &) = default;
+        friend size_t qHash(const ValueKey &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.category, k.memType, k.number, k.parameterId, k.blocks, k.index);
+        }
+    };
+    struct AreaKey {
+        int category, memType, number;
+        friend bool operator==(const AreaKey &, const AreaKey &) = default;
+        friend size_t qHash(const AreaKey &k, size_t seed = 0) { return qHashMulti(seed, k.category, k.memType, k.number); }
+    };
+    struct Area {
+        QString name;
+        int size = 0;
+    };
+
+    void receive(const QByteArray &message);
+    void run();
+    void handle(const QByteArray &message);
+    void answerRequest(const QByteArray &message);
+    void takeWrite(const QByteArray &message);
+    void reply(QByteArray message);
+    int storedValue(const ValueKey &key) const;
+    int queriedValue(int parameterId, int index) const;
+    AreaKey selectedArea() const;
+    int freeBytes(int category, int memType) const;
+
+    QString portName_;
+    QElapsedTimer clock_;
+    std::shared_ptr<winmm::VirtualMidiDevice> device_;
+
+    mutable std::mutex stateMutex_;
+    QHash<ValueKey, int> values_;
+    QHash<AreaKey, Area> areas_;
+    QHash<QPair<int, int>, int> memorySizes_;
+    ReplyFault fault_ = ReplyFault::None;
+    int replyDelayMs_ = 0;
+    QList<LogEntry> log_;
+
+    std::mutex queueMutex_;
+    std::condition_variable wake_;
+    std::deque<QByteArray> inbox_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+} // namespace platform::instrument

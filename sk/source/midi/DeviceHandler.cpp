@@ -1,0 +1,135 @@
+#include "DeviceHandler.h"
+
+#include "InDevice.h"
+#include "OutDevice.h"
+
+#include <QMutexLocker>
+#include <QThread>
+
+namespace kub::skpr::midi {
+
+DeviceHandler::DeviceHandler(QObject *parent) : QObject(parent) {}
+
+DeviceHandler::~DeviceHandler()
+{
+    close();
+}
+
+void DeviceHandler::refreshDeviceLists()
+{
+    inDeviceInfoList.refresh();
+    outDeviceInfoList.refresh();
+}
+
+bool DeviceHandler::open(const InDeviceInfo &in, const OutDeviceInfo &out)
+{
+    QMutexLocker lock(&mutex_);
+    close();
+    inDevice = new InDevice(in, this);
+    outDevice = new OutDevice(out, this);
+    // Both are tried, so a failure of either shows up in one attempt.
+    const bool inOpened = inDevice->open();
+    const bool outOpened = outDevice->open();
+    if (inOpened && outOpened) {
+        connect(inDevice, SIGNAL(received()), this, SIGNAL(received()));
+        setMidiThru(midiThruOn_);
+        return true;
+    }
+    close();
+    return false;
+}
+
+bool DeviceHandler::openByNames(const QString &inName, const QString &outName)
+{
+    QMutexLocker lock(&mutex_);
+    close();
+    refreshDeviceLists();
+    const auto in = std::find_if(inDeviceInfoList.cbegin(), inDeviceInfoList.cend(),
+                                 [&](const InDeviceInfo &i) { return i.name() == inName; });
+    const auto out = std::find_if(outDeviceInfoList.cbegin(), outDeviceInfoList.cend(),
+                                  [&](const OutDeviceInfo &o) { return o.name() == outName; });
+    if (in == inDeviceInfoList.cend() || out == outDeviceInfoList.cend())
+        return false;
+    return open(*in, *out);
+}
+
+bool DeviceHandler::openBySearch()
+{
+    QMutexLocker lock(&mutex_);
+    close();
+    refreshDeviceLists();
+    InDeviceInfo in;
+    OutDeviceInfo out;
+    if (!searcher_.search(inDeviceInfoList, outDeviceInfoList, &in, &out))
+        return false;
+    return open(in, out);
+}
+
+void DeviceHandler::close()
+{
+    QMutexLocker lock(&mutex_);
+    if (inDevice) {
+        inDevice->close();
+        disconnect(inDevice, SIGNAL(received()), this, SIGNAL(received()));
+        delete inDevice;
+        inDevice = nullptr;
+    }
+    if (outDevice) {
+        outDevice->close();
+        delete outDevice;
+        outDevice = nullptr;
+    }
+}
+
+bool DeviceHandler::isOpen() const
+{
+    QMutexLocker lock(&mutex_);
+    return inDevice && outDevice;
+}
+
+void DeviceHandler::send(const QByteArray &message)
+{
+    QMutexLocker lock(&mutex_);
+    if (!outDevice)
+        return;
+    timeBeginPeriod(1);
+    // An unsigned difference keeps the wait right across the clock's wrap-around.
+    while (sentBefore_ && DWORD(timeGetTime() - lastSendTime_) < DWORD(qMax(outWaitTime, 0)))
+        QThread::msleep(1);
+    outDevice->send(message);
+    lastSendTime_ = timeGetTime();
+    sentBefore_ = true;
+    timeEndPeriod(1);
+    emit sent(message);
+}
+
+QByteArray DeviceHandler::takeReceived()
+{
+    QMutexLocker lock(&mutex_);
+    return inDevice ? inDevice->takeMessage() : QByteArray();
+}
+
+void DeviceHandler::clearReceived()
+{
+    QMutexLocker lock(&mutex_);
+    if (inDevice)
+        inDevice->clearMessages();
+}
+
+void DeviceHandler::setMidiThru(bool on)
+{
+    midiThruOn_ = on;
+    if (!inDevice)
+        return;
+    disconnect(inDevice, SIGNAL(midiThru(QByteArray)), this, SLOT(midiThru(QByteArray)));
+    if (on)
+        connect(inDevice, SIGNAL(midiThru(QByteArray)), this, SLOT(midiThru(QByteArray)), Qt::QueuedConnection);
+}
+
+void DeviceHandler::midiThru(QByteArray message)
+{
+    if (midiThruOn_)
+        send(message);
+}
+
+} // namespace kub::skpr::midi

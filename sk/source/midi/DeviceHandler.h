@@ -1,0 +1,61 @@
+#pragma once
+
+#include "DeviceInfo.h"
+#include "DeviceSearcher.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QRecursiveMutex>
+
+namespace kub::skpr::midi {
+
+class InDevice;
+class OutDevice;
+
+// The one way to the instrument's MIDI ports: holds the open input and output port, opens a pair
+// by description, by name or by searching, sends with a minimum interval and hands out received
+// messages one at a time.
+class DeviceHandler : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DeviceHandler(QObject *parent = nullptr);
+    ~DeviceHandler() override;
+
+    void refreshDeviceLists();
+    bool open(const InDeviceInfo &in, const OutDeviceInfo &out);
+    bool openByNames(const QString &inName, const QString &outName);
+    bool openBySearch();
+    void close();
+
+    // Sends at least outWaitTime milliseconds after the end of the previous send.
+    void send(const QByteArray &message);
+    QByteArray takeReceived();
+    void clearReceived();
+    void setMidiThru(bool on);
+
+    bool isOpen() const;
+    DeviceSearcher &searcher() { return searcher_; }
+
+    InDeviceInfoList inDeviceInfoList;
+    OutDeviceInfoList outDeviceInfoList;
+    InDevice *inDevice = nullptr;
+    OutDevice *outDevice = nullptr;
+    int outWaitTime = 0;
+
+signals:
+    void received();
+    void sent(QByteArray message);
+
+private slots:
+    void midiThru(QByteArray message);
+
+private:
+    bool midiThruOn_ = false;
+    DeviceSearcher searcher_;
+    DWORD lastSendTime_ = 0;
+    bool sentBefore_ = false;
+    mutable QRecursiveMutex mutex_;
+};
+
+} // namespace kub::skpr::midi
