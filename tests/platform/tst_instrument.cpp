@@ -1,0 +1,210 @@
+// The simulated instrument as the program meets it through the device handler: parameter reads
+// and writes, the System parameters that identify it and describe its areas, and its faults.
+
+#include <DeviceHandler.h>
+#include <IPREncoder.h>
+#include <IPSDecoder.h>
+#include <IPSEncoder.h>
+#include <MsgError.h>
+
+#include <SimulatedInstrument.h>
+
+#include <QTest>
+
+using namespace kub::skpr;
+using platform::instrument::SimulatedInstrument;
+namespace PS = sysex::PS;
+
+class TestInstrument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readsDefaultsAndWrites();
+    void answersEveryElementAsked();
+    void identifiesItself();
+    void describesTheSelectedArea();
+    void clearsTheTestBuffer();
+    void faultyReplies_data();
+    void faultyReplies();
+    void logsBothDirections();
+
+private:
+    // Reads count values and returns them, empty when no acceptable reply came in time.
+    QVector<int> read(PS::Category category, PS::MemType memType, int number, int id, int index = 0, int count = 1,
+                      sysex::BlockNumber blocks = {});
+    void write(PS::Category category, PS::MemType memType, int number, int id, int index, QVector<int> values,
+               const sysex::BlockNumber &blocks = {});
+    void writeSystem(int id, int value) { write(PS::System, PS::Work, 0, id, 0, {value}); }
+    QString readText(int id, int count);
+
+    std::unique_ptr<SimulatedInstrument> instrument_;
+    std::unique_ptr<midi::DeviceHandler> handler_;
+};
+
+void TestInstrument::init()
+{
+    instrument_ = std::make_unique<SimulatedInstrument>();
+    handler_ = std::make_unique<midi::DeviceHandler>();
+    QVERIFY(handler_->openByNames(instrument_->portName(), instrument_->portName()));
+}
+
+void TestInstrument::cleanup()
+{
+    handler_.reset();
+    instrument_.reset();
+}
+
+QVector<int> TestInstrument::read(PS::Category category, PS::MemType memType, int number, int id, int index, int count,
+                                  sysex::BlockNumber blocks)
+{
+    sysex::IPREncoder request(category, memType);
+    request.setNumber(quint16(number));
+    request.setParameterId(quint16(id));
+    request.setIndex(quint16(index));
+    request.setLength(quint16(count - 1));
+    blocks = sysex::fourBlocks(blocks);
+    request.setBlocks(blocks[0], blocks[1], blocks[2], blocks[3]);
+    const QByteArray bytes = request.encode();
+    handler_->clearReceived();
+    handler_->send(bytes);
+    sysex::IPSDecoder reply;
+    reply.setRequest(bytes);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) {
+        const QByteArray m = handler_->takeReceived();
+        if (m.isEmpty()) {
+            QThread::msleep(1);
+            continue;
+        }
+        try {
+            reply.decode(m);
+            return reply.values();
+        } catch (const sysex::msg_error &) {
+        }
+    }
+    return {};
+}
+
+void TestInstrument::write(PS::Category category, PS::MemType memType, int number, int id, int index,
+                           QVector<int> values, const sysex::BlockNumber &blocks)
+{
+    sysex::IPSEncoder ips(category, memType);
+    ips.setNumber(quint16(number));
+    ips.setParameterId(quint16(id));
+    ips.setIndex(quint16(index));
+    ips.setBlocks(blocks);
+    ips.setValues(values);
+    handler_->send(ips.encode());
+}
+
+QString TestInstrument::readText(int id, int count)
+{
+    QString text;
+    for (int v : read(PS::System, PS::Work, 0, id, 0, count))
+        text.append(QChar(v));
+    return text;
+}
+
+void TestInstrument::readsDefaultsAndWrites()
+{
+    const int volume = sysex::PsGetParameterId(PS::Patch, QStringLiteral("PATCH_PART_VOLUME"));
+    QCOMPARE(read(PS::Patch, PS::User, 5, volume, 0, 1, {3}), QVector<int>{100});
+    write(PS::Patch, PS::User, 5, volume, 0, {42}, {3});
+    QCOMPARE(read(PS::Patch, PS::User, 5, volume, 0, 1, {3}), QVector<int>{42});
+    QCOMPARE(read(PS::Patch, PS::User, 5, volume, 0, 1, {2}), QVector<int>{100}); // other block
+    QCOMPARE(read(PS::Patch, PS::User, 6, volume, 0, 1, {3}), QVector<int>{100}); // other area
+    QCOMPARE(instrument_->value(PS::Patch, PS::User, 5, volume, {3}, 0), 42);
+}
+
+void TestInstrument::answersEveryElementAsked()
+{
+    write(PS::Tone, PS::Work, 0, 0, 4, {'A', 'B', 'C'});
+    QCOMPARE(read(PS::Tone, PS::Work, 0, 0, 3, 5), (QVector<int>{' ', 'A', 'B', 'C', ' '}));
+    // A 32-bit array: the full range survives the five-byte number fields.
+    write(PS::Tone, PS::Work, 0, 80, 2, {-1, 0x12345678});
+    QCOMPARE(read(PS::Tone, PS::Work, 0, 80, 2, 2), (QVector<int>{-1, 0x12345678}));
+}
+
+void TestInstrument::identifiesItself()
+{
+    QCOMPARE(readText(0, 8), QStringLiteral("QN-4T   "));
+    QCOMPARE(readText(4, 5), QStringLiteral("35520"));
+    QCOMPARE(read(PS::System, PS::Work, 0, 183), QVector<int>{1});
+
+    instrument_->setModelName("QN-9");
+    instrument_->setRevision(35517);
+    instrument_->setBulkSessionEnabled(false);
+    QCOMPARE(readText(0, 8), QStringLiteral("QN-9    "));
+    QCOMPARE(readText(4, 5), QStringLiteral("35517"));
+    QCOMPARE(read(PS::System, PS::Work, 0, 183), QVector<int>{0});
+}
+
+void TestInstrument::describesTheSelectedArea()
+{
+    instrument_->setArea(PS::Tone, PS::User, 7, true, QStringLiteral("Bright Grand"), 1204);
+    instrument_->setMemorySize(PS::Tone, PS::User, 10000);
+    writeSystem(168, PS::User);
+    writeSystem(167, PS::Tone);
+    writeSystem(169, 7);
+    QCOMPARE(read(PS::System, PS::Work, 0, 175), QVector<int>{1});
+    QCOMPARE(read(PS::System, PS::Work, 0, 176), QVector<int>{1204});
+    QString name;
+    for (int part = 0; part < 2; ++part)
+        for (int v : read(PS::System, PS::Work, 0, 177, part * 8, 8))
+            name.append(QChar(v));
+    QCOMPARE(name, QStringLiteral("Bright Grand    "));
+    QCOMPARE(read(PS::System, PS::Work, 0, 179), QVector<int>{10000});
+    QCOMPARE(read(PS::System, PS::Work, 0, 181), QVector<int>{10000 - 1204});
+    QCOMPARE(read(PS::System, PS::Work, 0, 182), QVector<int>{350});
+
+    writeSystem(169, 8);
+    QCOMPARE(read(PS::System, PS::Work, 0, 175), QVector<int>{0});
+    QCOMPARE(read(PS::System, PS::Work, 0, 176), QVector<int>{0});
+}
+
+void TestInstrument::clearsTheTestBuffer()
+{
+    write(PS::System, PS::Work, 0, 194, 250, {1, 2, 3, 4, 5, 6});
+    QCOMPARE(read(PS::System, PS::Work, 0, 194, 248, 8), (QVector<int>{0, 0, 1, 2, 3, 4, 5, 6}));
+    writeSystem(193, 1);
+    QCOMPARE(read(PS::System, PS::Work, 0, 194, 248, 8), QVector<int>(8, 0));
+}
+
+void TestInstrument::faultyReplies_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("silent") << int(SimulatedInstrument::ReplyFault::Silent);
+    QTest::newRow("foreign") << int(SimulatedInstrument::ReplyFault::Foreign);
+    QTest::newRow("garbled") << int(SimulatedInstrument::ReplyFault::Garbled);
+    QTest::newRow("short") << int(SimulatedInstrument::ReplyFault::Short);
+}
+
+void TestInstrument::faultyReplies()
+{
+    QFETCH(int, fault);
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault(fault));
+    QCOMPARE(read(PS::System, PS::Work, 0, 0, 0, 8), QVector<int>{});
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    QCOMPARE(read(PS::System, PS::Work, 0, 0, 0, 8).size(), 8);
+}
+
+void TestInstrument::logsBothDirections()
+{
+    instrument_->clearLog();
+    const QVector<int> v = read(PS::System, PS::Work, 0, 183);
+    QCOMPARE(v.size(), 1);
+    const auto log = instrument_->log();
+    QCOMPARE(log.size(), 2);
+    QVERIFY(log[0].incoming);
+    QVERIFY(!log[1].incoming);
+    QCOMPARE(quint8(log[0].bytes[5]), quint8(0));
+    QCOMPARE(quint8(log[1].bytes[5]), quint8(1));
+    QVERIFY(log[1].timeUs >= log[0].timeUs);
+}
+
+QTEST_MAIN(TestInstrument)
+#include "tst_instrument.moc"
