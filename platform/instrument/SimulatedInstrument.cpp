@@ -214,10 +214,22 @@ void SimulatedInstrument::answerRequest(const QByteArray &message)
                                                              : storedValue({h.area.category, h.area.memType, h.area.number,
                                                                             h.parameterId, fourBlocks(h.blocks), index}));
         }
-        if (fault_ == ReplyFault::Foreign)
-            answer.setNumber(quint16(h.area.number + 1));
     }
-    reply(answer.encode());
+    const QByteArray proper = answer.encode();
+    answer.setNumber(quint16(h.area.number + 1));
+    const QByteArray foreign = answer.encode();
+    switch (replyFault()) {
+    case ReplyFault::Foreign:
+        reply(foreign);
+        break;
+    case ReplyFault::ForeignFirst:
+        reply(foreign);
+        reply(proper);
+        break;
+    default:
+        reply(proper);
+        break;
+    }
 }
 
 void SimulatedInstrument::takeWrite(const QByteArray &message)
@@ -237,16 +249,20 @@ void SimulatedInstrument::takeWrite(const QByteArray &message)
                        values[i]);
 }
 
+SimulatedInstrument::ReplyFault SimulatedInstrument::replyFault() const
+{
+    std::lock_guard lock(stateMutex_);
+    return fault_;
+}
+
 void SimulatedInstrument::reply(QByteArray message)
 {
-    ReplyFault fault;
     int delay;
     {
         std::lock_guard lock(stateMutex_);
-        fault = fault_;
         delay = replyDelayMs_;
     }
-    switch (fault) {
+    switch (replyFault()) {
     case ReplyFault::Silent:
         return;
     case ReplyFault::Garbled:
@@ -257,6 +273,7 @@ void SimulatedInstrument::reply(QByteArray message)
         break;
     case ReplyFault::None:
     case ReplyFault::Foreign:
+    case ReplyFault::ForeignFirst:
         break;
     }
     if (delay > 0)

@@ -40,7 +40,8 @@ public:
     enum class ReplyFault {
         None,
         Silent,  // no reply at all
-        Foreign, // a well-formed reply about another area
+        Foreign,      // a well-formed reply about another area
+        ForeignFirst, // a reply about another area, then the right one
         Garbled, // a reply with a broken header
         Short,   // a reply one byte short
     };
@@ -110,6 +111,7 @@ private:
     void answerRequest(const QByteArray &message);
     void takeWrite(const QByteArray &message);
     void reply(QByteArray message);
+    ReplyFault replyFault() const;
     int storedValue(const ValueKey &key) const;
     int queriedValue(int parameterId, int index) const;
     AreaKey selectedArea() const;

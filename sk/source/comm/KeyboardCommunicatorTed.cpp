@@ -1,0 +1,202 @@
+#include "KeyboardCommunicatorTed.h"
+
+#include "CommandResults.h"
+#include "FinishWaiter.h"
+#include "ParameterCommands.h"
+#include "SystemParameterCommand.h"
+
+#include <IPREncoder.h>
+#include <IPSEncoder.h>
+
+namespace kub::ted::comm {
+
+using skpr::comm::CommandErrorCode::T;
+using skpr::comm::CommandPtr;
+namespace CommandErrorCode = skpr::comm::CommandErrorCode;
+namespace PS = skpr::sysex::PS;
+
+namespace {
+
+constexpr int kModulation = 1;
+constexpr int kVolume = 7;
+constexpr int kExpression = 11;
+constexpr int kDamper = 64;
+constexpr int kSostenuto = 66;
+constexpr int kSoft = 67;
+constexpr int kAllSoundOff = 120;
+constexpr int kResetAllControllers = 121;
+
+int channelOf(int channel)
+{
+    return qBound(0, channel, 15);
+}
+
+} // namespace
+
+KeyboardCommunicatorTed::KeyboardCommunicatorTed(QObject *parent) : BaseKeyboardCommunicator(parent) {}
+
+KeyboardCommunicatorTed *KeyboardCommunicatorTed::instance()
+{
+    return instanceAs<KeyboardCommunicatorTed>();
+}
+
+void KeyboardCommunicatorTed::sendParameterValue(int category, int psId, int value, int index, int number,
+                                                 const BlockNumber &blocks, int memType)
+{
+    sendParameterValues(category, psId, {value}, index, number, blocks, memType);
+}
+
+void KeyboardCommunicatorTed::sendParameterValues(int category, int psId, const QVector<int> &values, int index,
+                                                  int number, const BlockNumber &blocks, int memType)
+{
+    skpr::sysex::IPSEncoder ips(category, memType);
+    ips.setNumber(quint16(number));
+    ips.setBlocks(blocks);
+    ips.setParameterId(quint16(psId));
+    ips.setIndex(quint16(index));
+    ips.setValues(values);
+    enqueue(kParameterQueue, CommandPtr(new IpsExecuteCommand(deviceHandler(), ips)));
+}
+
+void KeyboardCommunicatorTed::sendMidiMessage(const QByteArray &bytes)
+{
+    enqueue(kParameterQueue, CommandPtr(new MidiOutCommand(deviceHandler(), bytes)));
+}
+
+void KeyboardCommunicatorTed::sendControlChange(int channel, int controller, int value, int defaultValue)
+{
+    const int v = qMin(value >= 0 ? value : defaultValue, 127);
+    const char bytes[] = {char(0xB0 + channelOf(channel)), char(qBound(0, controller, 127)), char(v)};
+    sendMidiMessage(QByteArray(bytes, 3));
+}
+
+void KeyboardCommunicatorTed::sendPitchBend(int channel, int msb, int lsb)
+{
+    if (msb < 0 || lsb < 0) {
+        msb = 64;
+        lsb = 0;
+    }
+    const char bytes[] = {char(0xE0 + channelOf(channel)), char(qMin(lsb, 127)), char(qMin(msb, 127))};
+    sendMidiMessage(QByteArray(bytes, 3));
+}
+
+void KeyboardCommunicatorTed::sendAllSoundOff(int channel)
+{
+    sendControlChange(channel, kAllSoundOff, 0, 0);
+}
+
+void KeyboardCommunicatorTed::sendResetAllControllers(int channel)
+{
+    sendControlChange(channel, kResetAllControllers, 0, 0);
+}
+
+void KeyboardCommunicatorTed::sendModulation(int channel, int value)
+{
+    sendControlChange(channel, kModulation, value, 0);
+}
+
+void KeyboardCommunicatorTed::sendExpression(int channel, int value)
+{
+    sendControlChange(channel, kExpression, value, 127);
+}
+
+void KeyboardCommunicatorTed::sendDamperPedal(int channel, int value)
+{
+    sendControlChange(channel, kDamper, value, 0);
+}
+
+void KeyboardCommunicatorTed::sendSostenutoPedal(int channel, int value)
+{
+    sendControlChange(channel, kSostenuto, value, 0);
+}
+
+void KeyboardCommunicatorTed::sendSoftPedal(int channel, int value)
+{
+    sendControlChange(channel, kSoft, value, 0);
+}
+
+void KeyboardCommunicatorTed::resetController(int channel, int controller)
+{
+    switch (controller) {
+    case kModulation:
+        sendModulation(channel, -1);
+        break;
+    case kExpression:
+        sendExpression(channel, -1);
+        break;
+    case kDamper:
+        sendDamperPedal(channel, -1);
+        break;
+    case kSostenuto:
+        sendSostenutoPedal(channel, -1);
+        break;
+    case kSoft:
+        sendSoftPedal(channel, -1);
+        break;
+    case kVolume:
+    default:
+        break; // no reset value
+    }
+}
+
+void KeyboardCommunicatorTed::enqueueWait(int milliseconds, int queue)
+{
+    enqueue(queue, CommandPtr(new WaitCommand(milliseconds)));
+}
+
+QVector<int> KeyboardCommunicatorTed::executeIprRequest(const skpr::sysex::IPREncoder &encoder)
+{
+    if (requestBlockCount_ > 0 && !bypassRequestBlock_)
+        return {};
+    QSharedPointer<IprExecuteCommand> command(new IprExecuteCommand(deviceHandler(), encoder));
+    // The waiter lives as long as the command, so a late finish never reaches a dead waiter.
+    auto *waiter = new FinishWaiter(command.data());
+    const bool ok = connect(command.data(), SIGNAL(finished(QVariant)), waiter, SLOT(finishSlot(QVariant)),
+                            Qt::DirectConnection);
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+    enqueue(kParameterQueue, command);
+    if (!waiter->wait(command->replyTimeout() + kSynchronousAllowanceMs)) {
+        command->cancel(); // not yet run: it will go by without asking the instrument
+        return {};
+    }
+    return waiter->result().value<IprExecuteCommandResult>().values;
+}
+
+QVector<int> KeyboardCommunicatorTed::requestParameterValues(int category, int psId, int index, int lengthMinusOne,
+                                                             int number, const BlockNumber &blocks, int memType)
+{
+    skpr::sysex::IPREncoder ipr(category, memType);
+    ipr.setNumber(quint16(number));
+    ipr.setParameterId(quint16(psId));
+    ipr.setIndex(quint16(index));
+    ipr.setLength(quint16(lengthMinusOne));
+    ipr.setBlocks(blocks.value(0), blocks.value(1), blocks.value(2), blocks.value(3));
+    return executeIprRequest(ipr);
+}
+
+int KeyboardCommunicatorTed::requestParameterValue(int category, int psId, int index, int number,
+                                                   const BlockNumber &blocks, int memType, bool *ok)
+{
+    const QVector<int> values = requestParameterValues(category, psId, index, 0, number, blocks, memType);
+    if (ok)
+        *ok = !values.isEmpty();
+    return values.isEmpty() ? 0 : values.first();
+}
+
+int KeyboardCommunicatorTed::requestSingleValue(bool *ok, int category, int psId)
+{
+    return requestParameterValue(category, psId, 0, 0, {}, PS::Work, ok);
+}
+
+T KeyboardCommunicatorTed::checkBulkSessionEnabled()
+{
+    bool ok = false;
+    const int value = requestParameterValue(PS::System, skpr::comm::SystemParameterCommand::BulkSessionEnable, 0, 0, {},
+                                            PS::Work, &ok);
+    if (!ok)
+        return CommandErrorCode::Communication;
+    return value == 0 ? CommandErrorCode::BulkSessionDisabled : CommandErrorCode::None;
+}
+
+} // namespace kub::ted::comm

@@ -1,0 +1,97 @@
+#include "SystemParameterCommand.h"
+
+#include <PsCatalog.h>
+
+namespace kub::skpr::comm {
+
+namespace {
+
+constexpr int kNameHalf = 8;
+
+} // namespace
+
+QString PsValuesToString(const QVector<int> &values)
+{
+    QString text;
+    for (int v : values) {
+        if (v == 0)
+            break;
+        text.append(QChar(char16_t(v)));
+    }
+    return text;
+}
+
+SystemParameterCommand::SystemParameterCommand(midi::DeviceHandler *handler, QObject *parent)
+    : IndividualParameterCommand(handler, parent), ipr_(sysex::PS::System, sysex::PS::Work),
+      ips_(sysex::PS::System, sysex::PS::Work)
+{
+}
+
+QVector<int> SystemParameterCommand::requestSystemValues(quint16 lengthMinusOne, quint16 parameterId, quint16 index)
+{
+    ipr_.setLength(lengthMinusOne);
+    ipr_.setParameterId(parameterId);
+    ipr_.setIndex(index);
+    return request(ipr_);
+}
+
+void SystemParameterCommand::writeSystemValue(quint16 parameterId, int value)
+{
+    ips_.setValues({value});
+    ips_.setParameterId(parameterId);
+    sendOnly(ips_);
+}
+
+QString SystemParameterCommand::requestModelName()
+{
+    return PsValuesToString(requestSystemValues(7, ModelName, 0));
+}
+
+unsigned SystemParameterCommand::requestRevision()
+{
+    bool ok = false;
+    const unsigned revision = PsValuesToString(requestSystemValues(4, IromCurrentRevision, 0)).toUInt(&ok);
+    return ok ? revision : 0;
+}
+
+QVector<int> SystemParameterCommand::requestAreaSize(int category, int number, int memType)
+{
+    selectCategory(category);
+    selectMemory(memType);
+    selectNumber(number);
+    const QVector<int> values = requestSystemValues(0, CurrentPsSize, 0);
+    return values.isEmpty() ? QVector<int>() : QVector<int>{values.first()};
+}
+
+QString SystemParameterCommand::requestCurrentAreaName(bool *ok)
+{
+    const QVector<int> first = requestSystemValues(kNameHalf - 1, CurrentPsName, 0);
+    if (first.size() == kNameHalf) {
+        const QVector<int> second = requestSystemValues(kNameHalf - 1, CurrentPsName, kNameHalf);
+        if (second.size() == kNameHalf) {
+            *ok = true;
+            return PsValuesToString(first + second);
+        }
+    }
+    *ok = false;
+    return {};
+}
+
+QList<unsigned> SystemParameterCommand::requestUserAreaSizes(int category)
+{
+    selectNumber(0);
+    selectCategory(category);
+    selectMemory(sysex::PS::User);
+    const QVector<int> count = requestSystemValues(0, MaxPsNumber, 0);
+    QList<unsigned> sizes;
+    for (int i = 0; !count.isEmpty() && i < count.first(); ++i) {
+        selectNumber(i);
+        const QVector<int> size = requestSystemValues(0, CurrentPsSize, 0);
+        if (size.isEmpty())
+            return {};
+        sizes << unsigned(size.first());
+    }
+    return sizes;
+}
+
+} // namespace kub::skpr::comm

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "IndividualParameterCommand.h"
+
+#include <IPREncoder.h>
+#include <IPSEncoder.h>
+
+#include <QString>
+
+namespace kub::skpr::comm {
+
+// The values as character codes, up to the first 0: model names, revisions, area names.
+QString PsValuesToString(const QVector<int> &values);
+
+// Base of the commands that read and write the instrument's System parameters (work memory,
+// area 0, no blocks) inside their steps.
+class SystemParameterCommand : public IndividualParameterCommand {
+    Q_OBJECT
+
+public:
+    // System parameter ids these commands use.
+    enum SystemId : quint16 {
+        ModelName = 0,
+        IromCurrentRevision = 4,
+        PsCategory = 167,
+        PsMemory = 168,
+        PsNumber = 169,
+        CurrentPsExistence = 175,
+        CurrentPsSize = 176,
+        CurrentPsName = 177,
+        AreaSize = 179,
+        AvailableSize = 180,
+        FreeSize = 181,
+        MaxPsNumber = 182,
+        BulkSessionEnable = 183,
+    };
+
+    explicit SystemParameterCommand(midi::DeviceHandler *handler, QObject *parent = nullptr);
+
+protected:
+    QVector<int> requestSystemValues(quint16 lengthMinusOne, quint16 parameterId, quint16 index);
+    void writeSystemValue(quint16 parameterId, int value);
+    void selectCategory(int value) { writeSystemValue(PsCategory, value); }
+    void selectMemory(int value) { writeSystemValue(PsMemory, value); }
+    void selectNumber(int value) { writeSystemValue(PsNumber, value); }
+    QVector<int> requestExistence() { return requestSystemValues(0, CurrentPsExistence, 0); }
+    QString requestModelName();
+    // The firmware revision; 0 when the five characters are no decimal number.
+    unsigned requestRevision();
+    QVector<int> requestAreaSize(int category, int number, int memType);
+    QString requestCurrentAreaName(bool *ok);
+    QList<unsigned> requestUserAreaSizes(int category);
+
+private:
+    sysex::IPREncoder ipr_;
+    sysex::IPSEncoder ips_;
+};
+
+} // namespace kub::skpr::comm

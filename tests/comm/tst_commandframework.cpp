@@ -1,0 +1,319 @@
+// The command run sequence, the five queues and the communication thread, with commands that do
+// no MIDI of their own.
+
+#include <AbstractCommand.h>
+#include <BaseKeyboardCommunicator.h>
+#include <CommandQueues.h>
+#include <CommunicationThread.h>
+#include <DeviceHandler.h>
+
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace kub::skpr;
+using comm::AbstractCommand;
+using comm::CommandPtr;
+namespace CommandErrorCode = comm::CommandErrorCode;
+
+namespace {
+
+// Records the order in which commands ran, process-wide for one test.
+QMutex journalMutex;
+QStringList journal;
+
+void note(const QString &entry)
+{
+    QMutexLocker lock(&journalMutex);
+    journal << entry;
+}
+
+bool journalHas(const QString &entry)
+{
+    QMutexLocker lock(&journalMutex);
+    return journal.contains(entry);
+}
+
+QStringList takeJournal()
+{
+    QMutexLocker lock(&journalMutex);
+    return std::exchange(journal, {});
+}
+
+// A command that notes its hooks, runs a given number of steps and can fail or throw.
+class ProbeCommand : public AbstractCommand {
+    Q_OBJECT
+
+public:
+    enum class Ending { Success, Error, ThrowCode, ThrowOther };
+
+    explicit ProbeCommand(QString name, midi::DeviceHandler *handler = nullptr, Ending ending = Ending::Success,
+                          int steps = 1)
+        : AbstractCommand(handler), name_(std::move(name)), ending_(ending), steps_(steps)
+    {
+    }
+
+    QString textResult;
+    std::atomic_int stepsDone{0};
+    int stepMs = 0;
+
+    // Commands that can pause wait here while suspended.
+    bool isCancelled() override
+    {
+        while (isSuspended() && !AbstractCommand::isCancelled())
+            QThread::msleep(1);
+        return AbstractCommand::isCancelled();
+    }
+
+protected:
+    void prepare() override { note(name_ + ":prepare"); }
+    void finalize() override { note(name_ + ":finalize"); }
+
+    void executeStep() override
+    {
+        note(name_ + ":step");
+        if (stepMs)
+            QThread::msleep(ulong(stepMs));
+        if (isCancelled()) {
+            finish();
+            return;
+        }
+        emit progress(++stepsDone, steps_);
+        if (stepsDone < steps_)
+            return;
+        switch (ending_) {
+        case Ending::Success:
+            break;
+        case Ending::Error:
+            setErrorCode(CommandErrorCode::FileWrite);
+            break;
+        case Ending::ThrowCode:
+            throw CommandErrorCode::FileRead;
+        case Ending::ThrowOther:
+            throw std::runtime_error("disk on fire");
+        }
+        finish();
+    }
+
+    QVariant result() const override
+    {
+        return textResult.isEmpty() ? QVariant(errorCode()) : QVariant(textResult);
+    }
+    bool expectsReplies() const override { return false; }
+
+private:
+    QString name_;
+    Ending ending_;
+    int steps_;
+};
+
+QSharedPointer<ProbeCommand> probe(const QString &name, ProbeCommand::Ending ending = ProbeCommand::Ending::Success)
+{
+    return QSharedPointer<ProbeCommand>(new ProbeCommand(name, nullptr, ending));
+}
+
+// Records every signal of a command, in order, with the results.
+struct SignalLog : QObject {
+    QStringList entries;
+    void attach(AbstractCommand *c)
+    {
+        connect(c, &AbstractCommand::started, this, [this](const QVariant &) { entries << "started"; },
+                Qt::DirectConnection);
+        connect(c, qOverload<QString>(&AbstractCommand::finished), this,
+                [this](const QString &s) { entries << "finished(QString):" + s; }, Qt::DirectConnection);
+        connect(c, qOverload<QVariant>(&AbstractCommand::finished), this,
+                [this](const QVariant &v) { entries << "finished(QVariant):" + v.toString(); }, Qt::DirectConnection);
+    }
+};
+
+} // namespace
+
+class TestCommandFramework : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { takeJournal(); }
+
+    void runSequence();
+    void cancelledWhileQueued();
+    void closedPortBeatsCancel();
+    void thrownErrorsBecomeTheCommandsError_data();
+    void thrownErrorsBecomeTheCommandsError();
+    void textResultComesFirst();
+    void queuesByPriorityThenOrder();
+    void runningCommandIsNotInterrupted();
+    void failingJobCancelsItsSeries();
+    void suspendPausesAndResumes();
+    void queueEdges();
+};
+
+void TestCommandFramework::runSequence()
+{
+    ProbeCommand c(QStringLiteral("a"), nullptr, ProbeCommand::Ending::Success, 3);
+    QSignalSpy progress(&c, SIGNAL(progress(int,int)));
+    SignalLog log;
+    log.attach(&c);
+    c.run();
+    QCOMPARE(takeJournal(), (QStringList{"a:prepare", "a:step", "a:step", "a:step", "a:finalize"}));
+    QCOMPARE(progress.size(), 3);
+    QCOMPARE(progress.last().at(0).toInt(), 3);
+    QCOMPARE(log.entries, (QStringList{"started", "finished(QVariant):0"}));
+}
+
+void TestCommandFramework::cancelledWhileQueued()
+{
+    ProbeCommand c(QStringLiteral("a"));
+    SignalLog log;
+    log.attach(&c);
+    QSignalSpy cancel(&c, SIGNAL(cancelRequested()));
+    c.cancel();
+    c.run();
+    QCOMPARE(takeJournal(), (QStringList{"a:prepare", "a:finalize"})); // no step
+    QCOMPARE(c.errorCode(), int(CommandErrorCode::Cancelled));
+    QCOMPARE(log.entries, (QStringList{"started", "finished(QVariant):5"}));
+    QCOMPARE(cancel.size(), 1);
+}
+
+void TestCommandFramework::closedPortBeatsCancel()
+{
+    midi::DeviceHandler closed;
+    ProbeCommand c(QStringLiteral("a"), &closed);
+    SignalLog log;
+    log.attach(&c);
+    c.cancel();
+    c.run();
+    QCOMPARE(c.errorCode(), int(CommandErrorCode::Communication));
+    QCOMPARE(log.entries, (QStringList{"started", "finished(QVariant):1"}));
+    QVERIFY(!takeJournal().contains("a:step"));
+}
+
+void TestCommandFramework::thrownErrorsBecomeTheCommandsError_data()
+{
+    QTest::addColumn<int>("ending");
+    QTest::addColumn<int>("code");
+    QTest::newRow("error set") << int(ProbeCommand::Ending::Error) << int(CommandErrorCode::FileWrite);
+    QTest::newRow("code thrown") << int(ProbeCommand::Ending::ThrowCode) << int(CommandErrorCode::FileRead);
+    QTest::newRow("other thrown") << int(ProbeCommand::Ending::ThrowOther) << int(CommandErrorCode::Other);
+}
+
+void TestCommandFramework::thrownErrorsBecomeTheCommandsError()
+{
+    QFETCH(int, ending);
+    QFETCH(int, code);
+    ProbeCommand c(QStringLiteral("a"), nullptr, ProbeCommand::Ending(ending));
+    QSignalSpy cancel(&c, SIGNAL(cancelRequested()));
+    QSignalSpy finished(&c, SIGNAL(finished(QVariant)));
+    c.run();
+    QCOMPARE(c.errorCode(), code);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(cancel.size(), 1);
+    QVERIFY(takeJournal().endsWith("a:finalize"));
+}
+
+void TestCommandFramework::textResultComesFirst()
+{
+    ProbeCommand c(QStringLiteral("a"));
+    c.textResult = QStringLiteral("QN-4T");
+    SignalLog log;
+    log.attach(&c);
+    c.run();
+    QCOMPARE(log.entries, (QStringList{"started", "finished(QString):QN-4T", "finished(QVariant):QN-4T"}));
+}
+
+void TestCommandFramework::queuesByPriorityThenOrder()
+{
+    comm::CommunicationThread thread;
+    auto &q = thread.queues();
+    q.enqueue(4, probe("heavy1"));
+    q.enqueue(3, probe("param1"));
+    q.enqueue(4, probe("heavy2"));
+    q.enqueue(0, probe("reject"));
+    q.enqueue(3, probe("param2"));
+    q.enqueue(1, probe("model"));
+    thread.start();
+    QTRY_VERIFY(journalHas("heavy2:finalize"));
+    QCOMPARE(takeJournal().filter(":step"),
+                 (QStringList{"reject:step", "model:step", "param1:step", "param2:step", "heavy1:step", "heavy2:step"}));
+    thread.quit();
+    thread.wait();
+}
+
+void TestCommandFramework::runningCommandIsNotInterrupted()
+{
+    comm::CommunicationThread thread;
+    auto slow = probe("slow");
+    slow->stepMs = 100;
+    thread.queues().enqueue(4, slow);
+    thread.start();
+    QTRY_VERIFY(thread.queues().isEmpty(4)); // taken, now running
+    thread.queues().enqueue(3, probe("quick"));
+    thread.queues().enqueue(0, probe("urgent"));
+    QTRY_VERIFY(journalHas("quick:finalize"));
+    QCOMPARE(takeJournal().filter(":step"), (QStringList{"slow:step", "urgent:step", "quick:step"}));
+    thread.quit();
+    thread.wait();
+}
+
+void TestCommandFramework::failingJobCancelsItsSeries()
+{
+    comm::BaseKeyboardCommunicator communicator;
+    auto first = probe("first");
+    auto failing = probe("failing", ProbeCommand::Ending::Error);
+    auto third = probe("third");
+    auto unwired = probe("unwired");
+    for (auto &c : {first, failing, third})
+        communicator.batchCancelWiring(c.data());
+    SignalLog firstLog, failingLog, thirdLog;
+    firstLog.attach(first.data());
+    failingLog.attach(failing.data());
+    thirdLog.attach(third.data());
+    communicator.enqueue(4, first);
+    communicator.enqueue(4, failing);
+    communicator.enqueue(4, third);
+    communicator.enqueue(4, unwired);
+    QTRY_VERIFY(journalHas("unwired:finalize"));
+    QCOMPARE(takeJournal().filter(":step"), (QStringList{"first:step", "failing:step", "unwired:step"}));
+    QCOMPARE(firstLog.entries, (QStringList{"started", "finished(QVariant):0"}));
+    QCOMPARE(failingLog.entries, (QStringList{"started", "finished(QVariant):7"})); // its own error
+    QCOMPARE(thirdLog.entries, (QStringList{"started", "finished(QVariant):5"}));
+    QCOMPARE(unwired->errorCode(), 0);
+}
+
+void TestCommandFramework::suspendPausesAndResumes()
+{
+    comm::CommunicationThread thread;
+    QSharedPointer<ProbeCommand> c(new ProbeCommand(QStringLiteral("long"), nullptr, ProbeCommand::Ending::Success, 50));
+    c->stepMs = 2;
+    thread.queues().enqueue(4, c);
+    thread.start();
+    QTRY_VERIFY(c->stepsDone >= 5);
+    c->setSuspended(true);
+    QTest::qWait(30);
+    const int paused = c->stepsDone;
+    QTest::qWait(60);
+    QVERIFY(c->stepsDone <= paused + 1);
+    c->setSuspended(false);
+    QTRY_COMPARE(c->stepsDone.load(), 50);
+    QCOMPARE(c->errorCode(), 0);
+    thread.quit();
+    thread.wait();
+}
+
+void TestCommandFramework::queueEdges()
+{
+    comm::CommandQueues q;
+    QCOMPARE(q.firstNonEmpty(), -1);
+    QVERIFY(!q.takeNext());
+    q.enqueue(7, probe("nowhere")); // no such queue: dropped
+    q.enqueue(-1, probe("nowhere"));
+    QCOMPARE(q.firstNonEmpty(), -1);
+    q.enqueue(2, probe("two"));
+    QVERIFY(!q.isEmpty(2));
+    q.clearAll();
+    QVERIFY(q.isEmpty(2));
+}
+
+QTEST_MAIN(TestCommandFramework)
+#include "tst_commandframework.moc"
