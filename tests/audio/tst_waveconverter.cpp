@@ -1,6 +1,7 @@
 // The wave converter and the sample-rate converter: results, sample values, progress points,
 // suspension, cancellation, temporary files and a run of mutated WAV files.
 
+#include "../Mutation.h"
 #include "CommandErrorCode.h"
 #include "SamplingFormatConverter.h"
 #include "WaveConverter.h"
@@ -494,16 +495,7 @@ void TestWaveConverter::mutatedFilesNeverCrash()
     QRandomGenerator random(7);
     WaveConverter converter;
     for (int i = 0; i < 3000; ++i) {
-        QByteArray data = seed;
-        for (int e = 1 + random.bounded(3); e > 0 && !data.isEmpty(); --e) {
-            const int at = random.bounded(int(data.size()));
-            switch (random.bounded(4)) {
-            case 0: data[at] = char(random.bounded(256)); break;
-            case 1: data[at] = char(data[at] ^ (1 << random.bounded(8))); break;
-            case 2: data.truncate(at); break;
-            default: data.insert(at, char(random.bounded(256))); break;
-            }
-        }
+        const QByteArray data = mutated(seed, random, 3);
         const QString in = source(data);
         WaveFormatInfo info;
         const int read = info.read(in);

@@ -1,6 +1,7 @@
 // The phrase conversion engine: whole phrase files from small MIDI files, the refusals of
 // malformed files, progress, the one-at-a-time rule and a run of mutated files.
 
+#include "../Mutation.h"
 #include "PhraseConverter.h"
 #include "PhraseRecordBuffer.h"
 #include "SmfBuilder.h"
@@ -86,6 +87,7 @@ private slots:
     void failedConversionKeepsOutput();
     void songNames_data();
     void songNames();
+    void songNameHookCanBeReplaced();
     void progressRunsFromZeroToHundred();
     void conversionsRunOneAtATime();
     void mutatedFilesNeverCrash();
@@ -345,6 +347,24 @@ void TestPhraseConverter::songNames()
     QCOMPARE(output.mid(22, 12), expected);
 }
 
+// Without a song-name hook the name is written as read; a new converter puts the hook back.
+void TestPhraseConverter::songNameHookCanBeReplaced()
+{
+    const QByteArray midi = smf::file(96, {msg(0, {0xFF, 0x03, 0x03, 'a', '\t', 'b'}) + note(0, 96)});
+    const QString in = writeInput(midi), out = m_dir.filePath(QStringLiteral("hook.phr"));
+    PhraseConverter converter;
+    setSongNameHook(nullptr);
+    QCOMPARE(converter.convert(wholeSongToLastEvent, in, out), 0);
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().mid(22, 12), QByteArray("a\tb         "));
+    file.close();
+    PhraseConverter restoresTheHook;
+    QCOMPARE(converter.convert(wholeSongToLastEvent, in, out), 0);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().mid(22, 12), QByteArray("a_b         "));
+}
+
 void TestPhraseConverter::progressRunsFromZeroToHundred()
 {
     PhraseConverter converter;
@@ -403,19 +423,7 @@ void TestPhraseConverter::mutatedFilesNeverCrash()
     const QString in = m_dir.filePath(QStringLiteral("fuzz.mid"));
     Setting setting;
     for (int i = 0; i < 3000; ++i) {
-        QByteArray data = seed;
-        const int edits = 1 + random.bounded(4);
-        for (int e = 0; e < edits; ++e) {
-            const int at = random.bounded(int(data.size()));
-            switch (random.bounded(4)) {
-            case 0: data[at] = char(random.bounded(256)); break;
-            case 1: data[at] = char(data[at] ^ (1 << random.bounded(8))); break;
-            case 2: data.truncate(at); break;
-            default: data.insert(at, char(random.bounded(256))); break;
-            }
-            if (data.isEmpty())
-                break;
-        }
+        const QByteArray data = mutated(seed, random, 4);
         QFile file(in);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(data);

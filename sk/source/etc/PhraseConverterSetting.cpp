@@ -41,15 +41,35 @@ const char *controllerName(int controller)
     }
 }
 
-bool isEvent(int index)
-{
-    return index >= 0 && index < PhraseConverterSetting::EventCount;
-}
-
 QString controllerKey(int controller)
 {
     return QStringLiteral("CC%1").arg(controller, 3, 10, QLatin1Char('0'));
 }
+
+// One naming of the events: the texts of the note and pitch-bend events and that of a controller.
+struct EventNaming
+{
+    const char *note;
+    const char *pitchBend;
+    QString (*controller)(int);
+
+    QString operator()(int index) const
+    {
+        if (index < 0 || index >= PhraseConverterSetting::EventCount)
+            return QString();
+        if (index == PhraseConverterSetting::NoteEvent)
+            return QLatin1String(note);
+        if (index == PhraseConverterSetting::PitchBendEvent)
+            return QLatin1String(pitchBend);
+        return controller(index - PhraseConverterSetting::FirstControllerEvent);
+    }
+};
+
+const EventNaming keyNaming{"Note", "PitchBend", controllerKey};
+const EventNaming displayNaming{"Note On/Off", "Pitch Bend", [](int controller) {
+                                    return controllerKey(controller) + QLatin1Char(':')
+                                            + QLatin1String(controllerName(controller));
+                                }};
 
 const QString groupName = QStringLiteral("PhraseConverter");
 
@@ -57,13 +77,7 @@ const QString groupName = QStringLiteral("PhraseConverter");
 
 QString PhraseConverterSetting::eventKeyName(int index)
 {
-    if (!isEvent(index))
-        return QString();
-    if (index == NoteEvent)
-        return QStringLiteral("Note");
-    if (index == PitchBendEvent)
-        return QStringLiteral("PitchBend");
-    return controllerKey(index - FirstControllerEvent);
+    return keyNaming(index);
 }
 
 int PhraseConverterSetting::eventFromKeyName(const QString &key)
@@ -79,14 +93,7 @@ int PhraseConverterSetting::eventFromKeyName(const QString &key)
 
 QString PhraseConverterSetting::eventDisplayName(int index)
 {
-    if (!isEvent(index))
-        return QString();
-    if (index == NoteEvent)
-        return QStringLiteral("Note On/Off");
-    if (index == PitchBendEvent)
-        return QStringLiteral("Pitch Bend");
-    const int controller = index - FirstControllerEvent;
-    return controllerKey(controller) + QLatin1Char(':') + QLatin1String(controllerName(controller));
+    return displayNaming(index);
 }
 
 QSet<int> PhraseConverterSetting::allEvents()

@@ -67,6 +67,8 @@ public:
 private:
     quint32 scaled(quint64 t) const { return quint32(quint32(t) * PhraseTicksPerQuarter) / m_division; }
     int firstEvent(quint64 start) const;
+    int chooseStart();
+    void chooseEnd(quint64 selectedEnd, quint64 &end, quint32 &delta) const;
     bool writeControl(const PhraseSourceEvent &event, quint32 delta);
     bool writeNote(int index, quint32 delta);
     bool put(quint32 delta, quint8 kind, quint8 data2, quint8 data3, quint8 data4);
@@ -99,47 +101,49 @@ int PhraseWalk::firstEvent(quint64 start) const
     return int(found - m_events);
 }
 
-int PhraseWalk::run()
+// Sets the start position from the setting and returns the index of the first event converted.
+int PhraseWalk::chooseStart()
 {
-    int first = 0;
     switch (m_state.from) {
     case Setting::ConvertFrom::FirstNote: {
         const auto *note = std::find_if(m_events, m_events + m_n,
                                         [](const PhraseSourceEvent &e) { return e.status == PhraseStatus::NoteOn; });
         if (note != m_events + m_n) {
             m_start = note->time;
-            first = firstEvent(m_start);
-            break;
+            return firstEvent(m_start);
         }
         [[fallthrough]];
     }
     case Setting::ConvertFrom::FirstEvent:
         m_start = m_events[0].time;
-        break;
+        return 0;
     case Setting::ConvertFrom::SelectedMeasure:
         m_start = m_grid.measureStart(qint64(m_state.fromMeasure) - 1);
-        first = firstEvent(m_start);
-        break;
+        return firstEvent(m_start);
     default: // BeginningOfSong
-        break;
+        m_start = 0;
+        return 0;
     }
+}
+
+int PhraseWalk::run()
+{
+    const int first = chooseStart();
     m_timeSignature.emplace(m_grid.segmentAt(m_start), m_division);
     reportPhraseProgress(60 + (38 * first) / (m_n + 1));
 
-    const bool selectedEnd = m_state.to == Setting::ConvertTo::SelectedMeasure;
-    const quint64 selectedEndTime = selectedEnd ? m_grid.measureStart(m_state.toMeasure) : 0;
+    const bool endsAtMeasure = m_state.to == Setting::ConvertTo::SelectedMeasure;
+    const quint64 selectedEnd = endsAtMeasure ? m_grid.measureStart(m_state.toMeasure) : 0;
     m_previousTime = quint32(m_start);
     m_lastTime = m_start;
-    for (int i = first;; ++i) {
+    for (int i = first; m_events[i].status != PhraseStatus::End; ++i) {
         const PhraseSourceEvent &event = m_events[i];
-        if (event.status == PhraseStatus::End)
-            break;
         if (event.status == PhraseStatus::NoteOff)
             continue;
-        if (selectedEnd && event.time >= selectedEndTime)
-            return finish(selectedEndTime, scaled(selectedEndTime) - scaled(m_previousTime))
-                    ? PhraseResult::Converted
-                    : PhraseResult::TooLarge;
+        // The first event that reaches the selected end gives way to the end record.
+        if (endsAtMeasure && event.time >= selectedEnd)
+            return finish(selectedEnd, scaled(selectedEnd) - scaled(m_previousTime)) ? PhraseResult::Converted
+                                                                                     : PhraseResult::TooLarge;
         const quint32 delta = scaled(event.time) - scaled(m_previousTime);
         if (event.status == PhraseStatus::Controller && event.data1 == VelocityPrefixController) {
             m_velocityPrefix = event.data2;
@@ -151,29 +155,34 @@ int PhraseWalk::run()
         m_previousTime = event.time;
         reportPhraseProgress(60 + (38 * i) / (m_n + 1));
     }
-
     quint64 end;
     quint32 delta;
+    chooseEnd(selectedEnd, end, delta);
+    return finish(end, delta) ? PhraseResult::Converted : PhraseResult::TooLarge;
+}
+
+// The end position and the end record's delta once the walk reached the end event.
+void PhraseWalk::chooseEnd(quint64 selectedEnd, quint64 &end, quint32 &delta) const
+{
     switch (m_state.to) {
     case Setting::ConvertTo::LastEvent:
         lastEventEnd(end, delta);
         break;
-    case Setting::ConvertTo::SelectedMeasure:
+    case Setting::ConvertTo::SelectedMeasure: // as the last event, but never beyond the selected end
         lastEventEnd(end, delta);
-        if (end >= selectedEndTime) {
-            end = selectedEndTime;
+        if (end >= selectedEnd) {
+            end = selectedEnd;
             delta = scaled(end) - scaled(m_previousTime);
         }
         break;
     default: { // EndOfSong: the end moves up to the end of its measure
         end = m_grid.measureEndFrom(m_state.songEnd);
-        delta = scaled(m_state.songEnd) - scaled(m_previousTime);
         const quint64 moved = end - m_state.songEnd;
-        delta += quint32((moved * PhraseTicksPerQuarter + m_division - 1) / m_division);
+        delta = scaled(m_state.songEnd) - scaled(m_previousTime)
+                + quint32((moved * PhraseTicksPerQuarter + m_division - 1) / m_division);
         break;
     }
     }
-    return finish(end, delta) ? PhraseResult::Converted : PhraseResult::TooLarge;
 }
 
 bool PhraseWalk::writeControl(const PhraseSourceEvent &event, quint32 delta)
