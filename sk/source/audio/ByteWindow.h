@@ -1,0 +1,14 @@
+#pragma once
+
+#include "FileWindow.h"
+
+namespace kub::skpr::audio {
+
+// The bytes of a file that the caller opened and keeps.
+class ByteWindow : public FileWindow<char>
+{
+public:
+    explicit ByteWindow(QIODevice *device) : FileWindow<char>(device, false) {}
+};
+
+} // namespace kub::skpr::audio

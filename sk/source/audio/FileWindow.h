@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <array>
+
+namespace kub::skpr::audio {
+
+// Random access by element index to an array of fixed-size elements kept in a device, through
+// one window of 1024 elements. Long files are worked on with little memory.
+template<typename Element>
+class FileWindow
+{
+public:
+    static constexpr qint64 WindowElements = 1024;
+
+    FileWindow(const FileWindow &) = delete;
+    FileWindow &operator=(const FileWindow &) = delete;
+    ~FileWindow()
+    {
+        writeBack();
+        if (m_ownsDevice)
+            delete m_device;
+    }
+
+    Element &at(qint64 index)
+    {
+        if (!m_loaded || index < m_start || index >= m_start + WindowElements) {
+            if (m_loaded)
+                writeBack();
+            load(index);
+        }
+        return m_window[size_t(index - m_start)];
+    }
+
+    // Writes the window to the device, never past the device's current end: a window cannot
+    // make its device longer.
+    void writeBack()
+    {
+        if (!m_loaded || !m_device->isWritable())
+            return;
+        const qint64 offset = m_start * qint64(sizeof(Element));
+        const qint64 bytes = std::min<qint64>(WindowElements * qint64(sizeof(Element)), m_device->size() - offset);
+        if (bytes <= 0)
+            return;
+        if (!m_device->seek(offset) || m_device->write(reinterpret_cast<const char *>(m_window.data()), bytes) != bytes)
+            m_failed = true;
+    }
+
+    // True once a write to the device fell short.
+    bool failed() const { return m_failed; }
+    QIODevice *device() const { return m_device; }
+
+protected:
+    FileWindow(QIODevice *device, bool ownsDevice) : m_ownsDevice(ownsDevice), m_device(device) {}
+
+private:
+    void load(qint64 index)
+    {
+        m_loaded = true;
+        m_start = index;
+        // A device opened for writing only starts as zeros, as its freshly sized file would.
+        if (!m_device->isReadable()) {
+            m_window.fill(Element());
+            return;
+        }
+        // A short read at the end of the device leaves the rest of the window as it was.
+        if (m_device->seek(m_start * qint64(sizeof(Element))))
+            m_device->read(reinterpret_cast<char *>(m_window.data()), WindowElements * qint64(sizeof(Element)));
+    }
+
+    bool m_ownsDevice;
+    QIODevice *m_device;
+    std::array<Element, WindowElements> m_window{};
+    bool m_loaded = false;
+    qint64 m_start = 0;
+    bool m_failed = false;
+};
+
+} // namespace kub::skpr::audio

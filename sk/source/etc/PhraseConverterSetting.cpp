@@ -1,0 +1,158 @@
+#include "PhraseConverterSetting.h"
+
+#include <QHash>
+#include <QSettings>
+
+namespace kub::skpr::etc {
+
+namespace {
+
+const char *controllerName(int controller)
+{
+    switch (controller) {
+    case 0: return "Bank MSB";
+    case 1: return "Modulat";
+    case 5: return "PortaTime";
+    case 6: return "Data MSB";
+    case 7: return "Volume";
+    case 10: return "Pan";
+    case 11: return "Express";
+    case 32: return "Bank LSB";
+    case 38: return "Data LSB";
+    case 64: return "Hold 1";
+    case 65: return "PortaOn/Off";
+    case 66: return "Sostenuto";
+    case 67: return "Soft";
+    case 71: return "Resonance";
+    case 72: return "Release";
+    case 73: return "Attack";
+    case 74: return "Cutoff";
+    case 76: return "Vib Rate";
+    case 77: return "Vib Depth";
+    case 78: return "Vib Delay";
+    case 91: return "Reverb";
+    case 93: return "Chorus";
+    case 94: return "Delay";
+    case 98: return "NRPN LSB";
+    case 99: return "NRPN MSB";
+    case 100: return "RPN LSB";
+    case 101: return "RPN MSB";
+    default: return "";
+    }
+}
+
+QString controllerKey(int controller)
+{
+    return QStringLiteral("CC%1").arg(controller, 3, 10, QLatin1Char('0'));
+}
+
+// One naming of the events: the texts of the note and pitch-bend events and that of a controller.
+struct EventNaming
+{
+    const char *note;
+    const char *pitchBend;
+    QString (*controller)(int);
+
+    QString operator()(int index) const
+    {
+        if (index < 0 || index >= PhraseConverterSetting::EventCount)
+            return QString();
+        if (index == PhraseConverterSetting::NoteEvent)
+            return QLatin1String(note);
+        if (index == PhraseConverterSetting::PitchBendEvent)
+            return QLatin1String(pitchBend);
+        return controller(index - PhraseConverterSetting::FirstControllerEvent);
+    }
+};
+
+const EventNaming keyNaming{"Note", "PitchBend", controllerKey};
+const EventNaming displayNaming{"Note On/Off", "Pitch Bend", [](int controller) {
+                                    return controllerKey(controller) + QLatin1Char(':')
+                                            + QLatin1String(controllerName(controller));
+                                }};
+
+const QString groupName = QStringLiteral("PhraseConverter");
+
+} // namespace
+
+QString PhraseConverterSetting::eventKeyName(int index)
+{
+    return keyNaming(index);
+}
+
+int PhraseConverterSetting::eventFromKeyName(const QString &key)
+{
+    static const QHash<QString, int> indexOfKey = [] {
+        QHash<QString, int> table;
+        for (int i = 0; i < EventCount; ++i)
+            table.insert(eventKeyName(i), i);
+        return table;
+    }();
+    return indexOfKey.value(key, EventCount);
+}
+
+QString PhraseConverterSetting::eventDisplayName(int index)
+{
+    return displayNaming(index);
+}
+
+QSet<int> PhraseConverterSetting::allEvents()
+{
+    static const QSet<int> events = [] {
+        QSet<int> all;
+        for (int i = 0; i < EventCount; ++i)
+            all.insert(i);
+        return all;
+    }();
+    return events;
+}
+
+QString PhraseConverterSetting::blockingEventsText(const QSet<int> &events)
+{
+    QString text;
+    for (int index : events)
+        text += eventKeyName(index) + QLatin1Char(',');
+    return text;
+}
+
+QSet<int> PhraseConverterSetting::blockingEventsFromText(const QString &text)
+{
+    QSet<int> events;
+    const QStringList keys = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &key : keys)
+        events.insert(eventFromKeyName(key));
+    return events;
+}
+
+PhraseConverterSetting PhraseConverterSetting::load(QSettings &settings)
+{
+    const PhraseConverterSetting defaults;
+    PhraseConverterSetting s;
+    settings.beginGroup(groupName);
+    s.channel = settings.value(QStringLiteral("Channel"), defaults.channel).toInt();
+    s.convertFrom = settings.value(QStringLiteral("From"), defaults.convertFrom).toInt();
+    if (s.convertFrom < ConvertFrom::BeginningOfSong || s.convertFrom > ConvertFrom::SelectedMeasure)
+        s.convertFrom = ConvertFrom::SelectedMeasure;
+    s.fromMeasure = settings.value(QStringLiteral("FromMeasure"), defaults.fromMeasure).toInt();
+    s.convertTo = settings.value(QStringLiteral("To"), defaults.convertTo).toInt();
+    if (s.convertTo < ConvertTo::EndOfSong || s.convertTo > ConvertTo::SelectedMeasure)
+        s.convertTo = ConvertTo::SelectedMeasure;
+    s.toMeasure = settings.value(QStringLiteral("ToMeasure"), defaults.toMeasure).toInt();
+    s.blockingEvents = blockingEventsFromText(settings.value(QStringLiteral("BlockingEvents")).toString());
+    settings.endGroup();
+    return s;
+}
+
+void PhraseConverterSetting::save(QSettings &settings) const
+{
+    settings.beginGroup(groupName);
+    settings.setValue(QStringLiteral("Channel"), channel);
+    settings.setValue(QStringLiteral("From"), convertFrom);
+    settings.setValue(QStringLiteral("FromMeasure"), fromMeasure);
+    settings.setValue(QStringLiteral("To"), convertTo);
+    settings.setValue(QStringLiteral("ToMeasure"), toMeasure);
+    settings.setValue(QStringLiteral("BlockingEvents"), blockingEventsText(blockingEvents));
+    settings.endGroup();
+}
+
+} // namespace kub::skpr::etc

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+class QSettings;
+
+namespace kub::skpr::etc {
+
+// How one standard MIDI file becomes a phrase: the channel, the range of the song and the events
+// left out. The settings object keeps the current one; every conversion works on a copy.
+struct PhraseConverterSetting
+{
+    struct ConvertFrom
+    {
+        enum T : int { BeginningOfSong = 0, FirstNote = 1, FirstEvent = 2, SelectedMeasure = 3 };
+    };
+    struct ConvertTo
+    {
+        enum T : int { EndOfSong = 0, LastEvent = 1, SelectedMeasure = 2 };
+    };
+
+    // Phrase events: 0 notes, 1 pitch bend, 2 + n controller n (n = 0 to 101).
+    static constexpr int NoteEvent = 0;
+    static constexpr int PitchBendEvent = 1;
+    static constexpr int FirstControllerEvent = 2;
+    static constexpr int ControllerCount = 102;
+    static constexpr int EventCount = FirstControllerEvent + ControllerCount;
+
+    int channel = 0;
+    int convertFrom = ConvertFrom::FirstNote;
+    int fromMeasure = 1;
+    int convertTo = ConvertTo::LastEvent;
+    int toMeasure = 9999;
+    QSet<int> blockingEvents;
+
+    // Names of the phrase events: the key the settings file stores, the text the panel lists.
+    static QString eventKeyName(int index);
+    static int eventFromKeyName(const QString &key);
+    static QString eventDisplayName(int index);
+    static QSet<int> allEvents();
+
+    // The "BlockingEvents" value: every key followed by ",".
+    static QString blockingEventsText(const QSet<int> &events);
+    static QSet<int> blockingEventsFromText(const QString &text);
+
+    // The group "PhraseConverter" of the application's settings file.
+    static PhraseConverterSetting load(QSettings &settings);
+    void save(QSettings &settings) const;
+};
+
+} // namespace kub::skpr::etc

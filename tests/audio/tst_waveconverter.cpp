@@ -1,0 +1,517 @@
+// The wave converter and the sample-rate converter: results, sample values, progress points,
+// suspension, cancellation, temporary files and a run of mutated WAV files.
+
+#include "../Mutation.h"
+#include "CommandErrorCode.h"
+#include "SamplingFormatConverter.h"
+#include "WaveConverter.h"
+#include "WaveFormatInfo.h"
+#include "WavBuilder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <thread>
+
+using namespace kub::skpr::audio;
+using kub::skpr::comm::CommandErrorCode::T;
+
+namespace {
+
+// The owner's cancel and suspend requests, as the progress panel sends them.
+class Requests : public QObject
+{
+    Q_OBJECT
+signals:
+    void cancelRequested();
+    void suspendRequested(bool);
+};
+
+// A seed after which the next dither draw is the largest (noise +0.5) or not.
+quint32 ditherSeed(bool largestDraw)
+{
+    for (quint32 seed = 1;; ++seed) {
+        WaveConverter::seedDither(seed);
+        if ((WaveConverter::narrowSample(0, 16, 8) == 0.5L) == largestDraw)
+            return seed;
+    }
+}
+
+wav::Format format(int channels, int bits, int rate = 44100)
+{
+    wav::Format f;
+    f.channels = channels;
+    f.bits = bits;
+    f.rate = rate;
+    return f;
+}
+
+QByteArray stereoSine(int frames, int rate, double hz, double amplitude)
+{
+    QByteArray data;
+    for (int i = 0; i < frames; ++i) {
+        const int v = int(std::lround(amplitude * std::sin(2 * M_PI * hz * i / rate)));
+        data += wav::samples16({v, -v});
+    }
+    return data;
+}
+
+QList<int> samples16Of(const QByteArray &data)
+{
+    QList<int> out;
+    for (qsizetype i = 0; i + 1 < data.size(); i += 2)
+        out << qFromLittleEndian<qint16>(data.constData() + i);
+    return out;
+}
+
+} // namespace
+
+class TestWaveConverter : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QString m_tmp;  // where the working files go
+    QString m_work; // sources and outputs
+
+    QString path(const QString &name) const { return m_work + QLatin1Char('/') + name; }
+    QString source(const QByteArray &data, const QString &name = QStringLiteral("source.wav"))
+    {
+        wav::write(path(name), data);
+        return path(name);
+    }
+    // No working file and no half-written output is left behind.
+    bool clean(const QStringList &expected) const
+    {
+        return QDir(m_tmp).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                && QDir(m_work).entryList(QDir::Files | QDir::Hidden) == expected;
+    }
+    void resetWork()
+    {
+        QDir(m_work).removeRecursively();
+        QDir().mkpath(m_work);
+    }
+
+private slots:
+    void initTestCase();
+    void init() { resetWork(); }
+    void bitDepth_data();
+    void bitDepth();
+    void refusals_data();
+    void refusals();
+    void monoToStereo();
+    void normalize_data();
+    void normalize();
+    void progressEveryMebibyte_data();
+    void progressEveryMebibyte();
+    void cancelKeepsTheOldOutput();
+    void suspendWaits();
+    void lagrangeReproducesCubics();
+    void rateConversion_data();
+    void rateConversion();
+    void rateConversionClipsFullScale();
+    void rateConversionFailures();
+    void rateConversionCancel_data();
+    void rateConversionCancel();
+    void mutatedFilesNeverCrash();
+};
+
+void TestWaveConverter::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    m_tmp = m_root.filePath(QStringLiteral("tmp"));
+    m_work = m_root.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(m_tmp));
+    qputenv("TMPDIR", QFile::encodeName(m_tmp));
+    QCOMPARE(QDir::tempPath(), m_tmp);
+}
+
+void TestWaveConverter::bitDepth_data()
+{
+    QTest::addColumn<int>("sourceBits");
+    QTest::addColumn<QByteArray>("sample");
+    QTest::addColumn<int>("targetBits");
+    QTest::addColumn<bool>("largestDraw");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("16 to 8: 4660") << 16 << wav::samples16({4660}) << 8 << false << QByteArray::fromHex("92");
+    QTest::newRow("16 to 8: 4660, largest noise") << 16 << wav::samples16({4660}) << 8 << true << QByteArray::fromHex("93");
+    QTest::newRow("16 to 8: -1") << 16 << wav::samples16({-1}) << 8 << false << QByteArray::fromHex("7F");
+    QTest::newRow("16 to 8: -1, largest noise") << 16 << wav::samples16({-1}) << 8 << true << QByteArray::fromHex("80");
+    // Dither on a full-scale sample stays at full scale instead of wrapping to the other end.
+    QTest::newRow("16 to 8: full scale, largest noise") << 16 << wav::samples16({32767}) << 8 << true
+                                                         << QByteArray::fromHex("FF");
+    QTest::newRow("16 to 8: lowest") << 16 << wav::samples16({-32768}) << 8 << false << QByteArray::fromHex("00");
+    QTest::newRow("24 to 16: full scale, largest noise") << 24 << QByteArray::fromHex("FFFF7F") << 16 << true
+                                                          << QByteArray::fromHex("FF7F");
+    QTest::newRow("32 to 16: FFFFFFFF is -1") << 32 << QByteArray::fromHex("FFFFFFFF") << 16 << false
+                                                << QByteArray::fromHex("FFFF");
+    QTest::newRow("8 to 16: 0") << 8 << QByteArray::fromHex("00") << 16 << false << QByteArray::fromHex("0080");
+    QTest::newRow("8 to 16: 255") << 8 << QByteArray::fromHex("FF") << 16 << false << QByteArray::fromHex("007F");
+    QTest::newRow("16 to 24: -2") << 16 << wav::samples16({-2}) << 24 << false << QByteArray::fromHex("00FEFF");
+    QTest::newRow("24 to 32: -1") << 24 << QByteArray::fromHex("FFFFFF") << 32 << false
+                                  << QByteArray::fromHex("00FFFFFF");
+}
+
+void TestWaveConverter::bitDepth()
+{
+    QFETCH(int, sourceBits);
+    QFETCH(QByteArray, sample);
+    QFETCH(int, targetBits);
+    QFETCH(bool, largestDraw);
+    QFETCH(QByteArray, expected);
+    const QString in = source(wav::file(format(1, sourceBits), sample));
+    WaveConverter::seedDither(ditherSeed(largestDraw));
+    WaveConverter converter;
+    QCOMPARE(converter.convertBitDepth(in, path("out.wav"), targetBits), 0);
+    QCOMPARE(wav::read(path("out.wav")), buildWaveHeader(expected.size(), 44100, targetBits, 1) + expected);
+}
+
+void TestWaveConverter::refusals_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("result");
+    const QByteArray stereo16 = wav::file(format(2, 16), wav::samples16({1, 2, 3, 4}));
+    const QByteArray twelve = wav::file(format(1, 12), wav::samples16({16, 32}));
+    wav::Format noBits = format(1, 16);
+    noBits.bits = 0;
+    const QByteArray zeroBits = wav::file(noBits, wav::samples16({1}));
+    QTest::newRow("same depth") << "bits16" << stereo16 << "out.wav" << 1;
+    QTest::newRow("12-bit source") << "bits16" << twelve << "out.wav" << 6;
+    QTest::newRow("12-bit target") << "bits12" << stereo16 << "out.wav" << 6;
+    QTest::newRow("not a WAV file") << "bits8" << QByteArray("MThd") << "out.wav" << 3;
+    QTest::newRow("0 bits per sample") << "bits8" << zeroBits << "out.wav" << 3;
+    QTest::newRow("missing source") << "bits8" << QByteArray() << "out.wav" << 4;
+    QTest::newRow("output folder missing") << "bits8" << stereo16 << "no/out.wav" << 5;
+    QTest::newRow("already stereo") << "stereo" << stereo16 << "out.wav" << 1;
+    QTest::newRow("stereo, 0 bits per sample") << "stereo" << zeroBits << "out.wav" << 3;
+    QTest::newRow("normalise 12 bits") << "normalize" << twelve << "out.wav" << 6;
+    QTest::newRow("normalise no data")
+            << "normalize"
+            << wav::riff(wav::chunk("fmt ", format(2, 16).body()) + wav::chunk("data", {}) + wav::chunk("LIST", "INFO"))
+            << "out.wav" << 1;
+    QTest::newRow("normalise silence") << "normalize" << wav::file(format(1, 16), QByteArray(100, '\0')) << "out.wav"
+                                       << 1;
+    QTest::newRow("same rate") << "rate44100" << stereo16 << "out.wav" << 1;
+}
+
+void TestWaveConverter::refusals()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, output);
+    QFETCH(int, result);
+    const QString in = file.isEmpty() ? path("missing.wav") : source(file);
+    WaveConverter converter;
+    int got = -1;
+    if (operation.startsWith("bits"))
+        got = converter.convertBitDepth(in, path(output), operation.mid(4).toInt());
+    else if (operation == "stereo")
+        got = converter.convertMonoToStereo(in, path(output));
+    else if (operation == "normalize")
+        got = converter.normalize(in, path(output));
+    else
+        got = converter.convertSampleRate(in, path(output), operation.mid(4).toInt());
+    QCOMPARE(got, result);
+    QVERIFY(!QFile::exists(path(output)));
+    QVERIFY(clean(file.isEmpty() ? QStringList() : QStringList{"source.wav"}));
+}
+
+void TestWaveConverter::monoToStereo()
+{
+    QByteArray mono;
+    for (int i = 0; i < 1000; ++i)
+        mono += wav::samples16({i * 7 - 3000});
+    WaveConverter converter;
+    QCOMPARE(converter.convertMonoToStereo(source(wav::file(format(1, 16), mono)), path("out.wav")), 0);
+    const QByteArray out = wav::read(path("out.wav"));
+    QCOMPARE(out.left(44), buildWaveHeader(4000, 44100, 16, 2));
+    const QList<int> in = samples16Of(mono), doubled = samples16Of(out.mid(44));
+    QCOMPARE(doubled.size(), 2000);
+    for (int i = 0; i < 1000; ++i)
+        QVERIFY(doubled[2 * i] == in[i] && doubled[2 * i + 1] == in[i]);
+
+    // Of four channels the first two remain.
+    const QByteArray four = wav::samples16({1, 2, 3, 4, 5, 6, 7, 8});
+    QCOMPARE(converter.convertMonoToStereo(source(wav::file(format(4, 16), four)), path("out.wav")), 0);
+    QCOMPARE(wav::read(path("out.wav")), buildWaveHeader(8, 44100, 16, 2) + wav::samples16({1, 2, 5, 6}));
+
+    // 12-bit samples are copied as they stand.
+    const QByteArray twelve = QByteArray::fromHex("F0FF1000");
+    QCOMPARE(converter.convertMonoToStereo(source(wav::file(format(1, 12), twelve)), path("out.wav")), 0);
+    QCOMPARE(wav::read(path("out.wav")).mid(44), QByteArray::fromHex("F0FFF0FF10001000"));
+}
+
+void TestWaveConverter::normalize_data()
+{
+    QTest::addColumn<QList<int>>("samples");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("gain limited to 3.5") << QList<int>{8192, -100, 3} << 0 << QList<int>{28672, -350, 10};
+    QTest::newRow("gain to full scale") << QList<int>{16384, -16000, 1} << 0 << QList<int>{32767, -31999, 1};
+    QTest::newRow("already at full scale") << QList<int>{32767, -5} << 0 << QList<int>{32767, -5};
+    QTest::newRow("a sample at the negative limit") << QList<int>{100, -32768, 5} << 1 << QList<int>{};
+}
+
+void TestWaveConverter::normalize()
+{
+    QFETCH(QList<int>, samples);
+    QFETCH(int, result);
+    QFETCH(QList<int>, expected);
+    QByteArray data;
+    for (int v : samples)
+        data += wav::samples16({v});
+    WaveConverter converter;
+    QCOMPARE(converter.normalize(source(wav::file(format(1, 16), data)), path("out.wav")), result);
+    if (result == 0)
+        QCOMPARE(samples16Of(wav::read(path("out.wav")).mid(44)), expected);
+    else
+        QVERIFY(!QFile::exists(path("out.wav")));
+}
+
+void TestWaveConverter::progressEveryMebibyte_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("leading"); // chunk before the data
+    QTest::addColumn<int>("reports");
+    QTest::newRow("bit depth") << "bits" << QByteArray() << 4;
+    QTest::newRow("normalise, two passes") << "normalize" << QByteArray() << 7;
+    // Samples at odd offsets never start on a MiB boundary; they still reach every point.
+    QTest::newRow("samples off the boundaries") << "bits" << wav::chunk("LIST", "INFOa") << 4;
+}
+
+void TestWaveConverter::progressEveryMebibyte()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, leading);
+    QFETCH(int, reports);
+    QByteArray data(3 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < data.size(); i += 2)
+        data[i] = char(i % 97);
+    const QString in = source(wav::riff(wav::chunk("fmt ", format(2, 16).body()) + leading + wav::chunk("data", data)));
+    WaveConverter converter;
+    QSignalSpy spy(&converter, SIGNAL(progress(double)));
+    const int result = operation == "bits" ? converter.convertBitDepth(in, path("out.wav"), 24)
+                                           : converter.normalize(in, path("out.wav"));
+    QCOMPARE(result, 0);
+    QCOMPARE(spy.size(), reports);
+    QCOMPARE(spy.last().at(0).toDouble(), 1.0);
+    double previous = 0;
+    for (const QList<QVariant> &args : std::as_const(spy)) {
+        QVERIFY(args.at(0).toDouble() > previous);
+        previous = args.at(0).toDouble();
+    }
+}
+
+void TestWaveConverter::cancelKeepsTheOldOutput()
+{
+    const QString in = source(wav::file(format(2, 16), QByteArray(2 * 1024 * 1024, '\x11')));
+    wav::write(path("out.wav"), "old");
+    WaveConverter converter;
+    converter.cancelled = true;
+    QCOMPARE(converter.convertBitDepth(in, path("out.wav"), 8), 2);
+    QCOMPARE(converter.normalize(in, path("out.wav")), 2);
+    QCOMPARE(wav::read(path("out.wav")), QByteArray("old"));
+    QVERIFY(clean({"out.wav", "source.wav"}));
+}
+
+void TestWaveConverter::suspendWaits()
+{
+    const QString in = source(wav::file(format(2, 16), QByteArray(1024 * 1024 + 64, '\x11')));
+    WaveConverter converter;
+    std::thread resume;
+    bool first = true;
+    connect(&converter, &WaveConverter::progress, &converter, [&] {
+        if (std::exchange(first, false)) {
+            converter.suspendChangeRequired(true);
+            resume = std::thread([&] {
+                QThread::msleep(3 * SuspendPollMs / 2);
+                converter.suspendChangeRequired(false);
+            });
+        }
+    }, Qt::DirectConnection);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(converter.convertMonoToStereo(in, path("out.wav")), 1);
+    QCOMPARE(converter.convertBitDepth(in, path("out.wav"), 8), 0);
+    resume.join();
+    QVERIFY(timer.elapsed() >= qint64(SuspendPollMs));
+}
+
+// Eight-point Lagrange weights reproduce any polynomial up to degree 7 between the samples.
+void TestWaveConverter::lagrangeReproducesCubics()
+{
+    const auto f = [](double x) { return x * x * x - 2 * x + 1; };
+    for (int k : {1, 1000, 32767, 65534}) {
+        const double g = double(k) / 65535;
+        const double *c = SamplingFormatConverter::lagrangeCoefficients(8, 65535, k);
+        double sum = 0, value = 0;
+        for (int j = 0; j < 8; ++j) {
+            sum += c[j];
+            value += c[j] * f(j - 3);
+        }
+        QVERIFY(std::abs(sum - 1) < 1e-12);
+        QVERIFY(std::abs(value - f(g)) < 1e-9);
+    }
+}
+
+void TestWaveConverter::rateConversion_data()
+{
+    QTest::addColumn<int>("sourceRate");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("48000 to 44100") << 48000 << 4800;
+    QTest::newRow("42819 to 44100") << 42819 << 4282;
+    QTest::newRow("10 frames") << 48000 << 10;
+}
+
+void TestWaveConverter::rateConversion()
+{
+    QFETCH(int, sourceRate);
+    QFETCH(int, frames);
+    const QString in = source(wav::file(format(2, 16, sourceRate), stereoSine(frames, sourceRate, 1000, 16000)));
+    WaveConverter converter;
+    QSignalSpy spy(&converter, SIGNAL(progress(double)));
+    QCOMPARE(converter.convertSampleRate(in, path("out.wav"), 44100), 0);
+    QCOMPARE(spy.last().at(0).toDouble(), 1.0);
+
+    WaveFormatInfo info;
+    QCOMPARE(info.read(path("out.wav")), 0);
+    QVERIFY(info.isPlayableOnInstrument());
+    const qint64 n = info.dataSize / 4;
+    QCOMPARE(QFileInfo(path("out.wav")).size(), 44 + 4 * n);
+    const double exact = double(frames) * 44100 / sourceRate;
+    QVERIFY2(n >= std::ceil(exact) && n <= std::floor(exact + 0.5) + 1, qPrintable(QString::number(n)));
+    QVERIFY(clean({"out.wav", "source.wav"}));
+    if (frames < 1000)
+        return;
+    // The tone keeps its level and its pitch.
+    const QList<int> out = samples16Of(wav::read(path("out.wav")).mid(44));
+    int peak = 0, crossings = 0;
+    for (qint64 i = 200; i < n - 200; ++i) {
+        peak = std::max(peak, std::abs(out[2 * i]));
+        QCOMPARE(out[2 * i + 1], -out[2 * i]);
+        crossings += (out[2 * i] < 0) != (out[2 * i + 2] < 0) ? 1 : 0;
+    }
+    QVERIFY2(peak > 15500 && peak < 16500, qPrintable(QString::number(peak)));
+    const double expectedCrossings = 2.0 * 1000 * (n - 400) / 44100;
+    QVERIFY(std::abs(crossings - expectedCrossings) <= 2);
+}
+
+// The filters overshoot on a full-scale signal: the result is clipped, never wrapped.
+void TestWaveConverter::rateConversionClipsFullScale()
+{
+    QByteArray data;
+    for (int i = 0; i < 4800; ++i)
+        data += wav::samples16({32767, -32768});
+    SamplingFormatConverter converter;
+    QCOMPARE(converter.convert(source(wav::file(format(2, 16, 48000), data)), path("out.wav"), 8, 44100), 0);
+    const QList<int> out = samples16Of(wav::read(path("out.wav")).mid(44));
+    QVERIFY(out.size() > 8000);
+    bool clipped = false;
+    for (qsizetype i = 100; i < out.size() / 2 - 100; ++i) {
+        QVERIFY(out[2 * i] > 30000 && out[2 * i + 1] < -30000);
+        clipped = clipped || out[2 * i] == 32767;
+    }
+    QVERIFY(clipped);
+}
+
+void TestWaveConverter::rateConversionFailures()
+{
+    const QString in = source(wav::file(format(2, 16, 48000), stereoSine(100, 48000, 1000, 1000)));
+    SamplingFormatConverter converter;
+    QCOMPARE(converter.convert(in, path("no/out.wav"), 8, 44100), 5);
+    QVERIFY(clean({"source.wav"}));
+    QCOMPARE(converter.convert(in, path("out.wav"), 8, 0), 6);
+    QCOMPARE(converter.convert(source(wav::file(format(1, 16, 48000), wav::samples16({1, 2})), "mono.wav"),
+                               path("out.wav"), 8, 44100),
+             6);
+    QCOMPARE(converter.convert(source("RIFF", "bad.wav"), path("out.wav"), 8, 44100), 3);
+    QCOMPARE(converter.convert(path("missing.wav"), path("out.wav"), 8, 44100), 4);
+    QVERIFY(clean({"bad.wav", "mono.wav", "source.wav"}));
+
+    // Working files that cannot be made give a failure, not an output.
+    const QString notAFolder = m_root.filePath(QStringLiteral("file"));
+    wav::write(notAFolder, "x");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    const int result = converter.convert(in, path("out.wav"), 8, 44100);
+    qputenv("TMPDIR", QFile::encodeName(m_tmp));
+    QCOMPARE(result, 5);
+    QVERIFY(!QFile::exists(path("out.wav")));
+}
+
+void TestWaveConverter::rateConversionCancel_data()
+{
+    QTest::addColumn<double>("cancelAt"); // progress at which the owner cancels; 0: before starting
+    QTest::newRow("before the conversion") << 0.0;
+    QTest::newRow("during the interpolation") << 0.45;
+}
+
+// The owner's cancel request reaches the inner converter, which throws at its next progress point
+// and leaves no working file and no output.
+void TestWaveConverter::rateConversionCancel()
+{
+    QFETCH(double, cancelAt);
+    const QString in = source(wav::file(format(2, 16, 48000), stereoSine(140000, 48000, 440, 8000)));
+    Requests requests;
+    WaveConverter converter;
+    converter.cancelSource = &requests;
+    converter.cancelSignal = SIGNAL(cancelRequested());
+    converter.suspendSource = &requests;
+    converter.suspendSignal = SIGNAL(suspendRequested(bool));
+    double last = 0;
+    connect(&converter, &WaveConverter::progress, &requests, [&](double value) {
+        last = value;
+        if (cancelAt > 0 && value >= cancelAt) {
+            converter.cancelled = true;
+            emit requests.cancelRequested();
+        }
+    }, Qt::DirectConnection);
+    converter.cancelled = cancelAt == 0;
+    int thrown = -1;
+    try {
+        converter.convertSampleRate(in, path("out.wav"), 44100);
+    } catch (T code) {
+        thrown = code;
+    }
+    QCOMPARE(thrown, int(kub::skpr::comm::CommandErrorCode::Cancelled));
+    QVERIFY(last < 0.85);
+    QVERIFY(clean({"source.wav"}));
+}
+
+// Flipped, cut and inserted bytes: the reader and the converters give a result for every file,
+// none crashes or hangs.
+void TestWaveConverter::mutatedFilesNeverCrash()
+{
+    const QByteArray seed = wav::riff(wav::chunk("fmt ", format(2, 16).body() + wav::le(0, 2))
+                                      + wav::chunk("LIST", "INFOab") + wav::chunk("data", stereoSine(40, 44100, 1000, 9000))
+                                      + wav::sampler({{1, 30}}, 2));
+    QRandomGenerator random(7);
+    WaveConverter converter;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray data = mutated(seed, random, 3);
+        const QString in = source(data);
+        WaveFormatInfo info;
+        const int read = info.read(in);
+        QVERIFY(read == 0 || read == 1);
+        if (read == 0) {
+            QVERIFY(info.blockAlign > 0 && info.sampleRate > 0 && info.bitsPerSample > 0 && info.channels > 0);
+            QVERIFY(info.dataEnd < QFileInfo(in).size());
+        }
+        const int results[] = {converter.convertBitDepth(in, path("out.wav"), 8),
+                               converter.convertMonoToStereo(in, path("out.wav")),
+                               converter.normalize(in, path("out.wav"))};
+        for (int r : results)
+            QVERIFY(r >= 0 && r <= 6 && (read == 0 || r == 3));
+    }
+    QVERIFY(QDir(m_tmp).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestWaveConverter)
+#include "tst_waveconverter.moc"

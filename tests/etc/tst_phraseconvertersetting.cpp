@@ -1,0 +1,135 @@
+// The phrase converter setting: event keys and names, and the settings file group.
+
+#include "PhraseConverterSetting.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using kub::skpr::etc::PhraseConverterSetting;
+
+class TestPhraseConverterSetting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void eventNames_data();
+    void eventNames();
+    void everyKeyFindsItsEvent();
+    void keysFromText_data();
+    void keysFromText();
+    void savedTextEndsEveryKeyWithAComma();
+    void loadAndSave_data();
+    void loadAndSave();
+};
+
+void TestPhraseConverterSetting::eventNames_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("note") << 0 << "Note" << "Note On/Off";
+    QTest::newRow("pitch bend") << 1 << "PitchBend" << "Pitch Bend";
+    QTest::newRow("CC0") << 2 << "CC000" << "CC000:Bank MSB";
+    QTest::newRow("CC1") << 3 << "CC001" << "CC001:Modulat";
+    QTest::newRow("unnamed CC2") << 4 << "CC002" << "CC002:";
+    QTest::newRow("CC65") << 67 << "CC065" << "CC065:PortaOn/Off";
+    QTest::newRow("unnamed CC88") << 90 << "CC088" << "CC088:";
+    QTest::newRow("CC101") << 103 << "CC101" << "CC101:RPN MSB";
+    QTest::newRow("past the end") << 104 << "" << "";
+    QTest::newRow("negative") << -1 << "" << "";
+}
+
+void TestPhraseConverterSetting::eventNames()
+{
+    QFETCH(int, index);
+    QFETCH(QString, key);
+    QFETCH(QString, display);
+    QCOMPARE(PhraseConverterSetting::eventKeyName(index), key);
+    QCOMPARE(PhraseConverterSetting::eventDisplayName(index), display);
+}
+
+void TestPhraseConverterSetting::everyKeyFindsItsEvent()
+{
+    const QSet<int> all = PhraseConverterSetting::allEvents();
+    QCOMPARE(all.size(), 104);
+    int named = 0;
+    for (int i : all) {
+        QCOMPARE(PhraseConverterSetting::eventFromKeyName(PhraseConverterSetting::eventKeyName(i)), i);
+        named += PhraseConverterSetting::eventDisplayName(i).endsWith(QLatin1Char(':')) ? 0 : 1;
+    }
+    QCOMPARE(named, 2 + 27);
+}
+
+void TestPhraseConverterSetting::keysFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSet<int>>("events");
+    QTest::newRow("empty") << "" << QSet<int>{};
+    QTest::newRow("empty parts dropped") << ",,Note,CC007" << QSet<int>{0, 9};
+    QTest::newRow("case matters") << "pitchbend," << QSet<int>{104};
+    QTest::newRow("unknown key blocks nothing") << "CC102,PitchBend," << QSet<int>{104, 1};
+}
+
+void TestPhraseConverterSetting::keysFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(QSet<int>, events);
+    QCOMPARE(PhraseConverterSetting::blockingEventsFromText(text), events);
+}
+
+void TestPhraseConverterSetting::savedTextEndsEveryKeyWithAComma()
+{
+    const QString text = PhraseConverterSetting::blockingEventsText({0, 9});
+    QVERIFY(text == "Note,CC007," || text == "CC007,Note,");
+    QCOMPARE(PhraseConverterSetting::blockingEventsText({}), QString());
+}
+
+void TestPhraseConverterSetting::loadAndSave_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("convertFrom");
+    QTest::addColumn<int>("convertTo");
+    QTest::newRow("in range") << "2" << "0" << 2 << 0;
+    QTest::newRow("From 7, To -1") << "7" << "-1" << 3 << 2;
+    QTest::newRow("missing keys give the defaults") << "" << "" << 1 << 1;
+}
+
+void TestPhraseConverterSetting::loadAndSave()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, convertFrom);
+    QFETCH(int, convertTo);
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
+    settings.beginGroup("PhraseConverter");
+    if (!from.isEmpty())
+        settings.setValue("From", from);
+    if (!to.isEmpty())
+        settings.setValue("To", to);
+    settings.setValue("BlockingEvents", "Note,CC007,");
+    settings.endGroup();
+
+    PhraseConverterSetting loaded = PhraseConverterSetting::load(settings);
+    QCOMPARE(loaded.convertFrom, convertFrom);
+    QCOMPARE(loaded.convertTo, convertTo);
+    QCOMPARE(loaded.channel, 0);
+    QCOMPARE(loaded.fromMeasure, 1);
+    QCOMPARE(loaded.toMeasure, 9999);
+    QCOMPARE(loaded.blockingEvents, (QSet<int>{0, 9}));
+
+    loaded.channel = 15;
+    loaded.toMeasure = 12;
+    loaded.save(settings);
+    const PhraseConverterSetting again = PhraseConverterSetting::load(settings);
+    QCOMPARE(again.channel, 15);
+    QCOMPARE(again.toMeasure, 12);
+    QCOMPARE(again.convertFrom, convertFrom);
+    QCOMPARE(again.blockingEvents, loaded.blockingEvents);
+    QVERIFY(settings.value("PhraseConverter/BlockingEvents").toString().endsWith(QLatin1Char(',')));
+}
+
+QTEST_GUILESS_MAIN(TestPhraseConverterSetting)
+#include "tst_phraseconvertersetting.moc"
