@@ -1,0 +1,316 @@
+// The one communicator of the process against the simulated instrument: parameter writes and
+// reads, reply waits, channel messages, closed ports and the System parameter commands.
+
+#include <CommandResults.h>
+#include <DeviceHandler.h>
+#include <KeyboardCommunicator.h>
+#include <ParameterCommands.h>
+#include <SystemParameterCommand.h>
+
+#include <SimulatedInstrument.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kub::skpr;
+using kub::ted::comm::KeyboardCommunicatorTed;
+using platform::instrument::SimulatedInstrument;
+namespace CommandErrorCode = comm::CommandErrorCode;
+namespace PS = sysex::PS;
+
+namespace {
+
+constexpr int kShortTimeoutMs = 200;
+
+// Runs a few System parameter operations in one step, as the query commands do.
+class SystemProbeCommand : public comm::SystemParameterCommand {
+public:
+    using SystemParameterCommand::SystemParameterCommand;
+    QString modelName;
+    unsigned revision = 0;
+    QString areaName;
+    bool nameOk = false;
+    QVector<int> areaSize;
+
+protected:
+    void executeStep() override
+    {
+        modelName = requestModelName();
+        revision = requestRevision();
+        areaSize = requestAreaSize(PS::Tone, 3, PS::User);
+        areaName = requestCurrentAreaName(&nameOk);
+        finish();
+    }
+    QVariant result() const override { return {}; }
+};
+
+// The messages the instrument received since the log was cleared, channel messages included.
+QList<QByteArray> received(SimulatedInstrument &instrument)
+{
+    QList<QByteArray> messages;
+    for (const auto &e : instrument.log()) {
+        if (e.incoming)
+            messages << e.bytes;
+    }
+    return messages;
+}
+
+} // namespace
+
+class TestCommunicator : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void oneCommunicatorOfTheLibrarianClass();
+    void writtenValueReadsBack();
+    void foreignReplyIsDropped();
+    void silentInstrumentFailsAfterTheTimeout();
+    void replyTimeoutInRealTime();
+    void bulkSessionCheck_data();
+    void bulkSessionCheck();
+    void channelMessages_data();
+    void channelMessages();
+    void closedPortsFailAtOnce();
+    void synchronousReadGivesUpBehindABusyQueue();
+    void systemParameterOperations();
+    void valuesToString_data();
+    void valuesToString();
+    void reconnectDropsQueuedCommands();
+
+private:
+    std::unique_ptr<SimulatedInstrument> instrument_;
+    comm::KeyboardCommunicator *communicator_ = nullptr;
+};
+
+void TestCommunicator::initTestCase()
+{
+    instrument_ = std::make_unique<SimulatedInstrument>();
+    communicator_ = comm::KeyboardCommunicator::instance();
+    QVERIFY(communicator_);
+    QVERIFY(communicator_->isConnected());
+}
+
+void TestCommunicator::init()
+{
+    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs);
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    instrument_->setReplyDelay(0);
+    if (!communicator_->isConnected())
+        QVERIFY(communicator_->reconnectByNames(instrument_->portName(), instrument_->portName()));
+    instrument_->clearLog();
+}
+
+void TestCommunicator::cleanupTestCase()
+{
+    delete communicator_; // before the instrument, as the application object would
+    instrument_.reset();
+}
+
+void TestCommunicator::oneCommunicatorOfTheLibrarianClass()
+{
+    QCOMPARE(static_cast<KeyboardCommunicatorTed *>(communicator_), KeyboardCommunicatorTed::instance());
+    QCOMPARE(comm::KeyboardCommunicator::instance(), communicator_);
+    QCOMPARE(communicator_->parent(), QCoreApplication::instance());
+}
+
+void TestCommunicator::writtenValueReadsBack()
+{
+    const int pan = sysex::PsGetParameterId(PS::Patch, QStringLiteral("PATCH_PART_PAN"));
+    communicator_->sendParameterValue(PS::Patch, pan, 17, 0, 12, {9}, PS::User);
+    bool ok = false;
+    QCOMPARE(communicator_->requestParameterValue(PS::Patch, pan, 0, 12, {9}, PS::User, &ok), 17);
+    QVERIFY(ok);
+    QCOMPARE(instrument_->value(PS::Patch, PS::User, 12, pan, {9}, 0), 17);
+    // Several elements in one read.
+    communicator_->sendParameterValues(PS::Tone, 0, {'P', 'i', 'a'}, 0, 880, {}, PS::Work);
+    QCOMPARE(communicator_->requestParameterValues(PS::Tone, 0, 0, 3, 880, {}, PS::Work),
+             (QVector<int>{'P', 'i', 'a', ' '}));
+}
+
+void TestCommunicator::foreignReplyIsDropped()
+{
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::ForeignFirst);
+    bool ok = false;
+    QCOMPARE(communicator_->requestSingleValue(&ok, PS::System, 183), 1);
+    QVERIFY(ok);
+
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Foreign);
+    QCOMPARE(communicator_->requestSingleValue(&ok, PS::System, 183), 0);
+    QVERIFY(!ok);
+}
+
+void TestCommunicator::silentInstrumentFailsAfterTheTimeout()
+{
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    QElapsedTimer t;
+    t.start();
+    bool ok = true;
+    QCOMPARE(communicator_->requestSingleValue(&ok, PS::System, 0), 0);
+    QVERIFY(!ok);
+    QVERIFY(t.elapsed() >= kShortTimeoutMs);
+    QVERIFY(t.elapsed() < kShortTimeoutMs + KeyboardCommunicatorTed::kSynchronousAllowanceMs);
+}
+
+void TestCommunicator::replyTimeoutInRealTime()
+{
+    comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    instrument_->setReplyDelay(1000); // slow, but within the instrument's time
+    bool ok = false;
+    QCOMPARE(communicator_->requestSingleValue(&ok, PS::System, 183), 1);
+    QVERIFY(ok);
+    instrument_->setReplyDelay(0);
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    QElapsedTimer t;
+    t.start();
+    communicator_->requestSingleValue(&ok, PS::System, 183);
+    QVERIFY(!ok);
+    QVERIFY(t.elapsed() >= comm::AbstractCommand::kDefaultReplyTimeoutMs);
+}
+
+void TestCommunicator::bulkSessionCheck_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("code");
+    QTest::newRow("enabled") << true << false << int(CommandErrorCode::None);
+    QTest::newRow("disabled") << false << false << int(CommandErrorCode::BulkSessionDisabled);
+    QTest::newRow("no answer") << true << true << int(CommandErrorCode::Communication);
+}
+
+void TestCommunicator::bulkSessionCheck()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, silent);
+    QFETCH(int, code);
+    instrument_->setBulkSessionEnabled(enabled);
+    if (silent)
+        instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    QCOMPARE(int(communicator_->checkBulkSessionEnabled()), code);
+    instrument_->setBulkSessionEnabled(true);
+}
+
+void TestCommunicator::channelMessages_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("control change clamped") << 0 << QByteArray::fromHex("BF7F7F");
+    QTest::newRow("pitch bend centre") << 1 << QByteArray::fromHex("E30040");
+    QTest::newRow("reset volume sends nothing") << 2 << QByteArray();
+    QTest::newRow("reset expression") << 3 << QByteArray::fromHex("B20B7F");
+    QTest::newRow("reset modulation") << 4 << QByteArray::fromHex("B20100");
+    QTest::newRow("all sound off") << 5 << QByteArray::fromHex("B07800");
+    QTest::newRow("reset all controllers") << 6 << QByteArray::fromHex("B97900");
+    QTest::newRow("damper") << 7 << QByteArray::fromHex("B4407F");
+}
+
+void TestCommunicator::channelMessages()
+{
+    QFETCH(int, operation);
+    QFETCH(QByteArray, bytes);
+    switch (operation) {
+    case 0: communicator_->sendControlChange(20, 200, -1, 127); break;
+    case 1: communicator_->sendPitchBend(3, -1, 5); break;
+    case 2: communicator_->resetController(2, 7); break;
+    case 3: communicator_->resetController(2, 11); break;
+    case 4: communicator_->resetController(2, 1); break;
+    case 5: communicator_->sendAllSoundOff(0); break;
+    case 6: communicator_->sendResetAllControllers(9); break;
+    case 7: communicator_->sendDamperPedal(4, 127); break;
+    }
+    // A read behind it proves everything before it has gone out.
+    communicator_->requestSingleValue(nullptr, PS::System, 183);
+    QList<QByteArray> messages = received(*instrument_);
+    QVERIFY(!messages.isEmpty());
+    messages.removeLast(); // the read
+    QCOMPARE(messages, bytes.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{bytes});
+}
+
+void TestCommunicator::closedPortsFailAtOnce()
+{
+    communicator_->closeDevice();
+    QVERIFY(!communicator_->isConnected());
+    comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    communicator_->sendParameterValue(PS::Tone, 41, 90, 0, 880, {}, PS::Work);
+    QElapsedTimer t;
+    t.start();
+    bool ok = true;
+    QCOMPARE(communicator_->requestSingleValue(&ok, PS::System, 0), 0);
+    QVERIFY(!ok);
+    QVERIFY(t.elapsed() < 500); // no reply wait with closed ports
+    QVERIFY(received(*instrument_).isEmpty());
+}
+
+void TestCommunicator::synchronousReadGivesUpBehindABusyQueue()
+{
+    communicator_->enqueueWait(1500, 3);
+    QElapsedTimer t;
+    t.start();
+    bool ok = true;
+    communicator_->requestSingleValue(&ok, PS::System, 0);
+    QVERIFY(!ok);
+    QVERIFY(t.elapsed() < kShortTimeoutMs + KeyboardCommunicatorTed::kSynchronousAllowanceMs + 200);
+    QTRY_VERIFY_WITH_TIMEOUT(communicator_->queues().firstNonEmpty() < 0, 5000);
+    QTest::qWait(100);
+    QVERIFY(received(*instrument_).isEmpty()); // the abandoned read never asked
+}
+
+void TestCommunicator::systemParameterOperations()
+{
+    instrument_->setArea(PS::Tone, PS::User, 3, true, QStringLiteral("Warm Pad"), 1204);
+    QSharedPointer<SystemProbeCommand> c(new SystemProbeCommand(communicator_->deviceHandler()));
+    QSignalSpy finished(c.data(), SIGNAL(finished(QVariant)));
+    communicator_->enqueue(3, c);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(c->modelName, QStringLiteral("QN-4T   "));
+    QCOMPARE(c->revision, 35520u);
+    QCOMPARE(c->areaSize, QVector<int>{1204});
+    QVERIFY(c->nameOk);
+    QCOMPARE(c->areaName, QStringLiteral("Warm Pad        "));
+    QCOMPARE(c->errorCode(), 0);
+
+    instrument_->setRevision(0);
+    instrument_->setSystemValue(4, 0, 'x'); // not a number
+    QSharedPointer<SystemProbeCommand> d(new SystemProbeCommand(communicator_->deviceHandler()));
+    QSignalSpy done(d.data(), SIGNAL(finished(QVariant)));
+    communicator_->enqueue(3, d);
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(d->revision, 0u);
+    instrument_->setRevision(SimulatedInstrument::kRevision);
+}
+
+void TestCommunicator::valuesToString_data()
+{
+    QTest::addColumn<QVector<int>>("values");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("padded") << QVector<int>{'Q', 'N', '-', '4', 'T', ' ', ' ', ' '} << "QN-4T   ";
+    QTest::newRow("ends at 0") << QVector<int>{'Q', 'N', 0, 'X'} << "QN";
+    QTest::newRow("empty") << QVector<int>{} << "";
+}
+
+void TestCommunicator::valuesToString()
+{
+    QFETCH(QVector<int>, values);
+    QFETCH(QString, text);
+    QCOMPARE(comm::PsValuesToString(values), text);
+}
+
+void TestCommunicator::reconnectDropsQueuedCommands()
+{
+    communicator_->enqueueWait(300, 3);
+    QSharedPointer<kub::ted::comm::MidiOutCommand> dropped(
+        new kub::ted::comm::MidiOutCommand(communicator_->deviceHandler(), QByteArray::fromHex("B00100")));
+    QSignalSpy started(dropped.data(), SIGNAL(started(QVariant)));
+    communicator_->enqueue(3, dropped);
+    QVERIFY(communicator_->reconnect());
+    QTest::qWait(400);
+    QCOMPARE(started.size(), 0);
+    QVERIFY(!received(*instrument_).contains(QByteArray::fromHex("B00100")));
+}
+
+QTEST_MAIN(TestCommunicator)
+#include "tst_communicator.moc"
