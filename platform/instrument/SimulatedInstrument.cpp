@@ -8,6 +8,7 @@
 #include <IPSEncoder.h>
 #include <MessageFields.h>
 #include <MsgError.h>
+#include <PsSystemParameters.h>
 #include <SysexFrame.h>
 
 #include <QThread>
@@ -18,24 +19,7 @@ using namespace kub::skpr::sysex;
 
 namespace {
 
-// System parameters the instrument computes rather than stores.
-enum SystemId : int {
-    ModelName = 0,
-    IromCurrentRevision = 4,
-    PsCategory = 167,
-    PsMemory = 168,
-    PsNumber = 169,
-    CurrentPsExistence = 175,
-    CurrentPsSize = 176,
-    CurrentPsName = 177,
-    AreaSize = 179,
-    AvailableSize = 180,
-    FreeSize = 181,
-    MaxPsNumber = 182,
-    BulkSessionEnable = 183,
-    ClearIpsTestBuffer = 193,
-    IpsTestBuffer = 194,
-};
+using namespace SystemParameter;
 
 constexpr int kNameLength = 16;
 
