@@ -11,6 +11,7 @@ void registerCommandResultTypes()
         qRegisterMetaType<QVariant>("QVariant");
         qRegisterMetaType<BulkSendCommandInfo>("kub::skpr::comm::BulkSendCommandInfo");
         qRegisterMetaType<BulkSendCommandResult>("kub::skpr::comm::BulkSendCommandResult");
+        qRegisterMetaType<BulkReceiveCommandResult>("kub::skpr::comm::BulkReceiveCommandResult");
         qRegisterMetaType<FileCopyCommandResult>("kub::skpr::comm::FileCopyCommandResult");
         qRegisterMetaType<PhraseConvertCommandResult>("kub::skpr::comm::PhraseConvertCommandResult");
         qRegisterMetaType<CategoryMemoryCommandInfo>("kub::skpr::comm::CategoryMemoryCommandInfo");

@@ -6,6 +6,8 @@
 
 #include "CommandErrorCode.h"
 
+#include <DataCategory.h>
+
 #include <QList>
 #include <QMetaType>
 #include <QVariant>
@@ -25,6 +27,17 @@ struct BulkSendCommandResult {
     int category = 49;
     int memType = 4;
     int number = 0;
+};
+
+struct BulkReceiveCommandResult {
+    bool completed = false;
+    int category = 49;
+    int memType = 4;
+    int number = 0;
+    QByteArray data;
+    QString areaName;
+    int errorCode = CommandErrorCode::Unset;
+    QList<data::DataCategory::TransferItem> items;
 };
 
 struct FileCopyCommandResult {
@@ -74,6 +87,7 @@ struct IprExecuteCommandResult {
 
 Q_DECLARE_METATYPE(kub::skpr::comm::BulkSendCommandInfo)
 Q_DECLARE_METATYPE(kub::skpr::comm::BulkSendCommandResult)
+Q_DECLARE_METATYPE(kub::skpr::comm::BulkReceiveCommandResult)
 Q_DECLARE_METATYPE(kub::skpr::comm::FileCopyCommandResult)
 Q_DECLARE_METATYPE(kub::skpr::comm::PhraseConvertCommandResult)
 Q_DECLARE_METATYPE(kub::skpr::comm::CategoryMemoryCommandInfo)

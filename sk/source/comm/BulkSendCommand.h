@@ -1,0 +1,94 @@
+#pragma once
+
+#include "BulkDumpCommand.h"
+#include "CommandResults.h"
+
+namespace kub::skpr::etc {
+class GenericChecker;
+}
+
+namespace kub::skpr::comm {
+
+// Writes one or more areas of the instrument: checks the instrument first (bulk sessions on,
+// the area as expected, room enough, replace allowed), then one session with the display picture
+// first and every area after it.
+class BulkSendCommand : public BulkDumpCommand {
+    Q_OBJECT
+
+public:
+    static constexpr int kSuspendedExiIntervalMs = 256;
+    static constexpr int kResumeDelayMs = 64;
+
+    BulkSendCommand(midi::DeviceHandler *handler, int category, int number, QIODevice *device,
+                    QObject *parent = nullptr);
+
+    // Asked before an existing area is overwritten; without one an existing area is left alone.
+    etc::GenericChecker *checker = nullptr;
+
+    // Holds the command while it is suspended, keeping the session alive with EXI.
+    bool isCancelled() override;
+    bool hasData(const Item &item) const override { return !item.data.isEmpty(); }
+
+protected:
+    void executeStep() override;
+    QVariant result() const override;
+
+    virtual void start();
+    virtual void waitAck();
+    virtual void waitEndAck();
+    virtual void sendPacket() { sendFirstPacket(); }
+    virtual void startItem();
+    virtual void abort();
+    virtual void done();
+    virtual bool checkFreeSpace(int category, int memType, int number, const QByteArray &data);
+    // Whether the main area holds data; ok false (error 1, aborted) when it could not be read.
+    virtual bool areaExists(bool *ok);
+
+    // The session's areas, the main one first or last.
+    QList<data::DataCategory::TransferItem> entries(const QByteArray &mainData) const;
+    // The display picture as the session's first item.
+    void addPictureItem();
+    // Compares the main area with the area check; false after an error (aborted).
+    bool passesAreaCheck();
+    void selectArea(int category, int memType, int number);
+    int modeOf(const Item &item) const { return item.direction == PcSends ? 3 : 2; }
+
+private slots:
+    void sendExi();
+
+private:
+    bool readAreaState(bool *exists, QString *name, int *size);
+    bool mayReplace();
+    void sendZoneNotice();
+};
+
+// Reads one or more areas of the instrument into the device, then hands the bytes back per area.
+class BulkReceiveCommand : public BulkSendCommand {
+    Q_OBJECT
+
+public:
+    using BulkSendCommand::BulkSendCommand;
+
+    bool hasData(const Item &item) const override;
+
+    QList<unsigned> expectedSizes;
+
+protected:
+    void executeStep() override;
+    QVariant result() const override { return result_; }
+
+    void start() override;
+    void startItem() override;
+    void abort() override;
+    void done() override;
+
+    virtual void waitStartAck();
+    virtual void waitData();
+    virtual void onPacket(const QByteArray &message);
+    virtual void onItemEnd(const QByteArray &message);
+
+private:
+    void setResult(const BulkReceiveCommandResult &result);
+};
+
+} // namespace kub::skpr::comm
