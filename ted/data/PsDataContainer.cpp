@@ -81,12 +81,20 @@ QString PsDataContainer::key(uint psId, const BlockNumber &block, uint index) co
 
 bool PsDataContainer::parseKey(const QString &key, uint &psId, BlockNumber &block, uint &index) const
 {
-    const QStringList fields = key.split(u'|');
-    const std::optional<qint32> id = PsFindParameterId(category_, fields.value(1));
+    // Fields split at "|": blocks, name, index; later fields are ignored.
+    const QStringView view(key);
+    const qsizetype nameStart = view.indexOf(u'|') + 1;
+    const qsizetype nameEnd = nameStart ? view.indexOf(u'|', nameStart) : -1;
+    const QStringView blocks = nameStart ? view.left(nameStart - 1) : view;
+    const QStringView nameField = !nameStart ? QStringView() : nameEnd < 0 ? view.mid(nameStart)
+                                                                           : view.mid(nameStart, nameEnd - nameStart);
+    const QStringView indexField = nameEnd < 0 ? QStringView() : view.mid(nameEnd + 1).split(u'|').first();
+
+    const std::optional<qint32> id = PsFindParameterId(category_, nameField.toString());
     psId = uint(id.value_or(0));
-    index = fields.value(2).toUInt();
+    index = indexField.toUInt();
     block.clear();
-    for (const QString &part : fields.value(0).split(u':')) {
+    for (const QStringView part : blocks.tokenize(u':')) {
         bool ok = false;
         const quint16 b = part.toUShort(&ok);
         if (ok)
@@ -194,9 +202,13 @@ QString PsDataContainer::itemStringByKey(int category, const QString &key, uint 
 
 uint PsDataContainer::defaultValue(const QString &key)
 {
+    return defaultValueOf(key, parsed(key));
+}
+
+uint PsDataContainer::defaultValueOf(const QString &key, const std::optional<PsDataKey> &k)
+{
     if (const PsParameterAttribRecord *attrib = attribOverride(key))
         return uint(attrib->defaultValue);
-    const std::optional<PsDataKey> k = parsed(key);
     if (!k)
         return 0;
     PsItemStringTable &table = PsItemStringTable::instance();
@@ -209,8 +221,9 @@ uint PsDataContainer::defaultValue(const QString &key)
 
 QString PsDataContainer::defaultValueString(const QString &key)
 {
-    const uint v = defaultValue(key);
-    return itemStringByKey(category_, key, v);
+    const std::optional<PsDataKey> k = parsed(key);
+    const uint v = defaultValueOf(key, k);
+    return k ? itemString(category_, k->psId, v, k->block, k->index) : QString::number(v);
 }
 
 const PsParameterAttribRecord *PsDataContainer::attribOverride(const QString &key)
@@ -230,15 +243,15 @@ void PsDataContainer::setAttribOverride(const QString &key, const PsParameterAtt
 void PsDataContainer::setValueString(const QString &text, uint psId, const BlockNumber &block, uint index, bool send)
 {
     if (!isBusy()) {
-        QString &stored = data_[key(psId, block, index)];
-        const QString old = std::exchange(stored, text);
+        const QString k = key(psId, block, index);
+        const QString old = std::exchange(data_[k], text);
         if (!loading_) {
             if (send && sendLevel >= 0) {
                 sendValueString(text, psId, block, index);
                 emit sent(category_, psId, block, index);
             }
             if (old != text)
-                emitChanged(psId, block, index);
+                emitChanged(psId, block, index, k);
         }
     }
     for (PsDataContainer *linked : std::as_const(linkedContainers_))
@@ -308,12 +321,17 @@ QList<QPair<QString, QString>> PsDataContainer::select(const QString &pattern) c
 
 void PsDataContainer::emitChanged(uint psId, const BlockNumber &block, uint index)
 {
+    emitChanged(psId, block, index, key(psId, block, index));
+}
+
+void PsDataContainer::emitChanged(uint psId, const BlockNumber &block, uint index, const QString &key)
+{
     if (changeBlockCount >= 1)
         return;
     emit changed();
     emit changed(name);
     emit changed(category_, psId, block, index);
-    emit changed(this, key(psId, block, index));
+    emit changed(this, key);
 }
 
 // Instrument ---------------------------------------------------------------------------------

@@ -155,6 +155,8 @@ signals:
 
 private:
     std::optional<PsDataKey> parsed(const QString &key) const;
+    uint defaultValueOf(const QString &key, const std::optional<PsDataKey> &parsedKey);
+    void emitChanged(uint psId, const BlockNumber &block, uint index, const QString &key);
 
     PS::Category category_;
     QMap<QString, QString> data_;

@@ -3,6 +3,8 @@
 #include <PsCatalog.h>
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -15,7 +17,9 @@ QByteArray PsReadSourceTemplate(int category)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList PsGetTemplateKeys(int category)
+namespace {
+
+QStringList scanTemplateKeys(int category)
 {
     static const QRegularExpression placeholder(QStringLiteral("\\$\\$([A-Z0-9\\|:_]+)\\$\\$"));
     const QByteArray bytes = PsReadSourceTemplate(category);
@@ -30,6 +34,20 @@ QStringList PsGetTemplateKeys(int category)
     for (QRegularExpressionMatch m = search(0); m.hasMatch(); m = search(m.capturedStart() + 1))
         keys << m.captured(1);
     return keys;
+}
+
+} // namespace
+
+// The templates are compiled in and never change, so each is scanned once.
+QStringList PsGetTemplateKeys(int category)
+{
+    static QMutex mutex;
+    static QHash<int, QStringList> scanned;
+    QMutexLocker lock(&mutex);
+    auto it = scanned.find(category);
+    if (it == scanned.end())
+        it = scanned.insert(category, scanTemplateKeys(category));
+    return *it;
 }
 
 namespace {
