@@ -11,6 +11,8 @@
 #include <MsgError.h>
 #include <SimulatedInstrument.h>
 
+#include "TestFiles.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -100,19 +102,6 @@ public:
     PsDataContainer *updatedFrom = nullptr;
     QPair<BlockNumber, uint> updatedAt;
 };
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 

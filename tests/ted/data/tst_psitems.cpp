@@ -6,6 +6,8 @@
 #include <PsListFile.h>
 #include <PsTemplate.h>
 
+#include "TestFiles.h"
+
 #include <PsCatalog.h>
 
 #include <QFile>
@@ -16,19 +18,6 @@ using namespace kub::ted::data;
 namespace PS = kub::skpr::sysex::PS;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QVariant &setting(const QString &key)
 {
