@@ -5,6 +5,7 @@
 
 #include <KeyboardCommunicatorTed.h>
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace kub::ted::data {

@@ -7,7 +7,6 @@
 
 #include <PsCatalog.h>
 
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>

@@ -4,6 +4,8 @@
 // names the user sees and the numbers the instrument stores behind them. The container converts
 // values through it both ways; editor controls take their choices from it. GUI thread only.
 
+#include "PsListFile.h"
+
 #include <PsCatalog.h>
 
 #include <QHash>
@@ -15,7 +17,6 @@
 namespace kub::ted::data {
 
 class PsDataContainer;
-class PsListFile;
 
 using skpr::sysex::BlockNumber;
 

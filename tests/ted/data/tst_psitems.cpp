@@ -10,7 +10,6 @@
 
 #include <PsCatalog.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
