@@ -160,12 +160,8 @@ void SimulatedInstrument::clearLog()
 void SimulatedInstrument::receive(const QByteArray &message)
 {
     {
-        std::lock_guard lock(stateMutex_);
-        log_.append({clock_.nsecsElapsed() / 1000, true, message});
-    }
-    {
         std::lock_guard lock(queueMutex_);
-        inbox_.push_back(message);
+        inbox_.push_back({clock_.nsecsElapsed() / 1000, true, message});
     }
     wake_.notify_one();
 }
@@ -177,31 +173,37 @@ void SimulatedInstrument::run()
         wake_.wait(lock, [this] { return stopping_ || !inbox_.empty(); });
         if (stopping_)
             return;
-        const QByteArray message = inbox_.front();
+        const LogEntry incoming = inbox_.front();
         inbox_.pop_front();
         lock.unlock();
-        handle(message);
+        handle(incoming);
         lock.lock();
     }
 }
 
-void SimulatedInstrument::handle(const QByteArray &message)
+void SimulatedInstrument::handle(const LogEntry &incoming)
 {
+    const QByteArray &message = incoming.bytes;
     try {
-        switch (Decoder::commandOf(message)) {
-        case Command::IPR:
-            answerRequest(message);
-            break;
-        case Command::IPS:
-            takeWrite(message);
-            break;
-        default:
-            bulk_.handle(Decoder::commandOf(message), message);
-            break;
+        const int command = Decoder::commandOf(message);
+        if (command == Command::IPS) {
+            takeWrite(incoming);
+            return;
         }
+        logIncoming(incoming);
+        if (command == Command::IPR)
+            answerRequest(message);
+        else
+            bulk_.handle(command, message);
     } catch (const msg_error &) {
-        // The instrument ignores what it cannot read.
+        logIncoming(incoming); // the instrument ignores what it cannot read
     }
+}
+
+void SimulatedInstrument::logIncoming(const LogEntry &incoming)
+{
+    std::lock_guard lock(stateMutex_);
+    log_.append(incoming);
 }
 
 void SimulatedInstrument::answerRequest(const QByteArray &message)
@@ -244,12 +246,14 @@ void SimulatedInstrument::answerRequest(const QByteArray &message)
     }
 }
 
-void SimulatedInstrument::takeWrite(const QByteArray &message)
+void SimulatedInstrument::takeWrite(const LogEntry &incoming)
 {
     IPSDecoder write;
-    write.decode(message);
+    write.decode(incoming.bytes);
     const ParameterHeader h = write.header();
     std::lock_guard lock(stateMutex_);
+    // Logged with the write in effect, so that whoever sees it in the log also sees the value.
+    log_.append(incoming);
     if (h.area.category == PS::System && h.parameterId == ClearIpsTestBuffer) {
         for (int i = 0; i < PsGetParameterAttrib(PS::System, IpsTestBuffer).count; ++i)
             values_.remove({PS::System, PS::Work, 0, IpsTestBuffer, fourBlocks({}), i});

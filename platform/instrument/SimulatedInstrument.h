@@ -53,6 +53,7 @@ public:
         bool incoming; // true: from the program
         QByteArray bytes;
     };
+    // Every message appears in the log once it has taken effect, stamped with its arrival.
 
     explicit SimulatedInstrument(const QString &portName = kDefaultPortName);
     ~SimulatedInstrument();
@@ -112,9 +113,10 @@ private:
 
     void receive(const QByteArray &message);
     void run();
-    void handle(const QByteArray &message);
+    void handle(const LogEntry &incoming);
+    void logIncoming(const LogEntry &incoming);
     void answerRequest(const QByteArray &message);
-    void takeWrite(const QByteArray &message);
+    void takeWrite(const LogEntry &incoming);
     void reply(QByteArray message);
     ReplyFault replyFault() const;
     int storedValue(const ValueKey &key) const;
@@ -138,7 +140,7 @@ private:
 
     std::mutex queueMutex_;
     std::condition_variable wake_;
-    std::deque<QByteArray> inbox_;
+    std::deque<LogEntry> inbox_; // stamped on arrival
     bool stopping_ = false;
     std::thread thread_;
 };
