@@ -29,12 +29,11 @@ BulkResponder::BulkResponder(Memory memory, Send send) : memory_(std::move(memor
 
 bool BulkResponder::handle(int command, const QByteArray &message)
 {
+    if (silent_)
+        return command != Command::IPR && command != Command::IPS;
     switch (command) {
     case Command::SBS: {
-        const int mode = readByte(message, kBodyOffset);
-        if (takeErrorReply())
-            return true;
-        mode_ = mode;
+        mode_ = readByte(message, kBodyOffset);
         outgoingOffset_ = -1;
         send_(ACKEncoder(0, 0, 0).encode());
         return true;

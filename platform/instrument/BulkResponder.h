@@ -37,9 +37,10 @@ public:
     // Handles one bulk message; false when the message is no bulk message.
     bool handle(int command, const QByteArray &message);
 
-    // Faults, for tests: the next n packets or session starts are answered with ERR; the next n
-    // packets sent are given a wrong CRC; areas sent are cut short by n bytes.
+    // Faults, for tests: the next n packets are answered with ERR; the next n packets sent are
+    // given a wrong CRC; areas sent are cut short by n bytes; bulk messages go unanswered.
     void setErrorReplies(int n) { errorReplies_ = n; }
+    void setSilent(bool silent) { silent_ = silent; }
     void setCorruptPackets(int n) { corruptPackets_ = n; }
     void setShortBy(int bytes) { shortBy_ = bytes; }
 
@@ -64,6 +65,7 @@ private:
     qsizetype outgoingOffset_ = -1; // -1: nothing being sent
     bool endSent_ = false;
 
+    std::atomic_bool silent_{false};
     std::atomic_int errorReplies_{0};
     std::atomic_int corruptPackets_{0};
     std::atomic_int shortBy_{0};

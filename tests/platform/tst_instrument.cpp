@@ -337,10 +337,15 @@ void TestInstrument::bulkReadSendsTheArea()
 void TestInstrument::bulkFaults()
 {
     instrument_->setAreaData(PS::Tone, PS::User, 9, sequence(200));
-    instrument_->bulk().setErrorReplies(2);
-    QCOMPARE(kindOf(exchange(sysex::SBSEncoder(3).encode())), int(sysex::Command::ERR));
-    QCOMPARE(kindOf(exchange(sysex::SBSEncoder(3).encode())), int(sysex::Command::ERR));
     QCOMPARE(kindOf(exchange(sysex::SBSEncoder(3).encode())), int(sysex::Command::ACK));
+    instrument_->bulk().setErrorReplies(2);
+    QCOMPARE(kindOf(exchange(packet(PS::Tone, PS::User, 9, sequence(10)))), int(sysex::Command::ERR));
+    QCOMPARE(kindOf(exchange(packet(PS::Tone, PS::User, 9, sequence(10)))), int(sysex::Command::ERR));
+    QCOMPARE(kindOf(exchange(packet(PS::Tone, PS::User, 9, sequence(10)))), int(sysex::Command::ACK));
+    handler_->send(sysex::RJCEncoder(PS::Tone, PS::User, 9).encode());
+    instrument_->bulk().setSilent(true);
+    QCOMPARE(exchange(sysex::SBSEncoder(3).encode()), QByteArray());
+    instrument_->bulk().setSilent(false);
 
     instrument_->bulk().setCorruptPackets(1);
     int errors = 0;

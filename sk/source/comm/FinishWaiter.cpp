@@ -6,12 +6,12 @@
 
 namespace kub::ted::comm {
 
-bool FinishWaiter::wait(int limitMs)
+bool FinishWaiter::wait(int turnLimitMs)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done_) {
-        if (timer.elapsed() >= limitMs)
+        if (!started_ && timer.elapsed() >= turnLimitMs)
             return false;
         QThread::msleep(kPollMs);
     }
@@ -22,6 +22,11 @@ QVariant FinishWaiter::result() const
 {
     QMutexLocker lock(&mutex_);
     return result_;
+}
+
+void FinishWaiter::startSlot(QVariant)
+{
+    started_ = true;
 }
 
 void FinishWaiter::finishSlot(QVariant result)

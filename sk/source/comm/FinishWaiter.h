@@ -9,7 +9,7 @@
 namespace kub::ted::comm {
 
 // Lets a thread wait for a command that runs on the communication thread: the command's
-// finished(QVariant) reaches finishSlot directly, and wait() polls for it.
+// started(QVariant) and finished(QVariant) reach the slots directly, and wait() polls for them.
 class FinishWaiter : public QObject {
     Q_OBJECT
 
@@ -18,16 +18,19 @@ public:
 
     explicit FinishWaiter(QObject *parent = nullptr) : QObject(parent) {}
 
-    // True once the command has finished; false when limitMs passed first.
-    bool wait(int limitMs);
+    // True once the command has finished; false when it had not even started after turnLimitMs.
+    // A command that runs ends by its own time-outs.
+    bool wait(int turnLimitMs);
     QVariant result() const;
     bool isDone() const { return done_; }
 
 public slots:
+    void startSlot(QVariant info);
     void finishSlot(QVariant result);
 
 private:
     QVariant result_;
+    std::atomic_bool started_{false};
     std::atomic_bool done_{false};
     mutable QMutex mutex_;
 };

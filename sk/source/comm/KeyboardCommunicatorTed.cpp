@@ -2,9 +2,14 @@
 
 #include "CommandResults.h"
 #include "FinishWaiter.h"
+#include "BulkSeriesCommands.h"
+#include "BulkSendCommand.h"
 #include "ParameterCommands.h"
 
+#include <GenericChecker.h>
 #include <IPREncoder.h>
+
+#include <QBuffer>
 #include <IPSEncoder.h>
 #include <PsSystemParameters.h>
 
@@ -144,23 +149,101 @@ void KeyboardCommunicatorTed::enqueueWait(int milliseconds, int queue)
     enqueue(queue, CommandPtr(new WaitCommand(milliseconds)));
 }
 
-QVector<int> KeyboardCommunicatorTed::executeIprRequest(const skpr::sysex::IPREncoder &encoder)
+QVariant KeyboardCommunicatorTed::runSynchronously(const CommandPtr &command, int queue)
 {
-    if (requestBlockCount_ > 0 && !bypassRequestBlock_)
-        return {};
-    QSharedPointer<IprExecuteCommand> command(new IprExecuteCommand(deviceHandler(), encoder));
     // The waiter lives as long as the command, so a late finish never reaches a dead waiter.
     auto *waiter = new FinishWaiter(command.data());
-    const bool ok = connect(command.data(), SIGNAL(finished(QVariant)), waiter, SLOT(finishSlot(QVariant)),
-                            Qt::DirectConnection);
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
-    enqueue(kParameterQueue, command);
+    const bool started = connect(command.data(), SIGNAL(started(QVariant)), waiter, SLOT(startSlot(QVariant)),
+                                 Qt::DirectConnection);
+    const bool finished = connect(command.data(), SIGNAL(finished(QVariant)), waiter, SLOT(finishSlot(QVariant)),
+                                  Qt::DirectConnection);
+    Q_ASSERT(started && finished);
+    Q_UNUSED(started);
+    Q_UNUSED(finished);
+    enqueue(queue, command);
     if (!waiter->wait(command->replyTimeout() + kSynchronousAllowanceMs)) {
         command->cancel(); // not yet run: it will go by without asking the instrument
         return {};
     }
-    return waiter->result().value<IprExecuteCommandResult>().values;
+    return waiter->result();
+}
+
+QVector<int> KeyboardCommunicatorTed::executeIprRequest(const skpr::sysex::IPREncoder &encoder)
+{
+    if (requestBlockCount_ > 0 && !bypassRequestBlock_)
+        return {};
+    const QVariant result = runSynchronously(CommandPtr(new IprExecuteCommand(deviceHandler(), encoder)), kParameterQueue);
+    return result.value<IprExecuteCommandResult>().values;
+}
+
+bool KeyboardCommunicatorTed::rejectBulkDump(int category, int number)
+{
+    enqueue(kSeriesQueue, CommandPtr(new skpr::comm::RejectCommand(deviceHandler(), category, number)));
+    return true;
+}
+
+void KeyboardCommunicatorTed::endBulkSeries(int category, int number, int memType)
+{
+    auto *command = new skpr::comm::MultipleBulkSendEndCommand(deviceHandler(), category, number);
+    command->memType = memType;
+    enqueue(kSeriesQueue, CommandPtr(command));
+}
+
+QList<TransferItem> KeyboardCommunicatorTed::receiveBulkData(int *error, const QList<TransferItem> &requests)
+{
+    if (requests.isEmpty()) {
+        if (error)
+            *error = CommandErrorCode::FileFormat;
+        return {};
+    }
+    const TransferItem &main = requests.last();
+    auto *buffer = new QBuffer;
+    auto *command = new skpr::comm::BulkReceiveCommand(deviceHandler(), main.categoryId, main.areaNumber, buffer);
+    buffer->setParent(command);
+    command->memType = main.memoryKind;
+    command->extraEntries = requests.mid(0, requests.size() - 1);
+    command->mainEntryFirst = false;
+    command->lcdImagePath = QStringLiteral(":/lcd/saving.lcd");
+    const auto result = runSynchronously(CommandPtr(command), kParameterQueue).value<skpr::comm::BulkReceiveCommandResult>();
+    endBulkSeries(main.categoryId, main.areaNumber, PS::NoMemType);
+    if (error)
+        *error = result.errorCode;
+    if (result.errorCode != CommandErrorCode::None)
+        return {};
+    return result.items + QList<TransferItem>{{result.category, result.memType, result.number, result.data}};
+}
+
+QByteArray KeyboardCommunicatorTed::receiveBulkDataOne(int *error, int category, int number, int memType)
+{
+    const QList<TransferItem> items = receiveBulkData(error, {{category, memType, number, {}}});
+    return items.isEmpty() ? QByteArray() : items.first().data;
+}
+
+T KeyboardCommunicatorTed::sendBulkData(const QList<TransferItem> &items, const QHash<int, QVariant> &options)
+{
+    if (items.isEmpty())
+        return CommandErrorCode::FileFormat;
+    const TransferItem &main = items.first();
+    auto *buffer = new QBuffer;
+    buffer->setData(main.data);
+    auto *command = new skpr::comm::BulkSendCommand(deviceHandler(), main.categoryId, main.areaNumber, buffer);
+    buffer->setParent(command);
+    command->memType = main.memoryKind;
+    command->checker = new skpr::etc::AlwaysYesChecker(command);
+    command->lcdImagePath = QStringLiteral(":/lcd/loading.lcd");
+    command->extraEntries = items.mid(1);
+    command->mainEntryFirst = true;
+    command->options = options;
+    const QVariant result = runSynchronously(CommandPtr(command), kParameterQueue);
+    endBulkSeries(main.categoryId, main.areaNumber, main.memoryKind);
+    return result.canConvert<skpr::comm::BulkSendCommandResult>()
+        ? T(result.value<skpr::comm::BulkSendCommandResult>().errorCode)
+        : CommandErrorCode::Unset;
+}
+
+T KeyboardCommunicatorTed::sendBulkDataOne(int category, const QByteArray &data, int number, int memType)
+{
+    return sendBulkData({{category, memType, number, data}});
 }
 
 QVector<int> KeyboardCommunicatorTed::requestParameterValues(int category, int psId, int index, int lengthMinusOne,

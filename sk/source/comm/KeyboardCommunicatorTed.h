@@ -3,6 +3,7 @@
 #include "BaseKeyboardCommunicator.h"
 #include "CommandErrorCode.h"
 
+#include <DataCategory.h>
 #include <PsCatalog.h>
 
 #include <QVector>
@@ -14,6 +15,7 @@ class IPREncoder;
 namespace kub::ted::comm {
 
 using skpr::sysex::BlockNumber;
+using TransferItem = skpr::data::DataCategory::TransferItem;
 
 // The parameter editors' way to the instrument: single-parameter writes and channel messages
 // (queued, not awaited) and synchronous parameter reads.
@@ -21,9 +23,10 @@ class KeyboardCommunicatorTed : public skpr::comm::BaseKeyboardCommunicator {
     Q_OBJECT
 
 public:
+    static constexpr int kSeriesQueue = 0;
     static constexpr int kParameterQueue = 3;
-    // A synchronous read gives up this long after its own reply time-out, so that commands
-    // queued before it cannot hold the calling window indefinitely.
+    // A synchronous operation whose command has not started this long after its reply time-out
+    // gives up, so that commands queued before it cannot hold the calling window indefinitely.
     static constexpr int kSynchronousAllowanceMs = 1000;
 
     explicit KeyboardCommunicatorTed(QObject *parent = nullptr);
@@ -58,6 +61,17 @@ public:
     int requestSingleValue(bool *ok, int category, int psId);
     skpr::comm::CommandErrorCode::T checkBulkSessionEnabled();
 
+    // Bulk transfers of whole parameter sets. The receive's last request and the send's first
+    // item are the main area; a series end is queued after each, whatever its outcome.
+    bool rejectBulkDump(int category, int number);
+    void endBulkSeries(int category, int number, int memType);
+    QList<TransferItem> receiveBulkData(int *error, const QList<TransferItem> &requests);
+    QByteArray receiveBulkDataOne(int *error, int category, int number, int memType);
+    skpr::comm::CommandErrorCode::T sendBulkData(const QList<TransferItem> &items,
+                                                 const QHash<int, QVariant> &options = {});
+    skpr::comm::CommandErrorCode::T sendBulkDataOne(int category, const QByteArray &data, int number, int memType);
+    static int bulkSessionModeFor(int index) { return index == 0 ? 3 : 2; }
+
     void blockRequests() { ++requestBlockCount_; }
     void unblockRequests() { requestBlockCount_ = qMax(requestBlockCount_ - 1, 0); }
     bool requestsBlocked() const { return requestBlockCount_ > 0; }
@@ -65,6 +79,8 @@ public:
 
 private:
     QVector<int> executeIprRequest(const skpr::sysex::IPREncoder &encoder);
+    // Queues the command and blocks until it finished; invalid when its turn never came.
+    QVariant runSynchronously(const skpr::comm::CommandPtr &command, int queue);
 
     int requestBlockCount_ = 0;
     bool bypassRequestBlock_ = false;

@@ -1,0 +1,534 @@
+// Bulk sessions against the simulated instrument: whole areas sent and received, the checks
+// before a session, retries and packet-size reduction, suspension, cancellation and the small
+// commands around a series.
+
+#include <BulkSendCommand.h>
+#include <BulkSeriesCommands.h>
+#include <CommandResults.h>
+#include <DeviceHandler.h>
+#include <GenericChecker.h>
+#include <HBSDecoder.h>
+#include <IPREncoder.h>
+#include <IPRDecoder.h>
+#include <IPSDecoder.h>
+#include <KeyboardCommunicator.h>
+#include <KeyboardInfo.h>
+#include <MsgError.h>
+#include <SCMDecoder.h>
+#include <SysexFrame.h>
+
+#include <SimulatedInstrument.h>
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+
+using namespace kub::skpr;
+using platform::instrument::SimulatedInstrument;
+using TransferItem = data::DataCategory::TransferItem;
+namespace CommandErrorCode = comm::CommandErrorCode;
+namespace Command = sysex::Command;
+namespace PS = sysex::PS;
+
+namespace {
+
+constexpr int kStepTimeoutMs = 150;
+
+QByteArray sequence(int length, int seed = 3)
+{
+    QByteArray data(length, '\0');
+    for (int i = 0; i < length; ++i)
+        data[i] = char(i * 7 + seed);
+    return data;
+}
+
+int kindOf(const QByteArray &m)
+{
+    return m.size() > 5 ? quint8(m[5]) : -1;
+}
+
+// The messages the instrument received since the log was cleared, by command, with a short text
+// for each: "SBS3", "HBS14:76" (category and data length), "ERR0", "IPR0:183", "IPS42:18=1", ...
+QStringList conversation(SimulatedInstrument &instrument)
+{
+    QStringList lines;
+    for (const auto &e : instrument.log()) {
+        if (!e.incoming)
+            continue;
+        const QByteArray &m = e.bytes;
+        switch (kindOf(m)) {
+        case Command::SBS:
+            lines << QStringLiteral("SBS%1").arg(int(m[6]));
+            break;
+        case Command::ERR:
+            lines << QStringLiteral("ERR%1").arg(int(m[6]));
+            break;
+        case Command::EXI:
+            lines << QStringLiteral("EXI");
+            break;
+        case Command::HBS: {
+            sysex::HBSDecoder d;
+            d.decode(m);
+            lines << QStringLiteral("HBS%1:%2").arg(d.area().category).arg(d.data().size());
+            break;
+        }
+        case Command::IPR: {
+            sysex::IPRDecoder d;
+            d.decode(m);
+            lines << QStringLiteral("IPR%1:%2").arg(d.header().area.category).arg(d.header().parameterId);
+            break;
+        }
+        case Command::IPS: {
+            sysex::IPSDecoder d;
+            d.decode(m);
+            lines << QStringLiteral("IPS%1:%2=%3").arg(d.header().area.category).arg(d.header().parameterId).arg(d.values().value(0));
+            break;
+        }
+        default: {
+            sysex::SCMDecoder d;
+            d.decode(m);
+            static const QHash<int, QString> names{{Command::HBR, "HBR"}, {Command::ACK, "ACK"}, {Command::RJC, "RJC"},
+                                                   {Command::ESS, "ESS"}, {Command::EBS, "EBS"}};
+            lines << QStringLiteral("%1%2/%3").arg(names.value(d.command())).arg(d.area().category).arg(d.area().memType);
+        }
+        }
+    }
+    return lines;
+}
+
+QStringList bulkOnly(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &l : lines) {
+        if (!l.startsWith(QStringLiteral("IP")))
+            out << l;
+    }
+    return out;
+}
+
+// Agrees or refuses, and can cancel the command that asks it.
+class Checker : public etc::GenericChecker {
+public:
+    bool answer = true;
+    comm::AbstractCommand *cancelOnAsk = nullptr;
+    int asked = 0;
+    bool check(const QVariant &) override
+    {
+        ++asked;
+        if (cancelOnAsk)
+            cancelOnAsk->cancel();
+        return answer;
+    }
+};
+
+} // namespace
+
+class TestBulk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void sendAndReceiveOneArea();
+    void receiveSeveralAreas();
+    void checksBeforeASession_data();
+    void checksBeforeASession();
+    void replaceNeedsAgreement();
+    void pictureGoesFirst();
+    void nothingToSend();
+    void skipsEntriesWithoutCategory();
+    void errRepliesShrinkThePackets_data();
+    void errRepliesShrinkThePackets();
+    void silentInstrumentIsRejected();
+    void corruptPacketIsAskedAgain();
+    void shortAreaFailsTheReceive();
+    void workPatchReceiveRenewsArpeggio();
+    void userTonesNeedTheDescribedFirmware();
+    void oldFirmwareBracketsTheStart();
+    void cancelBeforeTheStartRejectsEverything();
+    void suspendKeepsTheSessionAlive();
+    void runningCount();
+    void endOfSeriesAndReject();
+
+private:
+    // Queues the command on queue 3 and waits for it; returns its result.
+    QVariant run(const QSharedPointer<comm::AbstractCommand> &command);
+    QSharedPointer<comm::BulkSendCommand> sender(int category, int number, const QByteArray &data,
+                                                 int memType = PS::User);
+
+    std::unique_ptr<SimulatedInstrument> instrument_;
+    comm::KeyboardCommunicator *communicator_ = nullptr;
+};
+
+void TestBulk::initTestCase()
+{
+    instrument_ = std::make_unique<SimulatedInstrument>();
+    communicator_ = comm::KeyboardCommunicator::instance();
+    QVERIFY(communicator_->isConnected());
+    QString model = QStringLiteral("QN-4T");
+    data::currentKeyboardInfo = data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
+    QVERIFY(data::currentKeyboardInfo);
+}
+
+void TestBulk::init()
+{
+    comm::AbstractCommand::setDefaultReplyTimeout(300);
+    comm::BulkDumpCommand::setDefaultStepTimeout(kStepTimeoutMs);
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    instrument_->setBulkSessionEnabled(true);
+    instrument_->bulk().setSilent(false);
+    instrument_->bulk().setErrorReplies(0);
+    instrument_->bulk().setShortBy(0);
+    instrument_->clearLog();
+}
+
+void TestBulk::cleanup()
+{
+    // Whatever a test changed, and the series end its transfers queued, is over before the next.
+    QString model = QStringLiteral("QN-4T");
+    data::currentKeyboardInfo = data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
+    instrument_->setRevision(SimulatedInstrument::kRevision);
+    instrument_->setReplyDelay(0);
+    QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
+    QTest::qWait(30);
+}
+
+void TestBulk::cleanupTestCase()
+{
+    delete communicator_;
+    instrument_.reset();
+}
+
+QVariant TestBulk::run(const QSharedPointer<comm::AbstractCommand> &command)
+{
+    QVariant result;
+    connect(command.data(), qOverload<QVariant>(&comm::AbstractCommand::finished), this,
+            [&](const QVariant &r) { result = r; }, Qt::DirectConnection);
+    QSignalSpy finished(command.data(), SIGNAL(finished(QVariant)));
+    communicator_->enqueue(3, command);
+    if (!finished.wait(20000))
+        return {};
+    return result;
+}
+
+QSharedPointer<comm::BulkSendCommand> TestBulk::sender(int category, int number, const QByteArray &data, int memType)
+{
+    auto *buffer = new QBuffer;
+    buffer->setData(data);
+    QSharedPointer<comm::BulkSendCommand> c(new comm::BulkSendCommand(communicator_->deviceHandler(), category, number, buffer));
+    buffer->setParent(c.data());
+    c->memType = memType;
+    return c;
+}
+
+void TestBulk::sendAndReceiveOneArea()
+{
+    const QByteArray data = sequence(500);
+    QCOMPARE(communicator_->sendBulkDataOne(PS::Tone, data, 3, PS::User), CommandErrorCode::None);
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 3), data);
+    QTRY_VERIFY(conversation(*instrument_).contains(QStringLiteral("EBS3/1")));
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)),
+             (QStringList{"SBS3", "HBS3:152", "HBS3:152", "HBS3:152", "HBS3:44", "ESS3/1", "EXI", "EBS3/1"}));
+
+    instrument_->clearLog();
+    int error = -1;
+    QCOMPARE(communicator_->receiveBulkDataOne(&error, PS::Tone, 3, PS::User), data);
+    QCOMPARE(error, 0);
+    QTRY_VERIFY(conversation(*instrument_).contains(QStringLiteral("EBS3/1")));
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)).mid(0, 3), (QStringList{"SBS2", "HBR3/1", "ACK3/1"}));
+}
+
+void TestBulk::receiveSeveralAreas()
+{
+    instrument_->setAreaData(PS::LayerTone, PS::User, 1, QByteArray());
+    instrument_->setAreaData(PS::LayerTone, PS::User, 2, sequence(412, 5));
+    instrument_->setAreaData(PS::Tone, PS::User, 10, sequence(536, 9));
+    int error = -1;
+    const QList<TransferItem> items = communicator_->receiveBulkData(
+        &error, {{PS::LayerTone, PS::User, 1, {}}, {PS::LayerTone, PS::User, 2, {}}, {PS::Tone, PS::User, 10, {}}});
+    QCOMPARE(error, 0);
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items[0], (TransferItem{PS::LayerTone, PS::User, 1, {}}));
+    QCOMPARE(items[1], (TransferItem{PS::LayerTone, PS::User, 2, sequence(412, 5)}));
+    QCOMPARE(items[2], (TransferItem{PS::Tone, PS::User, 10, sequence(536, 9)}));
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)).filter(QStringLiteral("HBR")),
+             (QStringList{"HBR9/1", "HBR3/1"})); // the empty area is not asked for
+}
+
+void TestBulk::checksBeforeASession_data()
+{
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<int>("code");
+    QTest::newRow("bulk disabled") << 0 << int(CommandErrorCode::BulkSessionDisabled);
+    QTest::newRow("no answer") << 1 << int(CommandErrorCode::Communication);
+    QTest::newRow("memory full") << 2 << int(CommandErrorCode::MemoryFull);
+    QTest::newRow("area not as expected") << 3 << int(CommandErrorCode::PianoDataDifferent);
+}
+
+void TestBulk::checksBeforeASession()
+{
+    QFETCH(int, setup);
+    QFETCH(int, code);
+    auto c = sender(PS::Drum, 4, sequence(300));
+    switch (setup) {
+    case 0:
+        instrument_->setBulkSessionEnabled(false);
+        break;
+    case 1:
+        instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+        break;
+    case 2:
+        instrument_->setMemorySize(PS::Drum, PS::User, 200);
+        break;
+    case 3:
+        c->areaCheck = {true, true, QStringLiteral("Kit"), 300};
+        break;
+    }
+    const auto r = run(c).value<comm::BulkSendCommandResult>();
+    QCOMPARE(r.errorCode, code);
+    QCOMPARE(r.category, int(PS::Drum));
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)), QStringList{}); // no bulk message at all
+    instrument_->setMemorySize(PS::Drum, PS::User, SimulatedInstrument::kDefaultAreaBytes);
+}
+
+void TestBulk::replaceNeedsAgreement()
+{
+    instrument_->setAreaData(PS::Tone, PS::User, 20, sequence(10));
+    auto withoutChecker = sender(PS::Tone, 20, sequence(100));
+    QCOMPARE(run(withoutChecker).value<comm::BulkSendCommandResult>().errorCode, 0);
+    auto refused = sender(PS::Tone, 20, sequence(100));
+    Checker no;
+    no.answer = false;
+    refused->checker = &no;
+    QCOMPARE(run(refused).value<comm::BulkSendCommandResult>().errorCode, 0);
+    QCOMPARE(no.asked, 1);
+    QVERIFY(!conversation(*instrument_).contains(QStringLiteral("SBS3")));
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 20), sequence(10));
+
+    auto agreed = sender(PS::Tone, 20, sequence(100));
+    Checker yes;
+    agreed->checker = &yes;
+    QCOMPARE(run(agreed).value<comm::BulkSendCommandResult>().errorCode, 0);
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 20), sequence(100));
+}
+
+void TestBulk::pictureGoesFirst()
+{
+    QTemporaryFile picture;
+    QVERIFY(picture.open());
+    picture.write(sequence(40));
+    picture.close();
+    auto c = sender(PS::Tone, 30, sequence(60));
+    c->lcdImagePath = picture.fileName();
+    QSignalSpy progress(c.data(), SIGNAL(progress(int,int)));
+    QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, 0);
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)), (QStringList{"SBS3", "HBS40:40", "ESS40/3", "HBS3:60", "ESS3/1", "EXI"}));
+    QCOMPARE(instrument_->areaData(PS::LcdController, PS::Work, 0), sequence(40));
+    // The picture counts as done but not in the total.
+    QCOMPARE(progress.last().at(0).toInt(), 100);
+    QCOMPARE(progress.last().at(1).toInt(), 60);
+
+    instrument_->clearLog();
+    auto pictureOnly = sender(PS::Tone, 31, QByteArray());
+    pictureOnly->lcdImagePath = picture.fileName();
+    QCOMPARE(run(pictureOnly).value<comm::BulkSendCommandResult>().errorCode, 0);
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)), (QStringList{"SBS3", "HBS40:40", "ESS40/3", "EXI"}));
+}
+
+void TestBulk::nothingToSend()
+{
+    auto c = sender(PS::Tone, 32, QByteArray());
+    QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, int(CommandErrorCode::FileFormat));
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)), QStringList{});
+}
+
+void TestBulk::skipsEntriesWithoutCategory()
+{
+    auto c = sender(PS::Tone, 33, sequence(20));
+    c->extraEntries = {{PS::NoCategory, PS::User, 0, sequence(20)}, {PS::Drum, PS::User, 5, sequence(30)}};
+    c->mainEntryFirst = false;
+    QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, 0);
+    QCOMPARE(conversation(*instrument_).filter(QStringLiteral("IPR0:180")).size(), 2); // no free-space read for it
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)), (QStringList{"SBS3", "HBS6:30", "ESS6/1", "HBS3:20", "ESS3/1", "EXI"}));
+}
+
+void TestBulk::errRepliesShrinkThePackets_data()
+{
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<QStringList>("packets");
+    QTest::addColumn<int>("code");
+    QTest::newRow("three, then on") << 3
+        << QStringList{"HBS3:152", "HBS3:76", "HBS3:38", "HBS3:32", "HBS3:32", "HBS3:32", "HBS3:32", "HBS3:32", "HBS3:32", "HBS3:8"}
+        << 0;
+    QTest::newRow("four: rejected") << 4 << QStringList{"HBS3:152", "HBS3:76", "HBS3:38", "HBS3:32"}
+                                    << int(CommandErrorCode::ProtocolFailure);
+}
+
+void TestBulk::errRepliesShrinkThePackets()
+{
+    QFETCH(int, errors);
+    QFETCH(QStringList, packets);
+    QFETCH(int, code);
+    instrument_->bulk().setErrorReplies(errors);
+    auto c = sender(PS::Tone, 40 + errors, sequence(200));
+    QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, code);
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)).last(), code ? QStringLiteral("RJC3/1") : QStringLiteral("EXI"));
+    QCOMPARE(bulkOnly(conversation(*instrument_)).filter(QStringLiteral("HBS")), packets);
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 40 + errors), code ? QByteArray() : sequence(200));
+}
+
+void TestBulk::silentInstrumentIsRejected()
+{
+    instrument_->bulk().setSilent(true);
+    auto c = sender(PS::Tone, 49, sequence(50));
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, int(CommandErrorCode::ProtocolFailure));
+    QVERIFY(t.elapsed() >= 4 * kStepTimeoutMs);
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)), (QStringList{"SBS3", "ERR0", "ERR0", "ERR0", "RJC3/1"}));
+}
+
+void TestBulk::corruptPacketIsAskedAgain()
+{
+    instrument_->setAreaData(PS::Drum, PS::User, 6, sequence(400, 1));
+    instrument_->bulk().setCorruptPackets(1);
+    int error = -1;
+    QCOMPARE(communicator_->receiveBulkDataOne(&error, PS::Drum, 6, PS::User), sequence(400, 1));
+    QCOMPARE(error, 0);
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)).filter(QStringLiteral("ERR")), QStringList{"ERR2"});
+}
+
+void TestBulk::shortAreaFailsTheReceive()
+{
+    instrument_->setAreaData(PS::Drum, PS::User, 7, sequence(300));
+    instrument_->bulk().setShortBy(10);
+    int error = -1;
+    QCOMPARE(communicator_->receiveBulkDataOne(&error, PS::Drum, 7, PS::User), QByteArray());
+    QCOMPARE(error, int(CommandErrorCode::Communication));
+}
+
+void TestBulk::workPatchReceiveRenewsArpeggio()
+{
+    instrument_->setAreaData(PS::Patch, PS::Work, 201, sequence(64));
+    int error = -1;
+    QCOMPARE(communicator_->receiveBulkDataOne(&error, PS::Patch, 201, PS::Work), sequence(64));
+    const QStringList talk = conversation(*instrument_);
+    QVERIFY(talk.contains(QStringLiteral("IPS0:202=0")));
+    QVERIFY(talk.indexOf(QStringLiteral("IPS0:202=0")) < talk.indexOf(QStringLiteral("SBS2")));
+}
+
+void TestBulk::userTonesNeedTheDescribedFirmware()
+{
+    instrument_->setRevision(35517);
+    auto c = sender(PS::Tone, 42, sequence(20));
+    QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, int(CommandErrorCode::Communication));
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)), QStringList{});
+    instrument_->setRevision(SimulatedInstrument::kRevision);
+}
+
+void TestBulk::oldFirmwareBracketsTheStart()
+{
+    QString model = QStringLiteral("QN-4T");
+    data::KeyboardInfo *current = data::currentKeyboardInfo;
+    data::currentKeyboardInfo = data::KeyboardInfo::find(model, 35517);
+    instrument_->setRevision(35517);
+    instrument_->setValue(PS::Spec, PS::Work, 0, 18, {}, 0, 1); // auto power-off on
+    instrument_->setValue(PS::Spec, PS::Work, 0, 19, {}, 0, 0); // auto resume off
+    auto c = sender(PS::Drum, 8, sequence(20));
+    QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, 0);
+    const QStringList talk = conversation(*instrument_);
+    const qsizetype sbs = talk.indexOf(QStringLiteral("SBS3"));
+    QCOMPARE(talk.mid(sbs - 3, 5), (QStringList{"IPR42:18", "IPR42:19", "IPS42:18=0", "SBS3", "IPS42:18=1"}));
+    QCOMPARE(instrument_->value(PS::Spec, PS::Work, 0, 18, {}, 0), 1);
+
+    data::currentKeyboardInfo = current;
+    instrument_->setRevision(SimulatedInstrument::kRevision);
+    QTest::qWait(30);
+    instrument_->clearLog();
+    QCOMPARE(run(sender(PS::Drum, 10, sequence(20))).value<comm::BulkSendCommandResult>().errorCode, 0);
+    QVERIFY(conversation(*instrument_).filter(QStringLiteral("IPR42")).isEmpty());
+}
+
+void TestBulk::cancelBeforeTheStartRejectsEverything()
+{
+    QString model = QStringLiteral("QN-4T");
+    data::KeyboardInfo *current = data::currentKeyboardInfo;
+    data::currentKeyboardInfo = data::KeyboardInfo::find(model, 35517);
+    instrument_->setRevision(35517);
+    instrument_->setAreaData(PS::Drum, PS::User, 9, sequence(5));
+    auto c = sender(PS::Drum, 9, sequence(20));
+    Checker cancelling;
+    cancelling.cancelOnAsk = c.data();
+    c->checker = &cancelling;
+    QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, int(CommandErrorCode::Cancelled));
+    QTRY_COMPARE(conversation(*instrument_).mid(conversation(*instrument_).size() - 5),
+                 (QStringList{"IPR42:18", "IPR42:19", "RJC6/1", "RJC6/1", "RJC6/1"}));
+    QCOMPARE(instrument_->areaData(PS::Drum, PS::User, 9), sequence(5));
+    data::currentKeyboardInfo = current;
+    instrument_->setRevision(SimulatedInstrument::kRevision);
+}
+
+void TestBulk::suspendKeepsTheSessionAlive()
+{
+    instrument_->setReplyDelay(15);
+    auto c = sender(PS::Tone, 43, sequence(152 * 12));
+    QSignalSpy progress(c.data(), SIGNAL(progress(int,int)));
+    QSignalSpy finished(c.data(), SIGNAL(finished(QVariant)));
+    communicator_->enqueue(3, c);
+    QTRY_VERIFY(progress.size() >= 2);
+    c->setSuspended(true);
+    QTest::qWait(900);
+    const int duringPause = int(progress.size());
+    c->setSuspended(false);
+    QVERIFY(finished.wait(10000));
+    instrument_->setReplyDelay(0);
+    QVERIFY(duringPause < 12);
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 43), sequence(152 * 12));
+    QList<qint64> exiTimes;
+    for (const auto &e : instrument_->log()) {
+        if (e.incoming && kindOf(e.bytes) == Command::EXI)
+            exiTimes << e.timeUs;
+    }
+    exiTimes.removeLast(); // the one that ends the session
+    QVERIFY2(exiTimes.size() >= 3, qPrintable(QString::number(exiTimes.size())));
+    for (int i = 1; i < exiTimes.size(); ++i)
+        QVERIFY(exiTimes[i] - exiTimes[i - 1] >= (comm::BulkSendCommand::kSuspendedExiIntervalMs - 5) * 1000);
+}
+
+void TestBulk::runningCount()
+{
+    instrument_->setReplyDelay(30);
+    auto c = sender(PS::Tone, 44, sequence(300));
+    QSignalSpy started(c.data(), SIGNAL(started(QVariant)));
+    QSignalSpy finished(c.data(), SIGNAL(finished(QVariant)));
+    QVERIFY(!comm::BulkDumpCommand::isAnyRunning());
+    communicator_->enqueue(3, c);
+    QVERIFY(started.wait(5000));
+    QTRY_VERIFY(comm::BulkDumpCommand::isAnyRunning());
+    QVERIFY(finished.wait(10000));
+    QVERIFY(!comm::BulkDumpCommand::isAnyRunning());
+    instrument_->setReplyDelay(0);
+}
+
+void TestBulk::endOfSeriesAndReject()
+{
+    communicator_->endBulkSeries(PS::Piano, 0, PS::NoMemType); // no user areas: work memory
+    communicator_->endBulkSeries(PS::Tone, 5, PS::NoMemType);
+    QVERIFY(communicator_->rejectBulkDump(PS::Drum, 2));
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)), (QStringList{"EBS4/3", "EBS3/1", "EXI", "RJC6/1"}));
+    qint64 exi = 0, rjc = 0;
+    for (const auto &e : instrument_->log()) {
+        if (kindOf(e.bytes) == Command::EXI)
+            exi = e.timeUs;
+        if (kindOf(e.bytes) == Command::RJC)
+            rjc = e.timeUs;
+    }
+    QVERIFY(rjc - exi >= (comm::RejectCommand::kPauseMs - 5) * 1000);
+}
+
+QTEST_MAIN(TestBulk)
+#include "tst_bulk.moc"
