@@ -129,6 +129,13 @@ void TestDataFiles::byteExactLayout()
     QCOMPARE(file->serialise(out), 0);
     QCOMPARE(out, drum);
     QCOMPARE(table("ZDR", 3, {{3, "t"}, {6, "dd"}}), drum);
+
+    // The table's order is free and kept.
+    const QByteArray drumFirst = table("ZDR", 3, {{6, "dd"}, {3, "t"}});
+    QCOMPARE(file->parse(drumFirst), 0);
+    QCOMPARE(file->entries(), (QList<KtFile::Entry>{{6, "dd"}, {3, "t"}}));
+    QCOMPARE(file->serialise(out), 0);
+    QCOMPARE(out, drumFirst);
 }
 
 void TestDataFiles::templateLayouts_data()
