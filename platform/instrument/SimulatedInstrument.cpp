@@ -8,6 +8,7 @@
 #include <IPSEncoder.h>
 #include <MessageFields.h>
 #include <MsgError.h>
+#include <PsSystemParameters.h>
 #include <SysexFrame.h>
 
 #include <QThread>
@@ -18,30 +19,17 @@ using namespace kub::skpr::sysex;
 
 namespace {
 
-// System parameters the instrument computes rather than stores.
-enum SystemId : int {
-    ModelName = 0,
-    IromCurrentRevision = 4,
-    PsCategory = 167,
-    PsMemory = 168,
-    PsNumber = 169,
-    CurrentPsExistence = 175,
-    CurrentPsSize = 176,
-    CurrentPsName = 177,
-    AreaSize = 179,
-    AvailableSize = 180,
-    FreeSize = 181,
-    MaxPsNumber = 182,
-    BulkSessionEnable = 183,
-    ClearIpsTestBuffer = 193,
-    IpsTestBuffer = 194,
-};
+using namespace SystemParameter;
 
 constexpr int kNameLength = 16;
 
 } // namespace
 
-SimulatedInstrument::SimulatedInstrument(const QString &portName) : portName_(portName)
+SimulatedInstrument::SimulatedInstrument(const QString &portName)
+    : portName_(portName),
+      bulk_({[this](const AreaKey &a) { return areaData(PS::Category(a.category), PS::MemType(a.memType), a.number); },
+             [this](const AreaKey &a, const QByteArray &data) { storeArea(a, data); }},
+            [this](const QByteArray &m) { reply(m); })
 {
     clock_.start();
     setModelName(kModelName);
@@ -111,9 +99,32 @@ void SimulatedInstrument::setArea(PS::Category category, PS::MemType memType, in
 {
     std::lock_guard lock(stateMutex_);
     if (exists)
-        areas_.insert({category, memType, number}, {name, size});
+        areas_.insert({category, memType, number}, {name, QByteArray(size, '\0')});
     else
         areas_.remove({category, memType, number});
+}
+
+QByteArray SimulatedInstrument::areaData(PS::Category category, PS::MemType memType, int number) const
+{
+    std::lock_guard lock(stateMutex_);
+    return areas_.value({category, memType, number}).data;
+}
+
+void SimulatedInstrument::setAreaData(PS::Category category, PS::MemType memType, int number, const QByteArray &data)
+{
+    storeArea({category, memType, number}, data);
+}
+
+bool SimulatedInstrument::areaExists(PS::Category category, PS::MemType memType, int number) const
+{
+    std::lock_guard lock(stateMutex_);
+    return areas_.contains({category, memType, number});
+}
+
+void SimulatedInstrument::storeArea(const AreaKey &key, const QByteArray &data)
+{
+    std::lock_guard lock(stateMutex_);
+    areas_[key].data = data; // a new area starts nameless
 }
 
 void SimulatedInstrument::setMemorySize(PS::Category category, PS::MemType memType, int bytes)
@@ -185,7 +196,8 @@ void SimulatedInstrument::handle(const QByteArray &message)
             takeWrite(message);
             break;
         default:
-            break; // channel messages and the bulk protocol are not answered here
+            bulk_.handle(Decoder::commandOf(message), message);
+            break;
         }
     } catch (const msg_error &) {
         // The instrument ignores what it cannot read.
@@ -304,7 +316,7 @@ int SimulatedInstrument::freeBytes(int category, int memType) const
     int used = 0;
     for (auto it = areas_.cbegin(); it != areas_.cend(); ++it) {
         if (it.key().category == category && it.key().memType == memType)
-            used += it->size;
+            used += int(it->data.size());
     }
     return memorySizes_.value({category, memType}, kDefaultAreaBytes) - used;
 }
@@ -319,7 +331,7 @@ int SimulatedInstrument::queriedValue(int parameterId, int index) const
     case CurrentPsExistence:
         return exists ? 1 : 0;
     case CurrentPsSize:
-        return exists ? area->size : 0;
+        return exists ? int(area->data.size()) : 0;
     case CurrentPsName: {
         const QString name = exists ? area->name : QString();
         return index < name.size() && index < kNameLength ? name.at(index).toLatin1() : ' ';
@@ -329,7 +341,7 @@ int SimulatedInstrument::queriedValue(int parameterId, int index) const
     case FreeSize:
         return freeBytes(sel.category, sel.memType);
     case AvailableSize:
-        return freeBytes(sel.category, sel.memType) + (exists ? area->size : 0);
+        return freeBytes(sel.category, sel.memType) + (exists ? int(area->data.size()) : 0);
     case MaxPsNumber: {
         const PsCategoryInfo &info = PsGetCategoryInfo(PS::Category(sel.category));
         const PsAreaRange ranges[] = {info.preset, info.user, info.preset2, info.work};

@@ -6,6 +6,8 @@
 // and asks about its memory areas. Tests tell it to misbehave; the program talks to it when no
 // real instrument is connected.
 
+#include "BulkResponder.h"
+
 #include <PsCatalog.h>
 
 #include <QByteArray>
@@ -74,9 +76,16 @@ public:
     int systemValue(int parameterId, int index = 0) const;
     void setSystemValue(int parameterId, int index, int value);
 
-    // What the area queries report about one area, and the size of a category's memory.
+    // What the area queries report about one area (its data zero-filled to size), and the size of
+    // a category's memory.
     void setArea(PS::Category category, PS::MemType memType, int number, bool exists, const QString &name, int size);
     void setMemorySize(PS::Category category, PS::MemType memType, int bytes);
+    // The bytes of an area, as a bulk session moves them; setting them makes the area exist.
+    QByteArray areaData(PS::Category category, PS::MemType memType, int number) const;
+    void setAreaData(PS::Category category, PS::MemType memType, int number, const QByteArray &data);
+    bool areaExists(PS::Category category, PS::MemType memType, int number) const;
+
+    BulkResponder &bulk() { return bulk_; }
 
     void setReplyFault(ReplyFault fault);
     void setReplyDelay(int ms);
@@ -95,14 +104,10 @@ private:
             return qHashMulti(seed, k.category, k.memType, k.number, k.parameterId, k.blocks, k.index);
         }
     };
-    struct AreaKey {
-        int category, memType, number;
-        friend bool operator==(const AreaKey &, const AreaKey &) = default;
-        friend size_t qHash(const AreaKey &k, size_t seed = 0) { return qHashMulti(seed, k.category, k.memType, k.number); }
-    };
+    using AreaKey = AreaAddress;
     struct Area {
         QString name;
-        int size = 0;
+        QByteArray data;
     };
 
     void receive(const QByteArray &message);
@@ -116,6 +121,7 @@ private:
     int queriedValue(int parameterId, int index) const;
     AreaKey selectedArea() const;
     int freeBytes(int category, int memType) const;
+    void storeArea(const AreaKey &key, const QByteArray &data);
 
     QString portName_;
     QElapsedTimer clock_;
@@ -128,6 +134,7 @@ private:
     ReplyFault fault_ = ReplyFault::None;
     int replyDelayMs_ = 0;
     QList<LogEntry> log_;
+    BulkResponder bulk_; // used on the instrument's thread only, but for its fault settings
 
     std::mutex queueMutex_;
     std::condition_variable wake_;

@@ -54,53 +54,56 @@ private:
     std::condition_variable idle_;
 };
 
-struct InHandle {
-    std::shared_ptr<InputEndpoint> endpoint;
-    MIDIINPROC callback = nullptr;
+// One open port: its device, its callback and the buffers it holds.
+template <typename Endpoint, typename Proc>
+struct Handle {
+    std::shared_ptr<Endpoint> endpoint;
+    Proc callback = nullptr;
     DWORD_PTR instance = 0;
     std::mutex mutex;
     CallbackGate gate;
-    std::deque<MIDIHDR *> buffers;
-    bool started = false;
+    std::deque<MIDIHDR *> queued; // input: buffers awaiting data; output: sent, not yet done
+    bool started = false;         // input only
 };
+using InHandle = Handle<InputEndpoint, MIDIINPROC>;
+using OutHandle = Handle<OutputEndpoint, MIDIOUTPROC>;
 
-struct OutHandle {
-    std::shared_ptr<OutputEndpoint> endpoint;
-    MIDIOUTPROC callback = nullptr;
-    DWORD_PTR instance = 0;
+// The devices of one direction as last listed, and the ports open on them.
+template <typename HandleT, typename Key>
+struct Direction {
+    using EndpointPtr = decltype(HandleT::endpoint);
+
     std::mutex mutex;
-    CallbackGate gate;
-    std::deque<MIDIHDR *> pending; // sent, not yet reported done
+    std::vector<EndpointPtr> devices;
+    std::map<Key, std::shared_ptr<HandleT>> handles;
+
+    std::shared_ptr<HandleT> find(Key key)
+    {
+        std::lock_guard lock(mutex);
+        const auto it = handles.find(key);
+        return it == handles.end() ? nullptr : it->second;
+    }
 };
 
-struct Devices {
-    std::mutex mutex;
-    InputList inputs;
-    OutputList outputs;
-    std::map<HMIDIIN, std::shared_ptr<InHandle>> inHandles;
-    std::map<HMIDIOUT, std::shared_ptr<OutHandle>> outHandles;
-};
-
-Devices &devices()
+Direction<InHandle, HMIDIIN> &inputs()
 {
-    static Devices d;
+    static Direction<InHandle, HMIDIIN> d;
     return d;
 }
 
-std::shared_ptr<InHandle> inHandle(HMIDIIN h)
+Direction<OutHandle, HMIDIOUT> &outputs()
 {
-    Devices &d = devices();
-    std::lock_guard lock(d.mutex);
-    const auto it = d.inHandles.find(h);
-    return it == d.inHandles.end() ? nullptr : it->second;
+    static Direction<OutHandle, HMIDIOUT> d;
+    return d;
 }
 
-std::shared_ptr<OutHandle> outHandle(HMIDIOUT h)
+template <typename D, typename List>
+UINT listDevices(D &d, List alsa, const List &virtuals)
 {
-    Devices &d = devices();
+    alsa.insert(alsa.end(), virtuals.begin(), virtuals.end());
     std::lock_guard lock(d.mutex);
-    const auto it = d.outHandles.find(h);
-    return it == d.outHandles.end() ? nullptr : it->second;
+    d.devices = std::move(alsa);
+    return UINT(d.devices.size());
 }
 
 template <typename Caps>
@@ -112,6 +115,110 @@ void fillCaps(Caps &caps, const QString &name, WORD manufacturerId)
     caps.vDriverVersion = 0x0100;
     const qsizetype n = std::min<qsizetype>(name.size(), MAXPNAMELEN - 1);
     std::memcpy(caps.szPname, name.utf16(), size_t(n) * sizeof(char16_t));
+}
+
+template <typename D, typename Caps>
+MMRESULT devCaps(D &d, UINT deviceId, Caps *caps, UINT capsSize)
+{
+    if (!caps || capsSize < sizeof(Caps))
+        return MMSYSERR_INVALPARAM;
+    std::lock_guard lock(d.mutex);
+    if (deviceId >= d.devices.size())
+        return MMSYSERR_BADDEVICEID;
+    fillCaps(*caps, d.devices[deviceId]->name(), d.devices[deviceId]->manufacturerId());
+    return MMSYSERR_NOERROR;
+}
+
+// Opens the device through openEndpoint(handle state, handle key) and registers the handle.
+template <typename D, typename Key, typename OpenEndpoint>
+MMRESULT openHandle(D &d, Key *handle, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags,
+                    OpenEndpoint &&openEndpoint)
+{
+    if (!handle || (flags != CALLBACK_FUNCTION && flags != CALLBACK_NULL) || (flags == CALLBACK_FUNCTION && !callback))
+        return MMSYSERR_INVALPARAM;
+    using HandleT = typename decltype(d.handles)::mapped_type::element_type;
+    auto h = std::make_shared<HandleT>();
+    h->callback = flags == CALLBACK_FUNCTION ? reinterpret_cast<decltype(h->callback)>(callback) : nullptr;
+    h->instance = instance;
+    {
+        std::lock_guard lock(d.mutex);
+        if (deviceId >= d.devices.size())
+            return MMSYSERR_BADDEVICEID;
+        h->endpoint = d.devices[deviceId];
+    }
+    const Key key = reinterpret_cast<Key>(h.get());
+    if (!openEndpoint(h, key))
+        return MMSYSERR_ALLOCATED;
+    {
+        std::lock_guard lock(d.mutex);
+        d.handles[key] = h;
+    }
+    *handle = key;
+    return MMSYSERR_NOERROR;
+}
+
+template <typename D, typename Key>
+MMRESULT prepareHeader(D &d, Key handle, LPMIDIHDR header, UINT headerSize)
+{
+    if (!d.find(handle))
+        return MMSYSERR_INVALHANDLE;
+    if (!header || headerSize < sizeof(MIDIHDR) || !header->lpData)
+        return MMSYSERR_INVALPARAM;
+    header->dwFlags |= MHDR_PREPARED;
+    return MMSYSERR_NOERROR;
+}
+
+template <typename D, typename Key>
+MMRESULT unprepareHeader(D &d, Key handle, LPMIDIHDR header, UINT headerSize)
+{
+    auto h = d.find(handle);
+    if (!h)
+        return MMSYSERR_INVALHANDLE;
+    if (!header || headerSize < sizeof(MIDIHDR))
+        return MMSYSERR_INVALPARAM;
+    std::lock_guard lock(h->mutex);
+    if (header->dwFlags & MHDR_INQUEUE)
+        return MIDIERR_STILLPLAYING;
+    header->dwFlags &= ~MHDR_PREPARED;
+    return MMSYSERR_NOERROR;
+}
+
+// Hands every queued buffer back, marked done, without a callback.
+template <typename D, typename Key>
+MMRESULT resetHandle(D &d, Key handle)
+{
+    auto h = d.find(handle);
+    if (!h)
+        return MMSYSERR_INVALHANDLE;
+    std::unique_lock lock(h->mutex);
+    h->started = false;
+    h->gate.waitIdle(lock);
+    for (MIDIHDR *hdr : h->queued) {
+        hdr->dwBytesRecorded = 0;
+        hdr->dwFlags = (hdr->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
+    }
+    h->queued.clear();
+    return MMSYSERR_NOERROR;
+}
+
+// Refused while buffers are queued; afterwards no callback runs any more.
+template <typename D, typename Key>
+MMRESULT closeHandle(D &d, Key handle)
+{
+    auto h = d.find(handle);
+    if (!h)
+        return MMSYSERR_INVALHANDLE;
+    {
+        std::unique_lock lock(h->mutex);
+        if (!h->queued.empty())
+            return MIDIERR_STILLPLAYING;
+        h->gate.closed = true;
+        h->gate.waitIdle(lock);
+    }
+    h->endpoint->close();
+    std::lock_guard lock(d.mutex);
+    d.handles.erase(handle);
+    return MMSYSERR_NOERROR;
 }
 
 // A message from the device: system exclusive fills the queued buffers, at most one buffer's
@@ -130,9 +237,9 @@ void deliver(const std::shared_ptr<InHandle> &h, HMIDIIN handle, const QByteArra
         return;
     }
     qsizetype offset = 0;
-    while (offset < bytes.size() && h->started && !h->buffers.empty()) {
-        MIDIHDR *hdr = h->buffers.front();
-        h->buffers.pop_front();
+    while (offset < bytes.size() && h->started && !h->queued.empty()) {
+        MIDIHDR *hdr = h->queued.front();
+        h->queued.pop_front();
         const qsizetype n = std::min<qsizetype>(bytes.size() - offset, hdr->dwBufferLength);
         std::memcpy(hdr->lpData, bytes.constData() + offset, size_t(n));
         offset += n;
@@ -147,108 +254,54 @@ void deliver(const std::shared_ptr<InHandle> &h, HMIDIIN handle, const QByteArra
 
 UINT midiInGetNumDevs()
 {
-    InputList list = alsaInputs();
-    for (auto &v : virtualInputs())
-        list.push_back(v);
-    Devices &d = devices();
-    std::lock_guard lock(d.mutex);
-    d.inputs = std::move(list);
-    return UINT(d.inputs.size());
+    return listDevices(inputs(), alsaInputs(), virtualInputs());
 }
 
 UINT midiOutGetNumDevs()
 {
-    OutputList list = alsaOutputs();
-    for (auto &v : virtualOutputs())
-        list.push_back(v);
-    Devices &d = devices();
-    std::lock_guard lock(d.mutex);
-    d.outputs = std::move(list);
-    return UINT(d.outputs.size());
+    return listDevices(outputs(), alsaOutputs(), virtualOutputs());
 }
 
 MMRESULT midiInGetDevCapsW(UINT deviceId, MIDIINCAPSW *caps, UINT capsSize)
 {
-    if (!caps || capsSize < sizeof(MIDIINCAPSW))
-        return MMSYSERR_INVALPARAM;
-    Devices &d = devices();
-    std::lock_guard lock(d.mutex);
-    if (deviceId >= d.inputs.size())
-        return MMSYSERR_BADDEVICEID;
-    fillCaps(*caps, d.inputs[deviceId]->name(), d.inputs[deviceId]->manufacturerId());
-    return MMSYSERR_NOERROR;
+    return devCaps(inputs(), deviceId, caps, capsSize);
 }
 
 MMRESULT midiOutGetDevCapsW(UINT deviceId, MIDIOUTCAPSW *caps, UINT capsSize)
 {
-    if (!caps || capsSize < sizeof(MIDIOUTCAPSW))
-        return MMSYSERR_INVALPARAM;
-    Devices &d = devices();
-    std::lock_guard lock(d.mutex);
-    if (deviceId >= d.outputs.size())
-        return MMSYSERR_BADDEVICEID;
-    fillCaps(*caps, d.outputs[deviceId]->name(), d.outputs[deviceId]->manufacturerId());
-    caps->wTechnology = MOD_MIDIPORT;
-    caps->wChannelMask = 0xFFFF;
-    return MMSYSERR_NOERROR;
+    const MMRESULT r = devCaps(outputs(), deviceId, caps, capsSize);
+    if (r == MMSYSERR_NOERROR) {
+        caps->wTechnology = MOD_MIDIPORT;
+        caps->wChannelMask = 0xFFFF;
+    }
+    return r;
 }
 
 MMRESULT midiInOpen(LPHMIDIIN handle, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags)
 {
-    if (!handle || (flags != CALLBACK_FUNCTION && flags != CALLBACK_NULL) || (flags == CALLBACK_FUNCTION && !callback))
-        return MMSYSERR_INVALPARAM;
-    auto h = std::make_shared<InHandle>();
-    h->callback = flags == CALLBACK_FUNCTION ? reinterpret_cast<MIDIINPROC>(callback) : nullptr;
-    h->instance = instance;
-    Devices &d = devices();
-    {
-        std::lock_guard lock(d.mutex);
-        if (deviceId >= d.inputs.size())
-            return MMSYSERR_BADDEVICEID;
-        h->endpoint = d.inputs[deviceId];
-    }
-    const HMIDIIN key = reinterpret_cast<HMIDIIN>(h.get());
-    std::weak_ptr<InHandle> weak = h;
-    if (!h->endpoint->open([weak, key](const QByteArray &bytes) {
-            if (auto alive = weak.lock())
-                deliver(alive, key, bytes);
-        }))
-        return MMSYSERR_ALLOCATED;
-    {
-        std::lock_guard lock(d.mutex);
-        d.inHandles[key] = h;
-    }
-    *handle = key;
-    return MMSYSERR_NOERROR;
+    return openHandle(inputs(), handle, deviceId, callback, instance, flags,
+                      [](const std::shared_ptr<InHandle> &h, HMIDIIN key) {
+                          std::weak_ptr<InHandle> weak = h;
+                          return h->endpoint->open([weak, key](const QByteArray &bytes) {
+                              if (auto alive = weak.lock())
+                                  deliver(alive, key, bytes);
+                          });
+                      });
 }
 
 MMRESULT midiInPrepareHeader(HMIDIIN handle, LPMIDIHDR header, UINT headerSize)
 {
-    if (!inHandle(handle))
-        return MMSYSERR_INVALHANDLE;
-    if (!header || headerSize < sizeof(MIDIHDR) || !header->lpData)
-        return MMSYSERR_INVALPARAM;
-    header->dwFlags |= MHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return prepareHeader(inputs(), handle, header, headerSize);
 }
 
 MMRESULT midiInUnprepareHeader(HMIDIIN handle, LPMIDIHDR header, UINT headerSize)
 {
-    auto h = inHandle(handle);
-    if (!h)
-        return MMSYSERR_INVALHANDLE;
-    if (!header || headerSize < sizeof(MIDIHDR))
-        return MMSYSERR_INVALPARAM;
-    std::lock_guard lock(h->mutex);
-    if (header->dwFlags & MHDR_INQUEUE)
-        return MIDIERR_STILLPLAYING;
-    header->dwFlags &= ~MHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return unprepareHeader(inputs(), handle, header, headerSize);
 }
 
 MMRESULT midiInAddBuffer(HMIDIIN handle, LPMIDIHDR header, UINT headerSize)
 {
-    auto h = inHandle(handle);
+    auto h = inputs().find(handle);
     if (!h)
         return MMSYSERR_INVALHANDLE;
     if (!header || headerSize < sizeof(MIDIHDR) || header->dwBufferLength == 0)
@@ -260,13 +313,13 @@ MMRESULT midiInAddBuffer(HMIDIIN handle, LPMIDIHDR header, UINT headerSize)
         return MIDIERR_STILLPLAYING;
     header->dwFlags = (header->dwFlags | MHDR_INQUEUE) & ~MHDR_DONE;
     header->dwBytesRecorded = 0;
-    h->buffers.push_back(header);
+    h->queued.push_back(header);
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiInStart(HMIDIIN handle)
 {
-    auto h = inHandle(handle);
+    auto h = inputs().find(handle);
     if (!h)
         return MMSYSERR_INVALHANDLE;
     std::lock_guard lock(h->mutex);
@@ -276,7 +329,7 @@ MMRESULT midiInStart(HMIDIIN handle)
 
 MMRESULT midiInStop(HMIDIIN handle)
 {
-    auto h = inHandle(handle);
+    auto h = inputs().find(handle);
     if (!h)
         return MMSYSERR_INVALHANDLE;
     std::unique_lock lock(h->mutex);
@@ -287,91 +340,33 @@ MMRESULT midiInStop(HMIDIIN handle)
 
 MMRESULT midiInReset(HMIDIIN handle)
 {
-    auto h = inHandle(handle);
-    if (!h)
-        return MMSYSERR_INVALHANDLE;
-    std::unique_lock lock(h->mutex);
-    h->started = false;
-    h->gate.waitIdle(lock);
-    for (MIDIHDR *hdr : h->buffers) {
-        hdr->dwBytesRecorded = 0;
-        hdr->dwFlags = (hdr->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
-    }
-    h->buffers.clear();
-    return MMSYSERR_NOERROR;
+    return resetHandle(inputs(), handle);
 }
 
 MMRESULT midiInClose(HMIDIIN handle)
 {
-    auto h = inHandle(handle);
-    if (!h)
-        return MMSYSERR_INVALHANDLE;
-    {
-        std::unique_lock lock(h->mutex);
-        if (!h->buffers.empty())
-            return MIDIERR_STILLPLAYING;
-        h->gate.closed = true;
-        h->gate.waitIdle(lock);
-    }
-    h->endpoint->close();
-    Devices &d = devices();
-    std::lock_guard lock(d.mutex);
-    d.inHandles.erase(handle);
-    return MMSYSERR_NOERROR;
+    return closeHandle(inputs(), handle);
 }
 
 MMRESULT midiOutOpen(LPHMIDIOUT handle, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags)
 {
-    if (!handle || (flags != CALLBACK_FUNCTION && flags != CALLBACK_NULL) || (flags == CALLBACK_FUNCTION && !callback))
-        return MMSYSERR_INVALPARAM;
-    auto h = std::make_shared<OutHandle>();
-    h->callback = flags == CALLBACK_FUNCTION ? reinterpret_cast<MIDIOUTPROC>(callback) : nullptr;
-    h->instance = instance;
-    Devices &d = devices();
-    {
-        std::lock_guard lock(d.mutex);
-        if (deviceId >= d.outputs.size())
-            return MMSYSERR_BADDEVICEID;
-        h->endpoint = d.outputs[deviceId];
-    }
-    if (!h->endpoint->open())
-        return MMSYSERR_ALLOCATED;
-    const HMIDIOUT key = reinterpret_cast<HMIDIOUT>(h.get());
-    {
-        std::lock_guard lock(d.mutex);
-        d.outHandles[key] = h;
-    }
-    *handle = key;
-    return MMSYSERR_NOERROR;
+    return openHandle(outputs(), handle, deviceId, callback, instance, flags,
+                      [](const std::shared_ptr<OutHandle> &h, HMIDIOUT) { return h->endpoint->open(); });
 }
 
 MMRESULT midiOutPrepareHeader(HMIDIOUT handle, LPMIDIHDR header, UINT headerSize)
 {
-    if (!outHandle(handle))
-        return MMSYSERR_INVALHANDLE;
-    if (!header || headerSize < sizeof(MIDIHDR) || !header->lpData)
-        return MMSYSERR_INVALPARAM;
-    header->dwFlags |= MHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return prepareHeader(outputs(), handle, header, headerSize);
 }
 
 MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, LPMIDIHDR header, UINT headerSize)
 {
-    auto h = outHandle(handle);
-    if (!h)
-        return MMSYSERR_INVALHANDLE;
-    if (!header || headerSize < sizeof(MIDIHDR))
-        return MMSYSERR_INVALPARAM;
-    std::lock_guard lock(h->mutex);
-    if (header->dwFlags & MHDR_INQUEUE)
-        return MIDIERR_STILLPLAYING;
-    header->dwFlags &= ~MHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return unprepareHeader(outputs(), handle, header, headerSize);
 }
 
 MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT headerSize)
 {
-    auto h = outHandle(handle);
+    auto h = outputs().find(handle);
     if (!h)
         return MMSYSERR_INVALHANDLE;
     if (!header || headerSize < sizeof(MIDIHDR))
@@ -383,7 +378,7 @@ MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT headerSize)
         if (header->dwFlags & MHDR_INQUEUE)
             return MIDIERR_STILLPLAYING;
         header->dwFlags = (header->dwFlags | MHDR_INQUEUE) & ~MHDR_DONE;
-        h->pending.push_back(header);
+        h->queued.push_back(header);
     }
     h->endpoint->send(QByteArray(header->lpData, header->dwBufferLength));
     // The driver is done with the buffer once the bytes are out; report it from the layer's thread.
@@ -393,10 +388,10 @@ MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT headerSize)
         if (!alive)
             return;
         std::unique_lock lock(alive->mutex);
-        const auto it = std::find(alive->pending.begin(), alive->pending.end(), header);
-        if (it == alive->pending.end())
+        const auto it = std::find(alive->queued.begin(), alive->queued.end(), header);
+        if (it == alive->queued.end())
             return; // returned by a reset meanwhile
-        alive->pending.erase(it);
+        alive->queued.erase(it);
         header->dwFlags = (header->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
         if (alive->callback)
             alive->gate.run(lock, [&] { alive->callback(handle, MOM_DONE, alive->instance, DWORD_PTR(header), 0); });
@@ -406,34 +401,12 @@ MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT headerSize)
 
 MMRESULT midiOutReset(HMIDIOUT handle)
 {
-    auto h = outHandle(handle);
-    if (!h)
-        return MMSYSERR_INVALHANDLE;
-    std::unique_lock lock(h->mutex);
-    h->gate.waitIdle(lock);
-    for (MIDIHDR *hdr : h->pending)
-        hdr->dwFlags = (hdr->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
-    h->pending.clear();
-    return MMSYSERR_NOERROR;
+    return resetHandle(outputs(), handle);
 }
 
 MMRESULT midiOutClose(HMIDIOUT handle)
 {
-    auto h = outHandle(handle);
-    if (!h)
-        return MMSYSERR_INVALHANDLE;
-    {
-        std::unique_lock lock(h->mutex);
-        if (!h->pending.empty())
-            return MIDIERR_STILLPLAYING;
-        h->gate.closed = true;
-        h->gate.waitIdle(lock);
-    }
-    h->endpoint->close();
-    Devices &d = devices();
-    std::lock_guard lock(d.mutex);
-    d.outHandles.erase(handle);
-    return MMSYSERR_NOERROR;
+    return closeHandle(outputs(), handle);
 }
 
 MMRESULT timeBeginPeriod(UINT)

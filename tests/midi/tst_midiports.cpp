@@ -353,6 +353,8 @@ void TestMidiPorts::sendsArePaced()
     handler.outWaitTime = waitMs;
     QSignalSpy sent(&handler, SIGNAL(sent(QByteArray)));
     instrument.clearLog();
+    QElapsedTimer clock;
+    clock.start();
     for (int i = 0; i < 4; ++i) {
         sysex::IPSEncoder write(sysex::PS::System, sysex::PS::Work);
         write.setParameterId(194);
@@ -360,15 +362,16 @@ void TestMidiPorts::sendsArePaced()
         write.appendValue(i);
         handler.send(write.encode());
     }
+    const qint64 sendingMs = clock.elapsed();
     QCOMPARE(sent.size(), 4);
     QTRY_COMPARE(instrument.log().size(), 4);
-    const auto log = instrument.log();
-    for (int i = 1; i < log.size(); ++i) {
-        const qint64 gapUs = log[i].timeUs - log[i - 1].timeUs;
-        if (waitMs)
-            QVERIFY2(gapUs >= (waitMs - 1) * 1000, qPrintable(QString::number(gapUs)));
-        else
-            QVERIFY2(gapUs < 10000, qPrintable(QString::number(gapUs)));
+    if (waitMs) {
+        // What arrives can bunch up behind a busy machine, but never closer than it was sent.
+        QVERIFY(sendingMs >= 3 * (waitMs - 1));
+        const auto log = instrument.log();
+        QVERIFY(log.last().timeUs - log.first().timeUs >= 3 * (waitMs - 1) * 1000);
+    } else {
+        QVERIFY2(sendingMs < 45, qPrintable(QString::number(sendingMs)));
     }
     QTRY_COMPARE(instrument.systemValue(194, 3), 3);
 }

@@ -5,7 +5,12 @@
 #include <IPREncoder.h>
 #include <IPSDecoder.h>
 #include <IPSEncoder.h>
+#include <ControlEncoders.h>
+#include <HBSDecoder.h>
+#include <HBSEncoder.h>
 #include <MsgError.h>
+#include <SCMEncoder.h>
+#include <SysexFrame.h>
 
 #include <SimulatedInstrument.h>
 
@@ -31,7 +36,21 @@ private slots:
     void faultyReplies();
     void logsBothDirections();
 
+    void bulkWriteStoresOnEnd();
+    void bulkWriteAnswersBrokenPacketsWithErr();
+    void rejectDiscardsWhatWasNotStored();
+    void bulkReadSendsTheArea();
+    void bulkFaults();
+    void seriesEnd();
+
 private:
+    // Sends a message and returns the instrument's first reply (empty after 300 ms).
+    QByteArray exchange(const QByteArray &message);
+    QByteArray nextReply();
+    static int kindOf(const QByteArray &message) { return message.size() > 5 ? quint8(message[5]) : -1; }
+    // Reads one area by bulk; acknowledges every packet unless it fails to decode.
+    QByteArray bulkRead(PS::Category category, PS::MemType memType, int number, int *errorsSent = nullptr);
+
     // Reads count values and returns them, empty when no acceptable reply came in time.
     QVector<int> read(PS::Category category, PS::MemType memType, int number, int id, int index = 0, int count = 1,
                       sysex::BlockNumber blocks = {});
@@ -204,6 +223,140 @@ void TestInstrument::logsBothDirections()
     QCOMPARE(quint8(log[0].bytes[5]), quint8(0));
     QCOMPARE(quint8(log[1].bytes[5]), quint8(1));
     QVERIFY(log[1].timeUs >= log[0].timeUs);
+}
+
+QByteArray TestInstrument::nextReply()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) {
+        const QByteArray m = handler_->takeReceived();
+        if (!m.isEmpty())
+            return m;
+        QThread::msleep(1);
+    }
+    return {};
+}
+
+QByteArray TestInstrument::exchange(const QByteArray &message)
+{
+    handler_->clearReceived();
+    handler_->send(message);
+    return nextReply();
+}
+
+QByteArray TestInstrument::bulkRead(PS::Category category, PS::MemType memType, int number, int *errorsSent)
+{
+    if (kindOf(exchange(sysex::SBSEncoder(2).encode())) != sysex::Command::ACK)
+        return {};
+    QByteArray data;
+    QByteArray m = exchange(sysex::HBREncoder(category, memType, quint16(number)).encode());
+    while (kindOf(m) == sysex::Command::HBS) {
+        sysex::HBSDecoder packet;
+        try {
+            packet.decode(m);
+            data += packet.data();
+            m = exchange(sysex::ACKEncoder(category, memType, quint16(number)).encode());
+        } catch (const sysex::msg_error &e) {
+            if (errorsSent)
+                ++*errorsSent;
+            m = exchange(sysex::ERREncoder(e.code()).encode());
+        }
+    }
+    if (kindOf(m) != sysex::Command::ESS)
+        return {};
+    handler_->send(sysex::ACKEncoder(category, memType, quint16(number)).encode());
+    handler_->send(sysex::EXIEncoder().encode());
+    return data;
+}
+
+QByteArray sequence(int length)
+{
+    QByteArray data(length, '\0');
+    for (int i = 0; i < length; ++i)
+        data[i] = char(i * 7 + 3);
+    return data;
+}
+
+QByteArray packet(PS::Category category, PS::MemType memType, int number, const QByteArray &data)
+{
+    sysex::HBSEncoder hbs(category, memType, quint16(number));
+    hbs.setData(data);
+    return hbs.encode();
+}
+
+void TestInstrument::bulkWriteStoresOnEnd()
+{
+    const QByteArray data = sequence(300);
+    QCOMPARE(kindOf(exchange(sysex::SBSEncoder(3).encode())), int(sysex::Command::ACK));
+    QCOMPARE(kindOf(exchange(packet(PS::Tone, PS::User, 4, data.left(152)))), int(sysex::Command::ACK));
+    QCOMPARE(kindOf(exchange(packet(PS::Tone, PS::User, 4, data.mid(152)))), int(sysex::Command::ACK));
+    QVERIFY(!instrument_->areaExists(PS::Tone, PS::User, 4)); // not before the end of the area
+    QCOMPARE(kindOf(exchange(sysex::ESSEncoder(PS::Tone, PS::User, 4).encode())), int(sysex::Command::ACK));
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 4), data);
+    handler_->send(sysex::EXIEncoder().encode());
+    writeSystem(168, PS::User);
+    writeSystem(167, PS::Tone);
+    writeSystem(169, 4);
+    QCOMPARE(read(PS::System, PS::Work, 0, 176), QVector<int>{300});
+}
+
+void TestInstrument::bulkWriteAnswersBrokenPacketsWithErr()
+{
+    exchange(sysex::SBSEncoder(3).encode());
+    QByteArray broken = packet(PS::Drum, PS::User, 1, sequence(40));
+    broken[20] = char(broken[20] ^ 0x01);
+    const QByteArray err = exchange(broken);
+    QCOMPARE(kindOf(err), int(sysex::Command::ERR));
+    QCOMPARE(int(err[6]), 2); // checksum
+    QCOMPARE(kindOf(exchange(packet(PS::Drum, PS::User, 1, sequence(40)))), int(sysex::Command::ACK));
+    exchange(sysex::ESSEncoder(PS::Drum, PS::User, 1).encode());
+    QCOMPARE(instrument_->areaData(PS::Drum, PS::User, 1), sequence(40));
+}
+
+void TestInstrument::rejectDiscardsWhatWasNotStored()
+{
+    instrument_->setAreaData(PS::LayerTone, PS::User, 60, QByteArray("old"));
+    exchange(sysex::SBSEncoder(3).encode());
+    exchange(packet(PS::LayerTone, PS::User, 60, sequence(100)));
+    handler_->send(sysex::EXIEncoder().encode()); // a keep-alive changes nothing
+    handler_->send(sysex::RJCEncoder(PS::LayerTone, PS::User, 60).encode());
+    QTRY_VERIFY(!instrument_->bulk().inSession());
+    QCOMPARE(kindOf(exchange(sysex::ESSEncoder(PS::LayerTone, PS::User, 60).encode())), int(sysex::Command::ACK));
+    QCOMPARE(instrument_->areaData(PS::LayerTone, PS::User, 60), QByteArray("old"));
+}
+
+void TestInstrument::bulkReadSendsTheArea()
+{
+    instrument_->setAreaData(PS::Patch, PS::User, 7, sequence(400));
+    QCOMPARE(bulkRead(PS::Patch, PS::User, 7), sequence(400));
+    instrument_->setAreaData(PS::Patch, PS::User, 8, QByteArray());
+    QCOMPARE(bulkRead(PS::Patch, PS::User, 8), QByteArray());
+}
+
+void TestInstrument::bulkFaults()
+{
+    instrument_->setAreaData(PS::Tone, PS::User, 9, sequence(200));
+    instrument_->bulk().setErrorReplies(2);
+    QCOMPARE(kindOf(exchange(sysex::SBSEncoder(3).encode())), int(sysex::Command::ERR));
+    QCOMPARE(kindOf(exchange(sysex::SBSEncoder(3).encode())), int(sysex::Command::ERR));
+    QCOMPARE(kindOf(exchange(sysex::SBSEncoder(3).encode())), int(sysex::Command::ACK));
+
+    instrument_->bulk().setCorruptPackets(1);
+    int errors = 0;
+    QCOMPARE(bulkRead(PS::Tone, PS::User, 9, &errors), sequence(200));
+    QCOMPARE(errors, 1);
+
+    instrument_->bulk().setShortBy(10);
+    QCOMPARE(bulkRead(PS::Tone, PS::User, 9), sequence(190));
+    instrument_->bulk().setShortBy(0);
+}
+
+void TestInstrument::seriesEnd()
+{
+    const int before = instrument_->bulk().seriesEnds();
+    QCOMPARE(exchange(sysex::EBSEncoder(PS::Tone, PS::User, 0).encode()), QByteArray()); // no answer
+    QCOMPARE(instrument_->bulk().seriesEnds(), before + 1);
 }
 
 QTEST_MAIN(TestInstrument)

@@ -5,6 +5,7 @@
 
 #include "PsCatalog.h"
 #include "PsCatalogInternal.h"
+#include "PsSystemParameters.h"
 
 #include <QSet>
 #include <QTest>
@@ -118,6 +119,7 @@ private slots:
     void instFollowsSplit();
     void keyscannerSlaveGroups();
     void dspMatchesToneDsp();
+    void systemParameterIdsMatchTheirNames();
 };
 
 void TestPsCatalog::categoryByName_data()
@@ -914,6 +916,34 @@ void TestPsCatalog::dspMatchesToneDsp()
         QCOMPARE(PsGetParameterName(PS::Dsp, k).mid(4), PsGetParameterName(PS::Tone, 77 + k).mid(10));
     }
     QCOMPARE(PsGetParameterId(PS::Dsp, QStringLiteral("TONE_TONE_DSP_ALGORITHM")), 0);
+}
+
+void TestPsCatalog::systemParameterIdsMatchTheirNames()
+{
+    using namespace SystemParameter;
+    const std::pair<Id, const char *> ids[] = {
+        {ModelName, "SYSTEM_MODEL_NAME"},
+        {IromCurrentRevision, "SYSTEM_VERSION_IROM_CURRENT_REVISION"},
+        {MemAdrs, "SYSTEM_MEM_ADRS"},
+        {MemWordData, "SYSTEM_MEM_WORD_DATA"},
+        {PsCategory, "SYSTEM_PS_CATEGORY"},
+        {PsMemory, "SYSTEM_PS_MEMORY"},
+        {PsNumber, "SYSTEM_PS_NUMBER"},
+        {CurrentPsExistence, "SYSTEM_CURRENT_PS_EXISTENCE"},
+        {CurrentPsSize, "SYSTEM_CURRENT_PS_SIZE"},
+        {CurrentPsName, "SYSTEM_CURRENT_PS_NAME"},
+        {AreaSize, "SYSTEM_AREA_SIZE"},
+        {AvailableSize, "SYSTEM_AVAILABLE_SIZE"},
+        {FreeSize, "SYSTEM_FREE_SIZE"},
+        {MaxPsNumber, "SYSTEM_MAX_PS_NUMBER"},
+        {BulkSessionEnable, "SYSTEM_BULK_SESSION_ENABLE"},
+        {ClearIpsTestBuffer, "SYSTEM_CLEAR_IPS_TEST_BUFFER"},
+        {IpsTestBuffer, "SYSTEM_IPS_TEST_BUFFER"},
+        {UimCurrentZone, "SYSTEM_UIM_CURRENT_ZONE"},
+        {UimRenewArpeggio, "SYSTEM_UIM_RENEW_ARPEGGIO"},
+    };
+    for (const auto &[id, name] : ids)
+        QCOMPARE(PsGetParameterName(PS::System, id), QString::fromLatin1(name));
 }
 
 QTEST_APPLESS_MAIN(TestPsCatalog)

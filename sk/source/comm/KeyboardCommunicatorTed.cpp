@@ -3,10 +3,10 @@
 #include "CommandResults.h"
 #include "FinishWaiter.h"
 #include "ParameterCommands.h"
-#include "SystemParameterCommand.h"
 
 #include <IPREncoder.h>
 #include <IPSEncoder.h>
+#include <PsSystemParameters.h>
 
 namespace kub::ted::comm {
 
@@ -192,7 +192,7 @@ int KeyboardCommunicatorTed::requestSingleValue(bool *ok, int category, int psId
 T KeyboardCommunicatorTed::checkBulkSessionEnabled()
 {
     bool ok = false;
-    const int value = requestParameterValue(PS::System, skpr::comm::SystemParameterCommand::BulkSessionEnable, 0, 0, {},
+    const int value = requestParameterValue(PS::System, skpr::sysex::SystemParameter::BulkSessionEnable, 0, 0, {},
                                             PS::Work, &ok);
     if (!ok)
         return CommandErrorCode::Communication;

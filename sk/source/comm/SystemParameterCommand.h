@@ -4,6 +4,7 @@
 
 #include <IPREncoder.h>
 #include <IPSEncoder.h>
+#include <PsSystemParameters.h>
 
 #include <QString>
 
@@ -18,22 +19,7 @@ class SystemParameterCommand : public IndividualParameterCommand {
     Q_OBJECT
 
 public:
-    // System parameter ids these commands use.
-    enum SystemId : quint16 {
-        ModelName = 0,
-        IromCurrentRevision = 4,
-        PsCategory = 167,
-        PsMemory = 168,
-        PsNumber = 169,
-        CurrentPsExistence = 175,
-        CurrentPsSize = 176,
-        CurrentPsName = 177,
-        AreaSize = 179,
-        AvailableSize = 180,
-        FreeSize = 181,
-        MaxPsNumber = 182,
-        BulkSessionEnable = 183,
-    };
+    using enum sysex::SystemParameter::Id;
 
     explicit SystemParameterCommand(midi::DeviceHandler *handler, QObject *parent = nullptr);
 

@@ -1,0 +1,150 @@
+#include "BulkResponder.h"
+
+#include <ControlEncoders.h>
+#include <HBSDecoder.h>
+#include <HBSEncoder.h>
+#include <MsgError.h>
+#include <SCMDecoder.h>
+#include <SCMEncoder.h>
+#include <SysexBits.h>
+#include <SysexFrame.h>
+
+namespace platform::instrument {
+
+using namespace kub::skpr::sysex;
+
+namespace {
+
+constexpr int kSendMode = 3;    // the program sends
+constexpr int kReceiveMode = 2; // the program receives
+
+AreaAddress addressOf(const AreaBody &a)
+{
+    return {a.category, a.memType, a.number};
+}
+
+} // namespace
+
+BulkResponder::BulkResponder(Memory memory, Send send) : memory_(std::move(memory)), send_(std::move(send)) {}
+
+bool BulkResponder::handle(int command, const QByteArray &message)
+{
+    switch (command) {
+    case Command::SBS: {
+        const int mode = readByte(message, kBodyOffset);
+        if (takeErrorReply())
+            return true;
+        mode_ = mode;
+        outgoingOffset_ = -1;
+        send_(ACKEncoder(0, 0, 0).encode());
+        return true;
+    }
+    case Command::HBS: {
+        if (mode_ != kSendMode)
+            return true;
+        HBSDecoder packet;
+        try {
+            packet.decode(message);
+        } catch (const msg_error &e) {
+            send_(ERREncoder(e.code()).encode());
+            return true;
+        }
+        if (takeErrorReply())
+            return true;
+        incoming_[addressOf(packet.area())].append(packet.data());
+        acknowledge(addressOf(packet.area()));
+        return true;
+    }
+    case Command::ESS: {
+        SCMDecoder end;
+        end.decode(message);
+        const AreaAddress area = addressOf(end.area());
+        if (incoming_.contains(area))
+            memory_.write(area, incoming_.take(area));
+        acknowledge(area);
+        return true;
+    }
+    case Command::HBR: {
+        SCMDecoder request;
+        request.decode(message);
+        if (mode_ == kReceiveMode)
+            startSending(addressOf(request.area()));
+        return true;
+    }
+    case Command::ACK:
+        if (outgoingOffset_ < 0)
+            return true;
+        if (endSent_) {
+            outgoingOffset_ = -1; // the program has the whole area
+        } else {
+            outgoingOffset_ += kPacketSize;
+            sendCurrentPacket();
+        }
+        return true;
+    case Command::ERR:
+        if (outgoingOffset_ >= 0 && !endSent_)
+            sendCurrentPacket(); // the program could not read it: once more
+        return true;
+    case Command::RJC:
+        reject();
+        return true;
+    case Command::EXI:
+        return true; // keep-alive or end of the exchange: what was stored stays stored
+    case Command::EBS:
+        ++seriesEnds_;
+        reject();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool BulkResponder::takeErrorReply()
+{
+    if (errorReplies_ <= 0)
+        return false;
+    --errorReplies_;
+    send_(ERREncoder(0).encode());
+    return true;
+}
+
+void BulkResponder::acknowledge(const AreaAddress &area)
+{
+    send_(ACKEncoder(area.category, area.memType, quint16(area.number)).encode());
+}
+
+void BulkResponder::startSending(const AreaAddress &area)
+{
+    outgoingArea_ = area;
+    outgoing_ = memory_.read(area);
+    outgoing_.chop(std::min<qsizetype>(shortBy_, outgoing_.size()));
+    outgoingOffset_ = 0;
+    endSent_ = false;
+    sendCurrentPacket();
+}
+
+void BulkResponder::sendCurrentPacket()
+{
+    if (outgoingOffset_ >= outgoing_.size()) {
+        endSent_ = true;
+        send_(ESSEncoder(outgoingArea_.category, outgoingArea_.memType, quint16(outgoingArea_.number)).encode());
+        return;
+    }
+    HBSEncoder packet(outgoingArea_.category, outgoingArea_.memType, quint16(outgoingArea_.number));
+    packet.setData(outgoing_.mid(outgoingOffset_, kPacketSize));
+    QByteArray bytes = packet.encode();
+    if (corruptPackets_ > 0) {
+        --corruptPackets_;
+        bytes[bytes.size() - 2] = char(bytes[bytes.size() - 2] ^ 0x01); // in the CRC field
+    }
+    send_(bytes);
+}
+
+void BulkResponder::reject()
+{
+    incoming_.clear();
+    outgoingOffset_ = -1;
+    mode_ = 0;
+}
+
+} // namespace platform::instrument

@@ -1,0 +1,405 @@
+#include "PsDataContainer.h"
+
+#include "PsItemStringTable.h"
+#include "PsTemplate.h"
+
+#include <KeyboardCommunicatorTed.h>
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace kub::ted::data {
+
+using namespace skpr::sysex;
+
+comm::KeyboardCommunicatorTed *keyboardCommunicatorTed()
+{
+    return comm::KeyboardCommunicatorTed::instance();
+}
+
+namespace {
+
+// Under the names the signal signatures spell, for queued connections and signal spies.
+void registerSignalTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<PS::Category>("kub::skpr::sysex::PS::Category");
+        qRegisterMetaType<BlockNumber>("kub::skpr::sysex::BlockNumber");
+        qRegisterMetaType<PsDataContainer *>("kub::ted::data::PsDataContainer*");
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+QHash<QString, PsParameterAttribRecord> &attribOverrides()
+{
+    static QHash<QString, PsParameterAttribRecord> overrides;
+    return overrides;
+}
+
+} // namespace
+
+PsDataContainer::PsDataContainer(int category, QObject *parent) : QObject(parent), category_(PS::Category(category))
+{
+    registerSignalTypes();
+}
+
+void PsDataContainer::setLocation(PS::MemType memType, int number)
+{
+    this->memType = memType;
+    this->number = number;
+}
+
+QString PsDataContainer::displayName() const
+{
+    return QStringLiteral("%1<%2>(%3: %4)")
+        .arg(PsGetCategoryInfo(category_).name, PsGetMemTypeName(memType), QString::number(number), name);
+}
+
+// Keys ---------------------------------------------------------------------------------------
+
+QString PsDataContainer::makeKey(int category, uint psId, const BlockNumber &block, uint index)
+{
+    return blockString(block) + u'|' + PsGetParameterName(PS::Category(category), psId) + u'|' +
+           QString::number(index);
+}
+
+QString PsDataContainer::blockString(const BlockNumber &block)
+{
+    QString text;
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        if (i)
+            text += u':';
+        text += QString::number(block[i]);
+    }
+    return text;
+}
+
+QString PsDataContainer::key(uint psId, const BlockNumber &block, uint index) const
+{
+    return makeKey(category_, psId, block, index);
+}
+
+bool PsDataContainer::parseKey(const QString &key, uint &psId, BlockNumber &block, uint &index) const
+{
+    // Fields split at "|": blocks, name, index; later fields are ignored.
+    const QStringView view(key);
+    const qsizetype nameStart = view.indexOf(u'|') + 1;
+    const qsizetype nameEnd = nameStart ? view.indexOf(u'|', nameStart) : -1;
+    const QStringView blocks = nameStart ? view.left(nameStart - 1) : view;
+    const QStringView nameField = !nameStart ? QStringView() : nameEnd < 0 ? view.mid(nameStart)
+                                                                           : view.mid(nameStart, nameEnd - nameStart);
+    const QStringView indexField = nameEnd < 0 ? QStringView() : view.mid(nameEnd + 1).split(u'|').first();
+
+    const std::optional<qint32> id = PsFindParameterId(category_, nameField.toString());
+    psId = uint(id.value_or(0));
+    index = indexField.toUInt();
+    block.clear();
+    for (const QStringView part : blocks.tokenize(u':')) {
+        bool ok = false;
+        const quint16 b = part.toUShort(&ok);
+        if (ok)
+            block << b;
+    }
+    return id.has_value();
+}
+
+bool PsDataContainer::splitKey(const QString &key, PsDataKey &dataKey) const
+{
+    return parseKey(key, dataKey.psId, dataKey.block, dataKey.index);
+}
+
+uint PsDataContainer::parameterIdOfKey(const QString &key) const
+{
+    return uint(PsFindParameterId(category_, key.section(u'|', 1, 1)).value_or(0));
+}
+
+std::optional<PsDataKey> PsDataContainer::parsed(const QString &key) const
+{
+    PsDataKey k;
+    if (!splitKey(key, k))
+        return std::nullopt;
+    return k;
+}
+
+// Reading ------------------------------------------------------------------------------------
+
+bool PsDataContainer::containsKey(const QString &key) const
+{
+    return data_.contains(key);
+}
+
+bool PsDataContainer::contains(uint psId, const BlockNumber &block, uint index) const
+{
+    return containsKey(key(psId, block, index));
+}
+
+QString PsDataContainer::valueStringByKey(const QString &key)
+{
+    const auto it = data_.constFind(key);
+    return it != data_.cend() ? *it : defaultValueString(key);
+}
+
+QString PsDataContainer::valueString(uint psId, const BlockNumber &block, uint index)
+{
+    return valueStringByKey(key(psId, block, index));
+}
+
+uint PsDataContainer::valueByKey(const QString &key)
+{
+    return valueFromStringByKey(valueStringByKey(key), key);
+}
+
+uint PsDataContainer::value(uint psId, const BlockNumber &block, uint index)
+{
+    return valueFromString(valueString(psId, block, index), psId, block, index);
+}
+
+uint PsDataContainer::numericValue(uint psId, const BlockNumber &block, uint index)
+{
+    return valueString(psId, block, index).toUInt();
+}
+
+uint PsDataContainer::valueFromString(const QString &text, uint psId, const BlockNumber &block, uint index)
+{
+    PsItemStringTable &table = PsItemStringTable::instance();
+    bool ok = false;
+    uint v = 0;
+    if (table.contains(category_, int(psId))) {
+        table.updateDelegate(category_, int(psId), this, block, index);
+        v = table.valueOf(category_, int(psId), text, &ok);
+    } else {
+        v = text.toUInt(&ok);
+    }
+    return ok ? v : defaultValue(key(psId, block, index));
+}
+
+uint PsDataContainer::valueFromStringByKey(const QString &text, const QString &key)
+{
+    if (const std::optional<PsDataKey> k = parsed(key))
+        return valueFromString(text, k->psId, k->block, k->index);
+    return text.toUInt(); // no parameter, so no item names and no default
+}
+
+QString PsDataContainer::itemString(int category, uint psId, uint value, const BlockNumber &block, uint index)
+{
+    PsItemStringTable &table = PsItemStringTable::instance();
+    if (table.contains(category, int(psId))) {
+        table.updateDelegate(category, int(psId), this, block, index);
+        bool ok = false;
+        const QString item = table.itemString(category, int(psId), value, &ok);
+        if (ok)
+            return item;
+    }
+    return QString::number(value);
+}
+
+QString PsDataContainer::itemStringByKey(int category, const QString &key, uint value)
+{
+    if (const std::optional<PsDataKey> k = parsed(key))
+        return itemString(category, k->psId, value, k->block, k->index);
+    return QString::number(value);
+}
+
+uint PsDataContainer::defaultValue(const QString &key)
+{
+    return defaultValueOf(key, parsed(key));
+}
+
+uint PsDataContainer::defaultValueOf(const QString &key, const std::optional<PsDataKey> &k)
+{
+    if (const PsParameterAttribRecord *attrib = attribOverride(key))
+        return uint(attrib->defaultValue);
+    if (!k)
+        return 0;
+    PsItemStringTable &table = PsItemStringTable::instance();
+    if (table.hasDefaultValue(category_, int(k->psId))) {
+        table.updateDelegate(category_, int(k->psId), this, k->block, k->index);
+        return table.defaultValue(category_, int(k->psId));
+    }
+    return uint(PsGetParameterAttrib(category_, k->psId).defaultValue);
+}
+
+QString PsDataContainer::defaultValueString(const QString &key)
+{
+    const std::optional<PsDataKey> k = parsed(key);
+    const uint v = defaultValueOf(key, k);
+    return k ? itemString(category_, k->psId, v, k->block, k->index) : QString::number(v);
+}
+
+const PsParameterAttribRecord *PsDataContainer::attribOverride(const QString &key)
+{
+    const auto &overrides = attribOverrides();
+    const auto it = overrides.constFind(key);
+    return it != overrides.cend() ? &*it : nullptr;
+}
+
+void PsDataContainer::setAttribOverride(const QString &key, const PsParameterAttribRecord &attrib)
+{
+    attribOverrides().insert(key, attrib);
+}
+
+// Writing ------------------------------------------------------------------------------------
+
+void PsDataContainer::setValueString(const QString &text, uint psId, const BlockNumber &block, uint index, bool send)
+{
+    if (!isBusy()) {
+        const QString k = key(psId, block, index);
+        const QString old = std::exchange(data_[k], text);
+        if (!loading_) {
+            if (send && sendLevel >= 0) {
+                sendValueString(text, psId, block, index);
+                emit sent(category_, psId, block, index);
+            }
+            if (old != text)
+                emitChanged(psId, block, index, k);
+        }
+    }
+    for (PsDataContainer *linked : std::as_const(linkedContainers_))
+        linked->setValueString(text, psId, block, index, send);
+}
+
+void PsDataContainer::setValue(uint value, uint psId, const BlockNumber &block, uint index, bool send)
+{
+    setValueString(itemString(category_, psId, value, block, index), psId, block, index, send);
+}
+
+void PsDataContainer::setValueStringByKey(const QString &key, const QString &text)
+{
+    if (const std::optional<PsDataKey> k = parsed(key))
+        setValueString(text, k->psId, k->block, k->index, true);
+}
+
+void PsDataContainer::setValueByKey(uint value, const QString &key)
+{
+    setValueStringByKey(key, itemStringByKey(category_, key, value));
+}
+
+void PsDataContainer::setValues(const QList<QPair<QString, QString>> &pairs)
+{
+    for (const auto &[key, text] : pairs)
+        data_[key] = text;
+    if (changeBlockCount <= 0)
+        emit changed();
+}
+
+void PsDataContainer::setAllData(const QMap<QString, QString> &data)
+{
+    data_ = data;
+    for (const QString &key : PsGetTemplateKeys(category_))
+        if (const std::optional<PsDataKey> k = parsed(key))
+            emitChanged(k->psId, k->block, k->index);
+}
+
+void PsDataContainer::assignData(const PsDataContainer &other)
+{
+    data_ = other.data_;
+}
+
+void PsDataContainer::clear(bool emitChanged)
+{
+    data_.clear();
+    if (emitChanged && changeBlockCount <= 0)
+        emit changed();
+}
+
+void PsDataContainer::resetToInitialData(bool emitChanged)
+{
+    data_ = initialData;
+    if (emitChanged && changeBlockCount <= 0)
+        emit changed();
+}
+
+QList<QPair<QString, QString>> PsDataContainer::select(const QString &pattern) const
+{
+    const QRegularExpression re(pattern);
+    QList<QPair<QString, QString>> pairs;
+    for (auto it = data_.cbegin(); it != data_.cend(); ++it)
+        if (re.match(it.key()).hasMatch())
+            pairs << qMakePair(it.key(), it.value());
+    return pairs;
+}
+
+void PsDataContainer::emitChanged(uint psId, const BlockNumber &block, uint index)
+{
+    emitChanged(psId, block, index, key(psId, block, index));
+}
+
+void PsDataContainer::emitChanged(uint psId, const BlockNumber &block, uint index, const QString &key)
+{
+    if (changeBlockCount >= 1)
+        return;
+    emit changed();
+    emit changed(name);
+    emit changed(category_, psId, block, index);
+    emit changed(this, key);
+}
+
+// Instrument ---------------------------------------------------------------------------------
+
+void PsDataContainer::sendValueString(const QString &text, uint psId, const BlockNumber &block, uint index)
+{
+    const uint v = valueFromString(text, psId, block, index);
+    keyboardCommunicatorTed()->sendParameterValue(category_, quint16(psId), int(v), quint16(index), quint16(number),
+                                                  block, memType);
+}
+
+void PsDataContainer::sendValueStringByKey(const QString &key, const QString &text)
+{
+    if (const std::optional<PsDataKey> k = parsed(key))
+        sendValueString(text, k->psId, k->block, k->index);
+}
+
+void PsDataContainer::sendValue(uint psId, const BlockNumber &block, uint index)
+{
+    sendValueString(valueString(psId, block, index), psId, block, index);
+}
+
+void PsDataContainer::sendValueByKey(const QString &key)
+{
+    sendValueStringByKey(key, valueStringByKey(key));
+}
+
+void PsDataContainer::receiveValue(uint psId, PS::MemType memType, int number, const BlockNumber &block, uint index)
+{
+    const int v = keyboardCommunicatorTed()->requestParameterValue(category_, quint16(psId), quint16(index),
+                                                                   quint16(number), block, memType);
+    setValue(uint(v), psId, block, index, false);
+}
+
+void PsDataContainer::receiveValueByKey(const QString &key, PS::MemType memType, int number)
+{
+    if (const std::optional<PsDataKey> k = parsed(key))
+        receiveValue(k->psId, memType, number, k->block, k->index);
+}
+
+// State --------------------------------------------------------------------------------------
+
+void PsDataContainer::beginBusy()
+{
+    ++busyCount_;
+}
+
+void PsDataContainer::endBusy()
+{
+    busyCount_ = qMax(busyCount_ - 1, 0);
+}
+
+bool PsDataContainer::isBusy() const
+{
+    return busyCount_ > 0 && !writeThrough;
+}
+
+void PsDataContainer::setLoading(bool loading)
+{
+    loading_ = loading;
+    for (PsDataContainer *linked : std::as_const(linkedContainers_))
+        linked->loading_ = loading;
+}
+
+void PsDataContainer::addLinkedContainer(PsDataContainer *container)
+{
+    linkedContainers_ << container;
+}
+
+} // namespace kub::ted::data

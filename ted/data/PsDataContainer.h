@@ -1,0 +1,167 @@
+#pragma once
+
+// One parameter set of one category while it is edited: every value held as text (an item name
+// or a decimal number) under its data key "<blocks>|<name>|<index>". The container converts texts
+// to numbers through the item-name table, fills in defaults, sends writes to the instrument and
+// tells the editor pages about changes. GUI thread only.
+
+#include <PsCatalog.h>
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+namespace kub::ted::comm {
+class KeyboardCommunicatorTed;
+}
+
+namespace kub::ted::data {
+
+namespace PS = skpr::sysex::PS;
+using skpr::sysex::BlockNumber;
+
+// A data key taken apart.
+struct PsDataKey {
+    uint psId = 0;
+    BlockNumber block;
+    uint index = 0;
+};
+
+// A parameter's attributes as a value of its own: the catalog's record points its block sizes
+// into constant tables, an override carries them itself.
+struct PsParameterAttribRecord {
+    quint16 count = 0;
+    quint16 bitWidth = 0;
+    qint32 min = 0;
+    qint32 max = 0;
+    qint32 defaultValue = 0;
+    qint32 displayOffset = 0;
+    QVector<quint16> blockSizes;
+};
+
+// The tone-editor communicator, the editors' one way to the instrument.
+comm::KeyboardCommunicatorTed *keyboardCommunicatorTed();
+
+class PsDataContainer : public QObject {
+    Q_OBJECT
+
+public:
+    // A new container is busy: it stores nothing until its creator calls endBusy() once.
+    explicit PsDataContainer(int category, QObject *parent = nullptr);
+
+    PS::Category category() const { return category_; }
+    const QMap<QString, QString> &data() const { return data_; }
+    bool isLoading() const { return loading_; }
+
+    void setLocation(PS::MemType memType, int number);
+    // "Tone<Work>(5: Grand)"
+    QString displayName() const;
+
+    // Keys.
+    static QString makeKey(int category, uint psId, const BlockNumber &block, uint index);
+    static QString blockString(const BlockNumber &block);
+    QString key(uint psId, const BlockNumber &block, uint index) const;
+    // False when the name field names no parameter of the category; psId is then 0 and the key
+    // must not be used to address a value.
+    bool parseKey(const QString &key, uint &psId, BlockNumber &block, uint &index) const;
+    bool splitKey(const QString &key, PsDataKey &dataKey) const;
+    uint parameterIdOfKey(const QString &key) const;
+
+    // Reading; an absent key reads as the default.
+    bool containsKey(const QString &key) const;
+    bool contains(uint psId, const BlockNumber &block, uint index) const;
+    QString valueStringByKey(const QString &key);
+    QString valueString(uint psId, const BlockNumber &block, uint index);
+    uint valueByKey(const QString &key);
+    uint value(uint psId, const BlockNumber &block, uint index);
+    // The text as a decimal number without the item names; 0 when it is not one.
+    uint numericValue(uint psId, const BlockNumber &block, uint index);
+    // Text to number: an item name or a decimal number; the default when it is neither.
+    uint valueFromString(const QString &text, uint psId, const BlockNumber &block, uint index);
+    uint valueFromStringByKey(const QString &text, const QString &key);
+    // Number to text: the item name, else the decimal number.
+    QString itemString(int category, uint psId, uint value, const BlockNumber &block, uint index);
+    QString itemStringByKey(int category, const QString &key, uint value);
+    // From an attribute override, else from the item provider, else from the catalog.
+    uint defaultValue(const QString &key);
+    QString defaultValueString(const QString &key);
+    static const PsParameterAttribRecord *attribOverride(const QString &key);
+    static void setAttribOverride(const QString &key, const PsParameterAttribRecord &attrib);
+
+    // Writing. setValueString is the one write path.
+    void setValueString(const QString &text, uint psId, const BlockNumber &block, uint index, bool send);
+    void setValue(uint value, uint psId, const BlockNumber &block, uint index, bool send);
+    // A key that names no parameter of the category writes nothing.
+    void setValueStringByKey(const QString &key, const QString &text);
+    void setValueByKey(uint value, const QString &key);
+    void setValues(const QList<QPair<QString, QString>> &pairs);
+    void setAllData(const QMap<QString, QString> &data);
+    void assignData(const PsDataContainer &other);
+    void clear(bool emitChanged);
+    void resetToInitialData(bool emitChanged);
+    // The (key, text) pairs in key order whose key matches the pattern anywhere.
+    QList<QPair<QString, QString>> select(const QString &pattern) const;
+    void emitChanged(uint psId, const BlockNumber &block, uint index);
+
+    // The instrument: sends are queued, not awaited; a receive waits for the reply.
+    void sendValueString(const QString &text, uint psId, const BlockNumber &block, uint index);
+    void sendValueStringByKey(const QString &key, const QString &text);
+    void sendValue(uint psId, const BlockNumber &block, uint index);
+    void sendValueByKey(const QString &key);
+    void receiveValue(uint psId, PS::MemType memType, int number, const BlockNumber &block, uint index);
+    void receiveValueByKey(const QString &key, PS::MemType memType, int number);
+
+    // State.
+    void beginBusy();
+    void endBusy();
+    bool isBusy() const;
+    void setLoading(bool loading);
+    // Every write to this container is repeated on the linked one, which it does not own.
+    void addLinkedContainer(PsDataContainer *container);
+
+    // Parameter-set text files: "key<tab>text" a line, in key order.
+    // Throws int 1 when the file cannot be opened; the container is then left as it was.
+    void load(const QString &path, const QString &name, PS::MemType memType, int number);
+    // Throws int 2 when the file cannot be written; an existing file is then left as it was.
+    void save(const QString &path) const;
+    // Reads a file into initialData; a file that cannot be read gives empty initial data.
+    void loadInitialData(const QString &path);
+    // "<baseName>.<category name in lower case>"
+    static QString fileName(int category, const QString &baseName);
+
+    QString name;
+    PS::MemType memType = PS::Work;
+    int number = 0;
+    bool writeThrough = false; // writes are stored even while busy
+    int sendLevel = 0;         // writes are sent while this is 0 or more
+    int changeBlockCount = 0;  // change signals are held back while this is above 0
+    QMap<QString, QString> initialData;
+    QSet<QString> skipKeys; // left out by whole-set applies
+
+signals:
+    void loaded();
+    void sent(kub::skpr::sysex::PS::Category category, uint psId, kub::skpr::sysex::BlockNumber block, uint index);
+    void changed();
+    void changed(QString name);
+    void changed(kub::skpr::sysex::PS::Category category, uint psId, kub::skpr::sysex::BlockNumber block, uint index);
+    void changed(kub::ted::data::PsDataContainer *container, QString key);
+
+private:
+    std::optional<PsDataKey> parsed(const QString &key) const;
+    uint defaultValueOf(const QString &key, const std::optional<PsDataKey> &parsedKey);
+    void emitChanged(uint psId, const BlockNumber &block, uint index, const QString &key);
+
+    PS::Category category_;
+    QMap<QString, QString> data_;
+    bool loading_ = false;
+    QList<PsDataContainer *> linkedContainers_;
+    int busyCount_ = 1;
+};
+
+} // namespace kub::ted::data

@@ -1,0 +1,39 @@
+#include "TextLines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kub::ted::data {
+
+std::optional<QStringList> readTextLines(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QList<QByteArray> raw = file.readAll().split('\n');
+    if (raw.last().isEmpty())
+        raw.removeLast(); // nothing follows the last line end
+    QStringList lines;
+    lines.reserve(raw.size() + 1);
+    for (QByteArray &line : raw) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines << QString::fromLocal8Bit(line);
+    }
+    return lines;
+}
+
+bool writeTextLines(const QString &path, const QStringList &lines)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QByteArray text;
+    for (const QString &line : lines)
+        text += line.toLocal8Bit() + '\n';
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(text) == text.size() && file.commit();
+}
+
+} // namespace kub::ted::data

@@ -1,0 +1,57 @@
+#pragma once
+
+// The figures the generated resources must meet, as the instrument's firmware has them: the byte
+// size of each category's stored structure, and for each bit-placement file how many fields it
+// places and the highest image bit it uses. Everything else is derived from the catalog.
+
+#include <PsCatalog.h>
+
+#include <array>
+#include <optional>
+
+namespace resgen {
+
+namespace PS = kub::skpr::sysex::PS;
+
+// Categories 0..48, one line each in AllPsStructSizes.txt.
+inline constexpr int kStructSizeLines = 49;
+
+struct StructSize {
+    PS::Category category;
+    int bytes;
+};
+
+inline constexpr std::array<StructSize, 28> kStructSizes{{
+    {PS::System, 596},      {PS::Setup, 14},           {PS::Patch, 11612},     {PS::Tone, 412},
+    {PS::Piano, 6182},      {PS::Melody, 70},          {PS::Drum, 6936},       {PS::LMPiano, 16416},
+    {PS::LMMelody, 358},    {PS::LayerTone, 536},      {PS::Split, 546},       {PS::Inst, 118},
+    {PS::WaveParam, 180},   {PS::WaveData, 8},         {PS::Dsp, 116},         {PS::Keyscanner, 3032},
+    {PS::ScaleTune, 52},    {PS::StretchTune, 1408},   {PS::ExtTbl, 512},      {PS::Table, 128},
+    {PS::ToneStretchTune, 176}, {PS::SMF, 20},         {PS::ArpeggioDir, 24},  {PS::PhraseDir, 24},
+    {PS::SongDir, 24},      {PS::LcdController, 385},  {PS::Spec, 80},         {PS::Resonator, 1804},
+}};
+
+// One bit-placement file: the first `fields` keys of the category's template order, laid out so
+// that the last of them ends on highestBit. A file with sharedFirstBit puts every key on the same
+// bits, sharedFirstBit..highestBit, as the firmware's files for these categories do.
+struct PlacementFigures {
+    PS::Category category;
+    int fields;
+    quint32 highestBit;
+    std::optional<quint32> sharedFirstBit = std::nullopt;
+};
+
+inline const std::array<PlacementFigures, 10> kPlacements{{
+    {PS::Patch, 8615, 92879},
+    {PS::Drum, 5012, 55471},
+    {PS::LayerTone, 463, 4263},
+    {PS::Tone, 259, 3287},
+    {PS::Spec, 77, 612},
+    {PS::Melody, 63, 545},
+    {PS::Dsp, 34, 295},
+    {PS::Inst, 71, 4263, 4256},
+    {PS::WaveParam, 49, 4263, 4256},
+    {PS::WaveData, 2, 4263, 4256},
+}};
+
+} // namespace resgen

@@ -1,0 +1,17 @@
+#include "Generators.h"
+#include "ResourceFigures.h"
+
+namespace resgen {
+
+void addStructSizes(ResourceSet &out)
+{
+    int bytes[kStructSizeLines] = {};
+    for (const StructSize &size : kStructSizes)
+        bytes[size.category] = size.bytes;
+    QByteArray text;
+    for (const int b : bytes)
+        text += QByteArray::number(b) + '\n';
+    out.add(QStringLiteral("AllPsStructSizes.txt"), text);
+}
+
+} // namespace resgen
