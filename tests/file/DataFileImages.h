@@ -42,12 +42,12 @@ struct TemplateLayout {
     QByteArray image; // zero bodies of the template's sizes
 };
 
-// The empty templates as their sizes and tables say, with zero bodies (the phrase body begins
-// with its chunk tag).
+// The empty templates as their sizes and tables say. Bodies that hold parameters are zeros here;
+// the arpeggio and song bodies are all zero, and the phrase is one empty 4/4 measure.
 inline QList<TemplateLayout> templateLayouts(quint32 owner)
 {
-    QByteArray phrase(44, '\0');
-    phrase.replace(0, 4, "PVOR");
+    const QByteArray phrase = QByteArray::fromHex("50564f522c0000000100000080010000006004000000")
+                              + "Untitled    " + QByteArray::fromHex("80ff01000000fc000000");
     QList<TemplateLayout> layouts{
         {"Untitled.ZPF", 2, single("ZPF", owner, 2, QByteArray(11612, '\0'))},
         {"Untitled.ZDR", 6, table("ZDR", owner, {{3, QByteArray(412, '\0')}, {6, QByteArray(6936, '\0')}})},

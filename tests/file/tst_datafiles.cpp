@@ -7,6 +7,7 @@
 #include "DataFileSendCheck.h"
 #include "FileResult.h"
 #include "KtDataFiles.h"
+#include "PsCatalog.h"
 #include "Vk451Info.h"
 
 #include <QDir>
@@ -77,8 +78,12 @@ private slots:
     void init();
 
     void byteExactLayout();
-    void templateLayouts_data();
-    void templateLayouts();
+    void emptyTemplates_data();
+    void emptyTemplates();
+    void emptyTemplatesHoldTheDefaults_data();
+    void emptyTemplatesHoldTheDefaults();
+    void emptyDataSize_data();
+    void emptyDataSize();
     void malformed_data();
     void malformed();
     void ownerTakeOver();
@@ -138,36 +143,136 @@ void TestDataFiles::byteExactLayout()
     QCOMPARE(out, drumFirst);
 }
 
-void TestDataFiles::templateLayouts_data()
+void TestDataFiles::emptyTemplates_data()
 {
     QTest::addColumn<KeyboardInfo *>("model");
+    QTest::addColumn<QString>("path");
     QTest::addColumn<int>("categoryId");
-    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QByteArray>("layout");
     const QHash<QString, int> sizes{{"ZPF", 11640}, {"ZTN", 440}, {"ZDR", 7388}, {"ZLT", 988},
                                     {"ZAR", 228},   {"ZPH", 72},  {"ZSQ", 32162}};
     for (KeyboardInfo *model : KeyboardInfo::all()) {
         const quint32 owner = model->fileOwnerId(SongDataCategory::instance());
         for (const TemplateLayout &layout : datafiletest::templateLayouts(owner)) {
             QCOMPARE(layout.image.size(), sizes.value(layout.path.right(3)));
-            QTest::addRow("%s %s", qPrintable(model->metaObject()->className()), qPrintable(layout.path))
-                << model << layout.categoryId << layout.image;
+            const QString path = QStringLiteral(":/empty/%1/%2").arg(model->emptyTemplateFolder(), layout.path);
+            QTest::addRow("%s %s", model->metaObject()->className(), qPrintable(layout.path))
+                << model << path << layout.categoryId << layout.image;
         }
     }
 }
 
-void TestDataFiles::templateLayouts()
+// Each template has the size, header and entry table of its layout, belongs to its model and
+// parses and serialises back to the same bytes.
+void TestDataFiles::emptyTemplates()
 {
     QFETCH(KeyboardInfo *, model);
+    QFETCH(QString, path);
     QFETCH(int, categoryId);
-    QFETCH(QByteArray, image);
+    QFETCH(QByteArray, layout);
     currentKeyboardInfo = model;
+    const QByteArray image = readAll(path);
+    QCOMPARE(image.size(), layout.size());
     auto file = newFile(categoryId);
+    const int header = file->headerSize();
+    QCOMPARE(image.left(12), layout.left(12));
+    QCOMPARE(image.mid(16, header - 16), layout.mid(16, header - 16));
     QCOMPARE(file->parse(image), 0);
     QVERIFY(file->isValid());
     QByteArray out;
     QCOMPARE(file->serialise(out), 0);
     QCOMPARE(out, image);
-    QCOMPARE(file->headerSize(), file->formatValue() == 0 ? 28 : 40);
+    if (categoryId == 34 || categoryId == 35 || categoryId == 36)
+        QCOMPARE(image, layout); // bodies without parameters are known to the byte
+    const DataCategory *category = DataCategory::fromCategoryId(categoryId);
+    if (categoryId != 5)
+        QCOMPARE(category->emptyTemplateData(0), image);
+}
+
+namespace {
+
+quint32 readBits(const QByteArray &image, quint32 first, quint32 last)
+{
+    quint64 value = 0;
+    for (quint32 bit = last + 1; bit-- > first;)
+        value = value << 1 | ((uchar(image.at(bit / 8)) >> (bit % 8)) & 1u);
+    return quint32(value);
+}
+
+} // namespace
+
+void TestDataFiles::emptyTemplatesHoldTheDefaults_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("fileCategoryId");
+    QTest::addColumn<int>("entryId"); // also the category of the body's parameters
+    QTest::newRow("stage setting") << ":/empty/451/Untitled.ZPF" << 2 << 2;
+    QTest::newRow("melody") << ":/empty/451/Untitled_Various.ZTN" << 5 << 3;
+    QTest::newRow("drum") << ":/empty/451/Untitled.ZDR" << 6 << 6;
+    QTest::newRow("tone of the drum") << ":/empty/451/Untitled.ZDR" << 6 << 3;
+    QTest::newRow("layer tone") << ":/empty/451/Untitled.ZLT" << 9 << 9;
+    QTest::newRow("arpeggio") << ":/empty/451/Untitled.ZAR" << 34 << 34;
+}
+
+// Every field that the placement file of the body's category places holds the parameter's
+// default; a category without a placement file has a body of zeros.
+void TestDataFiles::emptyTemplatesHoldTheDefaults()
+{
+    namespace sysex = kub::skpr::sysex;
+    QFETCH(QString, path);
+    QFETCH(int, fileCategoryId);
+    QFETCH(int, entryId);
+    auto file = newFile(fileCategoryId);
+    QCOMPARE(file->parse(readAll(path)), 0);
+    QByteArray body;
+    for (const KtFile::Entry &entry : file->entries()) {
+        if (entry.id == entryId)
+            body = entry.body;
+    }
+    const auto category = sysex::PS::Category(entryId);
+    const QList<QByteArray> lines = readAll(sysex::PsGetBitPlacementPath(category)).split('\n');
+    int placed = 0;
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.split(',');
+        if (fields.size() != 3)
+            continue;
+        const QString name = QString::fromLatin1(fields[0]).section('|', 1, 1);
+        const std::optional<qint32> id = sysex::PsFindParameterId(category, name);
+        QVERIFY2(id, qPrintable(name));
+        const quint32 first = fields[1].toUInt(), last = fields[2].toUInt();
+        const quint64 mask = (quint64(1) << (last - first + 1)) - 1;
+        const auto expected = quint32(quint32(sysex::PsGetParameterAttrib(category, quint32(*id)).defaultValue) & mask);
+        QCOMPARE(readBits(body, first, last), expected);
+        ++placed;
+    }
+    if (placed == 0)
+        QCOMPARE(body, QByteArray(body.size(), '\0'));
+    else
+        QVERIFY(body.count('\0') < body.size());
+}
+
+void TestDataFiles::emptyDataSize_data()
+{
+    QTest::addColumn<const DataCategory *>("category");
+    QTest::addColumn<int>("size");
+    QTest::newRow("melody") << (const DataCategory *)MelodyDataCategory::instance() << 412;
+    QTest::newRow("drum") << (const DataCategory *)DrumDataCategory::instance() << 7348;
+    QTest::newRow("layer tone") << (const DataCategory *)LayerToneDataCategory::instance() << 948;
+    QTest::newRow("stage setting") << (const DataCategory *)PatchDataCategory::instance() << 11612;
+    QTest::newRow("arpeggio") << (const DataCategory *)ArpeggioDataCategory::instance() << 200;
+    QTest::newRow("phrase") << (const DataCategory *)PhraseDataCategory::instance() << 44;
+    QTest::newRow("song") << (const DataCategory *)SongDataCategory::instance() << 32134;
+    QTest::newRow("dsp") << (const DataCategory *)DspDataCategory::instance() << 0;
+    QTest::newRow("spec") << (const DataCategory *)SpecDataCategory::instance() << 0;
+}
+
+void TestDataFiles::emptyDataSize()
+{
+    QFETCH(const DataCategory *, category);
+    QFETCH(int, size);
+    QCOMPARE(category->emptyDataSize(), size);
+    currentKeyboardInfo = Vk451v0110Info::instance();
+    QCOMPARE(category->emptyDataSize(), size);
 }
 
 void TestDataFiles::malformed_data()
@@ -231,17 +336,20 @@ void TestDataFiles::malformed()
     QCOMPARE(file->parse(image), result);
 }
 
+// The templates of the firmware before 1.10 carry owner 3; 1.10 takes them over as its own.
 void TestDataFiles::ownerTakeOver()
 {
     currentKeyboardInfo = Vk451v0110Info::instance();
     for (const TemplateLayout &layout : datafiletest::templateLayouts(3)) {
+        const QByteArray image = readAll(":/empty/451/" + layout.path);
         auto file = newFile(layout.categoryId);
-        QCOMPARE(file->parse(layout.image), 0);
+        QCOMPARE(file->parse(image), 0);
         QCOMPARE(file->ownerId().toUInt(), 4u);
         QVERIFY(file->isValid());
         QByteArray out;
         QCOMPARE(file->serialise(out), 0);
-        QCOMPARE(out, withWord(layout.image, 16, 4)); // the owner id is outside the CRC
+        QCOMPARE(out, withWord(image, 16, 4)); // the owner id is outside the CRC
+        QCOMPARE(out, readAll(":/empty/451v0110/" + layout.path));
     }
     currentKeyboardInfo = Vk451Info::instance();
     auto file = newFile(2);

@@ -59,24 +59,29 @@ private slots:
 void TestDataFilesFuzz::mutatedFiles()
 {
     QRandomGenerator random(20240611);
+    currentKeyboardInfo = KeyboardInfo::defaultInfo();
     const QList<const DataCategory *> categories{
         MelodyDataCategory::instance(), DrumDataCategory::instance(), LayerToneDataCategory::instance(),
         PatchDataCategory::instance(),  SpecDataCategory::instance(), ArpeggioDataCategory::instance(),
         PhraseDataCategory::instance(), SongDataCategory::instance()};
-    const QList<QByteArray> seeds{
+    QList<QByteArray> seeds{
         single("ZTN", 3, 3, QByteArray(40, 't')),   table("ZDR", 3, {{3, "tone"}, {6, QByteArray(30, 'd')}}),
         table("ZLT", 4, {{9, "layer"}, {3, "tn"}}), single("ZPF", 3, 2, QByteArray(64, 'p')),
         single("ZST", 0, 42, "spec"),                single("ZAR", 4, 34, QByteArray(20, 'a')),
         single("ZPH", 3, 35, "PVOR"),                single("ZSQ", 3, 36, QByteArray())};
+    for (const DataCategory *category : categories)
+        seeds.append(category->emptyTemplateData(0));
 
     QElapsedTimer clock;
     clock.start();
     int accepted = 0, rounds = 0;
     for (; rounds < 4000; ++rounds) {
         currentKeyboardInfo = KeyboardInfo::all().at(random.bounded(3));
-        const int kind = random.bounded(int(seeds.size()));
-        // Mostly the matching seed; sometimes another kind's file, which must be refused cleanly.
-        const QByteArray &seed = seeds[random.bounded(4) == 0 ? random.bounded(int(seeds.size())) : kind];
+        const int kind = random.bounded(int(categories.size()));
+        // Mostly a seed of the kind (a small file or its empty template); sometimes another
+        // kind's file, which must be refused cleanly.
+        const int matching = kind + (random.bounded(2) ? int(categories.size()) : 0);
+        const QByteArray &seed = seeds[random.bounded(4) == 0 ? random.bounded(int(seeds.size())) : matching];
         QByteArray image = mutated(seed, random, 3);
         // Half of the images get a matching CRC, so that the checks behind it are reached too.
         const int payloadStart = image.mid(8, 1) == QByteArray(1, '\1') ? 40 : 28;

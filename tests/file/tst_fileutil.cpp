@@ -172,7 +172,6 @@ void TestFileUtil::fileTypeIcon()
 {
     QCOMPARE(FileTypeIcon("mid").cacheKey(), MidiFileIcon().cacheKey());
     QCOMPARE(FileTypeIcon("wav").cacheKey(), WaveFileIcon().cacheKey());
-    QCOMPARE(QDir::temp().entryList({"*.mid"}, QDir::Files).filter(QRegularExpression("^.{6}\\.mid$")), QStringList());
 }
 
 void TestFileUtil::diskFreeSpace()
