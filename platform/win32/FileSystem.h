@@ -1,0 +1,19 @@
+#pragma once
+
+// The volume and file-attribute queries of the file code, answered from Qt's file system view.
+
+#include <QDir>
+#include <QString>
+
+struct DiskFreeSpace {
+    quint64 freeBytesAvailable = 0; // bytes the calling user may still write
+    quint64 totalBytes = 0;
+};
+
+// The volume that holds directory; both fields 0 when the directory does not exist or the volume
+// cannot be asked.
+DiskFreeSpace getDiskFreeSpace(const QDir &directory);
+
+// Whether an existing file carries the read-only attribute, which here is a file without any
+// write permission bit. Missing files are not read-only.
+bool isReadOnlyFile(const QString &path);

@@ -1,0 +1,10 @@
+#include "GenericChecker.h"
+
+namespace kub::skpr::etc {
+
+bool AlwaysYesChecker::check(const QVariant &)
+{
+    return true;
+}
+
+} // namespace kub::skpr::etc

@@ -1,0 +1,206 @@
+#include "FileUtil.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QTemporaryFile>
+#include <QUuid>
+
+namespace kub::skpr::file {
+
+namespace {
+
+QString workFolderName()
+{
+    static const QString name = QCoreApplication::translate("FileUtil", "vorankub_78df195e012149ea8e9913a091ea4cf4");
+    return name;
+}
+
+bool isReservedDeviceName(const QString &lowerName)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set{QStringLiteral("con"), QStringLiteral("prn"), QStringLiteral("aux"), QStringLiteral("nul")};
+        for (int n = 1; n <= 9; ++n) {
+            set.insert(QStringLiteral("com%1").arg(n));
+            set.insert(QStringLiteral("lpt%1").arg(n));
+        }
+        return set;
+    }();
+    return names.contains(lowerName);
+}
+
+void createEmptyFile(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+}
+
+} // namespace
+
+QDir DirFromPath(const QString &path)
+{
+    return QDir(path);
+}
+
+QDir DirCopy(const QDir &directory)
+{
+    return QDir(directory);
+}
+
+QDir WorkDir()
+{
+    return QDir(QDir(QDir::tempPath()).filePath(workFolderName()));
+}
+
+QString NewWorkFilePath()
+{
+    return QFileInfo(UniqueRandomFilePath(WorkDir(), QStringLiteral("tmp"), true)).absoluteFilePath();
+}
+
+QString CopyToWorkDir(const QDir &source, QString &name)
+{
+    name = QFileInfo(name).fileName();
+    const QDir work = WorkDir();
+    if (!work.exists())
+        work.mkpath(QStringLiteral("."));
+    const QString target = work.absoluteFilePath(name);
+    return QFile::copy(source.absoluteFilePath(name), target) ? target : QString();
+}
+
+void RemoveWorkDir()
+{
+    QDir work = WorkDir();
+    RemoveDirContents(work);
+    work.rmdir(work.absolutePath());
+}
+
+void RemoveDirContents(const QDir &directory)
+{
+    const QFileInfoList entries = directory.entryInfoList(
+        QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::AllDirs | QDir::Files | QDir::Drives, QDir::DirsFirst);
+    QDir folder(directory);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir()) {
+            RemoveDirContents(QDir(entry.absoluteFilePath()));
+            folder.rmdir(entry.fileName());
+        } else {
+            folder.remove(entry.fileName());
+        }
+    }
+}
+
+QString UniqueFilePath(const QDir &directory, const QString &baseName, const QString &suffix, bool create)
+{
+    QString path = directory.absoluteFilePath(baseName + suffix);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = directory.absoluteFilePath(QStringLiteral("%1(%2)%3").arg(baseName).arg(n).arg(suffix));
+    if (create)
+        createEmptyFile(path);
+    return path;
+}
+
+QString UniqueFileName(const QDir &directory, const QString &baseName, const QString &suffix, bool create)
+{
+    return QFileInfo(UniqueFilePath(directory, baseName, suffix, create)).fileName();
+}
+
+QString UniqueRandomFilePath(const QDir &directory, const QString &suffix, bool create, const QString &prefix)
+{
+    QString path;
+    do {
+        const QString digits = QUuid::createUuid().toString(QUuid::Id128).left(8 - prefix.size());
+        path = directory.absoluteFilePath((prefix + digits).toUpper() + QLatin1Char('.') + suffix);
+    } while (QFileInfo::exists(path));
+    if (create)
+        createEmptyFile(path);
+    return path;
+}
+
+QString UniqueRandomFileName(const QDir &directory, const QString &suffix, bool create, const QString &prefix)
+{
+    return QFileInfo(UniqueRandomFilePath(directory, suffix, create, prefix)).fileName();
+}
+
+bool CopyFileIntoDir(const QString &sourcePath, const QDir &target)
+{
+    const QFileInfo source(sourcePath);
+    if (source.isDir() || !source.exists() || !target.exists())
+        return false;
+    const QString path = UniqueFilePath(target, source.baseName(), QLatin1Char('.') + source.completeSuffix(), false);
+    return QFile::copy(source.absoluteFilePath(), path);
+}
+
+bool CopyFileIntoDir(const QDir &source, const QString &fileName, const QDir &target)
+{
+    return CopyFileIntoDir(source.absoluteFilePath(fileName), target);
+}
+
+bool CopyFileIntoDir(const QDir &target, const QStringList &sourcePaths)
+{
+    bool all = true;
+    for (const QString &path : sourcePaths)
+        all = CopyFileIntoDir(path, target) && all;
+    return all;
+}
+
+QString ToSafeFileName(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("_");
+    if (isReservedDeviceName(name.toLower()))
+        return name + QLatin1Char('_');
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("_");
+    static const QString notAllowed = QStringLiteral("*?|\\/\":><");
+    QString safe = name;
+    if (safe.startsWith(QLatin1Char('.')))
+        safe[0] = QLatin1Char('_');
+    for (QChar &c : safe) {
+        if (notAllowed.contains(c))
+            c = QLatin1Char('_');
+    }
+    return safe;
+}
+
+QString ToDeviceCharacters(const QString &text)
+{
+    QString device = text;
+    for (QChar &c : device) {
+        if (c == QChar(u'\0'))
+            c = QLatin1Char(' ');
+        else if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            c = QLatin1Char('_');
+    }
+    return device;
+}
+
+QIcon FileTypeIcon(const QString &suffix)
+{
+    static QMutex mutex;
+    static QHash<QString, QIcon> icons;
+    QMutexLocker lock(&mutex);
+    auto found = icons.constFind(suffix);
+    if (found == icons.constEnd()) {
+        QTemporaryFile sample(QDir(QDir::tempPath()).filePath(QStringLiteral("XXXXXX.") + suffix));
+        sample.open();
+        found = icons.insert(suffix, QFileIconProvider().icon(QFileInfo(sample.fileName())));
+    }
+    return *found;
+}
+
+QIcon MidiFileIcon()
+{
+    return FileTypeIcon(QStringLiteral("mid"));
+}
+
+QIcon WaveFileIcon()
+{
+    return FileTypeIcon(QStringLiteral("wav"));
+}
+
+} // namespace kub::skpr::file

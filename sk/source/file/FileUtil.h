@@ -1,0 +1,56 @@
+#pragma once
+
+// Small stateless helpers around files and names: unique names in a folder, copying into a folder,
+// emptying a folder, a private work folder, names made safe for Windows and for the instrument,
+// and the system's file-type icons.
+
+#include <QDir>
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+namespace kub::skpr::file {
+
+QDir DirFromPath(const QString &path);
+QDir DirCopy(const QDir &directory);
+
+// The program's own folder under the system's temporary folder; not created here.
+QDir WorkDir();
+// A new empty file with a random name in the work folder.
+QString NewWorkFilePath();
+// Copies the file named name (reduced to its file-name part in place) from source into the work
+// folder; the new absolute path, or empty when the copy fails.
+QString CopyToWorkDir(const QDir &source, QString &name);
+void RemoveWorkDir();
+// Deletes the folder's files and sub-folders; the folder itself stays.
+void RemoveDirContents(const QDir &directory);
+
+// The first of "base" + suffix, "base(2)" + suffix, ... not present in directory (suffix with
+// its dot); creates it as an empty file when create is true.
+QString UniqueFilePath(const QDir &directory, const QString &baseName, const QString &suffix, bool create);
+QString UniqueFileName(const QDir &directory, const QString &baseName, const QString &suffix, bool create);
+// An 8.3-style name not present in directory: prefix (at most 8 characters) and upper-case
+// hexadecimal digits up to 8 characters, "." and suffix.
+QString UniqueRandomFilePath(const QDir &directory, const QString &suffix, bool create, const QString &prefix = {});
+QString UniqueRandomFileName(const QDir &directory, const QString &suffix, bool create, const QString &prefix = {});
+
+// Copies under a unique name; false for a missing source, a folder, a missing target folder or a
+// failed copy.
+bool CopyFileIntoDir(const QString &sourcePath, const QDir &target);
+bool CopyFileIntoDir(const QDir &source, const QString &fileName, const QDir &target);
+bool CopyFileIntoDir(const QDir &target, const QStringList &sourcePaths);
+
+// A name Windows accepts as a file name: reserved device names get a trailing "_", dot names and
+// a leading dot become "_", and the characters *?|\/":>< become "_".
+QString ToSafeFileName(const QString &name);
+// The text restricted to the instrument's printable ASCII: NUL becomes a space, any other
+// character outside it "_"; the length stays.
+QString ToDeviceCharacters(const QString &text);
+
+// The system's icon for files with this suffix (without dot, compared exactly); looked up once
+// per suffix. GUI thread.
+QIcon FileTypeIcon(const QString &suffix);
+QIcon MidiFileIcon();
+QIcon WaveFileIcon();
+
+} // namespace kub::skpr::file
