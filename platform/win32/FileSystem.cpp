@@ -17,6 +17,7 @@ DiskFreeSpace getDiskFreeSpace(const QDir &directory)
 bool isReadOnlyFile(const QString &path)
 {
     const QFileInfo info(path);
-    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    // WriteUser says what the calling user may do, which for root is everything.
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return info.exists() && !(info.permissions() & anyWrite);
 }

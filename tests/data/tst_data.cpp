@@ -237,6 +237,8 @@ void TestData::templatePaths()
     QFETCH(QString, path);
     currentKeyboardInfo = model;
     QCOMPARE(category->emptyTemplatePath(toneNumber), path);
+    // There is no template of the setting file, nor of a melody number outside the groups.
+    QCOMPARE(category->emptyTemplateData(toneNumber).isEmpty(), path.endsWith(".ZST") || path.contains("Unknown"));
 }
 
 void TestData::transferItems_data()

@@ -1,16 +1,10 @@
 #include "CategoryLayout.h"
 #include "Generators.h"
-#include "ResourceFigures.h"
+#include "Placement.h"
 
 namespace resgen {
 
 namespace {
-
-struct Placed {
-    QString key;
-    quint32 first = 0;
-    quint32 last = 0;
-};
 
 bool withinFourBytes(quint32 first, quint32 width)
 {
@@ -58,15 +52,33 @@ QList<Placed> place(const QList<Field> &fields, const PlacementFigures &figures)
 
 } // namespace
 
+QList<Placed> placementOf(PS::Category category)
+{
+    for (const PlacementFigures &figures : kPlacements) {
+        if (figures.category == category)
+            return place(fieldsOf(layoutOf(category)).first(figures.fields), figures);
+    }
+    return {};
+}
+
+void writeBits(QByteArray &image, quint32 value, quint32 first, quint32 last)
+{
+    if (image.size() < qsizetype(last / 8 + 1))
+        image.append(qsizetype(last / 8 + 1) - image.size(), '\0');
+    for (quint32 bit = first; bit <= last; ++bit) {
+        const char mask = char(1 << (bit % 8));
+        const bool set = bit - first < 32 && (value >> (bit - first)) & 1u;
+        image[bit / 8] = char(set ? image[bit / 8] | mask : image[bit / 8] & ~mask);
+    }
+}
+
 void addBitPlacements(ResourceSet &out)
 {
     for (const PlacementFigures &figures : kPlacements) {
-        const CategoryLayout layout = layoutOf(figures.category);
-        const QList<Field> fields = fieldsOf(layout).first(figures.fields);
         QByteArray text;
-        for (const Placed &p : place(fields, figures))
+        for (const Placed &p : placementOf(figures.category))
             text += p.key.toLatin1() + ',' + QByteArray::number(p.first) + ',' + QByteArray::number(p.last) + '\n';
-        out.add(QStringLiteral("bitplace/%1.csv").arg(layout.name.toLower()), text);
+        out.add(QStringLiteral("bitplace/%1.csv").arg(layoutOf(figures.category).name.toLower()), text);
     }
 }
 

@@ -13,5 +13,8 @@ void addStructSizes(ResourceSet &out);
 void addSourceTemplates(ResourceSet &out);
 // "bitplace/<category>.csv": "key,first bit,last bit" per placed field.
 void addBitPlacements(ResourceSet &out);
+// "empty/<folder>/Untitled*": the empty data files of each template folder, their parameter
+// structures holding the placed elements' defaults.
+void addEmptyDataFiles(ResourceSet &out);
 
 } // namespace resgen

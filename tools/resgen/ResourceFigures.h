@@ -55,3 +55,35 @@ inline const std::array<PlacementFigures, 10> kPlacements{{
 }};
 
 } // namespace resgen
+
+namespace resgen {
+
+// The empty data files: one set per template folder, whose files carry that folder's owner id.
+struct TemplateFolder {
+    const char *name;
+    quint32 ownerId;
+};
+
+inline constexpr std::array<TemplateFolder, 2> kTemplateFolders{{{"451", 3}, {"451v0110", 4}}};
+
+// One melody template per tone group, the same empty tone in each.
+inline constexpr std::array<const char *, 6> kToneGroupNames{"Piano", "EPiano", "Organ", "Strings", "Guitar", "Various"};
+
+// Bodies that are no parameter structure: the arpeggio and song data of an empty area, all zero.
+inline constexpr int kEmptyArpeggioBytes = 200;
+inline constexpr int kEmptySongBytes = 32134;
+
+// The empty phrase: one empty 4/4 measure at 96 ticks a beat named "Untitled", then a long delta
+// of 384 ticks and the end record.
+inline constexpr char kEmptyPhrase[] = "PVOR"
+                                       "\x2C\x00\x00\x00"
+                                       "\x01\x00\x00\x00"
+                                       "\x80\x01\x00\x00"
+                                       "\x00\x60\x04\x00\x00\x00"
+                                       "Untitled    "
+                                       "\x80\xFF\x01\x00\x00"
+                                       "\x00\xFC\x00\x00\x00";
+inline constexpr int kEmptyPhraseBytes = sizeof(kEmptyPhrase) - 1;
+static_assert(kEmptyPhraseBytes == 44);
+
+} // namespace resgen

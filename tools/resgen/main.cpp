@@ -1,5 +1,5 @@
 // resgen: generates the compiled-in resources that follow from the parameter catalog, so that
-// catalog, templates and bit placement always agree.
+// catalog, templates, bit placement and empty data files always agree.
 //
 //   resgen <output folder>
 //
@@ -24,6 +24,7 @@ int main(int argc, char **argv)
     resgen::addStructSizes(resources);
     resgen::addSourceTemplates(resources);
     resgen::addBitPlacements(resources);
+    resgen::addEmptyDataFiles(resources);
     resources.write(args[1], QStringLiteral("generated.qrc"));
     return 0;
 }

@@ -109,6 +109,26 @@ int MelodyDataCategory::fromToneArea(int toneAreaNumber) const
     return currentKeyboardInfo->toneAreaToMelody(toneAreaNumber);
 }
 
+QList<int> OffsetToneDataCategory::numberingCategoryIds() const
+{
+    return {categoryId(), PS::Tone};
+}
+
+int OffsetToneDataCategory::globalLevel() const
+{
+    return 1;
+}
+
+int OffsetToneDataCategory::toToneArea(int localNumber) const
+{
+    return localNumber + toneAreaOffset();
+}
+
+int OffsetToneDataCategory::fromToneArea(int toneAreaNumber) const
+{
+    return toneAreaNumber - toneAreaOffset();
+}
+
 DrumDataCategory *DrumDataCategory::instance()
 {
     return processWideObject<DrumDataCategory>();
@@ -124,24 +144,9 @@ int DrumDataCategory::presetCount() const
     return 20;
 }
 
-QList<int> DrumDataCategory::numberingCategoryIds() const
+int DrumDataCategory::toneAreaOffset() const
 {
-    return {PS::Drum, PS::Tone};
-}
-
-int DrumDataCategory::globalLevel() const
-{
-    return 1;
-}
-
-int DrumDataCategory::toToneArea(int localNumber) const
-{
-    return localNumber + currentKeyboardInfo->drumAreaOffset();
-}
-
-int DrumDataCategory::fromToneArea(int toneAreaNumber) const
-{
-    return toneAreaNumber - currentKeyboardInfo->drumAreaOffset();
+    return currentKeyboardInfo->drumAreaOffset();
 }
 
 LayerToneDataCategory *LayerToneDataCategory::instance()
@@ -159,24 +164,9 @@ int LayerToneDataCategory::presetCount() const
     return 50;
 }
 
-QList<int> LayerToneDataCategory::numberingCategoryIds() const
+int LayerToneDataCategory::toneAreaOffset() const
 {
-    return {PS::LayerTone, PS::Tone};
-}
-
-int LayerToneDataCategory::globalLevel() const
-{
-    return 1;
-}
-
-int LayerToneDataCategory::toToneArea(int localNumber) const
-{
-    return localNumber + LayerToneAreaOffset;
-}
-
-int LayerToneDataCategory::fromToneArea(int toneAreaNumber) const
-{
-    return toneAreaNumber - LayerToneAreaOffset;
+    return LayerToneAreaOffset;
 }
 
 // --- the others -------------------------------------------------------------------------------

@@ -92,40 +92,52 @@ private:
     int fromToneArea(int toneAreaNumber) const override;
 };
 
-class DrumDataCategory : public ProfiledDataCategory<ToneDataCategory>
+// Drum and layer tones number their items twice: locally (level 0) and by Tone area (level 1),
+// a fixed offset apart.
+class OffsetToneDataCategory : public ToneDataCategory
+{
+    Q_OBJECT
+
+public:
+    QList<int> numberingCategoryIds() const override;
+    int globalLevel() const override;
+
+protected:
+    using ToneDataCategory::ToneDataCategory;
+    // The Tone area number of local number 0.
+    virtual int toneAreaOffset() const = 0;
+    int toToneArea(int localNumber) const override;
+    int fromToneArea(int toneAreaNumber) const override;
+};
+
+class DrumDataCategory : public ProfiledDataCategory<OffsetToneDataCategory>
 {
     Q_OBJECT
 
 public:
     static DrumDataCategory *instance();
     int presetCount() const override;
-    QList<int> numberingCategoryIds() const override;
-    int globalLevel() const override;
 
 private:
     using ProfiledDataCategory::ProfiledDataCategory;
     template <typename T> friend T *processWideObject();
     const DataCategoryProfile &profile() const override;
-    int toToneArea(int localNumber) const override;
-    int fromToneArea(int toneAreaNumber) const override;
+    int toneAreaOffset() const override;
 };
 
-class LayerToneDataCategory : public ProfiledDataCategory<ToneDataCategory>
+class LayerToneDataCategory : public ProfiledDataCategory<OffsetToneDataCategory>
 {
     Q_OBJECT
 
 public:
     static LayerToneDataCategory *instance();
     int presetCount() const override;
-    QList<int> numberingCategoryIds() const override;
-    int globalLevel() const override;
 
 private:
     using ProfiledDataCategory::ProfiledDataCategory;
     template <typename T> friend T *processWideObject();
     const DataCategoryProfile &profile() const override;
-    int toToneArea(int localNumber) const override;
-    int fromToneArea(int toneAreaNumber) const override;
+    int toneAreaOffset() const override;
 };
 
 // The stage setting's icons carry the model number.

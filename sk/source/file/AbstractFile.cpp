@@ -60,12 +60,15 @@ int AbstractFile::save(const QString &path) const
     const QFileInfo target(path);
     if (getDiskFreeSpace(target.absoluteDir()).freeBytesAvailable < quint64(image.size()))
         return FileResult::WriteError;
-    // The image goes to a temporary file beside the target, which replaces the target only once
-    // every byte is on disk; a full volume or a vanished folder leaves the old file whole.
+    // A read-only file is not replaced, as writing into it would fail on Windows.
     if (isReadOnlyFile(target.absoluteFilePath()))
         return FileResult::WriteError;
+    // The image goes to a temporary file beside the target, which replaces the target only once
+    // every byte is on disk; a full volume or a vanished folder leaves the old file whole.
+    // Unbuffered, so that write() reports a short write: a buffered QSaveFile drops the rest of a
+    // write that stopped part-way and still commits.
     QSaveFile file(target.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return FileResult::WriteError;
     if (file.write(image) != image.size()) {
         file.cancelWriting();

@@ -1,0 +1,201 @@
+// File and name utilities, the free-space query and the replace checkers.
+
+#include "FileSystem.h"
+#include "FileUtil.h"
+#include "GenericChecker.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kub::skpr::file;
+
+namespace {
+
+void touch(const QString &path, const QByteArray &content = {})
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+class TestFileUtil : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void uniqueFilePath();
+    void uniqueRandomFilePath_data();
+    void uniqueRandomFilePath();
+    void copyFileIntoDir();
+    void removeDirContents();
+    void workFolder();
+    void safeFileName_data();
+    void safeFileName();
+    void deviceCharacters_data();
+    void deviceCharacters();
+    void fileTypeIcon();
+    void diskFreeSpace();
+    void alwaysYes();
+};
+
+void TestFileUtil::uniqueFilePath()
+{
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    touch(dir.filePath("Song.ZSQ"));
+    touch(dir.filePath("Song(2).ZSQ"));
+    QCOMPARE(UniqueFilePath(dir, "Song", ".ZSQ", false), dir.absoluteFilePath("Song(3).ZSQ"));
+    QCOMPARE(UniqueFilePath(dir, "Tone", ".ZTN", false), dir.absoluteFilePath("Tone.ZTN"));
+    QVERIFY(!QFile::exists(dir.filePath("Tone.ZTN")));
+    QCOMPARE(UniqueFileName(dir, "Song", ".ZSQ", true), "Song(3).ZSQ");
+    QVERIFY(QFile::exists(dir.filePath("Song(3).ZSQ")));
+    QCOMPARE(UniqueFileName(dir, "Song", ".ZSQ", false), "Song(4).ZSQ");
+}
+
+void TestFileUtil::uniqueRandomFilePath_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("no prefix") << "" << "^[0-9A-F]{8}\\.SX4$";
+    QTest::newRow("card audio") << "_" << "^_[0-9A-F]{7}\\.SX4$";
+    QTest::newRow("two letters") << "AB" << "^AB[0-9A-F]{6}\\.SX4$";
+}
+
+void TestFileUtil::uniqueRandomFilePath()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, pattern);
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString name = UniqueRandomFileName(dir, "SX4", true, prefix);
+    QVERIFY2(QRegularExpression(pattern).match(name).hasMatch(), qPrintable(name));
+    QVERIFY(QFile::exists(dir.filePath(name)));
+    const QString path = UniqueRandomFilePath(dir, "SX4", false, prefix);
+    QCOMPARE(QFileInfo(path).absolutePath(), dir.absolutePath());
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestFileUtil::copyFileIntoDir()
+{
+    QTemporaryDir source, target;
+    const QDir from(source.path()), to(target.path());
+    touch(from.filePath("a.b.c"), "abc");
+    QVERIFY(CopyFileIntoDir(from.filePath("a.b.c"), to));
+    QVERIFY(CopyFileIntoDir(from, "a.b.c", to));
+    QCOMPARE(to.entryList(QDir::Files, QDir::Name), (QStringList{"a(2).b.c", "a.b.c"}));
+    QVERIFY(!CopyFileIntoDir(from.filePath("missing"), to));
+    QVERIFY(!CopyFileIntoDir(source.path(), to));
+    QVERIFY(!CopyFileIntoDir(from.filePath("a.b.c"), QDir(to.filePath("missing"))));
+    QVERIFY(!CopyFileIntoDir(to, QStringList{from.filePath("a.b.c"), from.filePath("missing")}));
+    QCOMPARE(to.entryList(QDir::Files).size(), 3);
+}
+
+void TestFileUtil::removeDirContents()
+{
+    QTemporaryDir folder;
+    QDir dir(folder.path());
+    QVERIFY(dir.mkpath("sub/deeper"));
+    touch(dir.filePath("top.txt"));
+    touch(dir.filePath("sub/deeper/inner.txt"));
+    RemoveDirContents(dir);
+    QVERIFY(dir.exists());
+    QCOMPARE(dir.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestFileUtil::workFolder()
+{
+    QVERIFY(WorkDir().dirName().startsWith("vorankub_"));
+    QCOMPARE(WorkDir().dirName().size(), 9 + 32);
+    QTemporaryDir folder;
+    const QDir source(folder.path());
+    touch(source.filePath("phrase.mid"), "MThd");
+    QString name = source.filePath("phrase.mid");
+    const QString copy = CopyToWorkDir(source, name);
+    QCOMPARE(name, "phrase.mid");
+    QCOMPARE(copy, WorkDir().absoluteFilePath("phrase.mid"));
+    QCOMPARE(CopyToWorkDir(source, name), QString()); // the work copy exists already
+    QVERIFY(QFileInfo(NewWorkFilePath()).fileName().endsWith(".tmp"));
+    RemoveWorkDir();
+    QVERIFY(!WorkDir().exists());
+}
+
+void TestFileUtil::safeFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("safe");
+    QTest::newRow("empty") << "" << "_";
+    QTest::newRow("dot") << "." << "_";
+    QTest::newRow("dot dot") << ".." << "_";
+    QTest::newRow("reserved") << "Aux" << "Aux_";
+    QTest::newRow("reserved upper case") << "CON" << "CON_";
+    QTest::newRow("reserved port") << "com1" << "com1_";
+    QTest::newRow("not reserved") << "lpt10" << "lpt10";
+    QTest::newRow("reserved with suffix") << "con.txt" << "con.txt";
+    QTest::newRow("question mark") << "x?y" << "x_y";
+    QTest::newRow("separators") << "a/b:c" << "a_b_c";
+    QTest::newRow("every forbidden character") << "*?|\\/\":><" << "_________";
+    QTest::newRow("leading dot") << ".cfg" << "_cfg";
+    QTest::newRow("control character stays") << "a\tb" << "a\tb";
+}
+
+void TestFileUtil::safeFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, safe);
+    QCOMPARE(ToSafeFileName(name), safe);
+}
+
+void TestFileUtil::deviceCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("printable") << " Grand~Piano!" << " Grand~Piano!";
+    QTest::newRow("umlauts") << "Grüße" << "Gr__e";
+    QTest::newRow("tab") << "a\tb" << "a_b";
+    QTest::newRow("NUL") << QString::fromLatin1("a\0b", 3) << "a b";
+    QTest::newRow("delete") << "a\x7F" << "a_";
+}
+
+void TestFileUtil::deviceCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, device);
+    QCOMPARE(ToDeviceCharacters(text), device);
+}
+
+void TestFileUtil::fileTypeIcon()
+{
+    QCOMPARE(FileTypeIcon("mid").cacheKey(), MidiFileIcon().cacheKey());
+    QCOMPARE(FileTypeIcon("wav").cacheKey(), WaveFileIcon().cacheKey());
+}
+
+void TestFileUtil::diskFreeSpace()
+{
+    QTemporaryDir folder;
+    const DiskFreeSpace space = getDiskFreeSpace(QDir(folder.path()));
+    QVERIFY(space.freeBytesAvailable > 0);
+    QVERIFY(space.totalBytes >= space.freeBytesAvailable);
+    const DiskFreeSpace missing = getDiskFreeSpace(QDir(folder.filePath("missing")));
+    QCOMPARE(missing.freeBytesAvailable, 0u);
+    QCOMPARE(missing.totalBytes, 0u);
+    touch(folder.filePath("file"));
+    QCOMPARE(getDiskFreeSpace(QDir(folder.filePath("file"))).freeBytesAvailable, 0u);
+}
+
+void TestFileUtil::alwaysYes()
+{
+    kub::skpr::etc::AlwaysYesChecker checker;
+    QSignalSpy waits(&checker, SIGNAL(waitRequired()));
+    QVERIFY(waits.isValid());
+    QVERIFY(checker.check(QVariant()));
+    QVERIFY(checker.check(QVariant(13)));
+    QCOMPARE(waits.count(), 0);
+}
+
+QTEST_MAIN(TestFileUtil)
+#include "tst_fileutil.moc"

@@ -1,0 +1,27 @@
+#pragma once
+
+// The bit placement of a category's fields: the one rule behind both the placement files and the
+// byte images that resgen writes itself (the bodies of the empty data files).
+
+#include "ResourceFigures.h"
+
+#include <QList>
+#include <QString>
+
+namespace resgen {
+
+struct Placed {
+    QString key;
+    quint32 first = 0;
+    quint32 last = 0;
+};
+
+// The placed fields of a category in file order; empty for a category without a placement file.
+QList<Placed> placementOf(PS::Category category);
+
+// Stores value in bits first..last of image (bit n is bit n mod 8 of byte n div 8, least
+// significant bit first), keeping the bits around it; a value wider than its field loses its
+// high bits.
+void writeBits(QByteArray &image, quint32 value, quint32 first, quint32 last);
+
+} // namespace resgen
