@@ -475,7 +475,7 @@ void TestBulk::cancelBeforeTheStartRejectsEverything()
 void TestBulk::suspendKeepsTheSessionAlive()
 {
     instrument_->setReplyDelay(15);
-    auto c = sender(PS::Tone, 43, sequence(152 * 12));
+    auto c = sender(PS::Tone, 60, sequence(152 * 12));
     QSignalSpy progress(c.data(), SIGNAL(progress(int,int)));
     QSignalSpy finished(c.data(), SIGNAL(finished(QVariant)));
     communicator_->enqueue(3, c);
@@ -487,7 +487,7 @@ void TestBulk::suspendKeepsTheSessionAlive()
     QVERIFY(finished.wait(10000));
     instrument_->setReplyDelay(0);
     QVERIFY(duringPause < 12);
-    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 43), sequence(152 * 12));
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 60), sequence(152 * 12));
     QList<qint64> exiTimes;
     for (const auto &e : instrument_->log()) {
         if (e.incoming && kindOf(e.bytes) == Command::EXI)
@@ -502,7 +502,7 @@ void TestBulk::suspendKeepsTheSessionAlive()
 void TestBulk::runningCount()
 {
     instrument_->setReplyDelay(30);
-    auto c = sender(PS::Tone, 44, sequence(300));
+    auto c = sender(PS::Tone, 61, sequence(300));
     QSignalSpy started(c.data(), SIGNAL(started(QVariant)));
     QSignalSpy finished(c.data(), SIGNAL(finished(QVariant)));
     QVERIFY(!comm::BulkDumpCommand::isAnyRunning());
