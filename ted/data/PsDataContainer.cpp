@@ -1,5 +1,7 @@
 #include "PsDataContainer.h"
 
+#include "PsByteImage.h"
+
 #include "PsItemStringTable.h"
 #include "PsTemplate.h"
 
@@ -60,19 +62,7 @@ QString PsDataContainer::displayName() const
 
 QString PsDataContainer::makeKey(int category, uint psId, const BlockNumber &block, uint index)
 {
-    return blockString(block) + u'|' + PsGetParameterName(PS::Category(category), psId) + u'|' +
-           QString::number(index);
-}
-
-QString PsDataContainer::blockString(const BlockNumber &block)
-{
-    QString text;
-    for (qsizetype i = 0; i < block.size(); ++i) {
-        if (i)
-            text += u':';
-        text += QString::number(block[i]);
-    }
-    return text;
+    return PsMakeDataKey(category, psId, block, index);
 }
 
 QString PsDataContainer::key(uint psId, const BlockNumber &block, uint index) const

@@ -65,7 +65,6 @@ public:
 
     // Keys.
     static QString makeKey(int category, uint psId, const BlockNumber &block, uint index);
-    static QString blockString(const BlockNumber &block);
     QString key(uint psId, const BlockNumber &block, uint index) const;
     // False when the name field names no parameter of the category; psId is then 0 and the key
     // must not be used to address a value.

@@ -61,17 +61,6 @@ QList<Placed> placementOf(PS::Category category)
     return {};
 }
 
-void writeBits(QByteArray &image, quint32 value, quint32 first, quint32 last)
-{
-    if (image.size() < qsizetype(last / 8 + 1))
-        image.append(qsizetype(last / 8 + 1) - image.size(), '\0');
-    for (quint32 bit = first; bit <= last; ++bit) {
-        const char mask = char(1 << (bit % 8));
-        const bool set = bit - first < 32 && (value >> (bit - first)) & 1u;
-        image[bit / 8] = char(set ? image[bit / 8] | mask : image[bit / 8] & ~mask);
-    }
-}
-
 void addBitPlacements(ResourceSet &out)
 {
     for (const PlacementFigures &figures : kPlacements) {

@@ -2,6 +2,8 @@
 #include "KtFormat.h"
 #include "Placement.h"
 
+#include <PsBitField.h>
+
 #include <PsCatalog.h>
 
 namespace resgen {
@@ -29,7 +31,7 @@ QByteArray defaultImage(PS::Category category)
         const std::optional<qint32> id = PsFindParameterId(category, name);
         if (!id)
             fail(QStringLiteral("%1 places %2, which category %3 does not name").arg(field.key, name).arg(category));
-        writeBits(image, quint32(PsGetParameterAttrib(category, quint32(*id)).defaultValue), field.first, field.last);
+        kub::skpr::sysex::writeBitField(image, quint32(PsGetParameterAttrib(category, quint32(*id)).defaultValue), field.first, field.last);
     }
     if (image.size() != structSize(category))
         fail(QStringLiteral("the defaults of category %1 do not fit its %2 bytes").arg(category).arg(structSize(category)));

@@ -19,9 +19,4 @@ struct Placed {
 // The placed fields of a category in file order; empty for a category without a placement file.
 QList<Placed> placementOf(PS::Category category);
 
-// Stores value in bits first..last of image (bit n is bit n mod 8 of byte n div 8, least
-// significant bit first), keeping the bits around it; a value wider than its field loses its
-// high bits.
-void writeBits(QByteArray &image, quint32 value, quint32 first, quint32 last);
-
 } // namespace resgen
