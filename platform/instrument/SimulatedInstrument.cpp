@@ -9,6 +9,12 @@
 #include <MessageFields.h>
 #include <MsgError.h>
 #include <PsSystemParameters.h>
+
+#include <PsByteImage.h>
+
+#include <QFile>
+
+#include <map>
 #include <SysexFrame.h>
 
 #include <QThread>
@@ -22,6 +28,47 @@ namespace {
 using namespace SystemParameter;
 
 constexpr int kNameLength = 16;
+
+// Where a category's elements lie in its stored image, and the image of its defaults: read once
+// from the placement files the program packs and unpacks with, so that a value written by a
+// parameter message shows in a bulk read and the other way round.
+struct ImageLayout {
+    QHash<QString, QPair<quint32, quint32>> fields;
+    QByteArray defaults;
+};
+
+const ImageLayout &layoutOf(int category)
+{
+    static std::mutex mutex;
+    static std::map<int, ImageLayout> layouts; // references stay valid as layouts are added
+    std::lock_guard lock(mutex);
+    const auto it = layouts.find(category);
+    if (it != layouts.end())
+        return it->second;
+    ImageLayout layout;
+    QHash<QString, quint32> defaults;
+    QFile file(PsGetBitPlacementPath(PS::Category(category)));
+    if (file.open(QIODevice::ReadOnly)) {
+        while (!file.atEnd()) {
+            const QList<QByteArray> parts = file.readLine().trimmed().split(',');
+            if (parts.size() < 3)
+                break;
+            const QString key = QString::fromLatin1(parts[0]);
+            layout.fields.insert(key, {parts[1].toUInt(), parts[2].toUInt()});
+            const auto id = PsFindParameterId(PS::Category(category), key.section(u'|', 1, 1));
+            defaults.insert(key, id ? quint32(PsGetParameterAttrib(PS::Category(category), quint32(*id)).defaultValue) : 0);
+        }
+    }
+    layout.defaults = kub::ted::data::PsPackByteImage(category, defaults);
+    return layouts.emplace(category, std::move(layout)).first->second;
+}
+
+// The key of one element in the placement files: as many block numbers as the parameter has.
+QString placementKey(int category, int parameterId, const BlockNumber &blocks, int index)
+{
+    const qsizetype depth = qsizetype(PsGetParameterAttrib(PS::Category(category), quint32(parameterId)).blockSizes.size());
+    return kub::ted::data::PsMakeDataKey(category, uint(parameterId), blocks.mid(0, depth), uint(index));
+}
 
 } // namespace
 
@@ -81,7 +128,7 @@ void SimulatedInstrument::setValue(PS::Category category, PS::MemType memType, i
                                    const BlockNumber &blocks, int index, int value)
 {
     std::lock_guard lock(stateMutex_);
-    values_.insert({category, memType, number, parameterId, fourBlocks(blocks), index}, value);
+    storeValue({category, memType, number, parameterId, fourBlocks(blocks), index}, value);
 }
 
 int SimulatedInstrument::systemValue(int parameterId, int index) const
@@ -99,7 +146,7 @@ void SimulatedInstrument::setArea(PS::Category category, PS::MemType memType, in
 {
     std::lock_guard lock(stateMutex_);
     if (exists)
-        areas_.insert({category, memType, number}, {name, QByteArray(size, '\0')});
+        areas_.insert({category, memType, number}, {true, name, QByteArray(size, '\0')});
     else
         areas_.remove({category, memType, number});
 }
@@ -118,13 +165,15 @@ void SimulatedInstrument::setAreaData(PS::Category category, PS::MemType memType
 bool SimulatedInstrument::areaExists(PS::Category category, PS::MemType memType, int number) const
 {
     std::lock_guard lock(stateMutex_);
-    return areas_.contains({category, memType, number});
+    return areas_.value({category, memType, number}).exists;
 }
 
 void SimulatedInstrument::storeArea(const AreaKey &key, const QByteArray &data)
 {
     std::lock_guard lock(stateMutex_);
-    areas_[key].data = data; // a new area starts nameless
+    Area &area = areas_[key]; // a new area starts nameless
+    area.exists = true;
+    area.data = data;
 }
 
 void SimulatedInstrument::setMemorySize(PS::Category category, PS::MemType memType, int bytes)
@@ -261,8 +310,8 @@ void SimulatedInstrument::takeWrite(const LogEntry &incoming)
     }
     const QVector<int> &values = write.values();
     for (int i = 0; i < values.size(); ++i)
-        values_.insert({h.area.category, h.area.memType, h.area.number, h.parameterId, fourBlocks(h.blocks), h.index + i},
-                       values[i]);
+        storeValue({h.area.category, h.area.memType, h.area.number, h.parameterId, fourBlocks(h.blocks), h.index + i},
+                   values[i]);
 }
 
 SimulatedInstrument::ReplyFault SimulatedInstrument::replyFault() const
@@ -303,10 +352,31 @@ void SimulatedInstrument::reply(QByteArray message)
 
 int SimulatedInstrument::storedValue(const ValueKey &key) const
 {
+    const ImageLayout &layout = layoutOf(key.category);
+    const auto field = layout.fields.constFind(placementKey(key.category, key.parameterId, key.blocks, key.index));
+    if (field != layout.fields.constEnd()) {
+        const auto area = areas_.constFind({key.category, key.memType, key.number});
+        const QByteArray &image = area != areas_.constEnd() ? area->data : layout.defaults;
+        return int(quint32(readBitField(image, field->first, field->second)));
+    }
     const auto it = values_.constFind(key);
     if (it != values_.constEnd())
         return *it;
     return PsGetParameterAttrib(PS::Category(key.category), key.parameterId).defaultValue;
+}
+
+void SimulatedInstrument::storeValue(const ValueKey &key, int value)
+{
+    const ImageLayout &layout = layoutOf(key.category);
+    const auto field = layout.fields.constFind(placementKey(key.category, key.parameterId, key.blocks, key.index));
+    if (field == layout.fields.constEnd()) {
+        values_.insert(key, value);
+        return;
+    }
+    auto area = areas_.find({key.category, key.memType, key.number});
+    if (area == areas_.end())
+        area = areas_.insert({key.category, key.memType, key.number}, {false, {}, layout.defaults});
+    writeBitField(area->data, quint32(value), field->first, field->second);
 }
 
 SimulatedInstrument::AreaKey SimulatedInstrument::selectedArea() const
@@ -319,7 +389,7 @@ int SimulatedInstrument::freeBytes(int category, int memType) const
 {
     int used = 0;
     for (auto it = areas_.cbegin(); it != areas_.cend(); ++it) {
-        if (it.key().category == category && it.key().memType == memType)
+        if (it->exists && it.key().category == category && it.key().memType == memType)
             used += int(it->data.size());
     }
     return memorySizes_.value({category, memType}, kDefaultAreaBytes) - used;
@@ -330,7 +400,7 @@ int SimulatedInstrument::queriedValue(int parameterId, int index) const
 {
     const AreaKey sel = selectedArea();
     const auto area = areas_.constFind(sel);
-    const bool exists = area != areas_.constEnd();
+    const bool exists = area != areas_.constEnd() && area->exists;
     switch (parameterId) {
     case CurrentPsExistence:
         return exists ? 1 : 0;

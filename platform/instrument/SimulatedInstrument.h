@@ -106,7 +106,10 @@ private:
         }
     };
     using AreaKey = AreaAddress;
+    // An area's stored image; it exists for the area queries once data was stored or it was set
+    // up as existing (a parameter write alone does not make it exist).
     struct Area {
+        bool exists = false;
         QString name;
         QByteArray data;
     };
@@ -120,6 +123,7 @@ private:
     void reply(QByteArray message);
     ReplyFault replyFault() const;
     int storedValue(const ValueKey &key) const;
+    void storeValue(const ValueKey &key, int value);
     int queriedValue(int parameterId, int index) const;
     AreaKey selectedArea() const;
     int freeBytes(int category, int memType) const;

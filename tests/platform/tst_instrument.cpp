@@ -12,6 +12,7 @@
 #include <SCMEncoder.h>
 #include <SysexFrame.h>
 
+#include <PsByteImage.h>
 #include <SimulatedInstrument.h>
 
 #include <QTest>
@@ -42,6 +43,7 @@ private slots:
     void bulkReadSendsTheArea();
     void bulkFaults();
     void seriesEnd();
+    void parametersAndBulkShareTheImage();
 
 private:
     // Sends a message and returns the instrument's first reply (empty after 300 ms).
@@ -362,6 +364,27 @@ void TestInstrument::seriesEnd()
     const int before = instrument_->bulk().seriesEnds();
     QCOMPARE(exchange(sysex::EBSEncoder(PS::Tone, PS::User, 0).encode()), QByteArray()); // no answer
     QCOMPARE(instrument_->bulk().seriesEnds(), before + 1);
+}
+
+void TestInstrument::parametersAndBulkShareTheImage()
+{
+    const int level = sysex::PsGetParameterId(PS::Tone, QStringLiteral("TONE_TONE_LEVEL"));
+    write(PS::Tone, PS::User, 12, level, 0, {77});
+    QTRY_COMPARE(instrument_->value(PS::Tone, PS::User, 12, level, {}, 0), 77);
+    QVERIFY(!instrument_->areaExists(PS::Tone, PS::User, 12)); // a parameter write alone creates no area
+    instrument_->setAreaData(PS::Tone, PS::User, 12, instrument_->areaData(PS::Tone, PS::User, 12));
+    const QByteArray image = bulkRead(PS::Tone, PS::User, 12);
+    QCOMPARE(image.size(), 412);
+    QCOMPARE(kub::ted::data::PsUnpackByteImageToHash(PS::Tone, image).value(QStringLiteral("|TONE_TONE_LEVEL|0")), 77u);
+    // An untouched element holds its default.
+    QCOMPARE(kub::ted::data::PsUnpackByteImageToHash(PS::Tone, image).value(QStringLiteral("|TONE_TONE_NAME|0")), 32u);
+
+    QHash<QString, quint32> values = kub::ted::data::PsUnpackByteImageToHash(PS::Tone, image);
+    values.insert(QStringLiteral("|TONE_TONE_LEVEL|0"), 12);
+    exchange(sysex::SBSEncoder(3).encode());
+    exchange(packet(PS::Tone, PS::User, 12, kub::ted::data::PsPackByteImage(PS::Tone, values)));
+    exchange(sysex::ESSEncoder(PS::Tone, PS::User, 12).encode());
+    QCOMPARE(read(PS::Tone, PS::User, 12, level), QVector<int>{12});
 }
 
 QTEST_MAIN(TestInstrument)
