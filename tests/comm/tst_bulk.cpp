@@ -231,15 +231,20 @@ void TestBulk::sendAndReceiveOneArea()
     QCOMPARE(communicator_->sendBulkDataOne(PS::Tone, data, 3, PS::User), CommandErrorCode::None);
     QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 3), data);
     QTRY_VERIFY(conversation(*instrument_).contains(QStringLiteral("EBS3/1")));
+    // The display shows the loading picture first.
     QTRY_COMPARE(bulkOnly(conversation(*instrument_)),
-             (QStringList{"SBS3", "HBS3:152", "HBS3:152", "HBS3:152", "HBS3:44", "ESS3/1", "EXI", "EBS3/1"}));
+                 (QStringList{"SBS3", "HBS40:152", "HBS40:152", "HBS40:81", "ESS40/3", "HBS3:152", "HBS3:152", "HBS3:152",
+                              "HBS3:44", "ESS3/1", "EXI", "EBS3/1"}));
 
     instrument_->clearLog();
     int error = -1;
     QCOMPARE(communicator_->receiveBulkDataOne(&error, PS::Tone, 3, PS::User), data);
     QCOMPARE(error, 0);
     QTRY_VERIFY(conversation(*instrument_).contains(QStringLiteral("EBS3/1")));
-    QTRY_COMPARE(bulkOnly(conversation(*instrument_)).mid(0, 3), (QStringList{"SBS2", "HBR3/1", "ACK3/1"}));
+    const QStringList received = bulkOnly(conversation(*instrument_));
+    const qsizetype afterPicture = received.indexOf(QStringLiteral("ESS40/3")) + 1;
+    QCOMPARE(received.mid(0, 2), (QStringList{"SBS3", "HBS40:152"})); // the saving picture
+    QCOMPARE(received.mid(afterPicture, 3), (QStringList{"SBS2", "HBR3/1", "ACK3/1"}));
 }
 
 void TestBulk::receiveSeveralAreas()

@@ -6,7 +6,9 @@
 //   pictures, simple shapes drawn for this program;
 // - 451/ToneArea.txt: the tone numbers of each tone category, presets first;
 // - 451/Preset*NameList.txt: placeholder preset names ("Melody 001", ...) in the instrument's
-//   preset counts.
+//   preset counts;
+// - lcd/: the pictures a transfer shows on the instrument's display, as the data of its display
+//   area: a 128 x 24 dot screen, eight dots a byte from the left, then the update flag.
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +133,46 @@ bool writeImage(const QDir &out, const QString &name, const QImage &image)
     return image.save(out.filePath(QStringLiteral("images/") + name), "PNG");
 }
 
+constexpr int kLcdWidth = 128;
+constexpr int kLcdHeight = 24;
+constexpr int kLastLcdStep = 70;
+
+// An arrow into the instrument (loading) or out of it (saving), with a progress bar when a step
+// of a whole-memory transfer is given.
+QByteArray lcdPicture(bool save, int step)
+{
+    QImage screen(kLcdWidth, kLcdHeight, QImage::Format_Grayscale8);
+    screen.fill(Qt::black);
+    {
+        QPainter p(&screen);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        const QPolygon down{QPoint(6, 4), QPoint(18, 4), QPoint(18, 12), QPoint(23, 12), QPoint(12, 21), QPoint(1, 12),
+                            QPoint(6, 12)};
+        QPolygon arrow = down;
+        if (save) {
+            for (QPoint &pt : arrow)
+                pt.setY(kLcdHeight - 1 - pt.y());
+        }
+        p.drawPolygon(arrow);
+        if (step >= 0) {
+            p.setPen(Qt::white);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(30, 7, 95, 10);
+            p.fillRect(32, 9, 92 * step / kLastLcdStep, 7, Qt::white);
+        }
+    }
+    QByteArray bytes(kLcdWidth * kLcdHeight / 8 + 1, '\0');
+    for (int y = 0; y < kLcdHeight; ++y) {
+        for (int x = 0; x < kLcdWidth; ++x) {
+            if (qGray(screen.pixel(x, y)) > 127)
+                bytes[(y * kLcdWidth + x) / 8] = char(bytes[(y * kLcdWidth + x) / 8] | (0x80 >> (x % 8)));
+        }
+    }
+    bytes[bytes.size() - 1] = 1; // the update flag: show it
+    return bytes;
+}
+
 bool writeText(const QDir &out, const QString &name, const QByteArray &text)
 {
     QFile file(out.filePath(name));
@@ -175,7 +217,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    bool ok = out.mkpath(QStringLiteral("images")) && out.mkpath(QStringLiteral("451"));
+    bool ok = out.mkpath(QStringLiteral("images")) && out.mkpath(QStringLiteral("451")) && out.mkpath(QStringLiteral("lcd"));
     for (const Icon &icon : icons()) {
         // The stage setting's icons carry the model number.
         const QString suffix = qstrcmp(icon.name, "performance") == 0 ? QStringLiteral("_451") : QString();
@@ -190,6 +232,12 @@ int main(int argc, char **argv)
     ok = writeText(out, QStringLiteral("451/PresetDrumNameList.txt"), presetNames("Drum", 20)) && ok;
     ok = writeText(out, QStringLiteral("451/PresetLayerNameList.txt"), presetNames("Layer Tone", 50)) && ok;
     ok = writeText(out, QStringLiteral("451/PresetArpeggioNameList.txt"), presetNames("Arpeggio", 100)) && ok;
+    ok = writeText(out, QStringLiteral("lcd/loading.lcd"), lcdPicture(false, -1)) && ok;
+    ok = writeText(out, QStringLiteral("lcd/saving.lcd"), lcdPicture(true, -1)) && ok;
+    for (int step = 0; step <= kLastLcdStep; ++step) {
+        ok = writeText(out, QStringLiteral("lcd/all_load_%1.lcd").arg(step), lcdPicture(false, step)) && ok;
+        ok = writeText(out, QStringLiteral("lcd/all_save_%1.lcd").arg(step), lcdPicture(true, step)) && ok;
+    }
     if (!ok)
         std::fprintf(stderr, "modelres: cannot write into %s\n", argv[1]);
     return ok ? 0 : 1;
