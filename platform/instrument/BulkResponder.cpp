@@ -9,6 +9,8 @@
 #include <SysexBits.h>
 #include <SysexFrame.h>
 
+#include <QThread>
+
 namespace platform::instrument {
 
 using namespace kub::skpr::sysex;
@@ -27,6 +29,13 @@ AreaAddress addressOf(const AreaBody &a)
 
 BulkResponder::BulkResponder(Memory memory, Send send) : memory_(std::move(memory)), send_(std::move(send)) {}
 
+void BulkResponder::reply(const QByteArray &message)
+{
+    if (const int delay = delayMs_.exchange(0); delay > 0)
+        QThread::msleep(ulong(delay));
+    send_(message);
+}
+
 bool BulkResponder::handle(int command, const QByteArray &message)
 {
     if (silent_)
@@ -35,7 +44,7 @@ bool BulkResponder::handle(int command, const QByteArray &message)
     case Command::SBS: {
         mode_ = readByte(message, kBodyOffset);
         outgoingOffset_ = -1;
-        send_(ACKEncoder(0, 0, 0).encode());
+        reply(ACKEncoder(0, 0, 0).encode());
         return true;
     }
     case Command::HBS: {
@@ -45,7 +54,7 @@ bool BulkResponder::handle(int command, const QByteArray &message)
         try {
             packet.decode(message);
         } catch (const msg_error &e) {
-            send_(ERREncoder(e.code()).encode());
+            reply(ERREncoder(e.code()).encode());
             return true;
         }
         if (takeErrorReply())
@@ -103,13 +112,13 @@ bool BulkResponder::takeErrorReply()
     if (errorReplies_ <= 0)
         return false;
     --errorReplies_;
-    send_(ERREncoder(0).encode());
+    reply(ERREncoder(0).encode());
     return true;
 }
 
 void BulkResponder::acknowledge(const AreaAddress &area)
 {
-    send_(ACKEncoder(area.category, area.memType, quint16(area.number)).encode());
+    reply(ACKEncoder(area.category, area.memType, quint16(area.number)).encode());
 }
 
 void BulkResponder::startSending(const AreaAddress &area)
@@ -126,17 +135,18 @@ void BulkResponder::sendCurrentPacket()
 {
     if (outgoingOffset_ >= outgoing_.size()) {
         endSent_ = true;
-        send_(ESSEncoder(outgoingArea_.category, outgoingArea_.memType, quint16(outgoingArea_.number)).encode());
+        reply(ESSEncoder(outgoingArea_.category, outgoingArea_.memType, quint16(outgoingArea_.number)).encode());
         return;
     }
-    HBSEncoder packet(outgoingArea_.category, outgoingArea_.memType, quint16(outgoingArea_.number));
+    HBSEncoder packet(outgoingArea_.category, outgoingArea_.memType,
+                      quint16(outgoingArea_.number + (foreignPackets_ ? 1 : 0)));
     packet.setData(outgoing_.mid(outgoingOffset_, kPacketSize));
     QByteArray bytes = packet.encode();
     if (corruptPackets_ > 0) {
         --corruptPackets_;
         bytes[bytes.size() - 2] = char(bytes[bytes.size() - 2] ^ 0x01); // in the CRC field
     }
-    send_(bytes);
+    reply(bytes);
 }
 
 void BulkResponder::reject()

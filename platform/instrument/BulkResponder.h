@@ -41,6 +41,10 @@ public:
     // given a wrong CRC; areas sent are cut short by n bytes; bulk messages go unanswered.
     void setErrorReplies(int n) { errorReplies_ = n; }
     void setSilent(bool silent) { silent_ = silent; }
+    // The next bulk reply comes this late.
+    void delayNextReply(int ms) { delayMs_ = ms; }
+    // Packets sent name the next area instead of the one asked for.
+    void setForeignPackets(bool foreign) { foreignPackets_ = foreign; }
     void setCorruptPackets(int n) { corruptPackets_ = n; }
     void setShortBy(int bytes) { shortBy_ = bytes; }
 
@@ -65,7 +69,11 @@ private:
     qsizetype outgoingOffset_ = -1; // -1: nothing being sent
     bool endSent_ = false;
 
+    void reply(const QByteArray &message);
+
     std::atomic_bool silent_{false};
+    std::atomic_int delayMs_{0};
+    std::atomic_bool foreignPackets_{false};
     std::atomic_int errorReplies_{0};
     std::atomic_int corruptPackets_{0};
     std::atomic_int shortBy_{0};

@@ -134,6 +134,9 @@ private slots:
     void cleanupTestCase();
 
     void sendAndReceiveOneArea();
+    void wholeStageSettingRoundTrips();
+    void stepTimeoutInRealTime();
+    void packetOfAnotherAreaIsRefused();
     void receiveSeveralAreas();
     void checksBeforeASession_data();
     void checksBeforeASession();
@@ -183,6 +186,7 @@ void TestBulk::init()
     instrument_->bulk().setSilent(false);
     instrument_->bulk().setErrorReplies(0);
     instrument_->bulk().setShortBy(0);
+    instrument_->bulk().delayNextReply(0);
     instrument_->clearLog();
 }
 
@@ -245,6 +249,46 @@ void TestBulk::sendAndReceiveOneArea()
     const qsizetype afterPicture = received.indexOf(QStringLiteral("ESS40/3")) + 1;
     QCOMPARE(received.mid(0, 2), (QStringList{"SBS3", "HBS40:152"})); // the saving picture
     QCOMPARE(received.mid(afterPicture, 3), (QStringList{"SBS2", "HBR3/1", "ACK3/1"}));
+}
+
+void TestBulk::wholeStageSettingRoundTrips()
+{
+    QByteArray image = sequence(11612, 11);
+    QCOMPARE(communicator_->sendBulkDataOne(PS::Patch, image, 42, PS::User), CommandErrorCode::None);
+    int error = -1;
+    QCOMPARE(communicator_->receiveBulkDataOne(&error, PS::Patch, 42, PS::User), image);
+    QCOMPARE(error, 0);
+}
+
+void TestBulk::stepTimeoutInRealTime()
+{
+    // The instrument's own pace: a reply within the step time is taken as it is, a later one
+    // costs an ERR first. Only the session start is slow.
+    comm::BulkDumpCommand::setDefaultStepTimeout(comm::BulkDumpCommand::kDefaultStepTimeoutMs);
+    for (const int delay : {comm::BulkDumpCommand::kDefaultStepTimeoutMs - 400, comm::BulkDumpCommand::kDefaultStepTimeoutMs + 300}) {
+        const bool late = delay > comm::BulkDumpCommand::kDefaultStepTimeoutMs;
+        instrument_->clearLog();
+        instrument_->bulk().delayNextReply(delay);
+        auto c = sender(PS::Drum, late ? 31 : 30, sequence(10));
+        QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, 0);
+        QTRY_COMPARE(bulkOnly(conversation(*instrument_)).value(1), late ? QStringLiteral("ERR0") : QStringLiteral("HBS6:10"));
+    }
+}
+
+void TestBulk::packetOfAnotherAreaIsRefused()
+{
+    // Bytes of another area would land in this one: each such packet is refused until the
+    // session gives up.
+    instrument_->setAreaData(PS::Drum, PS::User, 11, sequence(100));
+    QSharedPointer<comm::BulkReceiveCommand> c(
+        new comm::BulkReceiveCommand(communicator_->deviceHandler(), PS::Drum, 11, new QBuffer));
+    c->memType = PS::User;
+    instrument_->bulk().setForeignPackets(true);
+    const auto r = run(c).value<comm::BulkReceiveCommandResult>();
+    instrument_->bulk().setForeignPackets(false);
+    QCOMPARE(r.errorCode, int(CommandErrorCode::ProtocolFailure));
+    QVERIFY(!r.completed);
+    QCOMPARE(bulkOnly(conversation(*instrument_)).filter(QStringLiteral("ERR1")).size(), 3);
 }
 
 void TestBulk::receiveSeveralAreas()

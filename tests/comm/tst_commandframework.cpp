@@ -3,6 +3,7 @@
 
 #include <AbstractCommand.h>
 #include <BaseKeyboardCommunicator.h>
+#include <BulkSeriesCommands.h>
 #include <CommandQueues.h>
 #include <CommunicationThread.h>
 #include <DeviceHandler.h>
@@ -147,6 +148,7 @@ private slots:
     void failingJobCancelsItsSeries();
     void suspendPausesAndResumes();
     void queueEdges();
+    void compositeRunsItsCommandsInOrder();
 };
 
 void TestCommandFramework::runSequence()
@@ -313,6 +315,21 @@ void TestCommandFramework::queueEdges()
     QVERIFY(!q.isEmpty(2));
     q.clearAll();
     QVERIFY(q.isEmpty(2));
+}
+
+void TestCommandFramework::compositeRunsItsCommandsInOrder()
+{
+    comm::ComplexCommand composite;
+    auto *first = new ProbeCommand(QStringLiteral("one"));
+    auto *second = new ProbeCommand(QStringLiteral("two"), nullptr, ProbeCommand::Ending::Error);
+    composite.addCommand(first);
+    composite.addCommand(second);
+    QCOMPARE(first->parent(), &composite);
+    QVariant result;
+    connect(&composite, qOverload<QVariant>(&AbstractCommand::finished), this, [&](const QVariant &r) { result = r; });
+    composite.run();
+    QCOMPARE(takeJournal().filter(":step"), (QStringList{"one:step", "two:step"}));
+    QCOMPARE(result.toList(), (QVariantList{0, int(CommandErrorCode::FileWrite)}));
 }
 
 QTEST_MAIN(TestCommandFramework)

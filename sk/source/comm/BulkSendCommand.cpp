@@ -388,6 +388,7 @@ void BulkReceiveCommand::start()
 
 void BulkReceiveCommand::startItem()
 {
+    itemBytes_ = 0;
     const Item &item = currentItem();
     sendMessage(sysex::SBSEncoder(modeOf(item)));
     if (item.direction == PcSends)
@@ -419,19 +420,28 @@ void BulkReceiveCommand::waitData()
 
 void BulkReceiveCommand::onPacket(const QByteArray &message)
 {
+    const Item &item = currentItem();
     sysex::HBSDecoder packet;
     try {
         packet.decode(message);
+        // A packet of another area is as unreadable here as a broken one.
+        if (packet.area() != sysex::AreaBody{item.category, item.memType, quint16(item.number)})
+            throw sysex::msg_error(sysex::msg_error::Malformed);
     } catch (const sysex::msg_error &e) {
         noteFault(e.code());
     }
     if (checkReply(message))
         return;
+    // More than the area holds would shift every later area: the session cannot go on.
+    if (itemBytes_ + packet.data().size() > item.expectedSize) {
+        rejectSession(CommandErrorCode::Communication);
+        return;
+    }
     if (device_)
         device_->write(packet.data());
+    itemBytes_ += packet.data().size();
     bytesDone_ += packet.data().size();
     emit progress(int(bytesDone_), int(bytesTotal_));
-    const Item &item = currentItem();
     sendMessage(sysex::ACKEncoder(item.category, item.memType, quint16(item.number)));
     restartStep();
 }
@@ -439,6 +449,11 @@ void BulkReceiveCommand::onPacket(const QByteArray &message)
 void BulkReceiveCommand::onItemEnd(const QByteArray &)
 {
     const Item &item = currentItem();
+    // An area that ends short would pull the next area's bytes into its place.
+    if (itemBytes_ != item.expectedSize) {
+        rejectSession(CommandErrorCode::Communication);
+        return;
+    }
     sendMessage(sysex::ACKEncoder(item.category, item.memType, quint16(item.number)));
     const int next = firstItemWithData(currentItemIndex_ + 1);
     if (next < itemCount()) {

@@ -89,6 +89,8 @@ protected:
 
 private:
     void setResult(const BulkReceiveCommandResult &result);
+
+    qint64 itemBytes_ = 0; // received for the current item
 };
 
 } // namespace kub::skpr::comm

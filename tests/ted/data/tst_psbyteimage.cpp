@@ -49,6 +49,8 @@ private slots:
     void structSizes_data();
     void structSizes();
     void packAndUnpack();
+    void everyPlacedCategoryRoundTrips_data();
+    void everyPlacedCategoryRoundTrips();
     void categoriesWithoutPlacement();
     void laterValueCounts();
     void containerRoundTrip();
@@ -173,6 +175,30 @@ void TestPsByteImage::packAndUnpack()
         QCOMPARE(pairs[i].second, quint32(i % 2));
     }
     QCOMPARE(PsUnpackByteImageToHash(PS::Tone, image).size(), 259);
+}
+
+void TestPsByteImage::everyPlacedCategoryRoundTrips_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<bool>("shared"); // every key on the same bits
+    for (int c : {PS::Patch, PS::Drum, PS::LayerTone, PS::Tone, PS::Spec, PS::Melody, PS::Dsp})
+        QTest::newRow(qPrintable(kub::skpr::sysex::PsGetCategoryInfo(PS::Category(c)).name)) << c << false;
+    for (int c : {PS::Inst, PS::WaveParam, PS::WaveData})
+        QTest::newRow(qPrintable(kub::skpr::sysex::PsGetCategoryInfo(PS::Category(c)).name)) << c << true;
+}
+
+void TestPsByteImage::everyPlacedCategoryRoundTrips()
+{
+    QFETCH(int, category);
+    QFETCH(bool, shared);
+    const QStringList keys = placementKeys(category);
+    QVERIFY(!keys.isEmpty());
+    QHash<QString, quint32> values;
+    for (int i = 0; i < keys.size(); ++i)
+        values.insert(keys[i], shared ? 1u : quint32(i % 2));
+    const QByteArray image = PsPackByteImage(category, values);
+    QVERIFY(image.size() >= PsGetStructSize(category));
+    QCOMPARE(PsUnpackByteImageToHash(category, image), values);
 }
 
 void TestPsByteImage::categoriesWithoutPlacement()
