@@ -183,6 +183,24 @@ MMRESULT unprepareHeader(D &d, Key handle, LPMIDIHDR header, UINT headerSize)
     return MMSYSERR_NOERROR;
 }
 
+// Puts a prepared header in the handle's queue: a buffer awaiting data, or a message being sent.
+template <typename HandleT>
+MMRESULT queueHeader(HandleT &h, LPMIDIHDR header, UINT headerSize, bool emptyBuffer)
+{
+    if (!header || headerSize < sizeof(MIDIHDR))
+        return MMSYSERR_INVALPARAM;
+    if (!(header->dwFlags & MHDR_PREPARED))
+        return MIDIERR_UNPREPARED;
+    std::lock_guard lock(h.mutex);
+    if (header->dwFlags & MHDR_INQUEUE)
+        return MIDIERR_STILLPLAYING;
+    header->dwFlags = (header->dwFlags | MHDR_INQUEUE) & ~MHDR_DONE;
+    if (emptyBuffer)
+        header->dwBytesRecorded = 0;
+    h.queued.push_back(header);
+    return MMSYSERR_NOERROR;
+}
+
 // Hands every queued buffer back, marked done, without a callback.
 template <typename D, typename Key>
 MMRESULT resetHandle(D &d, Key handle)
@@ -304,17 +322,9 @@ MMRESULT midiInAddBuffer(HMIDIIN handle, LPMIDIHDR header, UINT headerSize)
     auto h = inputs().find(handle);
     if (!h)
         return MMSYSERR_INVALHANDLE;
-    if (!header || headerSize < sizeof(MIDIHDR) || header->dwBufferLength == 0)
+    if (header && header->dwBufferLength == 0)
         return MMSYSERR_INVALPARAM;
-    if (!(header->dwFlags & MHDR_PREPARED))
-        return MIDIERR_UNPREPARED;
-    std::lock_guard lock(h->mutex);
-    if (header->dwFlags & MHDR_INQUEUE)
-        return MIDIERR_STILLPLAYING;
-    header->dwFlags = (header->dwFlags | MHDR_INQUEUE) & ~MHDR_DONE;
-    header->dwBytesRecorded = 0;
-    h->queued.push_back(header);
-    return MMSYSERR_NOERROR;
+    return queueHeader(*h, header, headerSize, true);
 }
 
 MMRESULT midiInStart(HMIDIIN handle)
@@ -369,17 +379,8 @@ MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT headerSize)
     auto h = outputs().find(handle);
     if (!h)
         return MMSYSERR_INVALHANDLE;
-    if (!header || headerSize < sizeof(MIDIHDR))
-        return MMSYSERR_INVALPARAM;
-    if (!(header->dwFlags & MHDR_PREPARED))
-        return MIDIERR_UNPREPARED;
-    {
-        std::lock_guard lock(h->mutex);
-        if (header->dwFlags & MHDR_INQUEUE)
-            return MIDIERR_STILLPLAYING;
-        header->dwFlags = (header->dwFlags | MHDR_INQUEUE) & ~MHDR_DONE;
-        h->queued.push_back(header);
-    }
+    if (const MMRESULT r = queueHeader(*h, header, headerSize, false); r != MMSYSERR_NOERROR)
+        return r;
     h->endpoint->send(QByteArray(header->lpData, header->dwBufferLength));
     // The driver is done with the buffer once the bytes are out; report it from the layer's thread.
     std::weak_ptr<OutHandle> weak = h;

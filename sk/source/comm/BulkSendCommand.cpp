@@ -259,6 +259,11 @@ void BulkSendCommand::waitEndAck()
     const QByteArray reply = waitReplyOf({Command::ACK});
     if (checkReply(reply))
         return;
+    startNextItemOrEnd();
+}
+
+void BulkSendCommand::startNextItemOrEnd()
+{
     const int next = firstItemWithData(currentItemIndex_ + 1);
     if (next < itemCount()) {
         currentItemIndex_ = next;
@@ -455,15 +460,7 @@ void BulkReceiveCommand::onItemEnd(const QByteArray &)
         return;
     }
     sendMessage(sysex::ACKEncoder(item.category, item.memType, quint16(item.number)));
-    const int next = firstItemWithData(currentItemIndex_ + 1);
-    if (next < itemCount()) {
-        currentItemIndex_ = next;
-        startItem();
-        return;
-    }
-    currentItemIndex_ = itemCount() - 1;
-    sendMessage(sysex::EXIEncoder());
-    setState(End);
+    startNextItemOrEnd();
 }
 
 void BulkReceiveCommand::done()

@@ -38,6 +38,8 @@ protected:
     virtual void waitEndAck();
     virtual void sendPacket() { sendFirstPacket(); }
     virtual void startItem();
+    // After an item's end: the next item with data, or EXI and the end of the session.
+    void startNextItemOrEnd();
     virtual void abort();
     virtual void done();
     virtual bool checkFreeSpace(int category, int memType, int number, const QByteArray &data);
