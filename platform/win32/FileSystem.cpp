@@ -55,5 +55,6 @@ void clearFileProtection(const QString &path)
 void setFileProtected(const QString &path)
 {
     if (isProtectableFile(path))
-        QFile::setPermissions(path, storedPermissions(path) & ~(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        QFile::setPermissions(path,
+                              storedPermissions(path) & ~(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
 }

@@ -333,7 +333,8 @@ void TestCardAudioFile::namesFromTheCardStayInItsFolder()
     QCOMPARE(file.parse(image), 0);
     QCOMPARE(file.entries().size(), 6);
     for (int n = 0; n < 4; ++n) {
-        QVERIFY2(CardAudioControlFile::entryFilePath(card, *file.usedEntry(n)).isEmpty(), qPrintable(QString::number(n)));
+        QVERIFY2(CardAudioControlFile::entryFilePath(card, *file.usedEntry(n)).isEmpty(),
+                 qPrintable(QString::number(n)));
         QVERIFY(!file.deleteUsedEntryFile(card, n));
     }
     Entry absolute = entry(victim, Entry::Rate44100, {});
