@@ -39,7 +39,7 @@ signals:
 
 public slots:
     // Also stops a running conversion.
-    void cancel();
+    void cancel() override;
 
 protected slots:
     // Maps the fraction of the current stage onto the command's percentage.
