@@ -15,6 +15,7 @@
 #include <QFile>
 
 #include <map>
+#include <optional>
 #include <SysexFrame.h>
 
 #include <QThread>
@@ -68,6 +69,18 @@ QString placementKey(int category, int parameterId, const BlockNumber &blocks, i
 {
     const qsizetype depth = qsizetype(PsGetParameterAttrib(PS::Category(category), quint32(parameterId)).blockSizes.size());
     return kub::ted::data::PsMakeDataKey(category, uint(parameterId), blocks.mid(0, depth), uint(index));
+}
+
+// The parameter that holds a set's own name: the category's first one named "..._NAME" without
+// blocks (TONE_TONE_NAME, PATCH_ETC_NAME, DSP_DSP_NAME); none when the category has no name.
+std::optional<int> nameParameterOf(int category)
+{
+    for (const qint32 id : PsGetValidParameterIds(PS::Category(category))) {
+        if (PsGetParameterName(PS::Category(category), quint32(id)).endsWith(QLatin1String("_NAME")) &&
+            PsGetParameterAttrib(PS::Category(category), quint32(id)).blockSizes.empty())
+            return id;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -184,8 +197,23 @@ void SimulatedInstrument::setMemorySize(PS::Category category, PS::MemType memTy
 
 void SimulatedInstrument::setReplyFault(ReplyFault fault)
 {
+    setReplyFault(fault, 0);
+}
+
+void SimulatedInstrument::setReplyFault(ReplyFault fault, int properRepliesFirst)
+{
     std::lock_guard lock(stateMutex_);
     fault_ = fault;
+    properRepliesLeft_ = properRepliesFirst;
+}
+
+void SimulatedInstrument::setQueryOverride(int parameterId, std::optional<int> value)
+{
+    std::lock_guard lock(stateMutex_);
+    if (value)
+        queryOverrides_.insert(parameterId, *value);
+    else
+        queryOverrides_.remove(parameterId);
 }
 
 void SimulatedInstrument::setReplyDelay(int ms)
@@ -317,17 +345,20 @@ void SimulatedInstrument::takeWrite(const LogEntry &incoming)
 SimulatedInstrument::ReplyFault SimulatedInstrument::replyFault() const
 {
     std::lock_guard lock(stateMutex_);
-    return fault_;
+    return properRepliesLeft_ > 0 ? ReplyFault::None : fault_;
 }
 
 void SimulatedInstrument::reply(QByteArray message)
 {
     int delay;
+    ReplyFault fault;
     {
         std::lock_guard lock(stateMutex_);
         delay = replyDelayMs_;
+        fault = properRepliesLeft_ > 0 ? ReplyFault::None : fault_;
+        properRepliesLeft_ = qMax(properRepliesLeft_ - 1, 0);
     }
-    switch (replyFault()) {
+    switch (fault) {
     case ReplyFault::Silent:
         return;
     case ReplyFault::Garbled:
@@ -379,10 +410,14 @@ void SimulatedInstrument::storeValue(const ValueKey &key, int value)
     writeBitField(area->data, quint32(value), field->first, field->second);
 }
 
+int SimulatedInstrument::selectionRegister(int parameterId, int index) const
+{
+    return storedValue({PS::System, PS::Work, 0, parameterId, fourBlocks({}), index});
+}
+
 SimulatedInstrument::AreaKey SimulatedInstrument::selectedArea() const
 {
-    auto reg = [this](int id) { return storedValue({PS::System, PS::Work, 0, id, fourBlocks({}), 0}); };
-    return {reg(PsCategory), reg(PsMemory), reg(PsNumber)};
+    return {selectionRegister(PsCategory), selectionRegister(PsMemory), selectionRegister(PsNumber)};
 }
 
 int SimulatedInstrument::freeBytes(int category, int memType) const
@@ -395,9 +430,41 @@ int SimulatedInstrument::freeBytes(int category, int memType) const
     return memorySizes_.value({category, memType}, kDefaultAreaBytes) - used;
 }
 
+// An area set up with a name reports that name; any other reports the name stored in its image.
+int SimulatedInstrument::areaNameCode(const AreaKey &area, const QString &explicitName, int index) const
+{
+    if (index >= kNameLength)
+        return ' ';
+    if (!explicitName.isEmpty())
+        return index < explicitName.size() ? explicitName.at(index).toLatin1() : ' ';
+    const std::optional<int> nameId = nameParameterOf(area.category);
+    if (!nameId || index >= PsGetParameterAttrib(PS::Category(area.category), quint32(*nameId)).count)
+        return ' ';
+    return storedValue({area.category, area.memType, area.number, *nameId, fourBlocks({}), index});
+}
+
+// Element 0 (first bit) or 1 (last bit) of where the element chosen by the selection registers
+// lies in its category's image; 0 for an element that is not placed.
+int SimulatedInstrument::placementBit(int index) const
+{
+    const int category = selectionRegister(PsCategory);
+    const int parameterId = selectionRegister(PsId);
+    BlockNumber blocks;
+    for (int level = 0; level < 4; ++level)
+        blocks << quint16(selectionRegister(PsBlock, level));
+    const ImageLayout &layout = layoutOf(category);
+    const auto field = layout.fields.constFind(placementKey(category, parameterId, blocks, selectionRegister(PsIndex)));
+    if (field == layout.fields.constEnd())
+        return 0;
+    return int(index == 0 ? field->first : field->second);
+}
+
 // The System parameters that describe the selected area and its category's memory.
 int SimulatedInstrument::queriedValue(int parameterId, int index) const
 {
+    const auto overridden = queryOverrides_.constFind(parameterId);
+    if (overridden != queryOverrides_.constEnd())
+        return *overridden;
     const AreaKey sel = selectedArea();
     const auto area = areas_.constFind(sel);
     const bool exists = area != areas_.constEnd() && area->exists;
@@ -406,10 +473,10 @@ int SimulatedInstrument::queriedValue(int parameterId, int index) const
         return exists ? 1 : 0;
     case CurrentPsSize:
         return exists ? int(area->data.size()) : 0;
-    case CurrentPsName: {
-        const QString name = exists ? area->name : QString();
-        return index < name.size() && index < kNameLength ? name.at(index).toLatin1() : ' ';
-    }
+    case CurrentPsName:
+        return exists ? areaNameCode(sel, area->name, index) : ' ';
+    case ParameterBitPlacement:
+        return placementBit(index);
     case AreaSize:
         return memorySizes_.value({sel.category, sel.memType}, kDefaultAreaBytes);
     case FreeSize:

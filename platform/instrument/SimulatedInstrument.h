@@ -20,6 +20,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace platform::winmm {
@@ -89,6 +90,11 @@ public:
     BulkResponder &bulk() { return bulk_; }
 
     void setReplyFault(ReplyFault fault);
+    // The fault starts after this many more replies have gone out properly.
+    void setReplyFault(ReplyFault fault, int properRepliesFirst);
+    // The System queries answer value for the parameter instead of what the memory gives, as a
+    // misreporting instrument would; nullopt ends that.
+    void setQueryOverride(int parameterId, std::optional<int> value);
     void setReplyDelay(int ms);
 
     QList<LogEntry> log() const;
@@ -125,6 +131,9 @@ private:
     int storedValue(const ValueKey &key) const;
     void storeValue(const ValueKey &key, int value);
     int queriedValue(int parameterId, int index) const;
+    int areaNameCode(const AreaKey &area, const QString &explicitName, int index) const;
+    int placementBit(int index) const;
+    int selectionRegister(int parameterId, int index = 0) const;
     AreaKey selectedArea() const;
     int freeBytes(int category, int memType) const;
     void storeArea(const AreaKey &key, const QByteArray &data);
@@ -138,6 +147,8 @@ private:
     QHash<AreaKey, Area> areas_;
     QHash<QPair<int, int>, int> memorySizes_;
     ReplyFault fault_ = ReplyFault::None;
+    int properRepliesLeft_ = 0;
+    QHash<int, int> queryOverrides_;
     int replyDelayMs_ = 0;
     QList<LogEntry> log_;
     BulkResponder bulk_; // used on the instrument's thread only, but for its fault settings

@@ -350,17 +350,20 @@ void PsDataContainer::sendValueByKey(const QString &key)
     sendValueStringByKey(key, valueStringByKey(key));
 }
 
-void PsDataContainer::receiveValue(uint psId, PS::MemType memType, int number, const BlockNumber &block, uint index)
+void PsDataContainer::receiveValue(uint psId, PS::MemType memType, int number, const BlockNumber &block, uint index,
+                                   bool *ok)
 {
     const int v = keyboardCommunicatorTed()->requestParameterValue(category_, quint16(psId), quint16(index),
-                                                                   quint16(number), block, memType);
+                                                                   quint16(number), block, memType, ok);
     setValue(uint(v), psId, block, index, false);
 }
 
-void PsDataContainer::receiveValueByKey(const QString &key, PS::MemType memType, int number)
+void PsDataContainer::receiveValueByKey(const QString &key, PS::MemType memType, int number, bool *ok)
 {
     if (const std::optional<PsDataKey> k = parsed(key))
-        receiveValue(k->psId, memType, number, k->block, k->index);
+        receiveValue(k->psId, memType, number, k->block, k->index, ok);
+    else if (ok)
+        *ok = true; // nothing to ask for
 }
 
 // State --------------------------------------------------------------------------------------

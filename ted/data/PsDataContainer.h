@@ -113,8 +113,10 @@ public:
     void sendValueStringByKey(const QString &key, const QString &text);
     void sendValue(uint psId, const BlockNumber &block, uint index);
     void sendValueByKey(const QString &key);
-    void receiveValue(uint psId, PS::MemType memType, int number, const BlockNumber &block, uint index);
-    void receiveValueByKey(const QString &key, PS::MemType memType, int number);
+    // ok tells whether the instrument answered; without an answer the value is stored as 0.
+    void receiveValue(uint psId, PS::MemType memType, int number, const BlockNumber &block, uint index,
+                      bool *ok = nullptr);
+    void receiveValueByKey(const QString &key, PS::MemType memType, int number, bool *ok = nullptr);
 
     // State.
     void beginBusy();

@@ -16,5 +16,8 @@ void addBitPlacements(ResourceSet &out);
 // "empty/<folder>/Untitled*": the empty data files of each template folder, their parameter
 // structures holding the placed elements' defaults.
 void addEmptyDataFiles(ResourceSet &out);
+// "tmpl/ParameterList_<category>.csv.tmpl": the parameter list CSV template, CR LF, three header
+// lines (category name, column groups, column names), then one file's rows of placeholders.
+void addParameterListTemplates(ResourceSet &out);
 
 } // namespace resgen

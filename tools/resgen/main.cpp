@@ -25,6 +25,7 @@ int main(int argc, char **argv)
     resgen::addSourceTemplates(resources);
     resgen::addBitPlacements(resources);
     resgen::addEmptyDataFiles(resources);
+    resgen::addParameterListTemplates(resources);
     resources.write(args[1], QStringLiteral("generated.qrc"));
     return 0;
 }

@@ -16,6 +16,10 @@ enum Id : quint16 {
     PsCategory = 167,          // SYSTEM_PS_CATEGORY
     PsMemory = 168,            // SYSTEM_PS_MEMORY
     PsNumber = 169,            // SYSTEM_PS_NUMBER
+    PsBlock = 170,             // SYSTEM_PS_BLOCK
+    PsIndex = 171,             // SYSTEM_PS_INDEX
+    PsId = 172,                // SYSTEM_PS_ID
+    ParameterBitPlacement = 173, // SYSTEM_PARAMETER_BIT_PLACEMENT
     CurrentPsExistence = 175,  // SYSTEM_CURRENT_PS_EXISTENCE
     CurrentPsSize = 176,       // SYSTEM_CURRENT_PS_SIZE
     CurrentPsName = 177,       // SYSTEM_CURRENT_PS_NAME

@@ -1,0 +1,295 @@
+// Whole parameter sets against the simulated instrument: value by value with the priority pass,
+// as bulk dumps, the bit-placement query and the Work-tone helpers.
+
+#include <PsByteImage.h>
+#include <PsDataContainer.h>
+#include <PsDataContainerImage.h>
+#include <PsItemStringTable.h>
+#include <PsTemplate.h>
+#include <PsWholeSet.h>
+
+#include <IPRDecoder.h>
+#include <KeyboardInfo.h>
+#include <IPSDecoder.h>
+#include <KeyboardCommunicator.h>
+#include <MsgError.h>
+#include <PsSystemParameters.h>
+#include <SimulatedInstrument.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+using namespace kub::ted::data;
+using platform::instrument::SimulatedInstrument;
+namespace sysex = kub::skpr::sysex;
+namespace comm = kub::skpr::comm;
+
+namespace {
+
+constexpr int kShortTimeoutMs = 150;
+
+// The parameter messages the instrument received, in order: 'W' for a write, 'R' for a read.
+struct Received {
+    char kind;
+    sysex::ParameterHeader header;
+    QVector<int> values;
+};
+
+QList<Received> received(const SimulatedInstrument &instrument)
+{
+    QList<Received> messages;
+    for (const auto &e : instrument.log()) {
+        if (!e.incoming)
+            continue;
+        try {
+            sysex::IPSDecoder ips;
+            ips.decode(e.bytes);
+            messages << Received{'W', ips.header(), ips.values()};
+            continue;
+        } catch (const sysex::msg_error &) {
+        }
+        try {
+            sysex::IPRDecoder ipr;
+            ipr.decode(e.bytes);
+            messages << Received{'R', ipr.header(), {}};
+        } catch (const sysex::msg_error &) {
+        }
+    }
+    return messages;
+}
+
+QString keyOf(const Received &m)
+{
+    const auto &attrib = sysex::PsGetParameterAttrib(PS::Category(m.header.area.category), m.header.parameterId);
+    return PsMakeDataKey(m.header.area.category, m.header.parameterId,
+                         m.header.blocks.mid(0, qsizetype(attrib.blockSizes.size())), m.header.index);
+}
+
+// A container of the category with every element set to a value other than its default.
+std::unique_ptr<PsDataContainer> filledContainer(int category, int memType, int number)
+{
+    auto container = std::make_unique<PsDataContainer>(category);
+    container->endBusy();
+    container->setLocation(PS::MemType(memType), number);
+    container->sendLevel = -1;
+    for (const QString &key : PsGetTemplateKeys(category)) {
+        const uint id = container->parameterIdOfKey(key);
+        const auto &attrib = sysex::PsGetParameterAttrib(PS::Category(category), id);
+        const qint64 span = qint64(quint32(attrib.max)) - attrib.min + 1;
+        const uint value = uint(attrib.min + (attrib.defaultValue - attrib.min + 1 + qHash(key) % 7) % qMax<qint64>(span, 1));
+        container->setValueByKey(value, key);
+    }
+    container->sendLevel = 0;
+    return container;
+}
+
+} // namespace
+
+class TestPsWholeSet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void sendAllParametersPriorityFirst();
+    void receiveAllParameters();
+    void receiveStopsAtTheFirstSilence();
+    void bulkDumpRoundTrip();
+    void bulkDumpOfAnEmptyImageSendsNothing();
+    void bitPlacementOfTone();
+    void bitPlacementOfATwoBlockKey();
+    void workToneHelpers();
+    void invalidItemValues();
+
+private:
+    std::unique_ptr<SimulatedInstrument> instrument_;
+    comm::KeyboardCommunicator *communicator_ = nullptr;
+};
+
+void TestPsWholeSet::initTestCase()
+{
+    instrument_ = std::make_unique<SimulatedInstrument>();
+    communicator_ = comm::KeyboardCommunicator::instance();
+    QVERIFY(communicator_->isConnected());
+    // Bulk sends check the connected model, as the main window sets it.
+    QString model = QStringLiteral("QN-4T");
+    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
+    QVERIFY(kub::skpr::data::currentKeyboardInfo);
+}
+
+void TestPsWholeSet::init()
+{
+    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs);
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    instrument_->clearLog();
+}
+
+void TestPsWholeSet::cleanupTestCase()
+{
+    delete communicator_;
+    instrument_.reset();
+}
+
+void TestPsWholeSet::sendAllParametersPriorityFirst()
+{
+    const int keyOn = sysex::PsGetParameterId(PS::Tone, QStringLiteral("TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_LEVEL"));
+    const int keyOff = sysex::PsGetParameterId(PS::Tone, QStringLiteral("TONE_TONE_KEYOFF_SPLIT_PARAM_OFFSET_PITCH_ENV_LEVEL"));
+    PsAddPriorityParameter(PS::Tone, keyOn);
+    PsAddPriorityParameter(PS::Tone, keyOff);
+    auto container = filledContainer(PS::Tone, PS::User, 40);
+    PsSendAllParameters(container.get());
+
+    const QStringList keys = PsGetTemplateKeys(PS::Tone);
+    QStringList expected;
+    for (bool pass : {true, false})
+        for (const QString &key : keys)
+            if (PsIsPriorityParameter(PS::Tone, int(container->parameterIdOfKey(key))) == pass)
+                expected << key;
+    QCOMPARE(expected.mid(0, 6).filter(QStringLiteral("PITCH_ENV_LEVEL")).size(), 6);
+    QTRY_COMPARE(received(*instrument_).size(), keys.size());
+    QStringList sent;
+    for (const Received &m : received(*instrument_)) {
+        QCOMPARE(m.kind, 'W');
+        QCOMPARE(int(m.header.area.number), 40);
+        sent << keyOf(m);
+    }
+    QCOMPARE(sent, expected);
+    // Everything arrived: the instrument's image is the container's.
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 40), PsToByteImage(container.get()));
+}
+
+void TestPsWholeSet::receiveAllParameters()
+{
+    auto source = filledContainer(PS::Melody, PS::User, 41);
+    instrument_->setAreaData(PS::Melody, PS::User, 41, PsToByteImage(source.get()));
+    PsDataContainer target(PS::Melody);
+    target.endBusy();
+    QCOMPARE(int(PsReceiveAllParameters(&target, PS::User, 41)), 0);
+    for (const QString &key : PsGetTemplateKeys(PS::Melody))
+        QCOMPARE(target.valueStringByKey(key), source->valueStringByKey(key));
+    QCOMPARE(received(*instrument_).size(), PsGetTemplateKeys(PS::Melody).size());
+}
+
+void TestPsWholeSet::receiveStopsAtTheFirstSilence()
+{
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, 3);
+    PsDataContainer target(PS::Patch); // 8615 keys
+    target.endBusy();
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(int(PsReceiveAllParameters(&target, PS::User, 42)), 1);
+    QVERIFY(t.elapsed() < 3 * kShortTimeoutMs + comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    QCOMPARE(received(*instrument_).size(), 4);
+}
+
+void TestPsWholeSet::bulkDumpRoundTrip()
+{
+    auto tone = filledContainer(PS::Tone, PS::User, 43);
+    auto dsp = filledContainer(PS::Dsp, PS::User, 44);
+    QCOMPARE(int(PsSendByBulkDump(tone.get(), PS::User, 43)), 0);
+    QCOMPARE(int(PsSendAllByBulkDump({{dsp.get(), PS::User, 44}, {tone.get(), PS::User, 45}}, {})), 0);
+    for (const auto &[container, number] : {std::pair{tone.get(), 43}, {dsp.get(), 44}, {tone.get(), 45}}) {
+        int error = -1;
+        const QByteArray image = communicator_->receiveBulkDataOne(&error, container->category(), number, PS::User);
+        QCOMPARE(error, 0);
+        PsDataContainer back(container->category());
+        back.endBusy();
+        PsApplyByteImage(&back, image);
+        // Every placed element came back (the image holds no others).
+        QCOMPARE(PsToByteImage(&back), PsToByteImage(container));
+        QCOMPARE(back.valueStringByKey(PsGetTemplateKeys(container->category()).first()),
+                 container->valueStringByKey(PsGetTemplateKeys(container->category()).first()));
+    }
+}
+
+void TestPsWholeSet::bulkDumpOfAnEmptyImageSendsNothing()
+{
+    auto tone = filledContainer(PS::Tone, PS::User, 46);
+    PsDataContainer setup(PS::NoCategory); // no structure: its image is empty
+    setup.endBusy();
+    // Let what earlier tests queued (series ends) reach the instrument first.
+    bool ok = false;
+    communicator_->requestSingleValue(&ok, PS::System, 0);
+    instrument_->clearLog();
+    QCOMPARE(int(PsSendAllByBulkDump({{tone.get(), PS::User, 46}, {&setup, PS::User, 0}}, {})), 1);
+    QCOMPARE(int(PsSendByBulkDump(&setup, PS::User, 0)), 1);
+    QTest::qWait(50);
+    QVERIFY(instrument_->log().isEmpty());
+    QVERIFY(!instrument_->areaExists(PS::Tone, PS::User, 46));
+}
+
+void TestPsWholeSet::bitPlacementOfTone()
+{
+    QFile file(sysex::PsGetBitPlacementPath(PS::Tone));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    bool ok = false;
+    QCOMPARE(PsQueryBitPlacement(PS::Tone, &ok), lines);
+    QVERIFY(ok);
+}
+
+void TestPsWholeSet::bitPlacementOfATwoBlockKey()
+{
+    // The tenth Inst key is the first with two block numbers; the instrument falls silent after it.
+    const QStringList keys = PsGetTemplateKeys(PS::Inst);
+    QCOMPARE(keys[9].section(u'|', 0, 0).count(u':'), 1);
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, 2 * 10);
+    bool ok = true;
+    QVERIFY(PsQueryBitPlacement(PS::Inst, &ok).isEmpty());
+    QVERIFY(!ok);
+    const QList<Received> messages = received(*instrument_);
+    // Keys 0..8 have one block each (four writes and two reads); key 9 has five writes.
+    const QList<Received> key9 = messages.mid(9 * 6, 7);
+    QString kinds;
+    for (const Received &m : key9)
+        kinds += QLatin1Char(m.kind);
+    QCOMPARE(kinds, QStringLiteral("WWWWWRR"));
+    using namespace sysex::SystemParameter;
+    QCOMPARE(int(key9[3].header.parameterId), int(PsBlock));
+    QCOMPARE(int(key9[4].header.parameterId), int(PsBlock));
+    QCOMPARE(int(key9[4].header.index), 1);
+    QCOMPARE(int(key9[6].header.index), 1);
+    QCOMPARE(messages.size(), 9 * 6 + 7 + 5 + 1); // and the next (two-block) key's writes and its unanswered read
+}
+
+void TestPsWholeSet::workToneHelpers()
+{
+    const int timbre = sysex::PsGetParameterId(PS::Tone, QStringLiteral("TONE_TONE_KEYON_TIMBRE_TYPE"));
+    const int portamento = sysex::PsGetParameterId(PS::Tone, QStringLiteral("TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF"));
+    instrument_->setValue(PS::Tone, PS::Work, 20, timbre, {}, 0, 5);
+    instrument_->setValue(PS::Tone, PS::Work, 20, portamento, {}, 0, 1);
+    QCOMPARE(PsGetWorkToneTimbreType(20), 5);
+    instrument_->clearLog();
+    QVERIFY(PsRefreshWorkTonePortamento(20));
+    QTRY_COMPARE(received(*instrument_).size(), 2); // the read and the write back
+    QTRY_VERIFY(instrument_->log().size() >= 4);
+    const auto log = instrument_->log();
+    QCOMPARE(log[2].bytes, QByteArray("\xBF\x79\x00", 3)); // channel 15: the channel is clamped
+    QCOMPARE(received(*instrument_).last().values, QVector<int>{1});
+
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    QCOMPARE(PsGetWorkToneTimbreType(20), -1);
+    QVERIFY(!PsRefreshWorkTonePortamento(20));
+}
+
+void TestPsWholeSet::invalidItemValues()
+{
+    const QString key = PsGetTemplateKeys(PS::Melody).first();
+    PsDataContainer melody(PS::Melody);
+    melody.endBusy();
+    melody.sendLevel = -1;
+    const int psId = int(melody.parameterIdOfKey(key));
+    PsItemStringTable::instance().addItems(PS::Melody, psId, {QStringLiteral("Off"), QStringLiteral("On")});
+    QVERIFY(PsFindInvalidItemValues(&melody).isEmpty()); // nothing stored
+    melody.setValueStringByKey(key, QStringLiteral("On"));
+    QVERIFY(PsFindInvalidItemValues(&melody).isEmpty());
+    melody.setValueStringByKey(key, QStringLiteral("on")); // item names match exactly
+    const QList<QPair<QString, QString>> invalid{{key, QStringLiteral("on")}};
+    QCOMPARE(PsFindInvalidItemValues(&melody), invalid);
+}
+
+QTEST_GUILESS_MAIN(TestPsWholeSet)
+#include "tst_pswholeset.moc"
