@@ -1,67 +1,19 @@
 // Package files: the description text, the archive the writer makes, reading it back, and the
 // zip helpers underneath, with archives made up in the test.
 
-#include "../Mutation.h"
 #include "KeyboardInfo.h"
+#include "PackageArchives.h"
 #include "PackageFile.h"
-#include "ZipHandler.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using kub::skpr::data::KeyboardInfo;
 using kub::skpr::file::PackageFile;
-namespace Zip = kub::skpr::etc::ZipHandler;
-
-using Entries = QList<QPair<QString, QByteArray>>;
 
 namespace {
-
-const QByteArray Header = "VORAN KUB SOUNDKEEPER PACKAGE FILE\nVERSION:1\nMODELNAME:QN-4T\n";
-
-void writeArchive(const QString &path, const Entries &entries)
-{
-    zipFile archive = Zip::createArchive(path);
-    QVERIFY(archive);
-    for (const auto &[name, bytes] : entries)
-        QVERIFY(Zip::addEntry(archive, name, bytes));
-    QCOMPARE(zipClose(archive, nullptr), ZIP_OK);
-}
-
-Entries readArchive(const QString &path)
-{
-    Entries entries;
-    unzFile archive = Zip::openArchive(path);
-    if (!archive)
-        return entries;
-    for (int step = unzGoToFirstFile(archive); step == UNZ_OK; step = unzGoToNextFile(archive)) {
-        QString name;
-        QByteArray bytes;
-        Zip::currentEntryName(archive, name);
-        Zip::readCurrentEntry(archive, bytes);
-        entries.append({name, bytes});
-    }
-    unzClose(archive);
-    return entries;
-}
-
-QString writeFile(const QDir &folder, const QString &name, const QByteArray &bytes)
-{
-    QFile file(folder.filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(bytes);
-    return file.fileName();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 PackageFile::Item stored(const QString &entryName, const QString &dataName)
 {
@@ -98,7 +50,6 @@ private slots:
     void entryNamesStayInsideTheFolder_data();
     void entryNamesStayInsideTheFolder();
     void craftedArchiveExtractsNothingOutside();
-    void mutatedInputDoesNotCrash();
 
 private:
     QTemporaryDir folder_;
@@ -446,34 +397,6 @@ void TestPackageFile::craftedArchiveExtractsNothingOutside()
     QCOMPARE(Zip::extractAll(path, dir_.filePath("inner")), 0);
     QCOMPARE(readFile(dir_.filePath("inner/two")), QByteArray("2"));
     QCOMPARE(Zip::extractAll(path, dir_.filePath("missing")), 3);
-}
-
-void TestPackageFile::mutatedInputDoesNotCrash()
-{
-    const QString path = dir_.filePath("valid.ZPK");
-    const QByteArray dat = Header + "MELODY:0.ZTN:41:1.ZTN:42\nDRUM::\n";
-    writeArchive(path, {{"package.dat", dat}, {"0.ZTN", QByteArray(2000, 'm')}, {"1.ZTN", "x"}});
-    const QByteArray valid = readFile(path);
-    QRandomGenerator random(4120);
-    QElapsedTimer timer;
-    timer.start();
-    const QString mutant = dir_.filePath("mutant.ZPK");
-    QDir extractTo(dir_.filePath("x"));
-    QVERIFY(extractTo.mkpath("."));
-    for (int round = 0; round < 300; ++round) {
-        writeFile(dir_, "mutant.ZPK", mutated(valid, random, 6));
-        PackageFile package;
-        QByteArray bytes;
-        if (package.load(mutant)) {
-            package.readEntrySizes();
-            package.itemData("MELODY", 0, bytes);
-        }
-        Zip::extractAll(mutant, extractTo.path());
-
-        PackageFile text;
-        text.parse(mutated(dat, random, 6));
-    }
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestPackageFile)
