@@ -45,6 +45,7 @@ private slots:
     void entriesAreFoundWhateverTheirCase();
     void localItems();
     void typeTravelsInAVariant();
+    void plainDescriptionAndFileEntries();
 
     void extractResults();
     void entryNamesStayInsideTheFolder_data();
@@ -330,6 +331,23 @@ void TestPackageFile::typeTravelsInAVariant()
     const QVariant variant = QVariant::fromValue(package);
     QCOMPARE(variant.typeName(), "kub::skpr::file::PackageFile");
     QCOMPARE(variant.value<PackageFile>(), package);
+}
+
+void TestPackageFile::plainDescriptionAndFileEntries()
+{
+    PackageFile package;
+    QVERIFY(package.loadPackageDatFile(writeFile(dir_, "package.dat", Header + "SONG::\n")));
+    QCOMPARE(package.groups.keys(), QStringList{"SONG"});
+    QVERIFY(!package.loadPackageDatFile(dir_.filePath("none.dat")));
+
+    const QString a = writeFile(dir_, "a.bin", "A");
+    const QString path = dir_.filePath("files.zip");
+    zipFile archive = Zip::createArchive(path);
+    QVERIFY(!PackageFile::addFileEntries(archive, {"x", "y"}, {a}));
+    QVERIFY(!PackageFile::addFileEntries(archive, {"one", "two", "three"}, {a, dir_.filePath("none"), a}));
+    QVERIFY(PackageFile::addFileEntries(archive, {"four"}, {a}));
+    QCOMPARE(zipClose(archive, nullptr), ZIP_OK);
+    QCOMPARE(readArchive(path), Entries({{"one", "A"}, {"four", "A"}}));
 }
 
 // --- zip helpers ------------------------------------------------------------------------------------
