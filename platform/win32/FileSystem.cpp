@@ -1,5 +1,6 @@
 #include "FileSystem.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -20,4 +21,40 @@ bool isReadOnlyFile(const QString &path)
     // WriteUser says what the calling user may do, which for root is everything.
     constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return info.exists() && !(info.permissions() & anyWrite);
+}
+
+namespace {
+
+// The permission bits a file really carries; the *User flags describe the calling user, and
+// passing them back to setPermissions would grant the owner what only root may do.
+constexpr QFile::Permissions storedPermissionBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+        | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+        | QFile::ExeOther;
+
+QFile::Permissions storedPermissions(const QString &path)
+{
+    return QFileInfo(path).permissions() & storedPermissionBits;
+}
+
+// Windows sets the attributes of a link itself; here a mode change would reach the file the
+// link points to, wherever that is, so links are left alone.
+bool isProtectableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isSymLink();
+}
+
+} // namespace
+
+void clearFileProtection(const QString &path)
+{
+    if (isProtectableFile(path))
+        QFile::setPermissions(path, storedPermissions(path) | QFile::WriteOwner);
+}
+
+void setFileProtected(const QString &path)
+{
+    if (isProtectableFile(path))
+        QFile::setPermissions(path,
+                              storedPermissions(path) & ~(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
 }

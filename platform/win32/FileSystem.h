@@ -17,3 +17,10 @@ DiskFreeSpace getDiskFreeSpace(const QDir &directory);
 // Whether an existing file carries the read-only attribute, which here is a file without any
 // write permission bit. Missing files are not read-only.
 bool isReadOnlyFile(const QString &path);
+
+// The protection of the memory card's files. Hidden and system attributes do not exist here, so
+// only the write permissions are changed. A missing file is left alone; nothing is reported.
+// Gives the owner write permission back (lifts the read-only attribute).
+void clearFileProtection(const QString &path);
+// Takes every write permission away (sets the read-only attribute).
+void setFileProtected(const QString &path);

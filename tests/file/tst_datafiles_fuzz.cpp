@@ -4,6 +4,7 @@
 // its size, so a read one byte past the end fails the run.
 
 #include "../Mutation.h"
+#include "CardAudioControlFile.h"
 #include "CommonFormatFile.h"
 #include "DataCategories.h"
 #include "DataFileImages.h"
@@ -54,6 +55,7 @@ class TestDataFilesFuzz : public QObject
 
 private slots:
     void mutatedFiles();
+    void mutatedCardControlFiles();
 };
 
 void TestDataFilesFuzz::mutatedFiles()
@@ -108,6 +110,41 @@ void TestDataFilesFuzz::mutatedFiles()
     }
     QVERIFY(accepted > 0);
     qInfo("%d mutated files, %d accepted, %lld ms", rounds, accepted, clock.elapsed());
+}
+
+// The card's control file comes from outside as much as a data file: whatever it holds, it parses
+// or is refused, and no name in it leads out of the card's folder.
+void TestDataFilesFuzz::mutatedCardControlFiles()
+{
+    QRandomGenerator random(20240612);
+    QByteArray entry(32, '\0');
+    entry.replace(0, 8, "../REC01");
+    entry.replace(8, 3, "SX4");
+    entry[11] = 2;
+    entry.replace(20, 12, "Piano       ");
+    const QByteArray current = CardAudioControlFile::CurrentEntry(false, 3).toRecord();
+    const QByteArray seed = entry + QByteArray(32, '\0') + entry + current;
+    const QDir card(QStringLiteral("/card/audio"));
+    int accepted = 0;
+    for (int round = 0; round < 4000; ++round) {
+        CardAudioControlFile file;
+        const int result = parseExactly(file, mutated(seed, random, 6));
+        QVERIFY(result == 0 || result == 3);
+        if (result != 0)
+            continue;
+        ++accepted;
+        QVERIFY(file.isValid());
+        QByteArray out;
+        file.serialise(out);
+        CardAudioControlFile again;
+        QCOMPARE(again.parse(out), 0);
+        QCOMPARE(again.entries().size(), file.entries().size());
+        for (const CardAudioControlFile::Entry &e : file.entries()) {
+            const QString path = CardAudioControlFile::entryFilePath(card, e);
+            QVERIFY2(path.isEmpty() || QFileInfo(path).absolutePath() == card.absolutePath(), qPrintable(path));
+        }
+    }
+    QVERIFY(accepted > 0);
 }
 
 QTEST_MAIN(TestDataFilesFuzz)

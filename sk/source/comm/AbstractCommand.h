@@ -56,7 +56,8 @@ signals:
     void cancelRequested();
 
 public slots:
-    void cancel();
+    // Commands that run other work of their own stop it too.
+    virtual void cancel();
     void setSuspended(bool b);
 
 protected:
