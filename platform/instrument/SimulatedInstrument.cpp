@@ -29,6 +29,15 @@ namespace {
 using namespace SystemParameter;
 
 constexpr int kNameLength = 16;
+constexpr int kUimModeChangeEvent = 21;
+constexpr int kUimMidiSwitchMode = 2;
+// The stage setting is chosen by NRPN 36/0 with data 64/n, or by bank 112/0 and program n.
+constexpr int kStageNrpnMsb = 36;
+constexpr int kStageNrpnLsb = 0;
+constexpr int kStageDataMsb = 64;
+constexpr int kStageBankMsb = 112;
+constexpr int kSpecPatchNumber = 0;
+constexpr int kSpecBasicCh = 53;
 
 // Where a category's elements lie in its stored image, and the image of its defaults: read once
 // from the placement files the program packs and unpacks with, so that a value written by a
@@ -261,6 +270,11 @@ void SimulatedInstrument::run()
 void SimulatedInstrument::handle(const LogEntry &incoming)
 {
     const QByteArray &message = incoming.bytes;
+    if (!message.isEmpty() && quint8(message[0]) != 0xF0) {
+        takeChannelMessage(message);
+        logIncoming(incoming);
+        return;
+    }
     try {
         const int command = Decoder::commandOf(message);
         if (command == Command::IPS) {
@@ -340,6 +354,49 @@ void SimulatedInstrument::takeWrite(const LogEntry &incoming)
     for (int i = 0; i < values.size(); ++i)
         storeValue({h.area.category, h.area.memType, h.area.number, h.parameterId, fourBlocks(h.blocks), h.index + i},
                    values[i]);
+    // The mode-change event takes the user interface to the mode in which MIDI switches areas.
+    if (h.area.category == PS::System && h.parameterId == UimEvent && values.value(0) == kUimModeChangeEvent
+        && !uimModeStuck_)
+        storeValue({PS::System, PS::Work, 0, UimMode, fourBlocks({}), 0}, kUimMidiSwitchMode);
+}
+
+void SimulatedInstrument::setUimModeStuck(bool stuck)
+{
+    std::lock_guard lock(stateMutex_);
+    uimModeStuck_ = stuck;
+}
+
+void SimulatedInstrument::takeChannelMessage(const QByteArray &message)
+{
+    std::lock_guard lock(stateMutex_);
+    const int status = quint8(message[0]);
+    const int channel = status & 0x0F;
+    ChannelState &c = channels_[channel];
+    if ((status & 0xF0) == 0xB0 && message.size() >= 3) {
+        const int value = quint8(message[2]);
+        switch (quint8(message[1])) {
+        case 99: c.nrpnMsb = value; break;
+        case 98: c.nrpnLsb = value; break;
+        case 6: c.dataMsb = value; break;
+        case 38:
+            if (c.nrpnMsb == kStageNrpnMsb && c.nrpnLsb == kStageNrpnLsb && c.dataMsb == kStageDataMsb)
+                switchStageSetting(channel, value);
+            break;
+        case 0: c.bankMsb = value; break;
+        case 32: c.bankLsb = value; break;
+        default: break;
+        }
+    } else if ((status & 0xF0) == 0xC0 && message.size() >= 2 && c.bankMsb == kStageBankMsb && c.bankLsb == 0) {
+        switchStageSetting(channel, quint8(message[1]));
+    }
+}
+
+// Called with the state locked.
+void SimulatedInstrument::switchStageSetting(int channel, int number)
+{
+    const int basicChannel = storedValue({PS::Spec, PS::Work, 0, kSpecBasicCh, fourBlocks({}), 0}) & 0x0F;
+    if (channel == basicChannel)
+        storeValue({PS::Spec, PS::Work, 0, kSpecPatchNumber, fourBlocks({}), 0}, number);
 }
 
 SimulatedInstrument::ReplyFault SimulatedInstrument::replyFault() const

@@ -89,6 +89,9 @@ public:
 
     BulkResponder &bulk() { return bulk_; }
 
+    // The user-interface mode stays where it is, whatever events the program sends.
+    void setUimModeStuck(bool stuck);
+
     void setReplyFault(ReplyFault fault);
     // The fault starts after this many more replies have gone out properly.
     void setReplyFault(ReplyFault fault, int properRepliesFirst);
@@ -126,6 +129,8 @@ private:
     void logIncoming(const LogEntry &incoming);
     void answerRequest(const QByteArray &message);
     void takeWrite(const LogEntry &incoming);
+    void takeChannelMessage(const QByteArray &message);
+    void switchStageSetting(int channel, int number);
     void reply(QByteArray message);
     ReplyFault replyFault() const;
     int storedValue(const ValueKey &key) const;
@@ -149,6 +154,12 @@ private:
     ReplyFault fault_ = ReplyFault::None;
     int properRepliesLeft_ = 0;
     QHash<int, int> queryOverrides_;
+    bool uimModeStuck_ = false;
+    // Controller state per channel, for NRPN and bank select.
+    struct ChannelState {
+        int nrpnMsb = 127, nrpnLsb = 127, dataMsb = 0, bankMsb = 0, bankLsb = 0;
+    };
+    ChannelState channels_[16];
     int replyDelayMs_ = 0;
     QList<LogEntry> log_;
     BulkResponder bulk_; // used on the instrument's thread only, but for its fault settings

@@ -943,6 +943,12 @@ void TestPsCatalog::systemParameterIdsMatchTheirNames()
         {BulkSessionEnable, "SYSTEM_BULK_SESSION_ENABLE"},
         {ClearIpsTestBuffer, "SYSTEM_CLEAR_IPS_TEST_BUFFER"},
         {IpsTestBuffer, "SYSTEM_IPS_TEST_BUFFER"},
+        {UimMode, "SYSTEM_UIM_MODE"},
+        {UimModeGet, "SYSTEM_UIM_MODE_GET"},
+        {UimSelectedModeState, "SYSTEM_UIM_SELECTED_MODE_STATE"},
+        {UimEvent, "SYSTEM_UIM_EVENT"},
+        {UimEventParam1, "SYSTEM_UIM_EVENT_PARAM1"},
+        {UimEventParam2, "SYSTEM_UIM_EVENT_PARAM2"},
         {UimCurrentZone, "SYSTEM_UIM_CURRENT_ZONE"},
         {UimRenewArpeggio, "SYSTEM_UIM_RENEW_ARPEGGIO"},
     };

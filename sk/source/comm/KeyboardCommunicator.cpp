@@ -1,12 +1,171 @@
 #include "KeyboardCommunicator.h"
 
+#include "BulkSeriesCommands.h"
+#include "BulkSendCommand.h"
+#include "CommandResults.h"
+#include "FileCopyCommand.h"
+#include "PhraseConvertCommand.h"
+#include "RecordedAudioExportCommand.h"
+#include "SystemParameterCommand.h"
+#include "WaveFileCopyToSdCommand.h"
+
+#include <PsSystemParameters.h>
+#include <WaveConverter.h>
+
+#include <QBuffer>
+
 namespace kub::skpr::comm {
+
+namespace PS = sysex::PS;
 
 KeyboardCommunicator::KeyboardCommunicator(QObject *parent) : KeyboardCommunicatorTed(parent) {}
 
 KeyboardCommunicator *KeyboardCommunicator::instance()
 {
     return instanceAs<KeyboardCommunicator>();
+}
+
+void KeyboardCommunicator::wireCommand(const ReceiverSlots &to, AbstractCommand *command)
+{
+    if (to.receiver && to.startedSlot)
+        connect(command, SIGNAL(started(QVariant)), to.receiver, to.startedSlot);
+    if (to.receiver && to.finishedSlot)
+        connect(command, SIGNAL(finished(QVariant)), to.receiver, to.finishedSlot);
+    if (to.receiver && to.progressSlot)
+        connect(command, SIGNAL(progress(int,int)), to.receiver, to.progressSlot);
+    if (to.cancelSource && to.cancelSignal)
+        connect(to.cancelSource, to.cancelSignal, command, SLOT(cancel()));
+    if (to.suspendSource && to.suspendSignal)
+        connect(to.suspendSource, to.suspendSignal, command, SLOT(setSuspended(bool)));
+}
+
+void KeyboardCommunicator::enqueueHeavy(AbstractCommand *command, const ReceiverSlots &to)
+{
+    wireCommand(to, command);
+    batchCancelWiring(command);
+    enqueue(kHeavyQueue, CommandPtr(command));
+    emit newHeavyCommandRegistered();
+}
+
+void KeyboardCommunicator::enqueueBulkSend(const QList<TransferItem> &items, const QString &name,
+                                           etc::GenericChecker *checker, const AreaCheck &areaCheck,
+                                           const QString &lcdImagePath, const ReceiverSlots &to)
+{
+    if (items.isEmpty())
+        return;
+    const TransferItem &main = items.last();
+    auto *buffer = new QBuffer;
+    buffer->setData(main.data);
+    auto *command = new BulkSendCommand(deviceHandler(), main.categoryId, main.areaNumber, buffer);
+    buffer->setParent(command);
+    command->areaCheck = areaCheck;
+    command->checker = checker;
+    command->lcdImagePath = lcdImagePath;
+    command->memType = main.memoryKind;
+    command->extraEntries = items.mid(0, items.size() - 1);
+    command->mainEntryFirst = false;
+    command->setInfo(QVariant::fromValue(BulkSendCommandInfo{name, main.categoryId, main.areaNumber}));
+    enqueueHeavy(command, to);
+}
+
+void KeyboardCommunicator::enqueueBulkSendOne(const TransferItem &item, const QString &name,
+                                              etc::GenericChecker *checker, const AreaCheck &areaCheck,
+                                              const QString &lcdImagePath, const ReceiverSlots &to)
+{
+    enqueueBulkSend({item}, name, checker, areaCheck, lcdImagePath, to);
+}
+
+void KeyboardCommunicator::enqueueBulkReceive(const QList<TransferItem> &items, const QString &title,
+                                              const AreaCheck &areaCheck, const ReceiverSlots &to)
+{
+    if (items.isEmpty())
+        return;
+    const TransferItem &main = items.last();
+    auto *buffer = new QBuffer; // the sink of what arrives
+    auto *command = new BulkReceiveCommand(deviceHandler(), main.categoryId, main.areaNumber, buffer);
+    buffer->setParent(command);
+    command->areaCheck = areaCheck;
+    command->lcdImagePath = QStringLiteral(":/lcd/saving.lcd");
+    command->memType = main.memoryKind;
+    command->extraEntries = items.mid(0, items.size() - 1);
+    command->mainEntryFirst = false;
+    command->setInfo(title);
+    enqueueHeavy(command, to);
+}
+
+void KeyboardCommunicator::enqueueBulkReceiveOne(const TransferItem &item, const QString &title,
+                                                 const AreaCheck &areaCheck, const ReceiverSlots &to)
+{
+    enqueueBulkReceive({item}, title, areaCheck, to);
+}
+
+void KeyboardCommunicator::copyFile(const QString &sourcePath, const QString &baseName, const QString &suffix,
+                                    const QDir &destination, qint64 maxBytes, const QString &title,
+                                    const ReceiverSlots &to)
+{
+    auto *command = new FileCopyCommand(sourcePath, destination, baseName, suffix, quint64(maxBytes));
+    command->setInfo(title);
+    enqueueHeavy(command, to);
+}
+
+void KeyboardCommunicator::enqueueWaveJob(AbstractCommand *command, audio::WaveConverter &converter,
+                                          const QString &title, const ReceiverSlots &to)
+{
+    command->setInfo(title);
+    converter.cancelSource = to.cancelSource;
+    converter.cancelSignal = to.cancelSignal;
+    converter.suspendSource = to.suspendSource;
+    converter.suspendSignal = to.suspendSignal;
+    if (to.suspendSource && to.suspendSignal)
+        connect(to.suspendSource, to.suspendSignal, &converter, SLOT(suspendChangeRequired(bool)),
+                Qt::DirectConnection);
+    // The job reports its progress through progress2: the percentage over all its stages.
+    ReceiverSlots jobTo = to;
+    jobTo.progressSlot = nullptr;
+    if (to.receiver && to.progressSlot)
+        connect(command, SIGNAL(progress2(int,int)), to.receiver, to.progressSlot);
+    enqueueHeavy(command, jobTo);
+}
+
+void KeyboardCommunicator::copyWaveFilesToCard(const QString &sourcePath, const QDir &cardAudioFolder,
+                                               int replaceIndex, qint64 maxBytes, const QString &title,
+                                               const ReceiverSlots &to)
+{
+    auto *command = new WaveFileCopyToSdCommand(sourcePath, cardAudioFolder, replaceIndex, quint64(maxBytes));
+    enqueueWaveJob(command, command->converter(), title, to);
+}
+
+void KeyboardCommunicator::exportRecordedAudio(const QString &sourcePath, const QString &exportName,
+                                               const QDir &exportFolder, qint64 maxBytes, const QString &title,
+                                               const ReceiverSlots &to)
+{
+    auto *command = new RecordedAudioExportCommand(sourcePath, exportName, exportFolder, quint64(maxBytes));
+    enqueueWaveJob(command, command->converter(), title, to);
+}
+
+void KeyboardCommunicator::convertPhrase(const QString &sourcePath, const QString &destinationPath,
+                                         const etc::PhraseConverterSetting &settings, const ReceiverSlots &to)
+{
+    enqueueHeavy(new PhraseConvertCommand(sourcePath, destinationPath, settings), to);
+}
+
+bool KeyboardCommunicator::endMultipleBulkSend(int category, int number)
+{
+    if (!queues().isEmpty(kHeavyQueue) || BulkDumpCommand::isAnyRunning())
+        return false;
+    endBulkSeries(category, number, PS::NoMemType);
+    return true;
+}
+
+unsigned KeyboardCommunicator::requestVersionNumber()
+{
+    setBypassRequestBlock(true);
+    const QVector<int> values =
+        requestParameterValues(PS::System, sysex::SystemParameter::IromCurrentRevision, 0, 4, 0, {}, PS::Work);
+    setBypassRequestBlock(false);
+    bool ok = false;
+    const unsigned revision = PsValuesToString(values).toUInt(&ok);
+    return ok ? revision : 0;
 }
 
 } // namespace kub::skpr::comm

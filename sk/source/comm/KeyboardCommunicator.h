@@ -1,8 +1,22 @@
 #pragma once
 
+#include "BulkDumpCommand.h"
 #include "KeyboardCommunicatorTed.h"
 
+#include <PhraseConverterSetting.h>
+
+#include <QDir>
+
+namespace kub::skpr::etc {
+class GenericChecker;
+}
+namespace kub::skpr::audio {
+class WaveConverter;
+}
+
 namespace kub::skpr::comm {
+
+using TransferItem = data::DataCategory::TransferItem;
 
 // The librarian's communicator: the tone-editor communicator plus the transfers, queries and
 // file jobs of the librarian. The main window asks for it first, so the one communicator of the
@@ -11,9 +25,56 @@ class KeyboardCommunicator : public ted::comm::KeyboardCommunicatorTed {
     Q_OBJECT
 
 public:
+    static constexpr int kModelQueue = 1;
+    static constexpr int kHeavyQueue = 4;
+
+    // Where a job reports: the receiver's slots and the sources of cancel and suspend, as
+    // signature texts ("1slot(QVariant)", "2signal()").
+    struct ReceiverSlots {
+        QObject *receiver = nullptr;
+        const char *startedSlot = nullptr;
+        const char *finishedSlot = nullptr;
+        const char *progressSlot = nullptr;
+        QObject *cancelSource = nullptr;
+        const char *cancelSignal = nullptr;
+        QObject *suspendSource = nullptr;
+        const char *suspendSignal = nullptr;
+    };
+
     explicit KeyboardCommunicator(QObject *parent = nullptr);
 
     static KeyboardCommunicator *instance();
+
+    // Jobs on the heavy queue; each announces itself with newHeavyCommandRegistered().
+    void enqueueBulkSend(const QList<TransferItem> &items, const QString &name, etc::GenericChecker *checker,
+                         const AreaCheck &areaCheck, const QString &lcdImagePath, const ReceiverSlots &to);
+    void enqueueBulkSendOne(const TransferItem &item, const QString &name, etc::GenericChecker *checker,
+                            const AreaCheck &areaCheck, const QString &lcdImagePath, const ReceiverSlots &to);
+    void enqueueBulkReceive(const QList<TransferItem> &items, const QString &title, const AreaCheck &areaCheck,
+                            const ReceiverSlots &to);
+    void enqueueBulkReceiveOne(const TransferItem &item, const QString &title, const AreaCheck &areaCheck,
+                               const ReceiverSlots &to);
+    void copyFile(const QString &sourcePath, const QString &baseName, const QString &suffix, const QDir &destination,
+                  qint64 maxBytes, const QString &title, const ReceiverSlots &to);
+    void copyWaveFilesToCard(const QString &sourcePath, const QDir &cardAudioFolder, int replaceIndex, qint64 maxBytes,
+                             const QString &title, const ReceiverSlots &to);
+    void exportRecordedAudio(const QString &sourcePath, const QString &exportName, const QDir &exportFolder,
+                             qint64 maxBytes, const QString &title, const ReceiverSlots &to);
+    void convertPhrase(const QString &sourcePath, const QString &destinationPath,
+                       const etc::PhraseConverterSetting &settings, const ReceiverSlots &to);
+
+    // Ends the series of bulk transfers when none waits or runs; false when a later one will.
+    bool endMultipleBulkSend(int category, int number);
+
+    // The firmware revision; 0 when none came.
+    unsigned requestVersionNumber();
+
+private:
+    void wireCommand(const ReceiverSlots &to, AbstractCommand *command);
+    void enqueueHeavy(AbstractCommand *command, const ReceiverSlots &to);
+    // A wave job: its converter hears cancel and suspend too.
+    void enqueueWaveJob(AbstractCommand *command, audio::WaveConverter &converter, const QString &title,
+                        const ReceiverSlots &to);
 };
 
 } // namespace kub::skpr::comm

@@ -30,6 +30,12 @@ enum Id : quint16 {
     BulkSessionEnable = 183,   // SYSTEM_BULK_SESSION_ENABLE
     ClearIpsTestBuffer = 193,  // SYSTEM_CLEAR_IPS_TEST_BUFFER
     IpsTestBuffer = 194,       // SYSTEM_IPS_TEST_BUFFER
+    UimMode = 195,             // SYSTEM_UIM_MODE
+    UimModeGet = 196,          // SYSTEM_UIM_MODE_GET
+    UimSelectedModeState = 197, // SYSTEM_UIM_SELECTED_MODE_STATE
+    UimEvent = 198,            // SYSTEM_UIM_EVENT
+    UimEventParam1 = 199,      // SYSTEM_UIM_EVENT_PARAM1
+    UimEventParam2 = 200,      // SYSTEM_UIM_EVENT_PARAM2
     UimCurrentZone = 201,      // SYSTEM_UIM_CURRENT_ZONE
     UimRenewArpeggio = 202,    // SYSTEM_UIM_RENEW_ARPEGGIO
 };

@@ -1,0 +1,282 @@
+// The librarian's communicator and the area switching of the parameter edit pages, against the
+// simulated instrument.
+
+#include <AreaSwitchInfo.h>
+#include <CommandResults.h>
+#include <DeviceHandler.h>
+#include <IPRDecoder.h>
+#include <IPSDecoder.h>
+#include <KeyboardCommunicator.h>
+#include <KeyboardInfo.h>
+#include <SysexFrame.h>
+
+#include <SimulatedInstrument.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kub::skpr;
+using platform::instrument::SimulatedInstrument;
+using TransferItem = data::DataCategory::TransferItem;
+namespace PS = sysex::PS;
+
+namespace {
+
+// The messages the instrument received: channel messages as hex, parameter messages as
+// "IPR0:195" / "IPS0:198=21", bulk messages by their command number.
+QStringList received(SimulatedInstrument &instrument, QList<qint64> *timesMs = nullptr)
+{
+    QStringList lines;
+    for (const auto &e : instrument.log()) {
+        if (!e.incoming)
+            continue;
+        if (timesMs)
+            *timesMs << e.timeUs / 1000;
+        const QByteArray &m = e.bytes;
+        if (quint8(m[0]) != 0xF0) {
+            lines << QString::fromLatin1(m.toHex(' ').toUpper());
+        } else if (quint8(m[5]) == sysex::Command::IPR) {
+            sysex::IPRDecoder d;
+            d.decode(m);
+            lines << QStringLiteral("IPR%1:%2").arg(d.header().area.category).arg(d.header().parameterId);
+        } else if (quint8(m[5]) == sysex::Command::IPS) {
+            sysex::IPSDecoder d;
+            d.decode(m);
+            lines << QStringLiteral("IPS%1:%2=%3").arg(d.header().area.category).arg(d.header().parameterId).arg(d.values().value(0));
+        } else {
+            lines << QStringLiteral("CMD%1").arg(int(m[5]));
+        }
+    }
+    return lines;
+}
+
+class Receiver : public QObject {
+    Q_OBJECT
+public:
+    QList<QVariant> startedInfo;
+    QList<QVariant> results;
+    int progressCount = 0;
+public slots:
+    void onStarted(QVariant info) { startedInfo << info; }
+    void onFinished(QVariant result) { results << result; }
+    void onProgress(int, int) { ++progressCount; }
+};
+
+class Canceller : public QObject {
+    Q_OBJECT
+signals:
+    void cancelRequested();
+    void suspendChangeRequested(bool);
+};
+
+} // namespace
+
+class TestLibrarian : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void stageSettingSwitchByNrpn();
+    void stageSettingSwitchByProgramChange();
+    void uimAlreadyInMode();
+    void uimNeverReachesMode();
+    void toneNumbersSplitIntoAreas();
+    void toneZoneCategoryFollowsTheTimbre();
+    void bulkSendTakesTheLastItemAsMain();
+    void seriesEndsAfterTheLastTransfer();
+    void cancelStopsAJobAndItsSeries();
+    void versionNumber();
+
+private:
+    comm::KeyboardCommunicator::ReceiverSlots slotsOf(Receiver &r, Canceller *c = nullptr);
+
+    std::unique_ptr<SimulatedInstrument> instrument_;
+    comm::KeyboardCommunicator *communicator_ = nullptr;
+};
+
+void TestLibrarian::initTestCase()
+{
+    instrument_ = std::make_unique<SimulatedInstrument>();
+    communicator_ = comm::KeyboardCommunicator::instance();
+    QVERIFY(communicator_->isConnected());
+}
+
+void TestLibrarian::init()
+{
+    QString model = QStringLiteral("QN-4T");
+    data::currentKeyboardInfo = data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
+    comm::AbstractCommand::setDefaultReplyTimeout(300);
+    comm::BulkDumpCommand::setDefaultStepTimeout(150);
+    instrument_->setUimModeStuck(false);
+    QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
+    QTest::qWait(30);
+    instrument_->clearLog();
+}
+
+void TestLibrarian::cleanupTestCase()
+{
+    delete communicator_;
+    instrument_.reset();
+}
+
+comm::KeyboardCommunicator::ReceiverSlots TestLibrarian::slotsOf(Receiver &r, Canceller *c)
+{
+    return {&r, SLOT(onStarted(QVariant)), SLOT(onFinished(QVariant)), SLOT(onProgress(int,int)),
+            c, c ? SIGNAL(cancelRequested()) : nullptr, c, c ? SIGNAL(suspendChangeRequested(bool)) : nullptr};
+}
+
+void TestLibrarian::stageSettingSwitchByNrpn()
+{
+    instrument_->setValue(PS::Spec, PS::Work, 0, 48, {}, 0, 1); // program change enabled
+    instrument_->setValue(PS::Spec, PS::Work, 0, 53, {}, 0, 0);
+    instrument_->setValue(PS::Spec, PS::Work, 0, 72, {}, 0, 9); // MIDI reception flags
+    data::PerformanceAreaSwitchInfo performance;
+    QCOMPARE(performance.switchByMidi(5), 0);
+    int memType = -1, number = -1;
+    QVERIFY(performance.readCurrentArea(&memType, &number)); // queued behind the switch
+    QCOMPARE(memType, int(PS::User));
+    QCOMPARE(number, 5);
+
+    QList<qint64> times;
+    const QStringList talk = received(*instrument_, &times);
+    const qsizetype first = talk.indexOf(QStringLiteral("B0 63 24"));
+    QVERIFY(first > 0);
+    QCOMPARE(talk.mid(first, 6), (QStringList{"B0 63 24", "B0 62 00", "B0 06 40", "B0 26 05", "B0 65 7F", "B0 64 7F"}));
+    // Firmware 1.10: the reception flags are cleared before and restored after.
+    QCOMPARE(talk.mid(first - 2, 2), (QStringList{"IPR42:72", "IPS42:72=0"}));
+    QCOMPARE(talk.value(first + 6), QStringLiteral("IPS42:72=9"));
+    QVERIFY(times[first] - times[first - 1] >= data::PerformanceAreaSwitchInfo::kBeforeMs - 5);
+    QVERIFY(times[first + 6] - times[first + 5] >= data::PerformanceAreaSwitchInfo::kAfterMs - 5);
+}
+
+void TestLibrarian::stageSettingSwitchByProgramChange()
+{
+    QString model = QStringLiteral("QN-4T");
+    data::currentKeyboardInfo = data::KeyboardInfo::find(model, 35517); // no reception flags
+    instrument_->setValue(PS::Spec, PS::Work, 0, 48, {}, 0, 0);
+    instrument_->setValue(PS::Spec, PS::Work, 0, 53, {}, 0, 0x13);
+    data::PerformanceAreaSwitchInfo performance;
+    QCOMPARE(performance.switchByMidi(5), 0);
+    int memType = -1, number = -1;
+    QVERIFY(performance.readCurrentArea(&memType, &number));
+    QCOMPARE(number, 5);
+    const QStringList talk = received(*instrument_);
+    const qsizetype first = talk.indexOf(QStringLiteral("B3 00 70"));
+    QCOMPARE(talk.mid(first, 3), (QStringList{"B3 00 70", "B3 20 00", "C3 05"}));
+    QVERIFY(talk.filter(QStringLiteral("IPR42:72")).isEmpty());
+}
+
+void TestLibrarian::uimAlreadyInMode()
+{
+    instrument_->setSystemValue(195, 0, 2);
+    QVERIFY(data::UimEnsureMode());
+    QCOMPARE(received(*instrument_), (QStringList{"IPS0:196=0", "IPR0:195"}));
+}
+
+void TestLibrarian::uimNeverReachesMode()
+{
+    instrument_->setSystemValue(195, 0, 0);
+    instrument_->setUimModeStuck(true);
+    QVERIFY(!data::UimEnsureMode());
+    QTRY_COMPARE(received(*instrument_).filter(QStringLiteral("IPS0:198=21")).size(), 12);
+    const QStringList talk = received(*instrument_);
+    QCOMPARE(talk.filter(QStringLiteral("IPS0:196=")).size(), 4);
+    QCOMPARE(talk.filter(QStringLiteral("IPR0:195")).size(), 4);
+    QCOMPARE(talk.filter(QStringLiteral("IPS0:199=1")).size(), 1);
+    QCOMPARE(talk.filter(QStringLiteral("IPS0:200=0")).size(), 1);
+}
+
+void TestLibrarian::toneNumbersSplitIntoAreas()
+{
+    int category = 0, index = -1;
+    bool preset = false;
+    QVERIFY(data::ToneAreaSwitchInfo::toneNumberToArea(369, &category, &preset, &index));
+    QVERIFY(preset);
+    QVERIFY(data::ToneAreaSwitchInfo::toneNumberToArea(370, &category, &preset, &index));
+    QVERIFY(!preset);
+    QCOMPARE(category, int(PS::Melody));
+    QCOMPARE(index, 0);
+}
+
+void TestLibrarian::toneZoneCategoryFollowsTheTimbre()
+{
+    data::ToneAreaSwitchInfo zone2(PS::Tone, 2);
+    instrument_->setValue(PS::Tone, PS::Work, 2, 1, {}, 0, 2);
+    QCOMPARE(zone2.currentCategory(), int(PS::Drum));
+    instrument_->setValue(PS::Tone, PS::Work, 2, 1, {}, 0, 5);
+    QCOMPARE(zone2.currentCategory(), int(PS::LayerTone));
+    QCOMPARE(zone2.numberParameterBlocks(), (sysex::BlockNumber{2}));
+}
+
+void TestLibrarian::bulkSendTakesTheLastItemAsMain()
+{
+    Receiver r;
+    QSignalSpy heavy(communicator_, SIGNAL(newHeavyCommandRegistered()));
+    communicator_->enqueueBulkSend({{PS::Drum, PS::User, 1, QByteArray(30, 'a')},
+                                    {PS::LayerTone, PS::User, 2, QByteArray(40, 'b')},
+                                    {PS::Tone, PS::User, 7, QByteArray(50, 'c')}},
+                                   QStringLiteral("Set"), nullptr, {}, QString(), slotsOf(r));
+    QCOMPARE(heavy.size(), 1);
+    QTRY_COMPARE(r.results.size(), 1);
+    const auto info = r.startedInfo.first().value<comm::BulkSendCommandInfo>();
+    QCOMPARE(info.name, QStringLiteral("Set"));
+    QCOMPARE(info.category, int(PS::Tone));
+    QCOMPARE(info.number, 7);
+    QCOMPARE(r.results.first().value<comm::BulkSendCommandResult>().errorCode, 0);
+    QVERIFY(r.progressCount > 0);
+    QCOMPARE(instrument_->areaData(PS::Drum, PS::User, 1), QByteArray(30, 'a'));
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 7), QByteArray(50, 'c'));
+}
+
+void TestLibrarian::seriesEndsAfterTheLastTransfer()
+{
+    Receiver r;
+    communicator_->enqueueWait(200, comm::KeyboardCommunicator::kParameterQueue); // holds the thread
+    communicator_->enqueueBulkSendOne({PS::Drum, PS::User, 3, QByteArray(20, 'x')}, QStringLiteral("One"), nullptr, {},
+                                      QString(), slotsOf(r));
+    QVERIFY(!communicator_->endMultipleBulkSend(PS::Drum, 3)); // a transfer still waits
+    QTRY_COMPARE(r.results.size(), 1);
+    QTRY_VERIFY(!comm::BulkDumpCommand::isAnyRunning());
+    QVERIFY(communicator_->endMultipleBulkSend(PS::Drum, 3));
+    QTRY_VERIFY(received(*instrument_).contains(QStringLiteral("CMD14")));
+    QCOMPARE(received(*instrument_).filter(QStringLiteral("CMD14")).size(), 1);
+}
+
+void TestLibrarian::cancelStopsAJobAndItsSeries()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("big.bin"));
+    QFile f(source);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4 << 20, 'z'));
+    f.close();
+    Receiver first, second;
+    Canceller display;
+    communicator_->copyFile(source, QStringLiteral("copy"), QStringLiteral(".bin"), QDir(dir.path()), -1,
+                            QStringLiteral("Copy"), slotsOf(first, &display));
+    communicator_->copyFile(source, QStringLiteral("again"), QStringLiteral(".bin"), QDir(dir.path()), -1,
+                            QStringLiteral("Again"), slotsOf(second));
+    emit display.suspendChangeRequested(true); // held at its first check until the user decides
+    QTest::qWait(50);
+    emit display.cancelRequested();
+    QTRY_COMPARE(second.results.size(), 1);
+    QCOMPARE(first.startedInfo.value(0).toString(), QStringLiteral("Copy"));
+    QCOMPARE(first.results.first().value<comm::FileCopyCommandResult>().errorCode, int(comm::CommandErrorCode::Cancelled));
+    QCOMPARE(second.results.first().value<comm::FileCopyCommandResult>().errorCode, int(comm::CommandErrorCode::Cancelled));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("again.bin"))));
+}
+
+void TestLibrarian::versionNumber()
+{
+    QCOMPARE(communicator_->requestVersionNumber(), unsigned(SimulatedInstrument::kRevision));
+    communicator_->blockRequests();
+    QCOMPARE(communicator_->requestVersionNumber(), unsigned(SimulatedInstrument::kRevision)); // let through
+    communicator_->unblockRequests();
+}
+
+QTEST_MAIN(TestLibrarian)
+#include "tst_librarian.moc"
