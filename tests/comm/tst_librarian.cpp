@@ -10,6 +10,9 @@
 #include <KeyboardInfo.h>
 #include <SysexFrame.h>
 
+#include <DataCategories.h>
+#include <PackageFile.h>
+#include <PackageSender.h>
 #include <SimulatedInstrument.h>
 
 #include <QSignalSpy>
@@ -90,6 +93,11 @@ private slots:
     void seriesEndsAfterTheLastTransfer();
     void cancelStopsAJobAndItsSeries();
     void versionNumber();
+    void synchronousQueries();
+    void packageIsSentItemByItem();
+    void packageOfAnotherModelIsRefused();
+    void unusableItemsAreListed();
+    void phraseMemoryFit();
 
 private:
     comm::KeyboardCommunicator::ReceiverSlots slotsOf(Receiver &r, Canceller *c = nullptr);
@@ -276,6 +284,107 @@ void TestLibrarian::versionNumber()
     communicator_->blockRequests();
     QCOMPARE(communicator_->requestVersionNumber(), unsigned(SimulatedInstrument::kRevision)); // let through
     communicator_->unblockRequests();
+}
+
+void TestLibrarian::synchronousQueries()
+{
+    QCOMPARE(communicator_->modelName(), QStringLiteral("QN-4T   "));
+    instrument_->setArea(PS::Tone, PS::User, 77, true, QStringLiteral("Velvet"), 412);
+    bool ok = false;
+    QCOMPARE(communicator_->requestAreaName(&ok, PS::Tone, 77, PS::User), QStringLiteral("Velvet          "));
+    QVERIFY(ok);
+    const QList<unsigned> sizes = communicator_->dataSizes(PS::SongDir);
+    QCOMPARE(sizes.size(), data::currentKeyboardInfo->areaCount(data::DataCategory::fromCategoryId(PS::SongDir)));
+    QVERIFY(communicator_->dataSizes(10).isEmpty()); // no data category: nothing asked
+}
+
+namespace {
+
+// A package for the connected model with the given items: (tag, position, bytes).
+QString writePackage(const QTemporaryDir &dir, const QString &model, const QList<std::tuple<QString, int, QByteArray>> &items)
+{
+    file::PackageFile package = file::PackageFile::emptyForCategories(data::currentKeyboardInfo->categoryTagsAndCounts(), model);
+    int n = 0;
+    for (const auto &[tag, position, bytes] : items) {
+        const QString local = dir.filePath(QStringLiteral("item%1.bin").arg(n++));
+        QFile f(local);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return {};
+        f.close();
+        package.setItemLocalFile(tag, position, local);
+    }
+    const QString path = dir.filePath(QStringLiteral("set.zpk"));
+    return package.save(path) ? path : QString();
+}
+
+QByteArray emptyFileOf(const data::DataCategory *category)
+{
+    return category->emptyTemplateData(0);
+}
+
+} // namespace
+
+void TestLibrarian::packageIsSentItemByItem()
+{
+    QTemporaryDir dir;
+    const QByteArray patch = emptyFileOf(data::PatchDataCategory::instance());
+    const QByteArray drum = emptyFileOf(data::DrumDataCategory::instance());
+    const QString path = writePackage(dir, QStringLiteral("QN-4T"),
+                                      {{QStringLiteral("PATCH"), 0, patch}, {QStringLiteral("PATCH"), 3, patch},
+                                       {QStringLiteral("DRUM"), 1, drum}});
+    QVERIFY(!path.isEmpty());
+    Receiver r;
+    comm::PackageSender sender(communicator_);
+    sender.setReceiver(&r, SLOT(onStarted(QVariant)), SLOT(onFinished(QVariant)), SLOT(onProgress(int,int)), nullptr);
+    QSignalSpy queued(&sender, SIGNAL(newCommandRegistered()));
+    QCOMPARE(sender.send(path), int(comm::PackageSender::Done));
+    QCOMPARE(queued.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(r.results.size(), 3, 10000);
+    for (const QVariant &result : r.results)
+        QCOMPARE(result.value<comm::BulkSendCommandResult>().errorCode, 0);
+    QVERIFY(r.startedInfo.first().value<comm::BulkSendCommandInfo>().name.startsWith(QStringLiteral("Sending \"")));
+    QVERIFY(sender.readFailures().isEmpty() && sender.formatFailures().isEmpty());
+}
+
+void TestLibrarian::packageOfAnotherModelIsRefused()
+{
+    QTemporaryDir dir;
+    const QString path = writePackage(dir, QStringLiteral("QN-9"),
+                                      {{QStringLiteral("PATCH"), 0, emptyFileOf(data::PatchDataCategory::instance())}});
+    comm::PackageSender sender(communicator_);
+    QCOMPARE(sender.send(path), int(comm::PackageSender::OtherModel));
+    QCOMPARE(sender.send(dir.filePath(QStringLiteral("missing.zpk"))), int(comm::PackageSender::CannotOpen));
+    QTest::qWait(50);
+    QVERIFY(received(*instrument_).filter(QStringLiteral("CMD8")).isEmpty()); // no session opened
+    comm::PackageSender nobody(nullptr);
+    QCOMPARE(nobody.send(path), int(comm::PackageSender::NoCommunicator));
+}
+
+void TestLibrarian::unusableItemsAreListed()
+{
+    QTemporaryDir dir;
+    const QString path = writePackage(dir, QStringLiteral("QN-4T"),
+                                      {{QStringLiteral("PATCH"), 5, QByteArray("not a stage setting")},
+                                       {QStringLiteral("PATCH"), 6, emptyFileOf(data::PatchDataCategory::instance())}});
+    Receiver r;
+    comm::PackageSender sender(communicator_);
+    sender.setReceiver(&r, SLOT(onStarted(QVariant)), SLOT(onFinished(QVariant)), SLOT(onProgress(int,int)), nullptr);
+    QCOMPARE(sender.send(path), int(comm::PackageSender::Done));
+    QCOMPARE(sender.formatFailures().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(r.results.size(), 1, 10000);
+}
+
+void TestLibrarian::phraseMemoryFit()
+{
+    file::PackageFile::Group group;
+    group.items = {file::PackageFile::Item{}, file::PackageFile::Item{}};
+    group.items[0].size = 100; // stored in the package: counts its body
+    // Slot 1 is empty: it keeps what the instrument holds there now; slot 2 is beyond the group.
+    const QList<unsigned> sizes{50, 70, 30};
+    const int header = comm::PackageSender::kPhraseHeaderBytes;
+    QVERIFY(comm::PackageSender::fitsMemory(&group, sizes, 100 - header + 70 + 30 + 1, header));
+    QVERIFY(!comm::PackageSender::fitsMemory(&group, sizes, 100 - header + 70 + 30, header));
+    QVERIFY(comm::PackageSender::fitsMemory(nullptr, sizes, 151, header));
 }
 
 QTEST_MAIN(TestLibrarian)

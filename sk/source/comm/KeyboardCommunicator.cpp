@@ -4,11 +4,14 @@
 #include "BulkSendCommand.h"
 #include "CommandResults.h"
 #include "FileCopyCommand.h"
+#include "FinishWaiter.h"
+#include "InstrumentQueryCommands.h"
 #include "PhraseConvertCommand.h"
 #include "RecordedAudioExportCommand.h"
 #include "SystemParameterCommand.h"
 #include "WaveFileCopyToSdCommand.h"
 
+#include <KeyboardInfo.h>
 #include <PsSystemParameters.h>
 #include <WaveConverter.h>
 
@@ -147,6 +150,66 @@ void KeyboardCommunicator::convertPhrase(const QString &sourcePath, const QStrin
                                          const etc::PhraseConverterSetting &settings, const ReceiverSlots &to)
 {
     enqueueHeavy(new PhraseConvertCommand(sourcePath, destinationPath, settings), to);
+}
+
+void KeyboardCommunicator::requestModelName(QObject *receiver, const char *slot, Qt::ConnectionType type)
+{
+    auto *command = new ModelNameCommand(deviceHandler());
+    connect(command, SIGNAL(finished(QString)), receiver, slot, type);
+    enqueue(kModelQueue, CommandPtr(command));
+}
+
+void KeyboardCommunicator::requestAreaData(int category, int number, int memType, QObject *receiver, const char *slot,
+                                           int queue, Qt::ConnectionType type)
+{
+    auto *command = new AreaDataCommand(deviceHandler(), category, number, memType);
+    connect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
+    enqueue(queue, CommandPtr(command));
+}
+
+void KeyboardCommunicator::requestCategoryMemory(int category, const QVariant &info, QObject *receiver, const char *slot)
+{
+    auto *command = new CategoryMemoryCommand(deviceHandler(), category);
+    command->setInfo(info);
+    connect(command, SIGNAL(finished(QVariant)), receiver, slot);
+    enqueue(kParameterQueue, CommandPtr(command));
+}
+
+void KeyboardCommunicator::requestDataSizes(int category, QObject *receiver, const char *slot, Qt::ConnectionType type)
+{
+    const data::DataCategory *dataCategory = data::DataCategory::fromCategoryId(category, 0);
+    const data::KeyboardInfo *info = data::currentKeyboardInfo;
+    if (!dataCategory || !info)
+        return;
+    auto *command = new DataSizesGetCommand(deviceHandler(), category, unsigned(info->firstAreaNumber(dataCategory)),
+                                            unsigned(info->lastAreaNumber(dataCategory)));
+    connect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
+    enqueue(kParameterQueue, CommandPtr(command));
+}
+
+QString KeyboardCommunicator::modelName()
+{
+    return runSynchronously(CommandPtr(new ModelNameCommand(deviceHandler())), kModelQueue).toString();
+}
+
+QString KeyboardCommunicator::requestAreaName(bool *ok, int category, int number, int memType)
+{
+    const QVariant result = runSynchronously(CommandPtr(new AreaDataCommand(deviceHandler(), category, number, memType)), kParameterQueue);
+    const AreaData area = result.canConvert<AreaData>() ? result.value<AreaData>() : AreaData{};
+    if (ok)
+        *ok = area.errorCode == CommandErrorCode::None;
+    return area.name;
+}
+
+QList<unsigned> KeyboardCommunicator::dataSizes(int category)
+{
+    const data::DataCategory *dataCategory = data::DataCategory::fromCategoryId(category, 0);
+    const data::KeyboardInfo *info = data::currentKeyboardInfo;
+    if (!dataCategory || !info)
+        return {}; // nothing would ever answer
+    const CommandPtr command(new DataSizesGetCommand(deviceHandler(), category, unsigned(info->firstAreaNumber(dataCategory)),
+                                                     unsigned(info->lastAreaNumber(dataCategory))));
+    return runSynchronously(command, kParameterQueue).value<QList<unsigned>>();
 }
 
 bool KeyboardCommunicator::endMultipleBulkSend(int category, int number)

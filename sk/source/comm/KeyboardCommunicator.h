@@ -63,6 +63,21 @@ public:
     void convertPhrase(const QString &sourcePath, const QString &destinationPath,
                        const etc::PhraseConverterSetting &settings, const ReceiverSlots &to);
 
+    // Queries of the instrument; the results reach the given slot.
+    void requestModelName(QObject *receiver, const char *slot, Qt::ConnectionType type = Qt::AutoConnection);
+    void requestAreaData(int category, int number, int memType, QObject *receiver, const char *slot, int queue = 3,
+                         Qt::ConnectionType type = Qt::AutoConnection);
+    void requestCategoryMemory(int category, const QVariant &info, QObject *receiver, const char *slot);
+    // Queues nothing for a number without a data category.
+    void requestDataSizes(int category, QObject *receiver, const char *slot,
+                          Qt::ConnectionType type = Qt::AutoConnection);
+
+    // The same, waiting for the answer: the model name as the instrument sends it (trimming is the
+    // caller's), an area's name, the user areas' data sizes.
+    QString modelName();
+    QString requestAreaName(bool *ok, int category, int number, int memType);
+    QList<unsigned> dataSizes(int category);
+
     // Ends the series of bulk transfers when none waits or runs; false when a later one will.
     bool endMultipleBulkSend(int category, int number);
 

@@ -77,10 +77,12 @@ public:
     bool requestsBlocked() const { return requestBlockCount_ > 0; }
     void setBypassRequestBlock(bool bypass) { bypassRequestBlock_ = bypass; }
 
-private:
-    QVector<int> executeIprRequest(const skpr::sysex::IPREncoder &encoder);
+protected:
     // Queues the command and blocks until it finished; invalid when its turn never came.
     QVariant runSynchronously(const skpr::comm::CommandPtr &command, int queue);
+
+private:
+    QVector<int> executeIprRequest(const skpr::sysex::IPREncoder &encoder);
 
     int requestBlockCount_ = 0;
     bool bypassRequestBlock_ = false;

@@ -8,6 +8,8 @@
 #include "BulkDumpCommand.h"
 #include "DataCategory.h"
 
+#include <CardAudioControlFile.h>
+
 #include <QList>
 #include <QMap>
 #include <QMimeData>
@@ -32,6 +34,7 @@ public:
     QList<int> areas;                           // dragged instrument or package area numbers
     QMap<int, comm::AreaCheck> areaChecks;      // per instrument area, the state its row showed
     QWidget *source;                            // the view the drag started from
+    QList<file::CardAudioControlFile::Entry> cardAudioEntries; // dragged recordings of the card
     const DataCategory *category = nullptr;     // category of the dragged items
     file::PackageFile *package = nullptr;       // the package whose contents are dragged
     bool deletable = true;                      // the trash accepts the drag

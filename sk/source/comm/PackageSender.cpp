@@ -1,0 +1,157 @@
+#include "PackageSender.h"
+
+#include <AbstractFile.h>
+#include <DataCategory.h>
+#include <DataFileSendCheck.h>
+#include <GenericChecker.h>
+#include <KeyboardInfo.h>
+
+#include <QFile>
+
+namespace kub::skpr::comm {
+
+namespace PS = sysex::PS;
+
+namespace {
+
+// Agrees to every replace: a package overwrites the areas it names.
+etc::AlwaysYesChecker *alwaysYes()
+{
+    static etc::AlwaysYesChecker checker;
+    return &checker;
+}
+
+} // namespace
+
+PackageSender::PackageSender(KeyboardCommunicator *communicator, QObject *parent)
+    : QObject(parent), communicator_(communicator)
+{
+}
+
+void PackageSender::setReceiver(QObject *receiver, const char *startedSlot, const char *finishedSlot,
+                                const char *progressMember, const char *newCommandMember)
+{
+    to_.receiver = receiver;
+    to_.startedSlot = startedSlot;
+    to_.finishedSlot = finishedSlot;
+    to_.progressSlot = progressMember;
+    if (receiver && newCommandMember)
+        connect(this, SIGNAL(newCommandRegistered()), receiver, newCommandMember);
+}
+
+int PackageSender::send(const QString &path)
+{
+    file::PackageFile package;
+    const int loaded = loadPackage(path, package);
+    return loaded != Done ? loaded : sendPackage(package);
+}
+
+int PackageSender::check(const QString &path)
+{
+    file::PackageFile package;
+    const int loaded = loadPackage(path, package);
+    return loaded != Done ? loaded : checkPackage(package);
+}
+
+int PackageSender::loadPackage(const QString &path, file::PackageFile &package)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return CannotOpen;
+    const QByteArray bytes = source.readAll();
+    // Read from a private copy, so that the file may change while the sends wait their turn.
+    if (!packageCopy_.open() || !packageCopy_.resize(0) || packageCopy_.write(bytes) != bytes.size()
+        || !packageCopy_.flush())
+        return CannotOpen;
+    if (!package.load(packageCopy_.fileName()))
+        return CannotParse;
+    package.readEntrySizes();
+    return Done;
+}
+
+bool PackageSender::fitsMemory(const file::PackageFile::Group *group, const QList<unsigned> &sizes, unsigned capacity,
+                               int headerSize)
+{
+    quint64 sum = 0;
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        // A slot the package leaves empty, or does not have, keeps what the instrument holds.
+        const qint32 size = group && i < group->items.size() ? group->items[i].size : -1;
+        sum += size >= 0 ? quint64(qMax(size - headerSize, 0)) : sizes[i];
+    }
+    return sum < capacity;
+}
+
+int PackageSender::checkPackage(const file::PackageFile &package)
+{
+    if (!communicator_)
+        return NoCommunicator;
+    const data::KeyboardInfo *info = data::currentKeyboardInfo;
+    if (!info || !package.isModel(info->modelName().trimmed()))
+        return OtherModel;
+    for (const data::KeyboardInfo::AreaRecord &record : info->areaRecords) {
+        if (!record.category || !record.category->hasMemoryLimit())
+            continue;
+        const QList<unsigned> sizes = communicator_->dataSizes(record.category->categoryId());
+        if (sizes.size() != info->areaCount(record.category))
+            return SizesNotRead;
+        const int headerSize = record.category->createFile()->headerSize();
+        if (!fitsMemory(package.group(record.category->tag()), sizes, unsigned(info->memoryCapacity(record.category)),
+                        headerSize))
+            return DoesNotFit;
+    }
+    return Done;
+}
+
+int PackageSender::sendPackage(const file::PackageFile &package)
+{
+    if (!communicator_)
+        return NoCommunicator;
+    if (!skipCheck) {
+        if (const int checked = checkPackage(package); checked != Done)
+            return checked;
+    }
+    const data::KeyboardInfo *info = data::currentKeyboardInfo;
+    if (!info)
+        return OtherModel;
+    readFailures_.clear();
+    formatFailures_.clear();
+    KeyboardCommunicator::ReceiverSlots to = to_;
+    to.cancelSource = cancelSource;
+    to.cancelSignal = cancelSignal;
+    to.suspendSource = suspendSource;
+    to.suspendSignal = suspendSignal;
+    const QString model = info->modelName().trimmed();
+
+    for (const data::KeyboardInfo::AreaRecord &record : info->areaRecordsByGroup(info->areaRecords)) {
+        const data::DataCategory *category = record.category;
+        if (!category)
+            continue;
+        for (int i = 0; i < record.areaCount; ++i) {
+            QByteArray bytes;
+            const int r = package.itemData(category->tag(), i, bytes);
+            if (r == 1)
+                continue; // an empty slot
+            const QString name = package.itemName(category->tag(), i);
+            if (r != 0) {
+                readFailures_ << name;
+                continue;
+            }
+            QString title = QStringLiteral("Sending \"%1\"").arg(name);
+            if (category->namesTargetArea())
+                title += QStringLiteral(" to %1 %2")
+                             .arg(category->displayName(), info->dataNumberText(category->categoryId(), PS::User, i));
+            int result = 0;
+            const auto dataFile = file::parseDataFileForSend(category, model, bytes, &result);
+            if (result != 0 || !dataFile) {
+                formatFailures_ << name;
+                continue;
+            }
+            communicator_->enqueueBulkSend(category->transferItems(*dataFile, record.firstArea + i), title, alwaysYes(),
+                                           AreaCheck{}, QStringLiteral(":/lcd/loading.lcd"), to);
+            emit newCommandRegistered();
+        }
+    }
+    return Done;
+}
+
+} // namespace kub::skpr::comm
