@@ -72,7 +72,6 @@ public:
     int category() const { return category_; }
     int number() const { return number_; }
     int state() const { return state_; }
-    int packetSize() const { return packetSize_; }
 
 protected:
     void prepare() override;

@@ -22,7 +22,6 @@ public:
     // A command that runs ends by its own time-outs.
     bool wait(int turnLimitMs);
     QVariant result() const;
-    bool isDone() const { return done_; }
 
 public slots:
     void startSlot(QVariant info);
