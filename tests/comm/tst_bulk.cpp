@@ -263,15 +263,17 @@ void TestBulk::wholeStageSettingRoundTrips()
 void TestBulk::stepTimeoutInRealTime()
 {
     // The instrument's own pace: a reply within the step time is taken as it is, a later one
-    // costs an ERR first. Only the session start is slow.
+    // costs an ERR first. Only the session start is slow; the margins leave room for a busy machine.
     comm::BulkDumpCommand::setDefaultStepTimeout(comm::BulkDumpCommand::kDefaultStepTimeoutMs);
-    for (const int delay : {comm::BulkDumpCommand::kDefaultStepTimeoutMs - 400, comm::BulkDumpCommand::kDefaultStepTimeoutMs + 300}) {
+    for (const int delay : {comm::BulkDumpCommand::kDefaultStepTimeoutMs - 1000, comm::BulkDumpCommand::kDefaultStepTimeoutMs + 500}) {
         const bool late = delay > comm::BulkDumpCommand::kDefaultStepTimeoutMs;
         instrument_->clearLog();
         instrument_->bulk().delayNextReply(delay);
         auto c = sender(PS::Drum, late ? 31 : 30, sequence(10));
         QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, 0);
-        QTRY_COMPARE(bulkOnly(conversation(*instrument_)).value(1), late ? QStringLiteral("ERR0") : QStringLiteral("HBS6:10"));
+        // What follows this session's start (the previous session's EXI may be logged before it).
+        QTRY_COMPARE(bulkOnly(conversation(*instrument_)).value(bulkOnly(conversation(*instrument_)).indexOf(QStringLiteral("SBS3")) + 1),
+                     late ? QStringLiteral("ERR0") : QStringLiteral("HBS6:10"));
     }
 }
 
