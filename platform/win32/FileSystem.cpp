@@ -23,18 +23,17 @@ bool isReadOnlyFile(const QString &path)
     return info.exists() && !(info.permissions() & anyWrite);
 }
 
-namespace {
-
-// The permission bits a file really carries; the *User flags describe the calling user, and
-// passing them back to setPermissions would grant the owner what only root may do.
-constexpr QFile::Permissions storedPermissionBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-        | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
-        | QFile::ExeOther;
-
 QFile::Permissions storedPermissions(const QString &path)
 {
+    // The *User flags describe the calling user; passing them back to setPermissions would grant
+    // the owner what only root may do.
+    constexpr QFile::Permissions storedPermissionBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+            | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+            | QFile::ExeOther;
     return QFileInfo(path).permissions() & storedPermissionBits;
 }
+
+namespace {
 
 // Windows sets the attributes of a link itself; here a mode change would reach the file the
 // link points to, wherever that is, so links are left alone.

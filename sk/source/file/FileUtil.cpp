@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSet>
 #include <QTemporaryFile>
 #include <QUuid>
 
@@ -19,19 +18,6 @@ QString workFolderName()
 {
     static const QString name = QCoreApplication::translate("FileUtil", "vorankub_78df195e012149ea8e9913a091ea4cf4");
     return name;
-}
-
-bool isReservedDeviceName(const QString &lowerName)
-{
-    static const QSet<QString> names = [] {
-        QSet<QString> set{QStringLiteral("con"), QStringLiteral("prn"), QStringLiteral("aux"), QStringLiteral("nul")};
-        for (int n = 1; n <= 9; ++n) {
-            set.insert(QStringLiteral("com%1").arg(n));
-            set.insert(QStringLiteral("lpt%1").arg(n));
-        }
-        return set;
-    }();
-    return names.contains(lowerName);
 }
 
 void createEmptyFile(const QString &path)
@@ -146,25 +132,6 @@ bool CopyFileIntoDir(const QDir &target, const QStringList &sourcePaths)
     for (const QString &path : sourcePaths)
         all = CopyFileIntoDir(path, target) && all;
     return all;
-}
-
-QString ToSafeFileName(const QString &name)
-{
-    if (name.isEmpty())
-        return QStringLiteral("_");
-    if (isReservedDeviceName(name.toLower()))
-        return name + QLatin1Char('_');
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("_");
-    static const QString notAllowed = QStringLiteral("*?|\\/\":><");
-    QString safe = name;
-    if (safe.startsWith(QLatin1Char('.')))
-        safe[0] = QLatin1Char('_');
-    for (QChar &c : safe) {
-        if (notAllowed.contains(c))
-            c = QLatin1Char('_');
-    }
-    return safe;
 }
 
 QString ToDeviceCharacters(const QString &text)

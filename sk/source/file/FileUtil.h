@@ -4,6 +4,8 @@
 // emptying a folder, a private work folder, names made safe for Windows and for the instrument,
 // and the system's file-type icons.
 
+#include "FileNames.h"
+
 #include <QDir>
 #include <QIcon>
 #include <QString>
@@ -40,9 +42,8 @@ bool CopyFileIntoDir(const QString &sourcePath, const QDir &target);
 bool CopyFileIntoDir(const QDir &source, const QString &fileName, const QDir &target);
 bool CopyFileIntoDir(const QDir &target, const QStringList &sourcePaths);
 
-// A name Windows accepts as a file name: reserved device names get a trailing "_", dot names and
-// a leading dot become "_", and the characters *?|\/":>< become "_".
-QString ToSafeFileName(const QString &name);
+// The Windows file-name rule lives with the other Windows stand-ins.
+using ::ToSafeFileName;
 // The text restricted to the instrument's printable ASCII: NUL becomes a space, any other
 // character outside it "_"; the length stays.
 QString ToDeviceCharacters(const QString &text);

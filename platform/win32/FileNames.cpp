@@ -1,0 +1,39 @@
+#include "FileNames.h"
+
+#include <QSet>
+
+namespace {
+
+bool isReservedDeviceName(const QString &lowerName)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set{QStringLiteral("con"), QStringLiteral("prn"), QStringLiteral("aux"), QStringLiteral("nul")};
+        for (int n = 1; n <= 9; ++n) {
+            set.insert(QStringLiteral("com%1").arg(n));
+            set.insert(QStringLiteral("lpt%1").arg(n));
+        }
+        return set;
+    }();
+    return names.contains(lowerName);
+}
+
+} // namespace
+
+QString ToSafeFileName(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("_");
+    if (isReservedDeviceName(name.toLower()))
+        return name + QLatin1Char('_');
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("_");
+    static const QString notAllowed = QStringLiteral("*?|\\/\":><");
+    QString safe = name;
+    if (safe.startsWith(QLatin1Char('.')))
+        safe[0] = QLatin1Char('_');
+    for (QChar &c : safe) {
+        if (notAllowed.contains(c))
+            c = QLatin1Char('_');
+    }
+    return safe;
+}

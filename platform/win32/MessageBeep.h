@@ -1,0 +1,4 @@
+#pragma once
+
+// The system's sound before a question box.
+void messageBeep();

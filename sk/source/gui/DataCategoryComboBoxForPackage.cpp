@@ -1,0 +1,20 @@
+#include "DataCategoryComboBoxForPackage.h"
+
+#include "PackageFile.h"
+
+namespace kub::skpr::gui {
+
+void DataCategoryComboBoxForPackage::setPackage(file::PackageFile *package)
+{
+    this->package = package;
+}
+
+void DataCategoryComboBoxForPackage::reload()
+{
+    if (!package)
+        return;
+    if (const data::KeyboardInfo *info = data::KeyboardInfo::findByModelName(package->modelName))
+        DataCategoryComboBox::reload(categoriesOf(*info));
+}
+
+} // namespace kub::skpr::gui

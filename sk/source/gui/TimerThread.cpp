@@ -1,0 +1,32 @@
+#include "TimerThread.h"
+
+namespace kub::skpr::etc {
+
+TimerThread::TimerThread(QObject *parent)
+    : QThread(parent)
+{
+    // The turns run on the thread itself.
+    moveToThread(this);
+    const bool ok = connect(this, SIGNAL(proceed()), this, SLOT(loop()), Qt::QueuedConnection);
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+}
+
+void TimerThread::run()
+{
+    emit proceed();
+    exec();
+}
+
+void TimerThread::loop()
+{
+    if (clock.isValid() && clock.elapsed() < interval) {
+        msleep(1);
+    } else {
+        emit timeout();
+        clock.start();
+    }
+    emit proceed();
+}
+
+} // namespace kub::skpr::etc

@@ -1,0 +1,265 @@
+#include "Settings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kub::skpr::etc;
+
+// Every case runs against the settings file in a private configuration folder that init() empties.
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestSettings(const QString &home) : home(home) {}
+
+private slots:
+    void init();
+    void defaultsWithoutAFile();
+    void storedValuesAreLimited_data();
+    void storedValuesAreLimited();
+    void everyFieldSurvivesSaveAndLoad();
+    void loadAnnouncesTheFirstFiveInOrder();
+    void detachableTabs_data();
+    void detachableTabs();
+    void firstStartGeometry_data();
+    void firstStartGeometry();
+    void createDirectoryIfMissing();
+
+private:
+    QString settingsFile() const { return home + "/config/VORAN/LBQ/TonalisQN4T/settings.ini"; }
+    // Writes raw values into the file as another program would.
+    void store(const QString &key, const QVariant &value) const
+    {
+        QSettings raw(settingsFile(), QSettings::IniFormat);
+        raw.setValue(key, value);
+    }
+
+    QString home;
+};
+
+void TestSettings::init()
+{
+    {
+        QSettings raw(settingsFile(), QSettings::IniFormat);
+        raw.clear();
+    }
+    QFile::remove(settingsFile());
+}
+
+void TestSettings::defaultsWithoutAFile()
+{
+    const Settings settings;
+    QCOMPARE(settings.defaultDataDirectory, home + "/Documents/VORAN/LBQ/TonalisQN4T/Data");
+    QCOMPARE(settings.mainDataDirectory, settings.defaultDataDirectory);
+    QVERIFY(settings.midiAutoSearch);
+    QCOMPARE(settings.midiInDevice, QString());
+    QCOMPARE(settings.midiOutDevice, QString());
+    QCOMPARE(settings.midiOutWaitTime, 0u);
+    QCOMPARE(settings.lastConnectedModel, QString());
+    QCOMPARE(settings.lastConnectedRevision, 0u);
+    QCOMPARE(settings.sdCardDirectory, QString());
+    QCOMPARE(settings.windowGeometry,
+             Settings::centredWindowGeometry(QGuiApplication::primaryScreen()->availableGeometry()));
+    QCOMPARE(settings.windowGeometry.size(), QSize(800, 600));
+    const PhraseConverterSetting &phrase = settings.phraseConverterSetting;
+    QCOMPARE(phrase.channel, 0);
+    QCOMPARE(phrase.convertFrom, 1);
+    QCOMPARE(phrase.fromMeasure, 1);
+    QCOMPARE(phrase.convertTo, 1);
+    QCOMPARE(phrase.toMeasure, 9999);
+    QVERIFY(phrase.blockingEvents.isEmpty());
+    QVERIFY2(!QFile::exists(settingsFile()), "nothing is written before the first save");
+}
+
+void TestSettings::storedValuesAreLimited_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("blocking");
+    QTest::addColumn<int>("convertFrom");
+    QTest::addColumn<int>("convertTo");
+    QTest::addColumn<QSet<int>>("events");
+    QTest::newRow("From 7, To 5") << "7" << "5" << "" << 3 << 2 << QSet<int>{};
+    QTest::newRow("From no number") << "first" << "0" << "" << 0 << 0 << QSet<int>{};
+    QTest::newRow("largest choices kept") << "3" << "2" << "" << 3 << 2 << QSet<int>{};
+    QTest::newRow("empty part dropped") << "1" << "1" << "Note,,CC007" << 1 << 1 << QSet<int>{0, 9};
+    QTest::newRow("unknown name") << "1" << "1" << "Sustain," << 1 << 1 << QSet<int>{104};
+}
+
+void TestSettings::storedValuesAreLimited()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, blocking);
+    QFETCH(int, convertFrom);
+    QFETCH(int, convertTo);
+    QFETCH(QSet<int>, events);
+    store("PhraseConverter/From", from);
+    store("PhraseConverter/To", to);
+    store("PhraseConverter/BlockingEvents", blocking);
+    store("PhraseConverter/ToMeasure", "12");
+
+    const Settings settings;
+    QCOMPARE(settings.phraseConverterSetting.convertFrom, convertFrom);
+    QCOMPARE(settings.phraseConverterSetting.convertTo, convertTo);
+    QCOMPARE(settings.phraseConverterSetting.blockingEvents, events);
+    QCOMPARE(settings.phraseConverterSetting.toMeasure, 12);
+}
+
+void TestSettings::everyFieldSurvivesSaveAndLoad()
+{
+    {
+        Settings settings;
+        settings.mainDataDirectory = home + "/data folder";
+        settings.midiAutoSearch = false;
+        settings.midiInDevice = "QN-4T MIDI (simulated)";
+        settings.midiOutDevice = "QN-4T MIDI 2";
+        settings.midiOutWaitTime = 12;
+        settings.lastConnectedModel = "QN-4T   ";
+        settings.lastConnectedRevision = 0xFFFFFFFFu;
+        settings.sdCardDirectory = "/media/card";
+        settings.windowGeometry = QRect(-20, 30, 1024, 700);
+        settings.phraseConverterSetting.channel = 15;
+        settings.phraseConverterSetting.convertFrom = 3;
+        settings.phraseConverterSetting.fromMeasure = 4;
+        settings.phraseConverterSetting.convertTo = 2;
+        settings.phraseConverterSetting.toMeasure = 8;
+        settings.phraseConverterSetting.blockingEvents = {1, 103, 104};
+        settings.save();
+    }
+    QVERIFY(QFile::exists(settingsFile()));
+    QVERIFY(QSettings(settingsFile(), QSettings::IniFormat).value("PhraseConverter/BlockingEvents").toString().endsWith(','));
+
+    const Settings again;
+    QCOMPARE(again.mainDataDirectory, home + "/data folder");
+    QCOMPARE(again.midiAutoSearch, false);
+    QCOMPARE(again.midiInDevice, QString("QN-4T MIDI (simulated)"));
+    QCOMPARE(again.midiOutDevice, QString("QN-4T MIDI 2"));
+    QCOMPARE(again.midiOutWaitTime, 12u);
+    QCOMPARE(again.lastConnectedModel, QString("QN-4T   "));
+    QCOMPARE(again.lastConnectedRevision, 0xFFFFFFFFu);
+    QCOMPARE(again.sdCardDirectory, QString("/media/card"));
+    QCOMPARE(again.windowGeometry, QRect(-20, 30, 1024, 700));
+    QCOMPARE(again.phraseConverterSetting.channel, 15);
+    QCOMPARE(again.phraseConverterSetting.convertFrom, 3);
+    QCOMPARE(again.phraseConverterSetting.fromMeasure, 4);
+    QCOMPARE(again.phraseConverterSetting.convertTo, 2);
+    QCOMPARE(again.phraseConverterSetting.toMeasure, 8);
+    // 104 blocks nothing and has no name, so it is gone after the next load.
+    QCOMPARE(again.phraseConverterSetting.blockingEvents, (QSet<int>{1, 103}));
+}
+
+void TestSettings::loadAnnouncesTheFirstFiveInOrder()
+{
+    store("DataDirectory", "/data");
+    store("LastConnectedModel", "QN-4T");
+    store("LastConnectedRevision", 7);
+    store("SdCardDirectory", "/card");
+    store("WindowGeometry", QRect(1, 2, 3, 4));
+    Settings settings;
+    QStringList heard;
+    auto hear = [&heard](const QVariant &value) { heard << value.toString(); };
+    connect(&settings, &Settings::loadedMainDataDirectory, this, hear);
+    connect(&settings, &Settings::loadedLastConnectedModel, this, hear);
+    connect(&settings, &Settings::loadedLastConnectedRevision, this, hear);
+    connect(&settings, &Settings::loadedSdCardDirectory, this, hear);
+    QSignalSpy geometry(&settings, SIGNAL(loadedWindowGeometry(QRect)));
+    QVERIFY(geometry.isValid());
+    connect(&settings, &Settings::loadedWindowGeometry, this, [&heard] { heard << "geometry"; });
+
+    settings.load();
+    QCOMPARE(heard, (QStringList{"/data", "QN-4T", "7", "/card", "geometry"}));
+    QCOMPARE(geometry.takeFirst().at(0).toRect(), QRect(1, 2, 3, 4));
+}
+
+void TestSettings::detachableTabs_data()
+{
+    QTest::addColumn<bool>("saveFirst");
+    QTest::addColumn<bool>("detached");
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<bool>("readDetached");
+    QTest::addColumn<QRect>("readGeometry");
+    const QRect earlier(10, 20, 300, 200);
+    const QRect now(0, 0, 1920, 1080);
+    QTest::newRow("never saved") << false << false << false << false << QRect();
+    QTest::newRow("detached window") << true << true << false << true << now;
+    QTest::newRow("maximised keeps the earlier geometry") << true << true << true << true << earlier;
+    QTest::newRow("put back") << true << false << false << false << now;
+}
+
+void TestSettings::detachableTabs()
+{
+    QFETCH(bool, saveFirst);
+    QFETCH(bool, detached);
+    QFETCH(bool, maximized);
+    QFETCH(bool, readDetached);
+    QFETCH(QRect, readGeometry);
+    const QString id = "ParameterEdit- Stage Setting ";
+    Settings settings;
+    if (saveFirst) {
+        settings.saveDetachableTabSettings({id, false, QRect(10, 20, 300, 200), false});
+        settings.saveDetachableTabSettings({id, detached, QRect(0, 0, 1920, 1080), maximized});
+    }
+    // Read back by another object, as at the next start.
+    Settings next;
+    DetachableTabSettings record{"kept", true, QRect(5, 5, 5, 5), true};
+    next.loadDetachableTabSettings(record, id);
+    QCOMPARE(record.detached, readDetached);
+    QCOMPARE(record.geometry, readGeometry);
+    QCOMPARE(record.geometry.isNull(), !saveFirst);
+    QCOMPARE(record.id, QString("kept"));
+    QCOMPARE(record.maximized, true);
+}
+
+void TestSettings::firstStartGeometry_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("even area") << QRect(0, 0, 1920, 1040) << QRect(560, 220, 800, 600);
+    QTest::newRow("odd area") << QRect(0, 0, 1025, 769) << QRect(113, 85, 800, 600);
+    QTest::newRow("task bar at the top") << QRect(0, 40, 1280, 984) << QRect(240, 232, 800, 600);
+    QTest::newRow("screen left of the primary") << QRect(-1280, 0, 1280, 1024) << QRect(-1039, 212, 800, 600);
+    QTest::newRow("smaller than the window") << QRect(0, 0, 640, 480) << QRect(-80, -60, 800, 600);
+}
+
+void TestSettings::firstStartGeometry()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, geometry);
+    QCOMPARE(Settings::centredWindowGeometry(available), geometry);
+}
+
+void TestSettings::createDirectoryIfMissing()
+{
+    const QString nested = home + "/made/by/settings";
+    Settings::createDirectoryIfMissing(nested);
+    QVERIFY(QFileInfo(nested).isDir());
+    QFile kept(nested + "/kept");
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    Settings::createDirectoryIfMissing(nested);
+    QVERIFY(QFile::exists(nested + "/kept"));
+}
+
+int main(int argc, char **argv)
+{
+    // A private home before anything asks for a configuration or Documents folder.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    QApplication app(argc, argv);
+    TestSettings test(home.path());
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settings.moc"

@@ -1,0 +1,249 @@
+#include "DataCategories.h"
+#include "DataCategoryComboBoxForPackage.h"
+#include "KeyboardInfo.h"
+#include "PackageFile.h"
+#include "PathLineEdit.h"
+#include "ReloadButton.h"
+#include "TimerThread.h"
+#include "ToolButtonStyle.h"
+#include "TranslucentPixmap.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kub::skpr;
+using data::const_DataCategory;
+using data::DataCategoryList;
+
+class TestShellWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pathLineEditReportsThePathAsSet();
+    void pathLineEditReportsTypedText();
+    void reloadButtonRequests();
+    void categorySelectorReload_data();
+    void categorySelectorReload();
+    void categorySelectorAnnouncesTheFirstEntryWhenAsked();
+    void packageSelectorFollowsThePackageModel();
+    void translucentPixmap_data();
+    void translucentPixmap();
+    void toolButtonStyleSheetText();
+    void timerThreadTimesOutAtOnce();
+    void timerThreadRepeats();
+};
+
+void TestShellWidgets::initTestCase()
+{
+    data::currentKeyboardInfo = data::KeyboardInfo::defaultInfo();
+}
+
+void TestShellWidgets::pathLineEditReportsThePathAsSet()
+{
+    gui::PathLineEdit edit;
+    QSignalSpy spy(&edit, SIGNAL(textChangedOriginal(QString)));
+    QVERIFY(spy.isValid());
+    edit.setPathText("C:/Music/Data");
+    QCOMPARE(edit.text(), QDir::toNativeSeparators("C:/Music/Data"));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QString("C:/Music/Data"));
+    // The relay is back after the call.
+    edit.setText("/home");
+    QCOMPARE(spy.size(), 2);
+}
+
+void TestShellWidgets::pathLineEditReportsTypedText()
+{
+    gui::PathLineEdit edit;
+    QSignalSpy spy(&edit, SIGNAL(textChangedOriginal(QString)));
+    QTest::keyClicks(&edit, "a/b");
+    QCOMPARE(spy.size(), 3);
+    QCOMPARE(spy.last().at(0).toString(), QString("a/b"));
+}
+
+void TestShellWidgets::reloadButtonRequests()
+{
+    gui::ReloadButton button;
+    QSignalSpy spy(&button, SIGNAL(requested()));
+    QVERIFY(spy.isValid());
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(spy.size(), 1);
+    button.request();
+    QCOMPARE(spy.size(), 2);
+}
+
+namespace {
+
+DataCategoryList threeCategories()
+{
+    return {data::PatchDataCategory::instance(), data::MelodyDataCategory::instance(),
+            data::DrumDataCategory::instance()};
+}
+
+QList<const_DataCategory *> announced(const QSignalSpy &spy)
+{
+    QList<const_DataCategory *> categories;
+    for (const QList<QVariant> &arguments : spy)
+        categories << arguments.at(0).value<const_DataCategory *>();
+    return categories;
+}
+
+} // namespace
+
+void TestShellWidgets::categorySelectorReload_data()
+{
+    const DataCategoryList three = threeCategories();
+    QTest::addColumn<int>("startAt");       // current index after a first reload with three; -1: none
+    QTest::addColumn<QStringList>("mask");
+    QTest::addColumn<DataCategoryList>("list");
+    QTest::addColumn<QList<const_DataCategory *>>("heard");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("first reload announces the first") << -1 << QStringList{"ALL"} << three
+                                                      << QList<const_DataCategory *>{three.at(0)} << 3;
+    QTest::newRow("same list keeps and announces again") << 2 << QStringList{"ALL"} << three
+                                                         << QList<const_DataCategory *>{three.at(2)} << 3;
+    QTest::newRow("shorter list falls back to its first") << 2 << QStringList{} << three.mid(0, 2)
+                                                          << QList<const_DataCategory *>{three.at(0)} << 2;
+    QTest::newRow("empty list announces nothing") << 1 << QStringList{} << DataCategoryList{}
+                                                  << QList<const_DataCategory *>{} << 0;
+    QTest::newRow("masked keeper announces nothing") << 1 << QStringList{"MELODY"} << three
+                                                     << QList<const_DataCategory *>{} << 2;
+}
+
+void TestShellWidgets::categorySelectorReload()
+{
+    QFETCH(int, startAt);
+    QFETCH(QStringList, mask);
+    QFETCH(DataCategoryList, list);
+    QFETCH(QList<const_DataCategory *>, heard);
+    QFETCH(int, entries);
+    gui::DataCategoryComboBox selector;
+    if (startAt >= 0) {
+        selector.reload(threeCategories());
+        selector.setCurrentIndex(startAt);
+    }
+    const const_DataCategory *before = selector.currentCategory;
+    QVERIFY(selector.setProperty("categoryMask", mask));
+    QSignalSpy spy(&selector, SIGNAL(currentCategoryChanged(kub::skpr::data::const_DataCategory*)));
+    QVERIFY(spy.isValid());
+
+    selector.reload(list);
+    QCOMPARE(announced(spy), heard);
+    QCOMPARE(selector.count(), entries);
+    QCOMPARE(selector.currentCategory, heard.isEmpty() ? before : heard.last());
+    for (int i = 0; i < selector.count(); ++i)
+        QCOMPARE(selector.itemText(i), selector.itemData(i).value<const_DataCategory *>()->displayName());
+}
+
+void TestShellWidgets::categorySelectorAnnouncesTheFirstEntryWhenAsked()
+{
+    gui::DataCategoryComboBox selector;
+    QSignalSpy spy(&selector, SIGNAL(currentCategoryChanged(kub::skpr::data::const_DataCategory*)));
+    selector.emitCurrentCategoryChangedSignal();
+    QCOMPARE(spy.size(), 0);
+    // Filled from the current model description: its area records in order.
+    selector.reload();
+    QCOMPARE(selector.count(), data::currentKeyboardInfo->areaRecords.size());
+    spy.clear();
+    selector.currentCategory = nullptr;
+    selector.emitCurrentCategoryChangedSignal();
+    QCOMPARE(announced(spy), QList<const_DataCategory *>{data::PatchDataCategory::instance()});
+}
+
+void TestShellWidgets::packageSelectorFollowsThePackageModel()
+{
+    gui::DataCategoryComboBoxForPackage selector;
+    selector.reload(threeCategories().mid(1));
+    QSignalSpy spy(&selector, SIGNAL(currentCategoryChanged(kub::skpr::data::const_DataCategory*)));
+
+    selector.reload();
+    file::PackageFile package;
+    package.modelName = "XQ-9";
+    selector.setPackage(&package);
+    selector.reload();
+    QCOMPARE(spy.size(), 0);
+    QCOMPARE(selector.count(), 2);
+
+    package.modelName = "QN-4T";
+    selector.reload();
+    const QList<const_DataCategory *> expected{
+            data::PatchDataCategory::instance(),    data::MelodyDataCategory::instance(),
+            data::LayerToneDataCategory::instance(), data::DrumDataCategory::instance(),
+            data::ArpeggioDataCategory::instance(), data::PhraseDataCategory::instance(),
+            data::SongDataCategory::instance()};
+    QCOMPARE(selector.count(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(selector.itemData(i).value<const_DataCategory *>(), expected.at(i));
+    // The current position, 0, picks the new list's first.
+    QCOMPARE(announced(spy), QList<const_DataCategory *>{expected.at(0)});
+}
+
+void TestShellWidgets::translucentPixmap_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("alpha");
+    QTest::newRow("keyboard picture") << QSize(100, 40) << 0.25 << 0.5 << QSize(25, 10) << 127;
+    QTest::newRow("list icon") << QSize(24, 24) << 1.0 << 0.5 << QSize(24, 24) << 127;
+    QTest::newRow("sizes truncated") << QSize(30, 10) << 0.5 << 1.0 << QSize(15, 5) << 255;
+    QTest::newRow("invisible") << QSize(16, 16) << 1.0 << 0.0 << QSize(16, 16) << 0;
+}
+
+void TestShellWidgets::translucentPixmap()
+{
+    QFETCH(QSize, source);
+    QFETCH(double, scale);
+    QFETCH(double, opacity);
+    QFETCH(QSize, size);
+    QFETCH(int, alpha);
+    // Half of the source transparent, half opaque red: the result has one opacity everywhere.
+    QPixmap picture(source);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(0, 0, source.width() / 2, source.height(), Qt::red);
+
+    const QImage result = gui::scaledTranslucentPixmap(picture, scale, opacity).toImage();
+    QCOMPARE(result.size(), size);
+    for (int y = 0; y < result.height(); ++y) {
+        for (int x = 0; x < result.width(); ++x)
+            QCOMPARE(qAlpha(result.pixel(x, y)), alpha);
+    }
+}
+
+void TestShellWidgets::toolButtonStyleSheetText()
+{
+    QCOMPARE(gui::toolButtonStyleSheet(),
+             QString("QToolButton { background-color: qlineargradient( x1: 0, y1: 0, x2: 0.2, y2: 1, stop: 0 #F7F7F7, "
+                     "stop: 1 #E7E7E7); color: black; border: 2px solid #191970; border-radius: 3px; } "
+                     "QToolButton::hover { background-color:white; font: bold; }\n"));
+}
+
+void TestShellWidgets::timerThreadTimesOutAtOnce()
+{
+    etc::TimerThread thread;
+    thread.interval = 3600 * 1000;
+    QSignalSpy spy(&thread, SIGNAL(timeout()));
+    thread.start();
+    QVERIFY(spy.wait(30000));
+    thread.quit();
+    QVERIFY(thread.wait(30000));
+    QCOMPARE(spy.size(), 1);
+}
+
+void TestShellWidgets::timerThreadRepeats()
+{
+    etc::TimerThread thread;
+    thread.interval = 2;
+    QSignalSpy spy(&thread, SIGNAL(timeout()));
+    thread.start();
+    QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 3, 30000);
+    thread.quit();
+    QVERIFY(thread.wait(30000));
+}
+
+QTEST_MAIN(TestShellWidgets)
+#include "tst_shellwidgets.moc"

@@ -1,0 +1,326 @@
+#include "FileSystem.h"
+#include "MultipleRunDetector.h"
+#include "ShellFileOperations.h"
+#include "ShellFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using kub::skpr::etc::MultipleRunDetector;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The Windows file, disk and process services, run in a private home whose configuration, data
+// and runtime folders main() sets before anything asks for them.
+class TestWin32 : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestWin32(const QString &home) : home(home) {}
+
+private slots:
+    void documentsFolderIsBelowHome();
+    void injectedVolumes();
+    void systemVolumesExist();
+    void moveToTrash();
+    void renameChecked_data();
+    void renameChecked();
+    void copyAsksBeforeReplacing_data();
+    void copyAsksBeforeReplacing();
+    void copyErrors_data();
+    void copyErrors();
+    void copyOntoItselfLeavesTheFile();
+    void lockIsHeldUntilTheDetectorGoes();
+    void staleLockIsTakenOver();
+    void lockThatCannotBeMadeCountsAsRunning();
+    void defaultLockIsInTheRuntimeFolder();
+    void secondProgramExitsWithMinusOne();
+
+private:
+    QString home;
+};
+
+void TestWin32::documentsFolderIsBelowHome()
+{
+    QCOMPARE(documentsFolder(), home + "/Documents");
+}
+
+void TestWin32::injectedVolumes()
+{
+    setMountedVolumeSource([] { return MountedVolumeList{{"/", ""}, {"/media/card/", "CARD"}}; });
+    const QFileInfoList roots = driveList();
+    QCOMPARE(roots.size(), 2);
+    QCOMPARE(QDir::cleanPath(roots.at(0).filePath()), QString("/"));
+    QCOMPARE(QDir::cleanPath(roots.at(1).filePath()), QString("/media/card"));
+    QCOMPARE(volumeLabel("/media/card"), QString("CARD"));
+    QCOMPARE(volumeLabel("/media/card/"), QString("CARD"));
+    QCOMPARE(volumeLabel("/"), QString());
+    QCOMPARE(volumeLabel("/media/other"), QString());
+    setMountedVolumeSource({});
+}
+
+void TestWin32::systemVolumesExist()
+{
+    const QFileInfoList roots = driveList();
+    QVERIFY(!roots.isEmpty());
+    for (const QFileInfo &root : roots)
+        QVERIFY2(root.isDir(), qPrintable(root.filePath()));
+}
+
+void TestWin32::moveToTrash()
+{
+    const QString path = home + "/work/trashed.ZTN";
+    QVERIFY(QDir().mkpath(home + "/work"));
+    writeFile(path, "tone");
+    QVERIFY(moveToRecycleBin(path));
+    QVERIFY(!QFile::exists(path));
+    const QString trashed = home + "/data/Trash/files/trashed.ZTN";
+    QCOMPARE(contents(trashed), QByteArray("tone"));
+    QVERIFY(QFile::exists(home + "/data/Trash/info/trashed.ZTN.trashinfo"));
+    QVERIFY(!moveToRecycleBin(path));
+}
+
+void TestWin32::renameChecked_data()
+{
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("one character") << "a" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("two dots") << ".." << false;
+    QTest::newRow("dots and one character") << "..a" << false;
+    QTest::newRow("two characters") << "ab" << true;
+    QTest::newRow("question mark") << "x?y" << false;
+    QTest::newRow("device name") << "con" << false;
+    QTest::newRow("device name in capitals") << "LPT1" << false;
+    QTest::newRow("leading dot") << ".hidden" << false;
+    QTest::newRow("backslash") << "a\\b.ZTN" << false;
+    QTest::newRow("existing file") << "existing.ZTN" << false;
+    QTest::newRow("ordinary name") << "Piano 2.ZTN" << true;
+}
+
+void TestWin32::renameChecked()
+{
+    QFETCH(QString, newName);
+    QFETCH(bool, renamed);
+    QTemporaryDir folder;
+    const QString oldPath = folder.filePath("old.ZTN");
+    writeFile(oldPath, "old");
+    writeFile(folder.filePath("existing.ZTN"), "existing");
+    QCOMPARE(renameFileChecked(oldPath, folder.filePath(newName)), renamed);
+    QCOMPARE(QFile::exists(oldPath), !renamed);
+    if (renamed)
+        QCOMPARE(contents(folder.filePath(newName)), QByteArray("old"));
+    QCOMPARE(contents(folder.filePath("existing.ZTN")), QByteArray("existing"));
+}
+
+using Answers = QList<QMessageBox::StandardButton>;
+
+void TestWin32::copyAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::newRow("new files") << QStringList{} << Answers{} << true << QByteArray("new a") << QByteArray("new b");
+    QTest::newRow("yes") << QStringList{"a"} << Answers{QMessageBox::Yes} << true << QByteArray("new a")
+                         << QByteArray("new b");
+    QTest::newRow("no keeps the file") << QStringList{"a"} << Answers{QMessageBox::No} << true << QByteArray("old a")
+                                       << QByteArray("new b");
+    QTest::newRow("cancel stops") << QStringList{"a"} << Answers{QMessageBox::Cancel} << false << QByteArray("old a")
+                                  << QByteArray();
+    QTest::newRow("no, then yes") << QStringList{"a", "b"} << Answers{QMessageBox::No, QMessageBox::Yes} << true
+                                  << QByteArray("old a") << QByteArray("new b");
+    QTest::newRow("yes to all asks once") << QStringList{"a", "b"} << Answers{QMessageBox::YesToAll} << true
+                                          << QByteArray("new a") << QByteArray("new b");
+    QTest::newRow("no to all asks once") << QStringList{"a", "b"} << Answers{QMessageBox::NoToAll} << true
+                                         << QByteArray("old a") << QByteArray("old b");
+}
+
+void TestWin32::copyAsksBeforeReplacing()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(Answers, answers);
+    QFETCH(bool, result);
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QTemporaryDir source, target;
+    writeFile(source.filePath("a.ZTN"), "new a");
+    writeFile(source.filePath("b.ZTN"), "new b");
+    for (const QString &name : existing)
+        writeFile(target.filePath(name + ".ZTN"), "old " + name.toLatin1());
+    QStringList asked;
+    setShellCopyPrompts({[&](const QString &path) {
+                             asked << QFileInfo(path).fileName();
+                             return answers.value(asked.size() - 1, QMessageBox::Cancel);
+                         },
+                         [](const QString &, const QString &) { QFAIL("no error expected"); }});
+
+    QCOMPARE(shellCopyFiles({source.filePath("a.ZTN"), source.filePath("b.ZTN")}, target.path()), result);
+    QCOMPARE(asked.size(), answers.size());
+    QCOMPARE(contents(target.filePath("a.ZTN")), a);
+    QCOMPARE(contents(target.filePath("b.ZTN")), b);
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden).size(), int(!a.isEmpty()) + int(!b.isEmpty()));
+    setShellCopyPrompts({});
+}
+
+void TestWin32::copyErrors_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("targetFolder");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("missing source") << "missing.ZTN" << "target" << "missing.ZTN";
+    QTest::newRow("missing target folder") << "a.ZTN" << "nowhere" << "a.ZTN";
+    QTest::newRow("a folder of that name in the way") << "a.ZTN" << "blocked" << "a.ZTN";
+}
+
+void TestWin32::copyErrors()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, targetFolder);
+    QFETCH(QString, reported);
+    QTemporaryDir folder;
+    writeFile(folder.filePath("a.ZTN"), "a");
+    QVERIFY(QDir(folder.path()).mkpath("target"));
+    QVERIFY(QDir(folder.path()).mkpath("blocked/a.ZTN"));
+    QStringList errors;
+    setShellCopyPrompts({[](const QString &) { return QMessageBox::Yes; },
+                         [&](const QString &sourcePath, const QString &) { errors << QFileInfo(sourcePath).fileName(); }});
+
+    QVERIFY(!shellCopyFiles({folder.filePath(file), folder.filePath("a.ZTN")}, folder.filePath(targetFolder)));
+    QCOMPARE(errors, QStringList{reported});
+    QVERIFY(!shellCopyFiles({}, folder.filePath("target")));
+    setShellCopyPrompts({});
+}
+
+void TestWin32::copyOntoItselfLeavesTheFile()
+{
+    QTemporaryDir folder;
+    writeFile(folder.filePath("a.ZTN"), "a");
+    setShellCopyPrompts({[](const QString &) { return QMessageBox::Yes; }, {}});
+    QVERIFY(shellCopyFiles({folder.filePath("a.ZTN")}, folder.path()));
+    QCOMPARE(contents(folder.filePath("a.ZTN")), QByteArray("a"));
+    setShellCopyPrompts({});
+}
+
+void TestWin32::lockIsHeldUntilTheDetectorGoes()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("run.lock");
+    {
+        const MultipleRunDetector first(path, nullptr);
+        QVERIFY(!first.alreadyRunning());
+        const MultipleRunDetector second(path, nullptr);
+        QVERIFY(second.alreadyRunning());
+    }
+    const MultipleRunDetector third(path, nullptr);
+    QVERIFY(!third.alreadyRunning());
+}
+
+void TestWin32::staleLockIsTakenOver()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("run.lock");
+    // Left by a copy whose process is gone: a process id beyond any the system hands out.
+    writeFile(path, "2147483646\ntonalis\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    const MultipleRunDetector detector(path, nullptr);
+    QVERIFY(!detector.alreadyRunning());
+}
+
+void TestWin32::lockThatCannotBeMadeCountsAsRunning()
+{
+    QTemporaryDir folder;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot take the single-instance lock"));
+    const MultipleRunDetector detector(folder.filePath("missing/run.lock"), nullptr);
+    QVERIFY(detector.alreadyRunning());
+}
+
+void TestWin32::defaultLockIsInTheRuntimeFolder()
+{
+    QCOMPARE(MultipleRunDetector::defaultLockFilePath(),
+             home + "/runtime/VORAN Tonalis for QN-4T MultipleRunDetector.lock");
+}
+
+// The program itself, started twice while the first copy runs, and again after it ended or died.
+void TestWin32::secondProgramExitsWithMinusOne()
+{
+    const auto startHolding = [](QProcess &process) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TONALIS_TEST_HOLD_UNTIL_STDIN_CLOSES", "1");
+        process.setProcessEnvironment(environment);
+        process.start(TONALIS_BINARY, {});
+        // The lock is taken before the catalog is printed.
+        QByteArray output;
+        while (!output.contains("parameter ids:")) {
+            if (!process.waitForReadyRead(30000))
+                return false;
+            output += process.readAllStandardOutput();
+        }
+        return true;
+    };
+    const auto runOnce = [](QByteArray *errors) {
+        QProcess process;
+        process.start(TONALIS_BINARY, {});
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return -1000;
+        *errors = process.readAllStandardError();
+        return process.exitCode();
+    };
+
+    QProcess first;
+    QVERIFY(startHolding(first));
+    QByteArray errors;
+    QCOMPARE(runOnce(&errors), 255); // -1 as the system reports it
+    QVERIFY(errors.contains("Already Running"));
+
+    first.closeWriteChannel();
+    QVERIFY(first.waitForFinished(60000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(runOnce(&errors), 0);
+    QVERIFY(!errors.contains("Already Running"));
+
+    QProcess killed;
+    QVERIFY(startHolding(killed));
+    killed.kill();
+    QVERIFY(killed.waitForFinished(60000));
+    QCOMPARE(runOnce(&errors), 0);
+}
+
+int main(int argc, char **argv)
+{
+    // A private home before anything asks for a configuration, data or runtime folder.
+    QTemporaryDir home;
+    if (!home.isValid() || !QDir(home.path()).mkpath("runtime"))
+        return 1;
+    QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    TestWin32 test(home.path());
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_win32.moc"
