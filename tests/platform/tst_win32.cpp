@@ -217,8 +217,14 @@ void TestWin32::copyOntoItselfLeavesTheFile()
 {
     QTemporaryDir folder;
     writeFile(folder.filePath("a.ZTN"), "a");
-    setShellCopyPrompts({[](const QString &) { return QMessageBox::Yes; }, {}});
+    int asked = 0;
+    setShellCopyPrompts({[&asked](const QString &) {
+                             ++asked;
+                             return QMessageBox::Yes;
+                         },
+                         {}});
     QVERIFY(shellCopyFiles({folder.filePath("a.ZTN")}, folder.path()));
+    QCOMPARE(asked, 0);
     QCOMPARE(contents(folder.filePath("a.ZTN")), QByteArray("a"));
     setShellCopyPrompts({});
 }
