@@ -1,5 +1,6 @@
 // The memory card's audio control file and the protection of the card's files.
 
+#include "../TestFiles.h"
 #include "CardAudioControlFile.h"
 #include "FileResult.h"
 #include "FileSystem.h"
@@ -38,19 +39,6 @@ QByteArray currentRecord(int flag, int number)
 }
 
 const QByteArray noneRecord = currentRecord(0xFF, 0xFF);
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 Entry entry(const QString &name, int kind, const QString &title)
 {
@@ -228,7 +216,7 @@ void TestCardAudioFile::usedAndFreeEntries()
 
     QTemporaryDir card;
     const QDir dir(card.path());
-    write(dir.filePath("U1.SX4"), "x");
+    writeFile(dir.filePath("U1.SX4"), "x");
     file.appendEntry(entry("GONE", Entry::Rate44100, {}));
     file.appendEntry(entry("U1", Entry::Rate44100, {}));
     file.removeEntriesWithoutFiles(dir);
@@ -248,7 +236,7 @@ void TestCardAudioFile::protection()
     QTemporaryDir folder;
     const QDir dir(folder.path());
     const QString path = dir.filePath("A.SX4");
-    write(path, "x");
+    writeFile(path, "x");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
                                         | QFile::ReadOther | QFile::ExeGroup);
     setFileProtected(path);
@@ -275,7 +263,7 @@ void TestCardAudioFile::saveProtected()
 {
     QTemporaryDir card;
     const QString path = QDir(card.path()).filePath(CardAudioControlFile::FileName);
-    write(path, entryRecord("OLD", "SX4", 1, "Old"));
+    writeFile(path, entryRecord("OLD", "SX4", 1, "Old"));
     setFileProtected(path);
 
     CardAudioControlFile file;
@@ -284,7 +272,7 @@ void TestCardAudioFile::saveProtected()
     QCOMPARE(file.saveProtected(path), 0);
     QByteArray added = entryRecord("NEW", "SX4", 2, QByteArray("New").leftJustified(12));
     added.replace(12, 8, QByteArray(8, '\0'));
-    QCOMPARE(read(path), entryRecord("OLD", "SX4", 1, QByteArray("Old").leftJustified(12)) + added + noneRecord);
+    QCOMPARE(fileContents(path), entryRecord("OLD", "SX4", 1, QByteArray("Old").leftJustified(12)) + added + noneRecord);
     QVERIFY(isReadOnlyFile(path));
 
     // A folder that vanished: the save fails and nothing is left behind.
@@ -298,14 +286,14 @@ void TestCardAudioFile::unreadableFileIsNotReplaced()
     QTemporaryDir card;
     const QString path = QDir(card.path()).filePath(CardAudioControlFile::FileName);
     const QByteArray broken = entryRecord("A", "SX4", 1) + entryRecord("B", "SX4", 9);
-    write(path, broken);
+    writeFile(path, broken);
     setFileProtected(path);
 
     CardAudioControlFile file;
     QCOMPARE(file.load(path), FileResult::FormatError);
     QCOMPARE(file.entries().size(), 1);
     QCOMPARE(file.saveProtected(path), FileResult::FormatError);
-    QCOMPARE(read(path), broken);
+    QCOMPARE(fileContents(path), broken);
     QVERIFY(isReadOnlyFile(path));
 
     // Read anew from an image that parses, it may be saved again.
@@ -321,9 +309,9 @@ void TestCardAudioFile::namesFromTheCardStayInItsFolder()
     QVERIFY(top.mkdir("card"));
     const QDir card(top.filePath("card"));
     const QString victim = top.filePath("victi.m");
-    write(victim, "keep");
+    writeFile(victim, "keep");
     setFileProtected(victim);
-    write(card.filePath("a.SX4"), "audio");
+    writeFile(card.filePath("a.SX4"), "audio");
     QVERIFY(QFile::link(victim, card.filePath("link.SX4")));
 
     const QByteArray image = entryRecord("../victi", "m", 2) + entryRecord("..\\victi", "m", 2)

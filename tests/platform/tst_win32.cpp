@@ -1,3 +1,4 @@
+#include "../TestFiles.h"
 #include "FileSystem.h"
 #include "MultipleRunDetector.h"
 #include "ShellFileOperations.h"
@@ -11,23 +12,6 @@
 #include <QTest>
 
 using kub::skpr::etc::MultipleRunDetector;
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 // The Windows file, disk and process services, run in a private home whose configuration, data
 // and runtime folders main() sets before anything asks for them.
@@ -95,7 +79,7 @@ void TestWin32::moveToTrash()
     QVERIFY(moveToRecycleBin(path));
     QVERIFY(!QFile::exists(path));
     const QString trashed = home + "/data/Trash/files/trashed.ZTN";
-    QCOMPARE(contents(trashed), QByteArray("tone"));
+    QCOMPARE(fileContents(trashed), QByteArray("tone"));
     QVERIFY(QFile::exists(home + "/data/Trash/info/trashed.ZTN.trashinfo"));
     QVERIFY(!moveToRecycleBin(path));
 }
@@ -129,8 +113,8 @@ void TestWin32::renameChecked()
     QCOMPARE(renameFileChecked(oldPath, folder.filePath(newName)), renamed);
     QCOMPARE(QFile::exists(oldPath), !renamed);
     if (renamed)
-        QCOMPARE(contents(folder.filePath(newName)), QByteArray("old"));
-    QCOMPARE(contents(folder.filePath("existing.ZTN")), QByteArray("existing"));
+        QCOMPARE(fileContents(folder.filePath(newName)), QByteArray("old"));
+    QCOMPARE(fileContents(folder.filePath("existing.ZTN")), QByteArray("existing"));
 }
 
 using Answers = QList<QMessageBox::StandardButton>;
@@ -178,8 +162,8 @@ void TestWin32::copyAsksBeforeReplacing()
 
     QCOMPARE(shellCopyFiles({source.filePath("a.ZTN"), source.filePath("b.ZTN")}, target.path()), result);
     QCOMPARE(asked.size(), answers.size());
-    QCOMPARE(contents(target.filePath("a.ZTN")), a);
-    QCOMPARE(contents(target.filePath("b.ZTN")), b);
+    QCOMPARE(fileContents(target.filePath("a.ZTN")), a);
+    QCOMPARE(fileContents(target.filePath("b.ZTN")), b);
     QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden).size(), int(!a.isEmpty()) + int(!b.isEmpty()));
     setShellCopyPrompts({});
 }
@@ -225,7 +209,7 @@ void TestWin32::copyOntoItselfLeavesTheFile()
                          {}});
     QVERIFY(shellCopyFiles({folder.filePath("a.ZTN")}, folder.path()));
     QCOMPARE(asked, 0);
-    QCOMPARE(contents(folder.filePath("a.ZTN")), QByteArray("a"));
+    QCOMPARE(fileContents(folder.filePath("a.ZTN")), QByteArray("a"));
     setShellCopyPrompts({});
 }
 
