@@ -3,13 +3,20 @@
 
 #include "ScriptedPresenter.h"
 
+#include <BulkSendCommand.h>
 #include <CommandResults.h>
 #include <DataReplaceUserConfirmChecker.h>
 #include <FileResultMessages.h>
 #include <GenericChecker.h>
+#include <KeyboardCommunicator.h>
 #include <KeyboardInfo.h>
 #include <MessageDialog.h>
 #include <PsCatalog.h>
+#include <SysexFrame.h>
+
+#include <SimulatedInstrument.h>
+
+#include <QBuffer>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -79,6 +86,7 @@ private slots:
     void abandonedReplaceQuestionFreesItsThread();
     void unansweredReplaceQuestionEndsAtItsTimeLimit();
     void alwaysYes();
+    void replaceQuestionKeepsTheBulkSessionAlive();
 
 private:
     std::shared_ptr<ScriptedPresenter> presenter_;
@@ -497,6 +505,54 @@ void TestMessages::alwaysYes()
     QVERIFY(checker.check(area(sysex::PS::Patch, 0)));
     QVERIFY(checker.check(QVariant()));
     QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestMessages::replaceQuestionKeepsTheBulkSessionAlive()
+{
+    // A bulk send over an area that holds data, against the simulated instrument: while the user
+    // looks at the question the command keeps the instrument's session alive, then replaces.
+    using platform::instrument::SimulatedInstrument;
+    namespace PS = sysex::PS;
+    SimulatedInstrument instrument;
+    std::unique_ptr<comm::KeyboardCommunicator> communicator(comm::KeyboardCommunicator::instance());
+    QVERIFY(communicator->isConnected());
+    QString model = QStringLiteral("QN-4T");
+    data::currentKeyboardInfo = data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
+    const QByteArray old(10, '\x11');
+    const QByteArray replacement(100, '\x22');
+    instrument.setAreaData(PS::Tone, PS::User, 20, old);
+    instrument.clearLog();
+
+    auto *buffer = new QBuffer;
+    buffer->setData(replacement);
+    QSharedPointer<comm::BulkSendCommand> send(
+        new comm::BulkSendCommand(communicator->deviceHandler(), PS::Tone, 20, buffer));
+    buffer->setParent(send.data());
+    send->memType = PS::User;
+    gui::DataReplaceUserConfirmChecker checker;
+    send->checker = &checker;
+
+    const auto keepAlives = [&instrument] {
+        int count = 0;
+        for (const auto &entry : instrument.log())
+            count += entry.incoming && entry.bytes.size() > 5 && quint8(entry.bytes[5]) == sysex::Command::EXI;
+        return count;
+    };
+    presenter_->answer = [&](const gui::MessageBoxContent &, QObject *, const char *) {
+        return QTest::qWaitFor([&] { return keepAlives() >= 2; }, 10000) ? QMessageBox::Yes : QMessageBox::No;
+    };
+    QVariant result;
+    connect(send.data(), qOverload<QVariant>(&comm::AbstractCommand::finished), this,
+            [&](const QVariant &r) { result = r; }, Qt::DirectConnection);
+    QSignalSpy finished(send.data(), SIGNAL(finished(QVariant)));
+    communicator->enqueue(3, send);
+    QVERIFY(finished.wait(20000));
+
+    QCOMPARE(result.value<comm::BulkSendCommandResult>().errorCode, 0);
+    QCOMPARE(presenter_->boxes.size(), 1);
+    QCOMPARE(presenter_->texts(), QStringList{"Replace Melody Tone Area EPN:U:60,\nSure?"});
+    QVERIFY(keepAlives() >= 2);
+    QCOMPARE(instrument.areaData(PS::Tone, PS::User, 20), replacement);
 }
 
 QTEST_MAIN(TestMessages)
