@@ -11,10 +11,12 @@
 
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -377,6 +379,7 @@ void TestShellWindows::splashWindow()
     QCOMPARE(splash.progressValue(), 0);
     QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(splash.frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
     QCOMPARE(splash.findChild<QFrame *>("frame")->styleSheet(),
              QStringLiteral("QFrame#frame {\n\tbackground-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:1, "
                             "stop:0 rgba(190, 187, 172, 255), stop:1 rgba(255, 255, 255, 255));\n}"));

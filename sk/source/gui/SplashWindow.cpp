@@ -1,13 +1,12 @@
 #include "SplashWindow.h"
 
 #include "OwnStyle.h"
+#include "WindowPlacement.h"
 #include "ui_SplashWindow.h"
 
 #include <KeyboardInfo.h>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace kub::skpr::gui {
 
@@ -20,11 +19,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setProgress(0);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centerOnPrimaryScreen(this);
     const QList<data::KeyboardInfo *> models = data::KeyboardInfo::all();
     if (!models.isEmpty())
         ui_->icon->setPixmap(QPixmap(models.first()->windowIconPath()));

@@ -1,12 +1,11 @@
 #include "WaitingNotifierWindow.h"
 
 #include "CloseLockable.h"
+#include "WindowPlacement.h"
 #include "ui_WaitingNotifierWindow.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMutex>
-#include <QScreen>
 
 #include <atomic>
 
@@ -44,11 +43,7 @@ WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
     permitted_ = true;
     ui_->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centerOnPrimaryScreen(this);
     setWindowModality(Qt::ApplicationModal);
     setModal(true);
     setWindowOpacity(0.9);
