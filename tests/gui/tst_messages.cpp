@@ -107,7 +107,7 @@ void TestMessages::init()
     MessageDialog::setConfirmReplaceTimeLimit(MessageDialog::kDefaultConfirmReplaceTimeLimitMs);
 }
 
-enum RequestKind { Message, FileError, CommandError };
+enum RequestKind { Message, FileError, CommandError, ShownNow };
 
 void TestMessages::errorBoxes_data()
 {
@@ -141,6 +141,7 @@ void TestMessages::errorBoxes_data()
     QTest::newRow("already running has no detail") << int(Message) << 5 << file << "Already Running";
     QTest::newRow("empty detail") << int(Message) << 2 << QVariant(QString()) << "File Read Error";
     QTest::newRow("number detail") << int(Message) << 8 << QVariant(42) << "File Too Large\n42";
+    QTest::newRow("already running at once") << int(ShownNow) << 5 << QVariant() << "Already Running";
     QTest::newRow("id 0") << int(Message) << 0 << file << "";
     QTest::newRow("id 12") << int(Message) << 12 << file << "";
 }
@@ -156,8 +157,10 @@ void TestMessages::errorBoxes()
     case Message: MessageDialog::request(code, detail); break;
     case FileError: MessageDialog::requestFileError(code, detail); break;
     case CommandError: MessageDialog::requestCommandError(comm::CommandErrorCode::T(code), detail); break;
+    case ShownNow: MessageDialog::showNow(code, detail); break;
     }
-    QVERIFY(presenter_->boxes.isEmpty()); // shown later, by the event loop
+    // Requests are shown later, by the event loop.
+    QCOMPARE(presenter_->boxes.size(), kind == ShownNow ? 1 : 0);
     QCoreApplication::processEvents();
 
     if (text.isEmpty()) {
