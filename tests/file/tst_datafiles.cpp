@@ -617,8 +617,9 @@ void TestDataFiles::commandErrors_data()
     QTest::newRow("read") << 1 << 6;
     QTest::newRow("write") << 2 << 7;
     QTest::newRow("format") << 3 << 3;
-    QTest::newRow("model name") << 4 << 11;
-    QTest::newRow("too large") << 5 << 11;
+    QTest::newRow("model name") << 4 << 3;
+    QTest::newRow("too large") << 5 << 10;
+    QTest::newRow("unknown") << 6 << 11;
     QTest::newRow("negative") << -1 << 11;
 }
 

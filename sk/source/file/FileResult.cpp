@@ -8,7 +8,9 @@ comm::CommandErrorCode::T fileResultToCommandError(int fileResult)
     case FileResult::Ok: return comm::CommandErrorCode::None;
     case FileResult::ReadError: return comm::CommandErrorCode::FileRead;
     case FileResult::WriteError: return comm::CommandErrorCode::FileWrite;
-    case FileResult::FormatError: return comm::CommandErrorCode::FileFormat;
+    case FileResult::FormatError:
+    case FileResult::ModelMismatch: return comm::CommandErrorCode::FileFormat;
+    case FileResult::TooLarge: return comm::CommandErrorCode::FileTooLarge;
     default: return comm::CommandErrorCode::Other;
     }
 }

@@ -17,7 +17,9 @@ enum : int {
 };
 } // namespace FileResult
 
-// 0 -> None, 1 -> FileRead, 2 -> FileWrite, 3 -> FileFormat, anything else -> Other.
+// 0 -> None, 1 -> FileRead, 2 -> FileWrite, 3 -> FileFormat, 4 -> FileFormat (a file of another
+// model is no valid file here, as the send checks judge it), 5 -> FileTooLarge, anything else ->
+// Other. Both failures of the send checks thus reach the user instead of ending silently.
 comm::CommandErrorCode::T fileResultToCommandError(int fileResult);
 
 } // namespace kub::skpr::file
