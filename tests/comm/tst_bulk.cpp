@@ -156,6 +156,12 @@ private slots:
     void suspendKeepsTheSessionAlive();
     void runningCount();
     void endOfSeriesAndReject();
+    void receiveAlwaysYieldsItsRecord_data();
+    void receiveAlwaysYieldsItsRecord();
+    void failedPowerOffReadStillRejects();
+    void cancelReachesAWaitWithinOneStep();
+    void progressStaysWithinItsTotal();
+    void synchronousTransferBehindALongJobSaysBusy();
 
 private:
     // Queues the command on queue 3 and waits for it; returns its result.
@@ -218,6 +224,10 @@ QVariant TestBulk::run(const QSharedPointer<comm::AbstractCommand> &command)
         return {};
     return result;
 }
+
+// How a receive is made to end before its session.
+enum class EarlyEnd { Silent, ClosedPort, CancelledInQueue, BulkDisabled };
+Q_DECLARE_METATYPE(EarlyEnd)
 
 QSharedPointer<comm::BulkSendCommand> TestBulk::sender(int category, int number, const QByteArray &data, int memType)
 {
@@ -583,3 +593,129 @@ void TestBulk::endOfSeriesAndReject()
 
 QTEST_MAIN(TestBulk)
 #include "tst_bulk.moc"
+
+void TestBulk::receiveAlwaysYieldsItsRecord_data()
+{
+    QTest::addColumn<EarlyEnd>("end");
+    QTest::addColumn<int>("code");
+    QTest::newRow("silent instrument") << EarlyEnd::Silent << int(CommandErrorCode::Communication);
+    QTest::newRow("closed port") << EarlyEnd::ClosedPort << int(CommandErrorCode::Communication);
+    QTest::newRow("cancelled while queued") << EarlyEnd::CancelledInQueue << int(CommandErrorCode::Cancelled);
+    QTest::newRow("bulk disabled") << EarlyEnd::BulkDisabled << int(CommandErrorCode::BulkSessionDisabled);
+}
+
+void TestBulk::receiveAlwaysYieldsItsRecord()
+{
+    // However early a receive ends, its record carries the reason, never the unset 13.
+    QFETCH(EarlyEnd, end);
+    QFETCH(int, code);
+    instrument_->setAreaData(PS::Drum, PS::User, 12, sequence(40));
+    midi::DeviceHandler closed;
+    midi::DeviceHandler *handler = end == EarlyEnd::ClosedPort ? &closed : communicator_->deviceHandler();
+    auto *buffer = new QBuffer;
+    const comm::CommandPtr c = comm::adoptCommand(new comm::BulkReceiveCommand(handler, PS::Drum, 12, buffer));
+    buffer->setParent(c.data());
+    if (end == EarlyEnd::Silent)
+        instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    if (end == EarlyEnd::BulkDisabled)
+        instrument_->setBulkSessionEnabled(false);
+    if (end == EarlyEnd::CancelledInQueue) {
+        communicator_->enqueueWait(200, 3); // holds the thread while the receive waits its turn
+        QTimer::singleShot(50, c.data(), [&] { c->cancel(); });
+    }
+    const auto r = run(c).value<comm::BulkReceiveCommandResult>();
+    QCOMPARE(r.errorCode, code);
+    QVERIFY(!r.completed);
+    QVERIFY(!buffer->isOpen());
+    QVERIFY(bulkOnly(conversation(*instrument_)).isEmpty()); // nothing of a session went out
+
+    if (end == EarlyEnd::Silent) {
+        // The synchronous form reports the silence as such.
+        int error = -1;
+        QVERIFY(communicator_->receiveBulkDataOne(&error, PS::Drum, 12, PS::User).isEmpty());
+        QCOMPARE(error, int(CommandErrorCode::Communication));
+    }
+}
+
+void TestBulk::failedPowerOffReadStillRejects()
+{
+    // Before firmware 1.10 the session start reads the power-off settings first. When they do not
+    // come, the start is not sent, and the session ends through its retries with RJC and 4.
+    QString model = QStringLiteral("QN-4T");
+    data::currentKeyboardInfo = data::KeyboardInfo::find(model, 35517);
+    instrument_->setRevision(35517);
+    auto c = sender(PS::Drum, 13, sequence(20));
+    Checker yes;
+    c->checker = &yes;
+    // The three checks (enabled, existence, free space) answer; the power-off reads do not.
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, 3);
+    const auto r = run(c).value<comm::BulkSendCommandResult>();
+    QCOMPARE(r.errorCode, int(CommandErrorCode::ProtocolFailure));
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)), (QStringList{"ERR0", "ERR0", "ERR0", "RJC6/1"}));
+}
+
+void TestBulk::cancelReachesAWaitWithinOneStep()
+{
+    // A cancel during a silent step ends the session at the next message: one step, not the
+    // three retries.
+    constexpr int kStepMs = 1000;
+    comm::BulkDumpCommand::setDefaultStepTimeout(kStepMs);
+    instrument_->bulk().setSilent(true);
+    auto c = sender(PS::Tone, 50, sequence(50));
+    QSignalSpy started(c.data(), SIGNAL(started(QVariant)));
+    QSignalSpy finished(c.data(), SIGNAL(finished(QVariant)));
+    communicator_->enqueue(3, c);
+    QVERIFY(started.wait(5000));
+    QTRY_VERIFY(bulkOnly(conversation(*instrument_)).contains(QStringLiteral("SBS3")));
+    QElapsedTimer t;
+    t.start();
+    c->cancel();
+    QVERIFY(finished.wait(10000));
+    QVERIFY2(t.elapsed() < 2 * kStepMs, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(finished.first().first().value<comm::BulkSendCommandResult>().errorCode, int(CommandErrorCode::Cancelled));
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)), (QStringList{"SBS3", "RJC3/1"}));
+}
+
+void TestBulk::progressStaysWithinItsTotal()
+{
+    // The display picture counts toward the total as it counts toward what is done, and the
+    // checks before the session announce the job at 0.
+    for (const bool receive : {false, true}) {
+        comm::CommandPtr c;
+        if (receive) {
+            instrument_->setAreaData(PS::Tone, PS::User, 20, sequence(700));
+            auto *buffer = new QBuffer;
+            c = comm::adoptCommand(new comm::BulkReceiveCommand(communicator_->deviceHandler(), PS::Tone, 20, buffer));
+            buffer->setParent(c.data());
+            static_cast<comm::BulkReceiveCommand *>(c.data())->lcdImagePath = QStringLiteral(":/lcd/saving.lcd");
+        } else {
+            auto s = sender(PS::Tone, 20, sequence(700));
+            s->lcdImagePath = QStringLiteral(":/lcd/loading.lcd");
+            c = s;
+        }
+        QList<QPair<int, int>> steps;
+        connect(c.data(), &comm::AbstractCommand::progress, this, [&](int done, int total) { steps << qMakePair(done, total); },
+                Qt::DirectConnection);
+        run(c);
+        QVERIFY(steps.size() > 2);
+        QCOMPARE(steps.first(), qMakePair(0, 0));
+        for (const auto &[done, total] : std::as_const(steps))
+            QVERIFY2(done <= total, qPrintable(QStringLiteral("%1/%2").arg(done).arg(total)));
+        QCOMPARE(steps.last().first, steps.last().second);
+    }
+}
+
+void TestBulk::synchronousTransferBehindALongJobSaysBusy()
+{
+    // A job the thread cannot leave holds the synchronous transfer past its turn limit: the
+    // transfer says busy, asks nothing of the instrument and opens no series.
+    communicator_->enqueueWait(comm::AbstractCommand::defaultReplyTimeout() + 2000, 3);
+    QCOMPARE(communicator_->sendBulkDataOne(PS::Tone, sequence(10), 70, PS::User), CommandErrorCode::Busy);
+    QCOMPARE(comm::KeyboardCommunicator::lastSynchronousError(), CommandErrorCode::Busy);
+    int error = -1;
+    communicator_->enqueueWait(comm::AbstractCommand::defaultReplyTimeout() + 2000, 3);
+    QVERIFY(communicator_->receiveBulkDataOne(&error, PS::Tone, 70, PS::User).isEmpty());
+    QCOMPARE(error, int(CommandErrorCode::Busy));
+    QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
+    QVERIFY(conversation(*instrument_).isEmpty());
+}
