@@ -361,7 +361,7 @@ void TestCommandFramework::clearedCommandsEndAsCancelled()
     running->stepMs = 150;
     QSignalSpy runningStarted(running.data(), SIGNAL(started(QVariant)));
     communicator.enqueue(4, running);
-    QVERIFY(runningStarted.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!runningStarted.isEmpty(), 5000);
     QList<QSharedPointer<ProbeCommand>> waiting{probe("w3"), probe("w4"), probe("w0")};
     QList<SignalLog *> logs;
     for (const auto &c : waiting) {
