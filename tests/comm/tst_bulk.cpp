@@ -20,8 +20,10 @@
 #include <SimulatedInstrument.h>
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QTest>
 
 using namespace kub::skpr;
@@ -33,7 +35,9 @@ namespace PS = sysex::PS;
 
 namespace {
 
-constexpr int kStepTimeoutMs = 150;
+// The shortened time-outs of the tests that await silence.
+constexpr int kStepTimeoutMs = 300;
+constexpr int kReplyTimeoutMs = 300;
 
 QByteArray sequence(int length, int seed = 3)
 {
@@ -156,8 +160,19 @@ private slots:
     void suspendKeepsTheSessionAlive();
     void runningCount();
     void endOfSeriesAndReject();
+    void receiveAlwaysYieldsItsRecord_data();
+    void receiveAlwaysYieldsItsRecord();
+    void failedPowerOffReadStillRejects();
+    void cancelReachesAWaitWithinOneStep();
+    void progressStaysWithinItsTotal();
+    void synchronousTransferBehindALongJobSaysBusy();
 
 private:
+    static void expectSilence()
+    {
+        comm::AbstractCommand::setDefaultReplyTimeout(kReplyTimeoutMs);
+        comm::BulkDumpCommand::setDefaultStepTimeout(kStepTimeoutMs);
+    }
     // Queues the command on queue 3 and waits for it; returns its result.
     QVariant run(const QSharedPointer<comm::AbstractCommand> &command);
     QSharedPointer<comm::BulkSendCommand> sender(int category, int number, const QByteArray &data,
@@ -179,8 +194,9 @@ void TestBulk::initTestCase()
 
 void TestBulk::init()
 {
-    comm::AbstractCommand::setDefaultReplyTimeout(300);
-    comm::BulkDumpCommand::setDefaultStepTimeout(kStepTimeoutMs);
+    // Answers get the instrument's own time; a test that awaits silence shortens it.
+    comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    comm::BulkDumpCommand::setDefaultStepTimeout(comm::BulkDumpCommand::kDefaultStepTimeoutMs);
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     instrument_->setBulkSessionEnabled(true);
     instrument_->bulk().setSilent(false);
@@ -214,10 +230,18 @@ QVariant TestBulk::run(const QSharedPointer<comm::AbstractCommand> &command)
             [&](const QVariant &r) { result = r; }, Qt::DirectConnection);
     QSignalSpy finished(command.data(), SIGNAL(finished(QVariant)));
     communicator_->enqueue(3, command);
-    if (!finished.wait(20000))
-        return {};
+    // The spy records on the communication thread: the signal may be in before any wait begins.
+    for (QDeadlineTimer deadline(20000); finished.isEmpty();) {
+        if (deadline.hasExpired())
+            return {};
+        QTest::qWait(5);
+    }
     return result;
 }
+
+// How a receive is made to end before its session.
+enum class EarlyEnd { Silent, ClosedPort, CancelledInQueue, BulkDisabled };
+Q_DECLARE_METATYPE(EarlyEnd)
 
 QSharedPointer<comm::BulkSendCommand> TestBulk::sender(int category, int number, const QByteArray &data, int memType)
 {
@@ -324,6 +348,8 @@ void TestBulk::checksBeforeASession()
 {
     QFETCH(int, setup);
     QFETCH(int, code);
+    if (setup == 1)
+        expectSilence();
     auto c = sender(PS::Drum, 4, sequence(300));
     switch (setup) {
     case 0:
@@ -379,9 +405,9 @@ void TestBulk::pictureGoesFirst()
     QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, 0);
     QTRY_COMPARE(bulkOnly(conversation(*instrument_)), (QStringList{"SBS3", "HBS40:40", "ESS40/3", "HBS3:60", "ESS3/1", "EXI"}));
     QCOMPARE(instrument_->areaData(PS::LcdController, PS::Work, 0), sequence(40));
-    // The picture counts as done but not in the total.
+    // The picture counts toward both what is done and the total.
     QCOMPARE(progress.last().at(0).toInt(), 100);
-    QCOMPARE(progress.last().at(1).toInt(), 60);
+    QCOMPARE(progress.last().at(1).toInt(), 100);
 
     instrument_->clearLog();
     auto pictureOnly = sender(PS::Tone, 31, QByteArray());
@@ -434,6 +460,7 @@ void TestBulk::errRepliesShrinkThePackets()
 
 void TestBulk::silentInstrumentIsRejected()
 {
+    expectSilence();
     instrument_->bulk().setSilent(true);
     auto c = sender(PS::Tone, 49, sequence(50));
     QElapsedTimer t;
@@ -535,7 +562,7 @@ void TestBulk::suspendKeepsTheSessionAlive()
     QTest::qWait(900);
     const int duringPause = int(progress.size());
     c->setSuspended(false);
-    QVERIFY(finished.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
     instrument_->setReplyDelay(0);
     QVERIFY(duringPause < 12);
     QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 60), sequence(152 * 12));
@@ -558,9 +585,9 @@ void TestBulk::runningCount()
     QSignalSpy finished(c.data(), SIGNAL(finished(QVariant)));
     QVERIFY(!comm::BulkDumpCommand::isAnyRunning());
     communicator_->enqueue(3, c);
-    QVERIFY(started.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), 5000);
     QTRY_VERIFY(comm::BulkDumpCommand::isAnyRunning());
-    QVERIFY(finished.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
     QVERIFY(!comm::BulkDumpCommand::isAnyRunning());
     instrument_->setReplyDelay(0);
 }
@@ -583,3 +610,135 @@ void TestBulk::endOfSeriesAndReject()
 
 QTEST_MAIN(TestBulk)
 #include "tst_bulk.moc"
+
+void TestBulk::receiveAlwaysYieldsItsRecord_data()
+{
+    QTest::addColumn<EarlyEnd>("end");
+    QTest::addColumn<int>("code");
+    QTest::newRow("silent instrument") << EarlyEnd::Silent << int(CommandErrorCode::Communication);
+    QTest::newRow("closed port") << EarlyEnd::ClosedPort << int(CommandErrorCode::Communication);
+    QTest::newRow("cancelled while queued") << EarlyEnd::CancelledInQueue << int(CommandErrorCode::Cancelled);
+    QTest::newRow("bulk disabled") << EarlyEnd::BulkDisabled << int(CommandErrorCode::BulkSessionDisabled);
+}
+
+void TestBulk::receiveAlwaysYieldsItsRecord()
+{
+    // However early a receive ends, its record carries the reason, never the unset 13.
+    QFETCH(EarlyEnd, end);
+    QFETCH(int, code);
+    if (end == EarlyEnd::Silent)
+        expectSilence();
+    instrument_->setAreaData(PS::Drum, PS::User, 12, sequence(40));
+    midi::DeviceHandler closed;
+    midi::DeviceHandler *handler = end == EarlyEnd::ClosedPort ? &closed : communicator_->deviceHandler();
+    auto *buffer = new QBuffer;
+    const comm::CommandPtr c = comm::adoptCommand(new comm::BulkReceiveCommand(handler, PS::Drum, 12, buffer));
+    buffer->setParent(c.data());
+    if (end == EarlyEnd::Silent)
+        instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    if (end == EarlyEnd::BulkDisabled)
+        instrument_->setBulkSessionEnabled(false);
+    if (end == EarlyEnd::CancelledInQueue) {
+        communicator_->enqueueWait(200, 3); // holds the thread while the receive waits its turn
+        QTimer::singleShot(50, c.data(), [&] { c->cancel(); });
+    }
+    const auto r = run(c).value<comm::BulkReceiveCommandResult>();
+    QCOMPARE(r.errorCode, code);
+    QVERIFY(!r.completed);
+    QVERIFY(!buffer->isOpen());
+    QVERIFY(bulkOnly(conversation(*instrument_)).isEmpty()); // nothing of a session went out
+
+    if (end == EarlyEnd::Silent) {
+        // The synchronous form reports the silence as such.
+        int error = -1;
+        QVERIFY(communicator_->receiveBulkDataOne(&error, PS::Drum, 12, PS::User).isEmpty());
+        QCOMPARE(error, int(CommandErrorCode::Communication));
+    }
+}
+
+void TestBulk::failedPowerOffReadStillRejects()
+{
+    // Before firmware 1.10 the session start reads the power-off settings first. When they do not
+    // come, the start is not sent, and the session ends through its retries with RJC and 4.
+    QString model = QStringLiteral("QN-4T");
+    data::currentKeyboardInfo = data::KeyboardInfo::find(model, 35517);
+    instrument_->setRevision(35517);
+    expectSilence();
+    auto c = sender(PS::Drum, 13, sequence(20));
+    Checker yes;
+    c->checker = &yes;
+    // The three checks (enabled, existence, free space) answer; the power-off reads do not.
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, 3);
+    const auto r = run(c).value<comm::BulkSendCommandResult>();
+    QCOMPARE(r.errorCode, int(CommandErrorCode::ProtocolFailure));
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)), (QStringList{"ERR0", "ERR0", "ERR0", "RJC6/1"}));
+}
+
+void TestBulk::cancelReachesAWaitWithinOneStep()
+{
+    // A cancel during a silent step ends the session at the next message: one step, not the
+    // three retries.
+    constexpr int kStepMs = 1000;
+    comm::BulkDumpCommand::setDefaultStepTimeout(kStepMs);
+    instrument_->bulk().setSilent(true);
+    auto c = sender(PS::Tone, 50, sequence(50));
+    QSignalSpy started(c.data(), SIGNAL(started(QVariant)));
+    QSignalSpy finished(c.data(), SIGNAL(finished(QVariant)));
+    communicator_->enqueue(3, c);
+    QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), 5000);
+    QTRY_VERIFY(bulkOnly(conversation(*instrument_)).contains(QStringLiteral("SBS3")));
+    QElapsedTimer t;
+    t.start();
+    c->cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+    QVERIFY2(t.elapsed() < 2 * kStepMs, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(finished.first().first().value<comm::BulkSendCommandResult>().errorCode, int(CommandErrorCode::Cancelled));
+    QTRY_COMPARE(bulkOnly(conversation(*instrument_)), (QStringList{"SBS3", "RJC3/1"}));
+}
+
+void TestBulk::progressStaysWithinItsTotal()
+{
+    // The display picture counts toward the total as it counts toward what is done, and the
+    // checks before the session announce the job at 0.
+    Checker yes;
+    for (const bool receive : {false, true}) {
+        comm::CommandPtr c;
+        if (receive) {
+            instrument_->setAreaData(PS::Tone, PS::User, 92, sequence(700));
+            auto *buffer = new QBuffer;
+            c = comm::adoptCommand(new comm::BulkReceiveCommand(communicator_->deviceHandler(), PS::Tone, 92, buffer));
+            buffer->setParent(c.data());
+            static_cast<comm::BulkReceiveCommand *>(c.data())->lcdImagePath = QStringLiteral(":/lcd/saving.lcd");
+        } else {
+            auto s = sender(PS::Tone, 92, sequence(700));
+            s->lcdImagePath = QStringLiteral(":/lcd/loading.lcd");
+            s->checker = &yes;
+            c = s;
+        }
+        QList<QPair<int, int>> steps;
+        connect(c.data(), &comm::AbstractCommand::progress, this, [&](int done, int total) { steps << qMakePair(done, total); },
+                Qt::DirectConnection);
+        run(c);
+        QVERIFY(steps.size() > 2);
+        QCOMPARE(steps.first(), qMakePair(0, 0));
+        for (const auto &[done, total] : std::as_const(steps))
+            QVERIFY2(done <= total, qPrintable(QStringLiteral("%1/%2").arg(done).arg(total)));
+        QCOMPARE(steps.last().first, steps.last().second);
+    }
+}
+
+void TestBulk::synchronousTransferBehindALongJobSaysBusy()
+{
+    // A job the thread cannot leave holds the synchronous transfer past its turn limit: the
+    // transfer says busy, asks nothing of the instrument and opens no series.
+    expectSilence();
+    communicator_->enqueueWait(comm::AbstractCommand::defaultReplyTimeout() + 2000, 3);
+    QCOMPARE(communicator_->sendBulkDataOne(PS::Tone, sequence(10), 70, PS::User), CommandErrorCode::Busy);
+    QCOMPARE(comm::KeyboardCommunicator::lastSynchronousError(), CommandErrorCode::Busy);
+    int error = -1;
+    communicator_->enqueueWait(comm::AbstractCommand::defaultReplyTimeout() + 2000, 3);
+    QVERIFY(communicator_->receiveBulkDataOne(&error, PS::Tone, 70, PS::User).isEmpty());
+    QCOMPARE(error, int(CommandErrorCode::Busy));
+    QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
+    QVERIFY(conversation(*instrument_).isEmpty());
+}

@@ -9,6 +9,8 @@
 #include <DeviceHandler.h>
 
 #include <QMutex>
+#include <QPointer>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -112,7 +114,7 @@ private:
 
 QSharedPointer<ProbeCommand> probe(const QString &name, ProbeCommand::Ending ending = ProbeCommand::Ending::Success)
 {
-    return QSharedPointer<ProbeCommand>(new ProbeCommand(name, nullptr, ending));
+    return comm::adoptCommand(new ProbeCommand(name, nullptr, ending)).staticCast<ProbeCommand>();
 }
 
 // Records every signal of a command, in order, with the results.
@@ -149,6 +151,11 @@ private slots:
     void suspendPausesAndResumes();
     void queueEdges();
     void compositeRunsItsCommandsInOrder();
+    void cancelKeepsAnErrorAlreadyHeld();
+    void clearedCommandsEndAsCancelled();
+    void commandsAreReleasedOnTheirOwnThread();
+    void abandonOnlyBeforeTheStart();
+    void cancelAndSuspendAtAnyMoment();
 };
 
 void TestCommandFramework::runSequence()
@@ -312,8 +319,12 @@ void TestCommandFramework::queueEdges()
     q.enqueue(-1, probe("nowhere"));
     QCOMPARE(q.firstNonEmpty(), -1);
     q.enqueue(2, probe("two"));
+    q.enqueue(4, probe("four"));
     QVERIFY(!q.isEmpty(2));
-    q.clearAll();
+    QCOMPARE(q.clear(4).size(), 1);
+    QVERIFY(!q.isEmpty(2));
+    QVERIFY(q.clear(9).isEmpty());
+    QCOMPARE(q.clearAll().size(), 1);
     QVERIFY(q.isEmpty(2));
 }
 
@@ -330,6 +341,148 @@ void TestCommandFramework::compositeRunsItsCommandsInOrder()
     composite.run();
     QCOMPARE(takeJournal().filter(":step"), (QStringList{"one:step", "two:step"}));
     QCOMPARE(result.toList(), (QVariantList{0, int(CommandErrorCode::FileWrite)}));
+}
+
+void TestCommandFramework::cancelKeepsAnErrorAlreadyHeld()
+{
+    ProbeCommand c(QStringLiteral("a"));
+    c.setErrorCode(CommandErrorCode::FileWrite);
+    c.cancel();
+    QCOMPARE(c.errorCode(), int(CommandErrorCode::FileWrite));
+    QVERIFY(c.isCancelled());
+}
+
+void TestCommandFramework::clearedCommandsEndAsCancelled()
+{
+    // A clear drops what waits, but everything dropped still ends, as cancelled, so a progress
+    // display that counted it catches up; the running command goes on.
+    comm::BaseKeyboardCommunicator communicator;
+    auto running = probe("running");
+    running->stepMs = 150;
+    QSignalSpy runningStarted(running.data(), SIGNAL(started(QVariant)));
+    communicator.enqueue(4, running);
+    QTRY_VERIFY_WITH_TIMEOUT(!runningStarted.isEmpty(), 5000);
+    QList<QSharedPointer<ProbeCommand>> waiting{probe("w3"), probe("w4"), probe("w0")};
+    QList<SignalLog *> logs;
+    for (const auto &c : waiting) {
+        logs << new SignalLog;
+        logs.last()->attach(c.data());
+    }
+    communicator.enqueue(3, waiting[0]);
+    communicator.enqueue(4, waiting[1]);
+    communicator.enqueue(0, waiting[2]);
+    communicator.clearCommandQueues();
+    for (SignalLog *log : std::as_const(logs))
+        QCOMPARE(log->entries, (QStringList{"started", "finished(QVariant):5"}));
+    QTRY_VERIFY(journalHas("running:finalize"));
+    QCOMPARE(takeJournal().filter(":step"), QStringList{"running:step"});
+    QCOMPARE(running->errorCode(), 0);
+    qDeleteAll(logs);
+}
+
+void TestCommandFramework::commandsAreReleasedOnTheirOwnThread()
+{
+    comm::CommunicationThread thread;
+    QThread *destroyedOn = nullptr;
+    {
+        auto c = probe("a");
+        connect(c.data(), &QObject::destroyed, this, [&] { destroyedOn = QThread::currentThread(); },
+                Qt::DirectConnection);
+        thread.queues().enqueue(3, c);
+    }
+    thread.start();
+    QTRY_VERIFY(destroyedOn);
+    QCOMPARE(destroyedOn, QThread::currentThread());
+    thread.quit();
+    thread.wait();
+}
+
+void TestCommandFramework::abandonOnlyBeforeTheStart()
+{
+    // A waiter that gives up either keeps the command from ever starting, or learns that it has
+    // started and must be waited for: never both, never neither.
+    comm::CommunicationThread thread;
+    thread.start();
+    int abandoned = 0;
+    for (int i = 0; i < 200; ++i) {
+        auto c = probe("x");
+        QSignalSpy finished(c.data(), SIGNAL(finished(QVariant)));
+        thread.queues().enqueue(3, c);
+        if (i % 3)
+            QThread::usleep(QRandomGenerator::global()->bounded(200));
+        const bool gaveUp = c->abandon();
+        abandoned += gaveUp;
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(c->stepsDone.load(), gaveUp ? 0 : 1);
+        QCOMPARE(c->errorCode(), gaveUp ? int(CommandErrorCode::Cancelled) : 0);
+    }
+    QVERIFY(abandoned > 0);
+    thread.quit();
+    thread.wait();
+}
+
+void TestCommandFramework::cancelAndSuspendAtAnyMoment()
+{
+    // A thousand jobs, some of them batch-wired and some failing, cancelled and suspended from
+    // this thread at random moments while the communication thread runs and releases them.
+    // Every job ends exactly once; with the sanitizers no call meets a released command.
+    comm::BaseKeyboardCommunicator communicator;
+    constexpr int kJobs = 1000;
+    QList<QPointer<ProbeCommand>> jobs;
+    std::atomic_int finishedCount{0};
+    QList<int> endings(kJobs, 0);
+    QMutex endingsMutex;
+    auto *random = QRandomGenerator::global();
+    for (int i = 0; i < kJobs; ++i) {
+        const auto ending = random->bounded(10) == 0 ? ProbeCommand::Ending::Error : ProbeCommand::Ending::Success;
+        auto c = comm::adoptCommand(new ProbeCommand(QStringLiteral("j%1").arg(i), nullptr, ending,
+                                                     1 + int(random->bounded(3))))
+                     .staticCast<ProbeCommand>();
+        connect(c.data(), qOverload<QVariant>(&AbstractCommand::finished), this,
+                [&, i](const QVariant &) {
+                    QMutexLocker lock(&endingsMutex);
+                    ++endings[i];
+                    ++finishedCount;
+                },
+                Qt::DirectConnection);
+        if (i % 4 == 0)
+            communicator.batchCancelWiring(c.data());
+        jobs << QPointer<ProbeCommand>(c.data());
+        communicator.enqueue(3 + int(random->bounded(2)), c);
+        // Poke a few jobs that are queued, running or already gone.
+        for (int k = 0; k < 3; ++k) {
+            const QPointer<ProbeCommand> &target = jobs[int(random->bounded(qsizetype(jobs.size())))];
+            if (!target)
+                continue;
+            switch (random->bounded(3)) {
+            case 0:
+                target->cancel();
+                break;
+            case 1:
+                target->setSuspended(true);
+                break;
+            default:
+                target->setSuspended(false);
+                break;
+            }
+        }
+        if (i % 50 == 0)
+            QCoreApplication::processEvents(); // lets released jobs go
+    }
+    // Whatever is still suspended goes on; then everything ends.
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 for (const auto &job : std::as_const(jobs)) {
+                                     if (job)
+                                         job->setSuspended(false);
+                                 }
+                                 return finishedCount.load() == kJobs;
+                             }()),
+                             60000);
+    QMutexLocker lock(&endingsMutex);
+    for (const int n : std::as_const(endings))
+        QCOMPARE(n, 1);
+    lock.unlock();
+    QTRY_VERIFY(std::none_of(jobs.cbegin(), jobs.cend(), [](const QPointer<ProbeCommand> &j) { return !j.isNull(); }));
 }
 
 QTEST_MAIN(TestCommandFramework)

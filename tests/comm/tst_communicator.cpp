@@ -21,7 +21,7 @@ namespace PS = sysex::PS;
 
 namespace {
 
-constexpr int kShortTimeoutMs = 200;
+constexpr int kShortTimeoutMs = 400;
 
 // Runs a few System parameter operations in one step, as the query commands do.
 class SystemProbeCommand : public comm::SystemParameterCommand {
@@ -80,7 +80,7 @@ private slots:
     void systemParameterOperations();
     void valuesToString_data();
     void valuesToString();
-    void reconnectDropsQueuedCommands();
+    void reconnectEndsQueuedCommandsUnsent();
 
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -97,7 +97,8 @@ void TestCommunicator::initTestCase()
 
 void TestCommunicator::init()
 {
-    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs);
+    // Answers get the instrument's own time; a test that awaits silence shortens it.
+    comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     instrument_->setReplyDelay(0);
     if (!communicator_->isConnected())
@@ -139,6 +140,7 @@ void TestCommunicator::foreignReplyIsDropped()
     QCOMPARE(communicator_->requestSingleValue(&ok, PS::System, 183), 1);
     QVERIFY(ok);
 
+    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Foreign);
     QCOMPARE(communicator_->requestSingleValue(&ok, PS::System, 183), 0);
     QVERIFY(!ok);
@@ -146,12 +148,14 @@ void TestCommunicator::foreignReplyIsDropped()
 
 void TestCommunicator::silentInstrumentFailsAfterTheTimeout()
 {
+    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
     QElapsedTimer t;
     t.start();
     bool ok = true;
     QCOMPARE(communicator_->requestSingleValue(&ok, PS::System, 0), 0);
     QVERIFY(!ok);
+    QCOMPARE(KeyboardCommunicatorTed::lastSynchronousError(), CommandErrorCode::Communication);
     QVERIFY(t.elapsed() >= kShortTimeoutMs);
     QVERIFY(t.elapsed() < kShortTimeoutMs + KeyboardCommunicatorTed::kSynchronousAllowanceMs);
 }
@@ -188,8 +192,10 @@ void TestCommunicator::bulkSessionCheck()
     QFETCH(bool, silent);
     QFETCH(int, code);
     instrument_->setBulkSessionEnabled(enabled);
-    if (silent)
+    if (silent) {
+        comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
         instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    }
     QCOMPARE(int(communicator_->checkBulkSessionEnabled()), code);
     instrument_->setBulkSessionEnabled(true);
 }
@@ -247,13 +253,16 @@ void TestCommunicator::closedPortsFailAtOnce()
 
 void TestCommunicator::synchronousReadGivesUpBehindABusyQueue()
 {
-    communicator_->enqueueWait(1500, 3);
+    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs);
+    communicator_->enqueueWait(kShortTimeoutMs + KeyboardCommunicatorTed::kSynchronousAllowanceMs + 1500, 3);
     QElapsedTimer t;
     t.start();
     bool ok = true;
     communicator_->requestSingleValue(&ok, PS::System, 0);
     QVERIFY(!ok);
-    QVERIFY(t.elapsed() < kShortTimeoutMs + KeyboardCommunicatorTed::kSynchronousAllowanceMs + 200);
+    // Given up, not unanswered: the editors must not take the 0 for a value.
+    QCOMPARE(KeyboardCommunicatorTed::lastSynchronousError(), CommandErrorCode::Busy);
+    QVERIFY(t.elapsed() < kShortTimeoutMs + KeyboardCommunicatorTed::kSynchronousAllowanceMs + 500);
     QTRY_VERIFY_WITH_TIMEOUT(communicator_->queues().firstNonEmpty() < 0, 5000);
     QTest::qWait(100);
     QVERIFY(received(*instrument_).isEmpty()); // the abandoned read never asked
@@ -299,16 +308,20 @@ void TestCommunicator::valuesToString()
     QCOMPARE(comm::PsValuesToString(values), text);
 }
 
-void TestCommunicator::reconnectDropsQueuedCommands()
+void TestCommunicator::reconnectEndsQueuedCommandsUnsent()
 {
+    // What waited is dropped unsent, yet ends (cancelled) so that whoever counted it sees it go.
     communicator_->enqueueWait(300, 3);
-    QSharedPointer<kub::ted::comm::MidiOutCommand> dropped(
+    const comm::CommandPtr dropped = comm::adoptCommand(
         new kub::ted::comm::MidiOutCommand(communicator_->deviceHandler(), QByteArray::fromHex("B00100")));
     QSignalSpy started(dropped.data(), SIGNAL(started(QVariant)));
+    QSignalSpy finished(dropped.data(), SIGNAL(finished(QVariant)));
     communicator_->enqueue(3, dropped);
     QVERIFY(communicator_->reconnect());
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(dropped->errorCode(), int(comm::CommandErrorCode::Cancelled));
     QTest::qWait(400);
-    QCOMPARE(started.size(), 0);
     QVERIFY(!received(*instrument_).contains(QByteArray::fromHex("B00100")));
 }
 

@@ -8,6 +8,7 @@
 #include <IPSDecoder.h>
 #include <KeyboardCommunicator.h>
 #include <KeyboardInfo.h>
+#include <ParameterCommands.h>
 #include <SysexFrame.h>
 
 #include <DataCategories.h>
@@ -264,11 +265,16 @@ void TestLibrarian::cancelStopsAJobAndItsSeries()
     f.close();
     Receiver first, second;
     Canceller display;
+    // The thread is held until both jobs wait, so the first cannot be done before it is suspended.
+    const comm::CommandPtr hold = comm::adoptCommand(new kub::ted::comm::WaitCommand(100));
+    QSignalSpy held(hold.data(), SIGNAL(finished(QVariant)));
+    communicator_->enqueue(comm::KeyboardCommunicator::kParameterQueue, hold);
     communicator_->copyFile(source, QStringLiteral("copy"), QStringLiteral(".bin"), QDir(dir.path()), -1,
                             QStringLiteral("Copy"), slotsOf(first, &display));
     communicator_->copyFile(source, QStringLiteral("again"), QStringLiteral(".bin"), QDir(dir.path()), -1,
                             QStringLiteral("Again"), slotsOf(second));
     emit display.suspendChangeRequested(true); // held at its first check until the user decides
+    QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 5000);
     QTest::qWait(50);
     emit display.cancelRequested();
     QTRY_COMPARE(second.results.size(), 1);

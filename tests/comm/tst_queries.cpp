@@ -22,7 +22,7 @@ using namespace sysex::SystemParameter;
 
 namespace {
 
-constexpr int kShortTimeoutMs = 150;
+constexpr int kShortTimeoutMs = 400;
 constexpr int kQueryQueue = 3;
 
 // Writes the area selection in the order given, then reads existence and size.
@@ -107,7 +107,8 @@ void TestQueries::initTestCase()
 
 void TestQueries::init()
 {
-    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs);
+    // Answers get the instrument's own time; a test that awaits silence shortens it.
+    comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     instrument_->setQueryOverride(FreeSize, std::nullopt);
     if (!communicator_->isConnected())
@@ -186,8 +187,10 @@ void TestQueries::areaData()
             values.insert(kub::ted::data::PsMakeDataKey(PS::Tone, 0, {}, uint(i)), i < text.size() ? quint8(text[i]) : ' ');
         instrument_->setAreaData(PS::Tone, PS::User, number, kub::ted::data::PsPackByteImage(PS::Tone, values));
     }
-    if (silent)
+    if (silent) {
+        comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
         instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    }
     const auto data = run(new comm::AreaDataCommand(communicator_->deviceHandler(), PS::Tone, number)).value<comm::AreaData>();
     QCOMPARE(data.errorCode, errorCode);
     QCOMPARE(data.category, int(PS::Tone));
@@ -223,7 +226,7 @@ void TestQueries::areaSelectionInAnyOrder()
     comm::CommandPtr keep(probe);
     QSignalSpy finished(probe, SIGNAL(finished(QVariant)));
     communicator_->enqueue(kQueryQueue, keep);
-    QVERIFY(finished.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 5000);
     QCOMPARE(probe->existence, QVector<int>{1});
     QCOMPARE(probe->size, QVector<int>{321});
 }
@@ -255,8 +258,10 @@ void TestQueries::categoryMemory()
     instrument_->setArea(PS::Category(category), PS::User, 4, true, QStringLiteral("B"), 400);
     if (freeOverride >= 0)
         instrument_->setQueryOverride(FreeSize, freeOverride);
-    if (properReplies >= 0)
+    if (properReplies >= 0) {
+        comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
         instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, properReplies);
+    }
     auto *command = new comm::CategoryMemoryCommand(communicator_->deviceHandler(), category);
     command->setInfo(QVariant::fromValue(comm::CategoryMemoryCommandInfo{600, 100}));
     QSignalSpy started(command, SIGNAL(started(QVariant)));
@@ -294,8 +299,10 @@ void TestQueries::dataSizes()
     QFETCH(QList<unsigned>, sizes);
     instrument_->setArea(PS::Drum, PS::User, 11, true, QStringLiteral("x"), 100);
     instrument_->setArea(PS::Drum, PS::User, 13, true, QStringLiteral("y"), 300);
-    if (properReplies >= 0)
+    if (properReplies >= 0) {
+        comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
         instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, properReplies);
+    }
     const QVariant result = run(new comm::DataSizesGetCommand(communicator_->deviceHandler(), PS::Drum, 10, 13));
     QCOMPARE(result.metaType(), QMetaType::fromName("QList<unsigned>"));
     QCOMPARE(result.value<QList<unsigned>>(), sizes);
@@ -307,7 +314,7 @@ void TestQueries::dataSizesWithFirstAfterLast()
     comm::CommandPtr keep(command);
     QSignalSpy finished(command, SIGNAL(finished(QVariant)));
     communicator_->enqueue(kQueryQueue, keep);
-    QVERIFY(finished.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 5000);
     QVERIFY(finished.first().first().value<QList<unsigned>>().isEmpty());
     QCOMPARE(command->errorCode(), 0);
     const QList<QPair<int, int>> writes{{PsMemory, PS::User}, {PsCategory, PS::Drum}};

@@ -13,8 +13,12 @@
 #include <VirtualMidiDevice.h>
 
 #include <QMutex>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace kub::skpr;
 using platform::instrument::SimulatedInstrument;
@@ -110,6 +114,9 @@ private slots:
     void sendsArePaced();
     void midiThru();
     void closedHandlerDoesNothing();
+    void waitForReceived_data();
+    void waitForReceived();
+    void waitLetsOthersSend();
 };
 
 void TestMidiPorts::inputQueuesSystemExclusiveOnly()
@@ -401,6 +408,80 @@ void TestMidiPorts::closedHandlerDoesNothing()
     QCOMPARE(handler.takeReceived(), QByteArray());
     handler.clearReceived();
     handler.close();
+}
+
+// Long enough that a wait ending before it ended on its event, not on the clock.
+constexpr int kEventWaitMs = 20000;
+
+void TestMidiPorts::waitForReceived_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("message arrives") << QStringLiteral("arrives") << true;
+    QTest::newRow("message already waiting") << QStringLiteral("queued") << true;
+    QTest::newRow("woken") << QStringLiteral("wake") << false;
+    QTest::newRow("port closed meanwhile") << QStringLiteral("close") << false;
+    QTest::newRow("no port") << QStringLiteral("no port") << false;
+}
+
+void TestMidiPorts::waitForReceived()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, result);
+    auto device = VirtualMidiDevice::create(QStringLiteral("Waited"), QStringLiteral("Waited"), {});
+    midi::DeviceHandler handler;
+    if (ending != u"no port")
+        QVERIFY(handler.openByNames(QStringLiteral("Waited"), QStringLiteral("Waited")));
+    if (ending == u"queued") {
+        device->send(exclusive(9));
+        QTRY_VERIFY(handler.inDevice->hasMessage());
+    }
+
+    // Repeats its deed until the wait is over, so it cannot come too early to count.
+    std::atomic_bool waitOver{false};
+    std::thread other([&] {
+        while (!waitOver) {
+            if (ending == u"arrives")
+                device->send(exclusive(9));
+            else if (ending == u"wake")
+                handler.wakeWaiters();
+            else if (ending == u"close")
+                handler.close();
+            QThread::msleep(2);
+        }
+    });
+    const QDeadlineTimer deadline(kEventWaitMs);
+    const bool waited = handler.waitForReceived(kEventWaitMs);
+    const bool early = !deadline.hasExpired();
+    waitOver = true;
+    other.join();
+    QCOMPARE(waited, result);
+    QVERIFY(early);
+    if (result)
+        QCOMPARE(handler.takeReceived(), exclusive(9));
+
+    // A wake-up only ends the waits in progress.
+    if (ending == u"wake") {
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!handler.waitForReceived(30));
+        QVERIFY(t.elapsed() >= 30);
+    }
+}
+
+void TestMidiPorts::waitLetsOthersSend()
+{
+    Recorder rec;
+    auto device = VirtualMidiDevice::create(QStringLiteral("Busy"), QStringLiteral("Busy"), rec.receiver());
+    midi::DeviceHandler handler;
+    QVERIFY(handler.openByNames(QStringLiteral("Busy"), QStringLiteral("Busy")));
+    std::atomic_bool waited{false};
+    std::thread waiter([&] { waited = handler.waitForReceived(kEventWaitMs); });
+    handler.send(exclusive(6));
+    QTRY_COMPARE(rec.count(), 1);
+    device->send(exclusive(7));
+    waiter.join();
+    QVERIFY(waited);
 }
 
 QTEST_MAIN(TestMidiPorts)

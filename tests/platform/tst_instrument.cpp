@@ -47,15 +47,17 @@ private slots:
 
 private:
     // Sends a message and returns the instrument's first reply (empty after 300 ms).
-    QByteArray exchange(const QByteArray &message);
-    QByteArray nextReply();
+    QByteArray exchange(const QByteArray &message, int waitMs = 5000);
+    QByteArray nextReply(int waitMs = 5000);
     static int kindOf(const QByteArray &message) { return message.size() > 5 ? quint8(message[5]) : -1; }
     // Reads one area by bulk; acknowledges every packet unless it fails to decode.
     QByteArray bulkRead(PS::Category category, PS::MemType memType, int number, int *errorsSent = nullptr);
 
     // Reads count values and returns them, empty when no acceptable reply came in time.
+    // Waits up to waitMs for the answer: long where one is due, so a busy machine does not fail
+    // the test, short where none should come.
     QVector<int> read(PS::Category category, PS::MemType memType, int number, int id, int index = 0, int count = 1,
-                      sysex::BlockNumber blocks = {});
+                      sysex::BlockNumber blocks = {}, int waitMs = 5000);
     void write(PS::Category category, PS::MemType memType, int number, int id, int index, QVector<int> values,
                const sysex::BlockNumber &blocks = {});
     void writeSystem(int id, int value) { write(PS::System, PS::Work, 0, id, 0, {value}); }
@@ -79,7 +81,7 @@ void TestInstrument::cleanup()
 }
 
 QVector<int> TestInstrument::read(PS::Category category, PS::MemType memType, int number, int id, int index, int count,
-                                  sysex::BlockNumber blocks)
+                                  sysex::BlockNumber blocks, int waitMs)
 {
     sysex::IPREncoder request(category, memType);
     request.setNumber(quint16(number));
@@ -95,10 +97,10 @@ QVector<int> TestInstrument::read(PS::Category category, PS::MemType memType, in
     reply.setRequest(bytes);
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 300) {
+    while (t.elapsed() < waitMs) {
         const QByteArray m = handler_->takeReceived();
         if (m.isEmpty()) {
-            QThread::msleep(1);
+            handler_->waitForReceived(int(qMax<qint64>(waitMs - t.elapsed(), 1)));
             continue;
         }
         try {
@@ -208,7 +210,7 @@ void TestInstrument::faultyReplies()
 {
     QFETCH(int, fault);
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault(fault));
-    QCOMPARE(read(PS::System, PS::Work, 0, 0, 0, 8), QVector<int>{});
+    QCOMPARE(read(PS::System, PS::Work, 0, 0, 0, 8, {}, 300), QVector<int>{});
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     QCOMPARE(read(PS::System, PS::Work, 0, 0, 0, 8).size(), 8);
 }
@@ -227,24 +229,24 @@ void TestInstrument::logsBothDirections()
     QVERIFY(log[1].timeUs >= log[0].timeUs);
 }
 
-QByteArray TestInstrument::nextReply()
+QByteArray TestInstrument::nextReply(int waitMs)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 300) {
+    while (t.elapsed() < waitMs) {
         const QByteArray m = handler_->takeReceived();
         if (!m.isEmpty())
             return m;
-        QThread::msleep(1);
+        handler_->waitForReceived(int(qMax<qint64>(waitMs - t.elapsed(), 1)));
     }
     return {};
 }
 
-QByteArray TestInstrument::exchange(const QByteArray &message)
+QByteArray TestInstrument::exchange(const QByteArray &message, int waitMs)
 {
     handler_->clearReceived();
     handler_->send(message);
-    return nextReply();
+    return nextReply(waitMs);
 }
 
 QByteArray TestInstrument::bulkRead(PS::Category category, PS::MemType memType, int number, int *errorsSent)
@@ -346,7 +348,7 @@ void TestInstrument::bulkFaults()
     QCOMPARE(kindOf(exchange(packet(PS::Tone, PS::User, 9, sequence(10)))), int(sysex::Command::ACK));
     handler_->send(sysex::RJCEncoder(PS::Tone, PS::User, 9).encode());
     instrument_->bulk().setSilent(true);
-    QCOMPARE(exchange(sysex::SBSEncoder(3).encode()), QByteArray());
+    QCOMPARE(exchange(sysex::SBSEncoder(3).encode(), 300), QByteArray());
     instrument_->bulk().setSilent(false);
 
     instrument_->bulk().setCorruptPackets(1);

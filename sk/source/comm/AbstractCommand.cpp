@@ -1,11 +1,13 @@
 #include "AbstractCommand.h"
 
+#include "CommandRegistry.h"
 #include "CommandResults.h"
 
 #include <DeviceHandler.h>
 #include <InDevice.h>
 #include <OutDevice.h>
 
+#include <QThread>
 
 namespace kub::skpr::comm {
 
@@ -18,7 +20,19 @@ std::atomic_int defaultReplyTimeoutMs{AbstractCommand::kDefaultReplyTimeoutMs};
 AbstractCommand::AbstractCommand(midi::DeviceHandler *deviceHandler, QObject *parent)
     : QObject(parent), deviceHandler_(deviceHandler), replyTimeout_(defaultReplyTimeoutMs)
 {
+    clock_.start();
     registerCommandResultTypes();
+}
+
+CommandPtr adoptCommand(AbstractCommand *command)
+{
+    return CommandPtr(command, [](AbstractCommand *c) {
+        CommandRegistry::release(c);
+        if (c->thread() == QThread::currentThread())
+            delete c;
+        else
+            c->deleteLater();
+    });
 }
 
 AbstractCommand::~AbstractCommand() = default;
@@ -40,8 +54,37 @@ bool AbstractCommand::isCancelled()
 
 void AbstractCommand::cancel()
 {
-    errorCode_ = CommandErrorCode::Cancelled;
+    int none = CommandErrorCode::None;
+    errorCode_.compare_exchange_strong(none, CommandErrorCode::Cancelled);
     cancelFlag_ = true;
+}
+
+bool AbstractCommand::abandon()
+{
+    int queued = Queued;
+    if (!phase_.compare_exchange_strong(queued, Abandoned))
+        return false;
+    cancel();
+    return true;
+}
+
+void AbstractCommand::discard()
+{
+    int queued = Queued;
+    phase_.compare_exchange_strong(queued, Abandoned);
+    cancel();
+    emit started(info());
+    emitEnd();
+}
+
+void AbstractCommand::noteActivity()
+{
+    lastActivityMs_ = clock_.elapsed();
+}
+
+qint64 AbstractCommand::quietMs() const
+{
+    return clock_.elapsed() - lastActivityMs_;
 }
 
 void AbstractCommand::setSuspended(bool b)
@@ -51,6 +94,10 @@ void AbstractCommand::setSuspended(bool b)
 
 void AbstractCommand::run()
 {
+    // An abandoned command is already cancelled: it goes by without asking the instrument.
+    int queued = Queued;
+    phase_.compare_exchange_strong(queued, Running);
+    noteActivity();
     if (isCancelled())
         finish();
     if (expectsReplies() && deviceHandler_)
@@ -61,6 +108,11 @@ void AbstractCommand::run()
     }
     emit started(info());
     runSteps();
+    emitEnd();
+}
+
+void AbstractCommand::emitEnd()
+{
     const QVariant r = result();
     if (r.typeId() == QMetaType::QString)
         emit finished(r.toString());
@@ -70,8 +122,10 @@ void AbstractCommand::run()
 void AbstractCommand::runSteps()
 {
     guarded([this] { prepare(); });
-    while (!finishedFlag_)
+    while (!finishedFlag_) {
+        noteActivity();
         guarded([this] { executeStep(); });
+    }
     guarded([this] { finalize(); });
 }
 

@@ -13,6 +13,10 @@ BaseKeyboardCommunicator::BaseKeyboardCommunicator(QObject *parent)
     : QObject(parent), deviceHandler_(new midi::DeviceHandler)
 {
     connected_ = deviceHandler_->openBySearch();
+    const bool relayed = connect(this, SIGNAL(cancelRequestedFromCommand()), this, SLOT(cancelWiredCommands()),
+                                 Qt::DirectConnection);
+    Q_ASSERT(relayed);
+    Q_UNUSED(relayed);
     thread_ = new CommunicationThread;
     thread_->start(QThread::InheritPriority);
 }
@@ -20,6 +24,7 @@ BaseKeyboardCommunicator::BaseKeyboardCommunicator(QObject *parent)
 BaseKeyboardCommunicator::~BaseKeyboardCommunicator()
 {
     thread_->quit();
+    thread_->queues().wake();
     thread_->wait();
     delete thread_;
     deviceHandler_->close();
@@ -33,21 +38,37 @@ CommandQueues &BaseKeyboardCommunicator::queues()
     return thread_->queues();
 }
 
+const CommandQueues &BaseKeyboardCommunicator::queues() const
+{
+    return thread_->queues();
+}
+
 void BaseKeyboardCommunicator::enqueue(int queue, const CommandPtr &command)
 {
     thread_->queues().enqueue(queue, command);
 }
 
+void BaseKeyboardCommunicator::discardAll(const QList<CommandPtr> &dropped)
+{
+    for (const CommandPtr &command : dropped)
+        command->discard();
+}
+
+void BaseKeyboardCommunicator::clearCommandQueues()
+{
+    discardAll(queues().clearAll());
+}
+
 bool BaseKeyboardCommunicator::reconnect()
 {
-    queues().clearAll();
+    clearCommandQueues();
     connected_ = deviceHandler_->openBySearch();
     return connected_;
 }
 
 bool BaseKeyboardCommunicator::reconnectByNames(const QString &inName, const QString &outName)
 {
-    queues().clearAll();
+    clearCommandQueues();
     connected_ = deviceHandler_->openByNames(inName, outName);
     return connected_;
 }
@@ -60,12 +81,18 @@ void BaseKeyboardCommunicator::closeDevice()
 
 void BaseKeyboardCommunicator::batchCancelWiring(AbstractCommand *command)
 {
+    // The way down goes through the registry, not a connection per command: the relay runs on
+    // the communication thread while commands are released on theirs.
+    batch_.add(command);
     const bool up = connect(command, SIGNAL(cancelRequested()), this, SIGNAL(cancelRequestedFromCommand()),
                             Qt::DirectConnection);
-    const bool down = connect(this, SIGNAL(cancelRequestedFromCommand()), command, SLOT(cancel()), Qt::DirectConnection);
-    Q_ASSERT(up && down);
+    Q_ASSERT(up);
     Q_UNUSED(up);
-    Q_UNUSED(down);
+}
+
+void BaseKeyboardCommunicator::cancelWiredCommands()
+{
+    batch_.cancelAll();
 }
 
 } // namespace kub::skpr::comm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandQueues.h"
+#include "CommandRegistry.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -35,7 +36,12 @@ public:
 
     midi::DeviceHandler *deviceHandler() const { return deviceHandler_; }
     CommandQueues &queues();
+    const CommandQueues &queues() const;
     void enqueue(int queue, const CommandPtr &command);
+    // Empties the five queues; the running command goes on. Every dropped command ends as
+    // cancelled (started and finished are emitted on this thread), so whoever counted it sees it
+    // end.
+    void clearCommandQueues();
 
     // A failure of any command so wired cancels every other wired command still alive.
     void batchCancelWiring(AbstractCommand *command);
@@ -43,6 +49,12 @@ public:
 signals:
     void newHeavyCommandRegistered();
     void cancelRequestedFromCommand();
+
+protected:
+    static void discardAll(const QList<CommandPtr> &dropped);
+
+private slots:
+    void cancelWiredCommands();
 
 protected:
     // The one communicator, created as a T on first use and owned by the application object.
@@ -62,6 +74,7 @@ private:
     static QRecursiveMutex instanceMutex_;
 
     midi::DeviceHandler *deviceHandler_;
+    CommandRegistry batch_;
     CommunicationThread *thread_;
     bool connected_ = false;
 };

@@ -10,7 +10,6 @@
 
 #include <QMutexLocker>
 #include <QRecursiveMutex>
-#include <QThread>
 
 #include <atomic>
 
@@ -69,6 +68,9 @@ void BulkDumpCommand::prepare()
 
 void BulkDumpCommand::finalize()
 {
+    // A command that ended before its completion step still lets go of its device.
+    if (device_ && device_->isOpen())
+        device_->close();
     QMutexLocker lock(&running().mutex);
     if (running().count)
         --running().count;
@@ -95,13 +97,15 @@ void BulkDumpCommand::sendMessage(const sysex::Encoder &message)
     const bool bracket = info && info->needsApoModeSwitch() && message.command() == Command::SBS;
     int apoMode = 0;
     if (bracket) {
+        // Without either value the message is not sent; the step then waits for a reply that does
+        // not come and its time-out, retries and rejection end the session properly.
         sysex::IPREncoder read(PS::Spec, PS::Work);
         read.setParameterId(kSpecApoMode);
-        const QVector<int> apo = request(read);
+        const QVector<int> apo = ask(read);
         if (apo.isEmpty())
             return;
         read.setParameterId(kSpecAutoResume);
-        const QVector<int> resume = request(read);
+        const QVector<int> resume = ask(read);
         if (resume.isEmpty())
             return;
         apoMode = apo.first();
@@ -111,6 +115,7 @@ void BulkDumpCommand::sendMessage(const sysex::Encoder &message)
         sendMessage(write);
     }
 
+    noteActivity();
     if (isCancelled()) {
         deviceHandler()->send(rejection().encode());
         setErrorCode(CommandErrorCode::Cancelled);
@@ -128,17 +133,25 @@ void BulkDumpCommand::sendMessage(const sysex::Encoder &message)
     }
 }
 
+int BulkDumpCommand::quietLimitMs() const
+{
+    return qMax(stepTimeout_, replyTimeout());
+}
+
 QByteArray BulkDumpCommand::receiveNext()
 {
     for (;;) {
         const QByteArray message = deviceHandler()->takeReceived();
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
+            noteActivity();
             return message;
-        if (stepTimer_.elapsed() > stepTimeout_) {
+        }
+        const qint64 left = stepTimeout_ - stepTimer_.elapsed();
+        if (left < 0 || !deviceHandler()->isOpen()) {
             noteFault(0);
             return {};
         }
-        QThread::yieldCurrentThread();
+        deviceHandler()->waitForReceived(int(left) + 1);
     }
 }
 

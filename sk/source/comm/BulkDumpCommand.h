@@ -24,6 +24,8 @@ struct AreaCheck {
     QString name;
     int size = 0;
 };
+// The name the lists use: the target area as a row showed it.
+using AreaItem = AreaCheck;
 
 // The engine of one bulk session: SBS, packets each acknowledged, ESS per area, EXI. A step
 // waits at most stepTimeout for its reply; a missing or unreadable reply is answered with ERR
@@ -72,6 +74,7 @@ public:
     int category() const { return category_; }
     int number() const { return number_; }
     int state() const { return state_; }
+    int quietLimitMs() const override;
 
 protected:
     void prepare() override;

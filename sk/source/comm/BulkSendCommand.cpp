@@ -39,6 +39,7 @@ bool BulkSendCommand::isCancelled()
 
 void BulkSendCommand::sendExi()
 {
+    noteActivity();
     deviceHandler()->send(sysex::EXIEncoder().encode());
 }
 
@@ -154,6 +155,8 @@ void BulkSendCommand::addPictureItem()
     QFile picture(lcdImagePath);
     const QByteArray bytes = !lcdImagePath.isEmpty() && picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
     addItem({PcSends, PS::LcdController, 0, PS::Work, bytes, 0});
+    // The picture travels like the data, so it counts toward the total as it does toward the done.
+    bytesTotal_ += bytes.size();
 }
 
 QList<data::DataCategory::TransferItem> BulkSendCommand::entries(const QByteArray &mainData) const
@@ -186,6 +189,7 @@ bool BulkSendCommand::checkFreeSpace(int category, int memType, int number, cons
 
 void BulkSendCommand::start()
 {
+    emit progress(0, 0); // the checks before the session take a while: the job is under way
     deviceHandler()->clearReceived();
     if (!checkBulkSessionEnabled() || !passesAreaCheck() || !mayReplace())
         return;
@@ -344,6 +348,7 @@ void BulkReceiveCommand::executeStep()
 
 void BulkReceiveCommand::start()
 {
+    emit progress(0, 0);
     deviceHandler()->clearReceived();
     if (!checkBulkSessionEnabled())
         return;
@@ -497,12 +502,22 @@ void BulkReceiveCommand::done()
     setResult(r);
 }
 
-void BulkReceiveCommand::abort()
+QVariant BulkReceiveCommand::result() const
+{
+    return result_.isValid() ? result_ : QVariant::fromValue(abortedResult());
+}
+
+BulkReceiveCommandResult BulkReceiveCommand::abortedResult() const
 {
     BulkReceiveCommandResult r;
     r.completed = false;
     r.errorCode = errorCode();
-    setResult(r);
+    return r;
+}
+
+void BulkReceiveCommand::abort()
+{
+    setResult(abortedResult());
 }
 
 void BulkReceiveCommand::setResult(const BulkReceiveCommandResult &r)

@@ -77,7 +77,9 @@ public:
 
 protected:
     void executeStep() override;
-    QVariant result() const override { return result_; }
+    // Every ending yields the record: one that ended before its session (closed port, silence,
+    // cancelled in the queue, a failed check) reports the command's error as an aborted receive.
+    QVariant result() const override;
 
     void start() override;
     void startItem() override;
@@ -90,6 +92,7 @@ protected:
     virtual void onItemEnd(const QByteArray &message);
 
 private:
+    BulkReceiveCommandResult abortedResult() const;
     void setResult(const BulkReceiveCommandResult &result);
 
     qint64 itemBytes_ = 0; // received for the current item

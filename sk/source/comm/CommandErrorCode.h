@@ -20,6 +20,9 @@ enum T : int {
     Other = 11,
     BulkSessionDisabled = 12,
     Unset = 13,
+    // Not a result of the instrument: a synchronous operation gave up because the communication
+    // thread did not reach its command in time; the instrument was not asked.
+    Busy = 14,
 };
 } // namespace CommandErrorCode
 

@@ -10,8 +10,11 @@ void CommandQueues::enqueue(int queue, const CommandPtr &command)
         qWarning("CommandQueues::enqueue: no queue %d", queue);
         return;
     }
-    QMutexLocker lock(&mutex_);
-    queues_[size_t(queue)].append(command);
+    {
+        QMutexLocker lock(&mutex_);
+        queues_[size_t(queue)].append(command);
+    }
+    wake();
 }
 
 int CommandQueues::firstNonEmpty() const
@@ -31,17 +34,41 @@ CommandPtr CommandQueues::takeNext()
     return q < 0 ? CommandPtr() : queues_[size_t(q)].takeFirst();
 }
 
-void CommandQueues::clearAll()
+QList<CommandPtr> CommandQueues::clear(int queue)
 {
     QMutexLocker lock(&mutex_);
-    for (auto &q : queues_)
-        q.clear();
+    if (queue < 0 || queue >= kQueueCount)
+        return {};
+    return std::exchange(queues_[size_t(queue)], {});
+}
+
+QList<CommandPtr> CommandQueues::clearAll()
+{
+    QMutexLocker lock(&mutex_);
+    QList<CommandPtr> dropped;
+    for (int q = 0; q < kQueueCount; ++q)
+        dropped += clear(q);
+    return dropped;
 }
 
 bool CommandQueues::isEmpty(int queue) const
 {
     QMutexLocker lock(&mutex_);
     return queue < 0 || queue >= kQueueCount || queues_[size_t(queue)].isEmpty();
+}
+
+void CommandQueues::waitForWork(int ms)
+{
+    QMutexLocker lock(&wakeMutex_);
+    // Tested under the wake lock: an enqueue between the test and the wait still wakes it.
+    if (firstNonEmpty() < 0)
+        work_.wait(&wakeMutex_, QDeadlineTimer(ms));
+}
+
+void CommandQueues::wake()
+{
+    QMutexLocker lock(&wakeMutex_);
+    work_.wakeAll();
 }
 
 } // namespace kub::skpr::comm

@@ -3,14 +3,13 @@
 #include "AbstractCommand.h"
 
 #include <QList>
+#include <QMutex>
 #include <QRecursiveMutex>
-#include <QSharedPointer>
+#include <QWaitCondition>
 
 #include <array>
 
 namespace kub::skpr::comm {
-
-using CommandPtr = QSharedPointer<AbstractCommand>;
 
 // Five FIFO queues; the lowest-numbered non-empty one goes first.
 // 0: reject and end-of-series commands of the bulk protocol; 1: the model-name query; 2: unused;
@@ -24,12 +23,21 @@ public:
     void enqueue(int queue, const CommandPtr &command);
     int firstNonEmpty() const;
     CommandPtr takeNext();
-    void clearAll();
+    // Empty one queue, or all five, and hand back what they held, in queue order.
+    QList<CommandPtr> clear(int queue);
+    QList<CommandPtr> clearAll();
     bool isEmpty(int queue) const;
+
+    // Blocks the communication thread while every queue is empty, at most ms milliseconds; an
+    // enqueue (or wake) ends the wait at once.
+    void waitForWork(int ms);
+    void wake();
 
 private:
     std::array<QList<CommandPtr>, kQueueCount> queues_;
     mutable QRecursiveMutex mutex_;
+    QMutex wakeMutex_;
+    QWaitCondition work_;
 };
 
 } // namespace kub::skpr::comm

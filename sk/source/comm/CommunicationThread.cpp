@@ -19,7 +19,7 @@ void CommunicationThread::run()
 void CommunicationThread::executeCommand()
 {
     if (queues_.firstNonEmpty() < 0) {
-        msleep(kIdleSleepMs);
+        queues_.waitForWork(kIdleSleepMs);
     } else if (CommandPtr command = queues_.takeNext()) {
         command->run();
     }

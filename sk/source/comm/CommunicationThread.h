@@ -12,6 +12,8 @@ class CommunicationThread : public QThread {
     Q_OBJECT
 
 public:
+    // The longest an idle thread waits before it looks at its event loop again; a queued
+    // command wakes it at once.
     static constexpr int kIdleSleepMs = 5;
 
     explicit CommunicationThread(QObject *parent = nullptr);

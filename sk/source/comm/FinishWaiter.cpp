@@ -1,21 +1,35 @@
 #include "FinishWaiter.h"
 
-#include <QElapsedTimer>
+#include "AbstractCommand.h"
+
+#include <QDeadlineTimer>
 #include <QMutexLocker>
-#include <QThread>
 
 namespace kub::ted::comm {
 
-bool FinishWaiter::wait(int turnLimitMs)
+FinishWaiter::Outcome FinishWaiter::wait(skpr::comm::AbstractCommand *command, int turnLimitMs)
 {
-    QElapsedTimer timer;
-    timer.start();
+    QDeadlineTimer turn(turnLimitMs);
+    QMutexLocker lock(&mutex_);
     while (!done_) {
-        if (!started_ && timer.elapsed() >= turnLimitMs)
-            return false;
-        QThread::msleep(kPollMs);
+        if (!command->hasStarted()) {
+            if (turn.hasExpired()) {
+                if (command->abandon())
+                    return NotStarted;
+                continue; // it started just now: it is waited for like any running command
+            }
+            changed_.wait(&mutex_, turn);
+            continue;
+        }
+        const qint64 quietLimit = qint64(command->quietLimitMs()) + kQuietAllowanceMs;
+        const qint64 quiet = command->quietMs();
+        if (quiet > quietLimit) {
+            command->cancel();
+            return Stalled;
+        }
+        changed_.wait(&mutex_, QDeadlineTimer(quietLimit - quiet));
     }
-    return true;
+    return Finished;
 }
 
 QVariant FinishWaiter::result() const
@@ -26,7 +40,8 @@ QVariant FinishWaiter::result() const
 
 void FinishWaiter::startSlot(QVariant)
 {
-    started_ = true;
+    QMutexLocker lock(&mutex_);
+    changed_.wakeAll();
 }
 
 void FinishWaiter::finishSlot(QVariant result)
@@ -34,6 +49,7 @@ void FinishWaiter::finishSlot(QVariant result)
     QMutexLocker lock(&mutex_);
     result_ = result;
     done_ = true;
+    changed_.wakeAll();
 }
 
 } // namespace kub::ted::comm

@@ -5,8 +5,7 @@
 #include <IPSDecoder.h>
 #include <MsgError.h>
 
-#include <QElapsedTimer>
-#include <QThread>
+#include <QDeadlineTimer>
 
 namespace kub::skpr::comm {
 
@@ -14,16 +13,28 @@ QVector<int> IndividualParameterCommand::request(const sysex::Encoder &encoder)
 {
     if (!checkDevice())
         return {};
+    const QVector<int> values = ask(encoder);
+    if (values.isEmpty()) {
+        setErrorCode(CommandErrorCode::Communication);
+        finish();
+    }
+    return values;
+}
+
+QVector<int> IndividualParameterCommand::ask(const sysex::Encoder &encoder)
+{
+    if (!deviceHandler() || !deviceHandler()->isOpen())
+        return {};
+    noteActivity();
     deviceHandler()->clearReceived();
     const QByteArray bytes = encoder.encode();
     deviceHandler()->send(bytes);
-    return waitReply(bytes);
+    return awaitReply(bytes);
 }
 
-QVector<int> IndividualParameterCommand::waitReply(const QByteArray &request)
+QVector<int> IndividualParameterCommand::awaitReply(const QByteArray &request)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const QDeadlineTimer deadline(replyTimeout());
     sysex::IPSDecoder decoder;
     if (!request.isEmpty())
         decoder.setRequest(request);
@@ -36,19 +47,17 @@ QVector<int> IndividualParameterCommand::waitReply(const QByteArray &request)
             } catch (const sysex::msg_error &) {
                 // Another kind of message, or a reply to another request: not ours.
             }
+            continue;
         }
-        if (timer.elapsed() > replyTimeout()) {
-            setErrorCode(CommandErrorCode::Communication);
-            finish();
+        if (deadline.hasExpired() || !deviceHandler()->isOpen())
             return {};
-        }
-        if (message.isEmpty())
-            QThread::msleep(1);
+        deviceHandler()->waitForReceived(int(deadline.remainingTime()));
     }
 }
 
 void IndividualParameterCommand::sendOnly(const sysex::Encoder &encoder)
 {
+    noteActivity();
     deviceHandler()->send(encoder.encode());
 }
 

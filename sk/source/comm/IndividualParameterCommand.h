@@ -21,11 +21,14 @@ public:
 protected:
     bool expectsReplies() const override { return true; }
 
-    // Sends the request and waits for the reply that answers it; empty (error 1) without one.
+    // Sends the request and waits for the reply that answers it; empty (error 1, and the command
+    // finishes) without one.
     QVector<int> request(const sysex::Encoder &encoder);
+    // The same exchange, leaving the command's error and course alone when no reply comes.
+    QVector<int> ask(const sysex::Encoder &encoder);
     // Takes replies until one answers request (any IPS when request is empty), or the reply
-    // time-out has passed since the call.
-    QVector<int> waitReply(const QByteArray &request);
+    // time-out has passed since the call; empty then.
+    QVector<int> awaitReply(const QByteArray &request);
     void sendOnly(const sysex::Encoder &encoder);
 };
 

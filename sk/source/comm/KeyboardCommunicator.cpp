@@ -46,7 +46,7 @@ void KeyboardCommunicator::enqueueHeavy(AbstractCommand *command, const Receiver
 {
     wireCommand(to, command);
     batchCancelWiring(command);
-    enqueue(kHeavyQueue, CommandPtr(command));
+    enqueue(kHeavyQueue, adoptCommand(command));
     emit newHeavyCommandRegistered();
 }
 
@@ -156,7 +156,7 @@ void KeyboardCommunicator::requestModelName(QObject *receiver, const char *slot,
 {
     auto *command = new ModelNameCommand(deviceHandler());
     connect(command, SIGNAL(finished(QString)), receiver, slot, type);
-    enqueue(kModelQueue, CommandPtr(command));
+    enqueue(kModelQueue, adoptCommand(command));
 }
 
 void KeyboardCommunicator::requestAreaData(int category, int number, int memType, QObject *receiver, const char *slot,
@@ -164,7 +164,7 @@ void KeyboardCommunicator::requestAreaData(int category, int number, int memType
 {
     auto *command = new AreaDataCommand(deviceHandler(), category, number, memType);
     connect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
-    enqueue(queue, CommandPtr(command));
+    enqueue(queue, adoptCommand(command));
 }
 
 void KeyboardCommunicator::requestCategoryMemory(int category, const QVariant &info, QObject *receiver, const char *slot)
@@ -172,7 +172,7 @@ void KeyboardCommunicator::requestCategoryMemory(int category, const QVariant &i
     auto *command = new CategoryMemoryCommand(deviceHandler(), category);
     command->setInfo(info);
     connect(command, SIGNAL(finished(QVariant)), receiver, slot);
-    enqueue(kParameterQueue, CommandPtr(command));
+    enqueue(kParameterQueue, adoptCommand(command));
 }
 
 void KeyboardCommunicator::requestDataSizes(int category, QObject *receiver, const char *slot, Qt::ConnectionType type)
@@ -184,17 +184,17 @@ void KeyboardCommunicator::requestDataSizes(int category, QObject *receiver, con
     auto *command = new DataSizesGetCommand(deviceHandler(), category, unsigned(info->firstAreaNumber(dataCategory)),
                                             unsigned(info->lastAreaNumber(dataCategory)));
     connect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
-    enqueue(kParameterQueue, CommandPtr(command));
+    enqueue(kParameterQueue, adoptCommand(command));
 }
 
 QString KeyboardCommunicator::modelName()
 {
-    return runSynchronously(CommandPtr(new ModelNameCommand(deviceHandler())), kModelQueue).toString();
+    return runSynchronously(adoptCommand(new ModelNameCommand(deviceHandler())), kModelQueue).toString();
 }
 
 QString KeyboardCommunicator::requestAreaName(bool *ok, int category, int number, int memType)
 {
-    const QVariant result = runSynchronously(CommandPtr(new AreaDataCommand(deviceHandler(), category, number, memType)), kParameterQueue);
+    const QVariant result = runSynchronously(adoptCommand(new AreaDataCommand(deviceHandler(), category, number, memType)), kParameterQueue);
     const AreaData area = result.canConvert<AreaData>() ? result.value<AreaData>() : AreaData{};
     if (ok)
         *ok = area.errorCode == CommandErrorCode::None;
@@ -207,9 +207,19 @@ QList<unsigned> KeyboardCommunicator::dataSizes(int category)
     const data::KeyboardInfo *info = data::currentKeyboardInfo;
     if (!dataCategory || !info)
         return {}; // nothing would ever answer
-    const CommandPtr command(new DataSizesGetCommand(deviceHandler(), category, unsigned(info->firstAreaNumber(dataCategory)),
+    const CommandPtr command = adoptCommand(new DataSizesGetCommand(deviceHandler(), category, unsigned(info->firstAreaNumber(dataCategory)),
                                                      unsigned(info->lastAreaNumber(dataCategory))));
     return runSynchronously(command, kParameterQueue).value<QList<unsigned>>();
+}
+
+void KeyboardCommunicator::clearQueue(int queue)
+{
+    discardAll(queues().clear(queue));
+}
+
+bool KeyboardCommunicator::isQueueEmpty(int queue) const
+{
+    return queues().isEmpty(queue);
 }
 
 bool KeyboardCommunicator::endMultipleBulkSend(int category, int number)

@@ -78,6 +78,10 @@ public:
     QString requestAreaName(bool *ok, int category, int number, int memType);
     QList<unsigned> dataSizes(int category);
 
+    // Drops what waits in one queue (0 to 4), as clearCommandQueues does for all five.
+    void clearQueue(int queue);
+    bool isQueueEmpty(int queue) const;
+
     // Ends the series of bulk transfers when none waits or runs; false when a later one will.
     bool endMultipleBulkSend(int category, int number);
 
@@ -91,5 +95,8 @@ private:
     void enqueueWaveJob(AbstractCommand *command, audio::WaveConverter &converter, const QString &title,
                         const ReceiverSlots &to);
 };
+
+// The name the windows use for the record of where a job reports.
+using CommandReceiver = KeyboardCommunicator::ReceiverSlots;
 
 } // namespace kub::skpr::comm

@@ -38,6 +38,8 @@ int channelOf(int channel)
 
 } // namespace
 
+thread_local T KeyboardCommunicatorTed::lastSynchronousError_ = CommandErrorCode::None;
+
 KeyboardCommunicatorTed::KeyboardCommunicatorTed(QObject *parent) : BaseKeyboardCommunicator(parent) {}
 
 KeyboardCommunicatorTed *KeyboardCommunicatorTed::instance()
@@ -60,12 +62,12 @@ void KeyboardCommunicatorTed::sendParameterValues(int category, int psId, const 
     ips.setParameterId(quint16(psId));
     ips.setIndex(quint16(index));
     ips.setValues(values);
-    enqueue(kParameterQueue, CommandPtr(new IpsExecuteCommand(deviceHandler(), ips)));
+    enqueue(kParameterQueue, skpr::comm::adoptCommand(new IpsExecuteCommand(deviceHandler(), ips)));
 }
 
 void KeyboardCommunicatorTed::sendMidiMessage(const QByteArray &bytes)
 {
-    enqueue(kParameterQueue, CommandPtr(new MidiOutCommand(deviceHandler(), bytes)));
+    enqueue(kParameterQueue, skpr::comm::adoptCommand(new MidiOutCommand(deviceHandler(), bytes)));
 }
 
 void KeyboardCommunicatorTed::sendControlChange(int channel, int controller, int value, int defaultValue)
@@ -146,7 +148,7 @@ void KeyboardCommunicatorTed::resetController(int channel, int controller)
 
 void KeyboardCommunicatorTed::enqueueWait(int milliseconds, int queue)
 {
-    enqueue(queue, CommandPtr(new WaitCommand(milliseconds)));
+    enqueue(queue, skpr::comm::adoptCommand(new WaitCommand(milliseconds)));
 }
 
 QVariant KeyboardCommunicatorTed::runSynchronously(const CommandPtr &command, int queue)
@@ -161,24 +163,37 @@ QVariant KeyboardCommunicatorTed::runSynchronously(const CommandPtr &command, in
     Q_UNUSED(started);
     Q_UNUSED(finished);
     enqueue(queue, command);
-    if (!waiter->wait(command->replyTimeout() + kSynchronousAllowanceMs)) {
-        command->cancel(); // not yet run: it will go by without asking the instrument
+    switch (waiter->wait(command.data(), command->replyTimeout() + kSynchronousAllowanceMs)) {
+    case FinishWaiter::Finished:
+        noteSynchronousError(CommandErrorCode::None);
+        return waiter->result();
+    case FinishWaiter::NotStarted:
+        noteSynchronousError(CommandErrorCode::Busy);
         return {};
+    case FinishWaiter::Stalled:
+        break;
     }
-    return waiter->result();
+    noteSynchronousError(CommandErrorCode::Communication);
+    return {};
 }
 
 QVector<int> KeyboardCommunicatorTed::executeIprRequest(const skpr::sysex::IPREncoder &encoder)
 {
-    if (requestBlockCount_ > 0 && !bypassRequestBlock_)
+    if (requestBlockCount_ > 0 && !bypassRequestBlock_) {
+        noteSynchronousError(CommandErrorCode::Busy);
         return {};
-    const QVariant result = runSynchronously(CommandPtr(new IprExecuteCommand(deviceHandler(), encoder)), kParameterQueue);
-    return result.value<IprExecuteCommandResult>().values;
+    }
+    const QVariant result =
+        runSynchronously(skpr::comm::adoptCommand(new IprExecuteCommand(deviceHandler(), encoder)), kParameterQueue);
+    const QVector<int> values = result.value<IprExecuteCommandResult>().values;
+    if (values.isEmpty() && lastSynchronousError_ == CommandErrorCode::None)
+        noteSynchronousError(CommandErrorCode::Communication);
+    return values;
 }
 
 bool KeyboardCommunicatorTed::rejectBulkDump(int category, int number)
 {
-    enqueue(kSeriesQueue, CommandPtr(new skpr::comm::RejectCommand(deviceHandler(), category, number)));
+    enqueue(kSeriesQueue, skpr::comm::adoptCommand(new skpr::comm::RejectCommand(deviceHandler(), category, number)));
     return true;
 }
 
@@ -186,7 +201,7 @@ void KeyboardCommunicatorTed::endBulkSeries(int category, int number, int memTyp
 {
     auto *command = new skpr::comm::MultipleBulkSendEndCommand(deviceHandler(), category, number);
     command->memType = memType;
-    enqueue(kSeriesQueue, CommandPtr(command));
+    enqueue(kSeriesQueue, skpr::comm::adoptCommand(command));
 }
 
 QList<TransferItem> KeyboardCommunicatorTed::receiveBulkData(int *error, const QList<TransferItem> &requests)
@@ -204,11 +219,15 @@ QList<TransferItem> KeyboardCommunicatorTed::receiveBulkData(int *error, const Q
     command->extraEntries = requests.mid(0, requests.size() - 1);
     command->mainEntryFirst = false;
     command->lcdImagePath = QStringLiteral(":/lcd/saving.lcd");
-    const auto result = runSynchronously(CommandPtr(command), kParameterQueue).value<skpr::comm::BulkReceiveCommandResult>();
-    endBulkSeries(main.categoryId, main.areaNumber, PS::NoMemType);
+    const QVariant ran = runSynchronously(skpr::comm::adoptCommand(command), kParameterQueue);
+    // A receive given up before its turn opened nothing: no series to end.
+    if (lastSynchronousError_ != CommandErrorCode::Busy)
+        endBulkSeries(main.categoryId, main.areaNumber, PS::NoMemType);
+    const auto result = ran.value<skpr::comm::BulkReceiveCommandResult>();
+    const int code = ran.isValid() ? result.errorCode : int(lastSynchronousError_);
     if (error)
-        *error = result.errorCode;
-    if (result.errorCode != CommandErrorCode::None)
+        *error = code;
+    if (code != CommandErrorCode::None)
         return {};
     return result.items + QList<TransferItem>{{result.category, result.memType, result.number, result.data}};
 }
@@ -234,11 +253,14 @@ T KeyboardCommunicatorTed::sendBulkData(const QList<TransferItem> &items, const 
     command->extraEntries = items.mid(1);
     command->mainEntryFirst = true;
     command->options = options;
-    const QVariant result = runSynchronously(CommandPtr(command), kParameterQueue);
+    const QVariant result = runSynchronously(skpr::comm::adoptCommand(command), kParameterQueue);
+    if (!result.isValid()) {
+        if (lastSynchronousError_ != CommandErrorCode::Busy)
+            endBulkSeries(main.categoryId, main.areaNumber, main.memoryKind);
+        return lastSynchronousError_;
+    }
     endBulkSeries(main.categoryId, main.areaNumber, main.memoryKind);
-    return result.canConvert<skpr::comm::BulkSendCommandResult>()
-        ? T(result.value<skpr::comm::BulkSendCommandResult>().errorCode)
-        : CommandErrorCode::Unset;
+    return T(result.value<skpr::comm::BulkSendCommandResult>().errorCode);
 }
 
 T KeyboardCommunicatorTed::sendBulkDataOne(int category, const QByteArray &data, int number, int memType)

@@ -72,18 +72,26 @@ public:
     skpr::comm::CommandErrorCode::T sendBulkDataOne(int category, const QByteArray &data, int number, int memType);
     static int bulkSessionModeFor(int index) { return index == 0 ? 3 : 2; }
 
+    // Why the last synchronous operation of the calling thread came back without an answer:
+    // None when the instrument answered, Communication when it did not (or a port is closed),
+    // Busy when the operation was given up before its command ran.
+    static skpr::comm::CommandErrorCode::T lastSynchronousError() { return lastSynchronousError_; }
+
     void blockRequests() { ++requestBlockCount_; }
     void unblockRequests() { requestBlockCount_ = qMax(requestBlockCount_ - 1, 0); }
     bool requestsBlocked() const { return requestBlockCount_ > 0; }
     void setBypassRequestBlock(bool bypass) { bypassRequestBlock_ = bypass; }
 
 protected:
-    // Queues the command and blocks until it finished; invalid when its turn never came.
+    // Queues the command and blocks until it finished. Invalid when its turn never came (Busy) or
+    // it stalled (Communication); lastSynchronousError() tells which.
     QVariant runSynchronously(const skpr::comm::CommandPtr &command, int queue);
+    static void noteSynchronousError(skpr::comm::CommandErrorCode::T error) { lastSynchronousError_ = error; }
 
 private:
     QVector<int> executeIprRequest(const skpr::sysex::IPREncoder &encoder);
 
+    static thread_local skpr::comm::CommandErrorCode::T lastSynchronousError_;
     int requestBlockCount_ = 0;
     bool bypassRequestBlock_ = false;
 };

@@ -53,7 +53,9 @@ void PhraseConvertCommand::executeStep()
 
 QVariant PhraseConvertCommand::result() const
 {
-    return QVariant::fromValue(PhraseConvertCommandResult{resultErrorCode_, resultFileName_});
+    // A conversion that never ran (cancelled in the queue) reports why, not success.
+    const int code = resultErrorCode_ == CommandErrorCode::Unset ? errorCode() : resultErrorCode_;
+    return QVariant::fromValue(PhraseConvertCommandResult{code, resultFileName_});
 }
 
 int PhraseConvertCommand::convertMidiFile(const QString &outputPath)

@@ -38,7 +38,7 @@ private:
     QString sourcePath_;
     QString destinationPath_;
     etc::PhraseConverterSetting settings_;
-    int resultErrorCode_ = CommandErrorCode::None;
+    int resultErrorCode_ = CommandErrorCode::Unset; // until the conversion ran
     QString resultFileName_;
 };
 

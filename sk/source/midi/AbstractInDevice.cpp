@@ -12,6 +12,12 @@ QByteArray AbstractInDevice::takeMessage()
     return queue_.isEmpty() ? QByteArray() : queue_.takeFirst();
 }
 
+bool AbstractInDevice::hasMessage()
+{
+    QMutexLocker lock(&queueMutex_);
+    return !queue_.isEmpty();
+}
+
 void AbstractInDevice::clearMessages()
 {
     QMutexLocker lock(&queueMutex_);

@@ -26,10 +26,11 @@ public:
 
     // The oldest queued message; empty when there is none.
     QByteArray takeMessage();
+    bool hasMessage();
     void clearMessages();
     // Installs or (with nullptr) removes the receive hook; the port does not own it.
     void setHandler(IMidiInHandler *handler);
-    // Queues a message, runs the handler, then emits received() and midiThru().
+    // Queues a message, runs the handler, then emits received().
     void pushMessage(const QByteArray &message);
 
 signals:

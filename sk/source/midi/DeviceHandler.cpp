@@ -3,6 +3,7 @@
 #include "InDevice.h"
 #include "OutDevice.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -32,6 +33,8 @@ bool DeviceHandler::open(const InDeviceInfo &in, const OutDeviceInfo &out)
     const bool outOpened = outDevice->open();
     if (inOpened && outOpened) {
         connect(inDevice, SIGNAL(received()), this, SIGNAL(received()));
+        // Direct: the waiters are woken on the port's receiving thread.
+        connect(inDevice, SIGNAL(received()), this, SLOT(on_inDevice_received()), Qt::DirectConnection);
         setMidiThru(midiThruOn_);
         return true;
     }
@@ -70,9 +73,12 @@ void DeviceHandler::close()
     QMutexLocker lock(&mutex_);
     if (inDevice) {
         inDevice->close();
-        disconnect(inDevice, SIGNAL(received()), this, SIGNAL(received()));
+        disconnect(inDevice, nullptr, this, nullptr);
         delete inDevice;
         inDevice = nullptr;
+        // Waiters see the closed port and return.
+        QMutexLocker waitLock(&waitMutex_);
+        waitCondition_.wakeAll();
     }
     if (outDevice) {
         outDevice->close();
@@ -94,7 +100,7 @@ void DeviceHandler::send(const QByteArray &message)
         return;
     timeBeginPeriod(1);
     // An unsigned difference keeps the wait right across the clock's wrap-around.
-    while (sentBefore_ && DWORD(timeGetTime() - lastSendTime_) < DWORD(qMax(outWaitTime, 0)))
+    while (sentBefore_ && DWORD(timeGetTime() - lastSendTime_) < DWORD(qMax(outWaitTime.load(), 0)))
         QThread::msleep(1);
     outDevice->send(message);
     lastSendTime_ = timeGetTime();
@@ -107,6 +113,44 @@ QByteArray DeviceHandler::takeReceived()
 {
     QMutexLocker lock(&mutex_);
     return inDevice ? inDevice->takeMessage() : QByteArray();
+}
+
+bool DeviceHandler::waitForReceived(int timeoutMs)
+{
+    const QDeadlineTimer deadline(qMax(timeoutMs, 0));
+    QMutexLocker waitLock(&waitMutex_);
+    const quint64 wakeCallsAtStart = wakeCalls_;
+    for (;;) {
+        const quint64 arrivalsBeforeCheck = arrivals_;
+        waitLock.unlock();
+        {
+            QMutexLocker lock(&mutex_);
+            if (!inDevice)
+                return false;
+            if (inDevice->hasMessage())
+                return true;
+        }
+        waitLock.relock();
+        if (wakeCalls_ != wakeCallsAtStart || deadline.hasExpired())
+            return false;
+        // A message that came in during the check has bumped the count: look again at once.
+        if (arrivals_ == arrivalsBeforeCheck)
+            waitCondition_.wait(&waitMutex_, deadline);
+    }
+}
+
+void DeviceHandler::wakeWaiters()
+{
+    QMutexLocker waitLock(&waitMutex_);
+    ++wakeCalls_;
+    waitCondition_.wakeAll();
+}
+
+void DeviceHandler::on_inDevice_received()
+{
+    QMutexLocker waitLock(&waitMutex_);
+    ++arrivals_;
+    waitCondition_.wakeAll();
 }
 
 void DeviceHandler::clearReceived()

@@ -5,7 +5,11 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QMutex>
 #include <QRecursiveMutex>
+#include <QWaitCondition>
+
+#include <atomic>
 
 namespace kub::skpr::midi {
 
@@ -31,6 +35,11 @@ public:
     // Sends at least outWaitTime milliseconds after the end of the previous send.
     void send(const QByteArray &message);
     QByteArray takeReceived();
+    // Blocks until a received message is waiting (true), timeoutMs passes, the input port
+    // closes or wakeWaiters() is called (false). Other threads may send and close meanwhile.
+    bool waitForReceived(int timeoutMs);
+    // Makes the waits in progress return early.
+    void wakeWaiters();
     void clearReceived();
     void setMidiThru(bool on);
 
@@ -41,7 +50,8 @@ public:
     OutDeviceInfoList outDeviceInfoList;
     InDevice *inDevice = nullptr;
     OutDevice *outDevice = nullptr;
-    int outWaitTime = 0;
+    // Set on the GUI thread, read by the sending thread.
+    std::atomic_int outWaitTime{0};
 
 signals:
     void received();
@@ -49,6 +59,7 @@ signals:
 
 private slots:
     void midiThru(QByteArray message);
+    void on_inDevice_received();
 
 private:
     bool midiThruOn_ = false;
@@ -56,6 +67,13 @@ private:
     DWORD lastSendTime_ = 0;
     bool sentBefore_ = false;
     mutable QRecursiveMutex mutex_;
+
+    // What waitForReceived() waits on. Never held while taking mutex_: the port's callback
+    // takes it while close() may hold mutex_ and wait for that callback.
+    QMutex waitMutex_;
+    QWaitCondition waitCondition_;
+    quint64 arrivals_ = 0;
+    quint64 wakeCalls_ = 0;
 };
 
 } // namespace kub::skpr::midi

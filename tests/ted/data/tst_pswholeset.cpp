@@ -27,7 +27,7 @@ namespace comm = kub::skpr::comm;
 
 namespace {
 
-constexpr int kShortTimeoutMs = 150;
+constexpr int kShortTimeoutMs = 400;
 
 // The parameter messages the instrument received, in order: 'W' for a write, 'R' for a read.
 struct Received {
@@ -122,7 +122,8 @@ void TestPsWholeSet::initTestCase()
 
 void TestPsWholeSet::init()
 {
-    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs);
+    // Answers get the instrument's own time; a test that awaits silence shortens it.
+    comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     instrument_->clearLog();
 }
@@ -175,6 +176,7 @@ void TestPsWholeSet::receiveAllParameters()
 
 void TestPsWholeSet::receiveStopsAtTheFirstSilence()
 {
+    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, 3);
     PsDataContainer target(PS::Patch); // 8615 keys
     target.endBusy();
@@ -236,6 +238,7 @@ void TestPsWholeSet::bitPlacementOfATwoBlockKey()
     // The tenth Inst key is the first with two block numbers; the instrument falls silent after it.
     const QStringList keys = PsGetTemplateKeys(PS::Inst);
     QCOMPARE(keys[9].section(u'|', 0, 0).count(u':'), 1);
+    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, 2 * 10);
     bool ok = true;
     QVERIFY(PsQueryBitPlacement(PS::Inst, &ok).isEmpty());
@@ -270,6 +273,7 @@ void TestPsWholeSet::workToneHelpers()
     QCOMPARE(log[2].bytes, QByteArray("\xBF\x79\x00", 3)); // channel 15: the channel is clamped
     QCOMPARE(received(*instrument_).last().values, QVector<int>{1});
 
+    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
     QCOMPARE(PsGetWorkToneTimbreType(20), -1);
     QVERIFY(!PsRefreshWorkTonePortamento(20));
