@@ -18,6 +18,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kub::ted::data;
@@ -97,6 +98,8 @@ private slots:
     void sendAllParametersPriorityFirst();
     void receiveAllParameters();
     void receiveStopsAtTheFirstSilence();
+    void failedReceiveLeavesTheContainerAsItWas_data();
+    void failedReceiveLeavesTheContainerAsItWas();
     void bulkDumpRoundTrip();
     void bulkDumpOfAnEmptyImageSendsNothing();
     void bitPlacementOfTone();
@@ -183,6 +186,30 @@ void TestPsWholeSet::receiveStopsAtTheFirstSilence()
     QCOMPARE(int(PsReceiveAllParameters(&target, PS::User, 42)), 1);
     QVERIFY(t.elapsed() < 3 * kShortTimeoutMs + comm::AbstractCommand::kDefaultReplyTimeoutMs);
     QCOMPARE(received(*instrument_).size(), 4);
+}
+
+void TestPsWholeSet::failedReceiveLeavesTheContainerAsItWas_data()
+{
+    QTest::addColumn<int>("answered");
+    const int keys = int(PsGetTemplateKeys(PS::Melody).size());
+    QTest::newRow("silent from the start") << 0;
+    QTest::newRow("silent half-way") << keys / 2;
+    QTest::newRow("silent at the last key") << keys - 1;
+}
+
+void TestPsWholeSet::failedReceiveLeavesTheContainerAsItWas()
+{
+    QFETCH(int, answered);
+    auto source = filledContainer(PS::Melody, PS::User, 47);
+    instrument_->setAreaData(PS::Melody, PS::User, 47, PsToByteImage(source.get()));
+    auto target = filledContainer(PS::Melody, PS::User, 48);
+    const QMap<QString, QString> before = target->data();
+    QSignalSpy changed(target.get(), SIGNAL(changed()));
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, answered);
+    QCOMPARE(int(PsReceiveAllParameters(target.get(), PS::User, 47)), 1);
+    QCOMPARE(received(*instrument_).size(), answered + 1);
+    QCOMPARE(target->data(), before);
+    QCOMPARE(changed.size(), 0);
 }
 
 void TestPsWholeSet::bulkDumpRoundTrip()
