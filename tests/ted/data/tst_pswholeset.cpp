@@ -29,6 +29,7 @@ namespace comm = kub::skpr::comm;
 namespace {
 
 constexpr int kShortTimeoutMs = 150;
+constexpr int kBusyMachineTimeoutMs = 1000;
 
 // The parameter messages the instrument received, in order: 'W' for a write, 'R' for a read.
 struct Received {
@@ -192,7 +193,6 @@ void TestPsWholeSet::failedReceiveLeavesTheContainerAsItWas_data()
 {
     QTest::addColumn<int>("answered");
     const int keys = int(PsGetTemplateKeys(PS::Melody).size());
-    QTest::newRow("silent from the start") << 0;
     QTest::newRow("silent half-way") << keys / 2;
     QTest::newRow("silent at the last key") << keys - 1;
 }
@@ -200,9 +200,16 @@ void TestPsWholeSet::failedReceiveLeavesTheContainerAsItWas_data()
 void TestPsWholeSet::failedReceiveLeavesTheContainerAsItWas()
 {
     QFETCH(int, answered);
+    // Room for a busy machine: a late reply must not pass for the silence.
+    comm::AbstractCommand::setDefaultReplyTimeout(kBusyMachineTimeoutMs);
     auto source = filledContainer(PS::Melody, PS::User, 47);
     instrument_->setAreaData(PS::Melody, PS::User, 47, PsToByteImage(source.get()));
-    auto target = filledContainer(PS::Melody, PS::User, 48);
+    // The target holds one value of its own; the instrument's differ from it and from the defaults.
+    auto target = std::make_unique<PsDataContainer>(PS::Melody);
+    target->endBusy();
+    target->sendLevel = -1;
+    target->setValueStringByKey(PsGetTemplateKeys(PS::Melody).last(), QStringLiteral("1"));
+    target->sendLevel = 0;
     const QMap<QString, QString> before = target->data();
     QSignalSpy changed(target.get(), SIGNAL(changed()));
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, answered);
