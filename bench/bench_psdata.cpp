@@ -1,11 +1,15 @@
 // A whole stage setting (8,615 values) as the parameter editors handle it: saved to and loaded
-// from its text file, and built from the defaults of every element. Goal: each under 20 ms.
+// from its text file, and built from the defaults of every element (goal: each under 20 ms);
+// and the parameter list export of the largest template.
 
 #include <PsDataContainer.h>
 #include <PsItemStringTable.h>
+#include <PsParameterList.h>
 #include <PsTemplate.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -52,6 +56,23 @@ void BM_LoadPatchFile(benchmark::State &state)
         c.load(path, QStringLiteral("Stage"), PS::Work, 0);
 }
 BENCHMARK(BM_LoadPatchFile)->Unit(benchmark::kMillisecond);
+
+// The parameter list CSV of one empty parameter-set file for the largest template (LMPiano):
+// every cell a default. Goal: under 50 ms.
+void BM_ExportEmptyLMPianoCsv(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Empty.lmpiano");
+    QFile empty(path);
+    empty.open(QIODevice::WriteOnly);
+    empty.close();
+    for (auto _ : state) {
+        QBuffer csv;
+        PsOutputParameterListCsv(PS::LMPiano, PS::User, {path}, &csv);
+        benchmark::DoNotOptimize(csv.data());
+    }
+}
+BENCHMARK(BM_ExportEmptyLMPianoCsv)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <memory>
@@ -15,11 +15,11 @@ namespace kub::ted::data {
 namespace {
 
 // Each file's rows carry the template's three header lines only once, before the first file.
-QString withoutHeader(QString text)
+QByteArrayView withoutHeader(QByteArrayView text)
 {
     for (int line = 0; line < 3; ++line) {
-        const qsizetype end = text.indexOf(u'\n');
-        text.remove(0, end < 0 ? text.size() : end + 1);
+        const qsizetype end = text.indexOf('\n');
+        text = text.sliced(end < 0 ? text.size() : end + 1);
     }
     return text;
 }
@@ -52,6 +52,47 @@ QString replacement(PsDataContainer &container, const QString &inner, int fileIn
     return value.isEmpty() ? container.defaultValueString(inner) : value;
 }
 
+bool isPlaceholderCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '|' || c == ':' || c == '-' || c == '#' || c == '_';
+}
+
+// The next placeholder ("<", one or more of "|:-#_0-9A-Z", ">") at or after from; empty when
+// there is none.
+QByteArrayView nextPlaceholder(QByteArrayView text, qsizetype from)
+{
+    for (qsizetype open = text.indexOf('<', from); open >= 0; open = text.indexOf('<', open + 1)) {
+        qsizetype end = open + 1;
+        while (end < text.size() && isPlaceholderCharacter(text[end]))
+            ++end;
+        if (end > open + 1 && end < text.size() && text[end] == '>')
+            return text.sliced(open, end + 1 - open);
+    }
+    return {};
+}
+
+// Writes the template text with every placeholder replaced, in one pass: what was substituted is
+// never searched again, so a value that holds placeholder text is written as it stands, and a
+// placeholder that occurs several times is worked out once.
+void writeFilledIn(QTextStream &stream, QByteArrayView text, PsDataContainer &container, int fileIndex,
+                   const QString &path)
+{
+    QHash<QByteArrayView, QString> replacements;
+    qsizetype copied = 0;
+    for (QByteArrayView placeholder = nextPlaceholder(text, 0); !placeholder.isEmpty();
+         placeholder = nextPlaceholder(text, copied)) {
+        const qsizetype start = placeholder.data() - text.data();
+        stream << QLatin1StringView(text.sliced(copied, start - copied));
+        auto found = replacements.constFind(placeholder);
+        if (found == replacements.cend())
+            found = replacements.insert(placeholder, replacement(container, QString::fromLatin1(placeholder.sliced(1).chopped(1)),
+                                                                 fileIndex, path));
+        stream << *found;
+        copied = start + placeholder.size();
+    }
+    stream << QLatin1StringView(text.sliced(copied));
+}
+
 } // namespace
 
 QByteArray PsReadParameterListTemplate(int category)
@@ -70,24 +111,15 @@ void PsOutputParameterListCsv(int category, int memType, const QStringList &file
     if (!device->open(QIODevice::WriteOnly))
         throw device->errorString();
     QTextStream stream(device);
-    static const QRegularExpression placeholderPattern(QStringLiteral("(<[\\|:\\-#_0-9A-Z]+>)"));
+    const qsizetype nul = tmpl.indexOf('\0');
+    const QByteArrayView wholeText = QByteArrayView(tmpl).first(nul < 0 ? tmpl.size() : nul);
     for (int i = 0; i < files.size(); ++i) {
-        const qsizetype nul = tmpl.indexOf('\0');
-        QString text = QString::fromLatin1(nul < 0 ? tmpl : tmpl.left(nul));
-        if (i > 0)
-            text = withoutHeader(text);
         try {
             container->load(files[i], QString(), PS::MemType(memType), i);
         } catch (...) {
             container->resetToInitialData(false);
         }
-        for (QRegularExpressionMatch m = placeholderPattern.match(text); m.hasMatch();
-             m = placeholderPattern.match(text)) {
-            const QString placeholder = m.captured(1);
-            const QString inner = QString(placeholder).remove(u'<').remove(u'>');
-            text.replace(placeholder, replacement(*container, inner, i, files[i]));
-        }
-        stream << text;
+        writeFilledIn(stream, i > 0 ? withoutHeader(wholeText) : wholeText, *container, i, files[i]);
     }
     stream.flush();
     device->close();

@@ -62,12 +62,26 @@ void PsSendAllParameters(PsDataContainer *container)
 
 T PsReceiveAllParameters(PsDataContainer *container, int memType, int number)
 {
+    // Everything is read first and stored only when every key answered, so that a failed
+    // receive leaves the container as it was instead of half old, half new.
+    struct Received {
+        PsDataKey key;
+        int value;
+    };
+    QList<Received> values;
     for (const QString &key : PsGetTemplateKeys(container->category())) {
+        PsDataKey k;
+        if (!container->splitKey(key, k))
+            continue; // nothing to ask for
         bool ok = false;
-        container->receiveValueByKey(key, PS::MemType(memType), number, &ok);
+        const int value = keyboardCommunicatorTed()->requestParameterValue(
+            container->category(), quint16(k.psId), quint16(k.index), quint16(number), k.block, PS::MemType(memType), &ok);
         if (!ok)
             return CommandErrorCode::Communication;
+        values.append({k, value});
     }
+    for (const Received &r : std::as_const(values))
+        container->setValue(uint(r.value), r.key.psId, r.key.block, r.key.index, false);
     return CommandErrorCode::None;
 }
 

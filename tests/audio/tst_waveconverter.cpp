@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <thread>
 
 using namespace kub::skpr::audio;
@@ -492,10 +493,14 @@ void TestWaveConverter::mutatedFilesNeverCrash()
     const QByteArray seed = wav::riff(wav::chunk("fmt ", format(2, 16).body() + wav::le(0, 2))
                                       + wav::chunk("LIST", "INFOab") + wav::chunk("data", stereoSine(40, 44100, 1000, 9000))
                                       + wav::sampler({{1, 30}}, 2));
+    // Also a 44-byte file with an empty data chunk, and 32768 channels in a 2-byte block.
+    wav::Format crowded = format(32768, 16);
+    crowded.blockAlign = 2;
+    const QByteArray seeds[] = {seed, wav::file(format(2, 16), {}), wav::file(crowded, wav::samples16({1, 2}))};
     QRandomGenerator random(7);
     WaveConverter converter;
     for (int i = 0; i < 3000; ++i) {
-        const QByteArray data = mutated(seed, random, 3);
+        const QByteArray data = mutated(seeds[i % 3], random, 3);
         const QString in = source(data);
         WaveFormatInfo info;
         const int read = info.read(in);
@@ -504,11 +509,15 @@ void TestWaveConverter::mutatedFilesNeverCrash()
             QVERIFY(info.blockAlign > 0 && info.sampleRate > 0 && info.bitsPerSample > 0 && info.channels > 0);
             QVERIFY(info.dataEnd < QFileInfo(in).size());
         }
-        const int results[] = {converter.convertBitDepth(in, path("out.wav"), 8),
-                               converter.convertMonoToStereo(in, path("out.wav")),
-                               converter.normalize(in, path("out.wav"))};
-        for (int r : results)
+        const std::function<int()> operations[] = {[&] { return converter.convertBitDepth(in, path("out.wav"), 8); },
+                                                   [&] { return converter.convertMonoToStereo(in, path("out.wav")); },
+                                                   [&] { return converter.normalize(in, path("out.wav")); }};
+        for (const auto &operation : operations) {
+            const int r = operation();
             QVERIFY(r >= 0 && r <= 6 && (read == 0 || r == 3));
+            WaveFormatInfo written;
+            QVERIFY(r != 0 || written.read(path("out.wav")) == 0); // what a converter writes reads back
+        }
     }
     QVERIFY(QDir(m_tmp).isEmpty());
 }

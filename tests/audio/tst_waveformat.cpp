@@ -2,9 +2,11 @@
 
 #include "CWaveWriter.h"
 #include "NdpcmConverter.h"
+#include "WaveConverter.h"
 #include "WaveFormatInfo.h"
 #include "WavBuilder.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +32,10 @@ private slots:
     void readHeaders_data();
     void readHeaders();
     void readLoops();
+    void readEmptyLastChunk_data();
+    void readEmptyLastChunk();
+    void convertedShortSourcesReadBack_data();
+    void convertedShortSourcesReadBack();
     void readMissingFile();
     void playable_data();
     void playable();
@@ -115,6 +121,19 @@ void TestWaveFormat::readHeaders_data()
     f.rate = 0x20000;
     f.byteRate = 0;
     refused("byte rate 0 from a product that wraps", f);
+    // The converters rebuild the block from channels and bits: a block that says otherwise, or
+    // one that 16 bits cannot hold, would give files no reader accepts.
+    f = stereo;
+    f.blockAlign = 8;
+    refused("block align not channels x bytes per sample", f);
+    f = stereo;
+    f.bits = 12;
+    f.blockAlign = 3;
+    refused("12 bits in a 3-byte container", f);
+    f = stereo;
+    f.channels = 32768;
+    f.blockAlign = 2;
+    refused("32768 channels", f);
 }
 
 void TestWaveFormat::readHeaders()
@@ -153,6 +172,70 @@ void TestWaveFormat::readLoops()
     QByteArray hugeCount = oneLoop;
     hugeCount.replace(8 + 28, 4, wav::le(0xAAAAAAAB, 4));
     QCOMPARE(read(wav::riff(head + hugeCount), info), 1);
+}
+
+void TestWaveFormat::readEmptyLastChunk_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<quint32>("dataSize");
+    QTest::addColumn<qint64>("dataPosition");
+    const wav::Format stereo;
+    const QByteArray fmt = wav::chunk("fmt ", stereo.body());
+    QTest::newRow("44 bytes, empty data chunk") << wav::file(stereo, {}) << 0u << qint64(44);
+    QTest::newRow("empty data chunk after a LIST") << wav::riff(fmt + wav::chunk("LIST", "INFOabcd") + wav::chunk("data", {}))
+                                                   << 0u << qint64(60);
+    QTest::newRow("empty LIST chunk last") << wav::riff(fmt + wav::chunk("data", "abcd") + wav::chunk("LIST", {}))
+                                           << 4u << qint64(44);
+    // A pad byte behind odd data, counted by the RIFF size, is no chunk.
+    QTest::newRow("pad byte last") << wav::riff(fmt + wav::chunk("data", "abc") + '\0') << 3u << qint64(44);
+}
+
+// A chunk whose header ends where the RIFF body ends is still read, so an empty data chunk last
+// in the file (which the converters write for a source of less than one frame) is found.
+void TestWaveFormat::readEmptyLastChunk()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(quint32, dataSize);
+    QFETCH(qint64, dataPosition);
+    WaveFormatInfo info;
+    QCOMPARE(read(file, info), 0);
+    QCOMPARE(info.dataSize, dataSize);
+    QCOMPARE(info.dataPosition, dataPosition);
+    QCOMPARE(info.dataEnd, dataPosition + qint64(dataSize) - 1);
+}
+
+void TestWaveFormat::convertedShortSourcesReadBack_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("source");
+    wav::Format mono;
+    mono.channels = 1;
+    QTest::newRow("16 to 8 bits, half a frame") << "bits8" << wav::file(wav::Format(), "ab");
+    QTest::newRow("16 to 24 bits, no frame") << "bits24" << wav::file(wav::Format(), {});
+    QTest::newRow("mono to stereo, half a sample") << "stereo" << wav::file(mono, "a");
+    QTest::newRow("normalise, three bytes of a frame") << "normalize" << wav::file(wav::Format(), wav::samples16({900}) + "c");
+}
+
+void TestWaveFormat::convertedShortSourcesReadBack()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, source);
+    const QString in = m_dir.filePath(QStringLiteral("short.wav"));
+    const QString out = m_dir.filePath(QStringLiteral("short-out.wav"));
+    wav::write(in, source);
+    QFile::remove(out);
+    WaveConverter converter;
+    int result = -1;
+    if (operation.startsWith(QLatin1String("bits")))
+        result = converter.convertBitDepth(in, out, operation.mid(4).toInt());
+    else if (operation == QLatin1String("stereo"))
+        result = converter.convertMonoToStereo(in, out);
+    else
+        result = converter.normalize(in, out);
+    QCOMPARE(result, 0);
+    WaveFormatInfo info;
+    QCOMPARE(info.read(out), 0);
+    QCOMPARE(QFileInfo(out).size(), qint64(44 + info.dataSize));
 }
 
 void TestWaveFormat::readMissingFile()

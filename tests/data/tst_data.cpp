@@ -260,6 +260,15 @@ void TestData::transferItems_data()
                                    << 5 << QList<DataCategory::TransferItem>{{2, 1, 5, part}};
     QTest::newRow("setting file offered to dsp") << (const DataCategory *)DspDataCategory::instance()
                                                  << QList<KtFile::Entry>{{42, part}} << 0 << QList<DataCategory::TransferItem>{};
+    // Bodies go with their own entry's category, whatever the order; a missing entry places none.
+    QTest::newRow("drum, entries in the other order")
+        << (const DataCategory *)DrumDataCategory::instance() << QList<KtFile::Entry>{{6, part}, {3, tone}} << 4
+        << QList<DataCategory::TransferItem>{{6, 1, 4, part}, {3, 1, 184, tone}};
+    QTest::newRow("drum without its drum entry") << (const DataCategory *)DrumDataCategory::instance()
+                                                 << QList<KtFile::Entry>{{3, tone}} << 4 << QList<DataCategory::TransferItem>{};
+    QTest::newRow("layer tone without its tone entry")
+        << (const DataCategory *)LayerToneDataCategory::instance() << QList<KtFile::Entry>{{9, part}} << 2
+        << QList<DataCategory::TransferItem>{};
 }
 
 void TestData::transferItems()
@@ -271,6 +280,10 @@ void TestData::transferItems()
     const auto file = category->createFile().dynamicCast<KtFile>();
     file->setEntries(entries);
     QCOMPARE(category->transferItems(*file, area), items);
+    // Fewer or more bodies than numbering levels are never paired by position.
+    const QByteArray body("body");
+    QCOMPARE(category->transferItemsFromBodies({body}, area).isEmpty(), category->numberingCategoryIds().size() != 1);
+    QVERIFY(category->transferItemsFromBodies({body, body, body}, area).isEmpty());
 }
 
 void TestData::categoryPointerIsAMetaType()

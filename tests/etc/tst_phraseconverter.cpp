@@ -83,6 +83,8 @@ private slots:
     void eventTableLimit();
     void refusedFiles_data();
     void refusedFiles();
+    void longerHeaderChunk_data();
+    void longerHeaderChunk();
     void missingInputAndUnwritableOutput();
     void failedConversionKeepsOutput();
     void songNames_data();
@@ -296,6 +298,28 @@ void TestPhraseConverter::refusedFiles()
     QVERIFY(output.isEmpty());
 }
 
+void TestPhraseConverter::longerHeaderChunk_data()
+{
+    QTest::addColumn<QByteArray>("extra");
+    QTest::newRow("length 8") << smf::bytes({0x12, 0x34});
+    QTest::newRow("length 16, MTrk inside") << QByteArray("MTrk\0\0\0\0\x7F\x7F", 10);
+}
+
+// The file format lets the header chunk grow; what follows its first six bytes is skipped.
+void TestPhraseConverter::longerHeaderChunk()
+{
+    QFETCH(QByteArray, extra);
+    const QList<QByteArray> tracks{smf::timeSignature(0, 3, 2) + note(0, 96) + note(96, 48, 62), note(24, 24, 64)};
+    const QByteArray plain = smf::file(96, tracks);
+    QByteArray longer = plain;
+    longer.replace(4, 4, smf::bigEndian(quint32(6 + extra.size()), 4));
+    longer.insert(14, extra);
+    QByteArray expected, output;
+    QCOMPARE(convert(wholeSongToLastEvent, plain, &expected), 0);
+    QCOMPARE(convert(wholeSongToLastEvent, longer, &output), 0);
+    QCOMPARE(output, expected);
+}
+
 void TestPhraseConverter::missingInputAndUnwritableOutput()
 {
     PhraseConverter converter;
@@ -418,12 +442,17 @@ void TestPhraseConverter::mutatedFilesNeverCrash()
                          + msg(0, {0xB0, 88, 3}) + msg(5, {0xE0, 0, 64}) + bytes({0x10, 0x3C, 0x40})
                          + msg(20, {0xF0, 0x02, 0x7E, 0xF7}) + msg(7, {0x80, 0x3C, 0x00}),
                  note(3, 50, 64) + msg(0, {0xC0, 1}) + msg(0, {0xB0, 64, 127})});
+    // The same file with a header chunk of eight bytes.
+    QByteArray longerHeader = seed;
+    longerHeader.replace(4, 4, smf::bigEndian(8, 4));
+    longerHeader.insert(14, smf::bytes({0x00, 0x01}));
+    const QByteArray seeds[] = {seed, longerHeader};
     QRandomGenerator random(20240611);
     const QString out = m_dir.filePath(QStringLiteral("fuzz.phr"));
     const QString in = m_dir.filePath(QStringLiteral("fuzz.mid"));
     Setting setting;
     for (int i = 0; i < 3000; ++i) {
-        const QByteArray data = mutated(seed, random, 4);
+        const QByteArray data = mutated(seeds[i % 2], random, 4);
         QFile file(in);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(data);

@@ -2,6 +2,7 @@
 
 #include "PhraseConverterSetting.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,8 @@ private slots:
     void savedTextEndsEveryKeyWithAComma();
     void loadAndSave_data();
     void loadAndSave();
+    void rangeChoices_data();
+    void rangeChoices();
 };
 
 void TestPhraseConverterSetting::eventNames_data()
@@ -129,6 +132,51 @@ void TestPhraseConverterSetting::loadAndSave()
     QCOMPARE(again.convertFrom, convertFrom);
     QCOMPARE(again.blockingEvents, loaded.blockingEvents);
     QVERIFY(settings.value("PhraseConverter/BlockingEvents").toString().endsWith(QLatin1Char(',')));
+}
+
+// Each range choice under its label stores the value settings files have always held for it.
+void TestPhraseConverterSetting::rangeChoices_data()
+{
+    QTest::addColumn<bool>("isFrom");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("from the beginning of the song") << true << 0 << "Beginning of the Song";
+    QTest::newRow("from the first note") << true << 1 << "1st Note";
+    QTest::newRow("from the first event") << true << 2 << "1st Event";
+    QTest::newRow("from a selected measure") << true << 3 << "Selected Measure";
+    QTest::newRow("to the end of the song") << false << 0 << "End of the Song";
+    QTest::newRow("to the last event") << false << 1 << "Last Event";
+    QTest::newRow("to a selected measure") << false << 2 << "Selected Measure";
+}
+
+void TestPhraseConverterSetting::rangeChoices()
+{
+    QFETCH(bool, isFrom);
+    QFETCH(int, value);
+    QFETCH(QString, label);
+    using S = PhraseConverterSetting;
+    QCOMPARE(isFrom ? S::convertFromText(value) : S::convertToText(value), label);
+    QCOMPARE(S::convertFromText(S::ConvertFromCount), QString());
+    QCOMPARE(S::convertToText(S::ConvertToCount), QString());
+    QCOMPARE(S::convertFromText(-1), QString());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        S setting;
+        // The other range end is set apart from its default, so that only the choice moves.
+        setting.convertFrom = isFrom ? value : int(S::ConvertFrom::SelectedMeasure);
+        setting.convertTo = isFrom ? int(S::ConvertTo::SelectedMeasure) : value;
+        setting.save(settings);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray line = (isFrom ? "From=" : "To=") + QByteArray::number(value);
+    QVERIFY2(file.readAll().split('\n').contains(line), line.constData());
+    QSettings settings(path, QSettings::IniFormat);
+    const S loaded = S::load(settings);
+    QCOMPARE(isFrom ? loaded.convertFrom : loaded.convertTo, value);
 }
 
 QTEST_GUILESS_MAIN(TestPhraseConverterSetting)

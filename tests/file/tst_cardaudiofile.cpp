@@ -314,13 +314,14 @@ void TestCardAudioFile::namesFromTheCardStayInItsFolder()
     writeFile(card.filePath("a.SX4"), "audio");
     QVERIFY(QFile::link(victim, card.filePath("link.SX4")));
 
+    // ":" would make Qt look among its resources instead of on the card.
     const QByteArray image = entryRecord("../victi", "m", 2) + entryRecord("..\\victi", "m", 2)
-            + entryRecord("", "", 2) + entryRecord("/", "", 2) + entryRecord("link", "SX4", 2)
-            + entryRecord("a", "SX4", 2) + noneRecord;
+            + entryRecord("", "", 2) + entryRecord("/", "", 2) + entryRecord(":victi", "m", 2)
+            + entryRecord("a:b", "SX4", 2) + entryRecord("link", "SX4", 2) + entryRecord("a", "SX4", 2) + noneRecord;
     CardAudioControlFile file;
     QCOMPARE(file.parse(image), 0);
-    QCOMPARE(file.entries().size(), 6);
-    for (int n = 0; n < 4; ++n) {
+    QCOMPARE(file.entries().size(), 8);
+    for (int n = 0; n < 6; ++n) {
         QVERIFY2(CardAudioControlFile::entryFilePath(card, *file.usedEntry(n)).isEmpty(),
                  qPrintable(QString::number(n)));
         QVERIFY(!file.deleteUsedEntryFile(card, n));
@@ -332,7 +333,7 @@ void TestCardAudioFile::namesFromTheCardStayInItsFolder()
     QVERIFY(isReadOnlyFile(victim));
 
     // Only the link itself goes, and its target keeps its protection.
-    QVERIFY(file.deleteUsedEntryFile(card, 4));
+    QVERIFY(file.deleteUsedEntryFile(card, 6));
     QVERIFY(!QFileInfo(card.filePath("link.SX4")).isSymLink());
     QVERIFY(isReadOnlyFile(victim));
 

@@ -73,6 +73,8 @@ void TestDataFilesFuzz::mutatedFiles()
         single("ZPH", 3, 35, "PVOR"),                single("ZSQ", 3, 36, QByteArray())};
     for (const DataCategory *category : categories)
         seeds.append(category->emptyTemplateData(0));
+    // Entry tables in the other order than the numbering levels.
+    seeds << table("ZDR", 3, {{6, QByteArray(30, 'd')}, {3, "tone"}}) << table("ZLT", 4, {{9, "layer"}, {3, "tn"}});
 
     QElapsedTimer clock;
     clock.start();
@@ -98,7 +100,15 @@ void TestDataFilesFuzz::mutatedFiles()
             file->serialise(out);
             const auto again = categories[kind]->createFile();
             QCOMPARE(again->parse(out), 0);
-            categories[kind]->transferItems(*file, random.bounded(10));
+            // Every body lands on the category of its own entry.
+            const auto *dataFile = dynamic_cast<const KtFile *>(file.get());
+            const QList<int> ids = categories[kind]->numberingCategoryIds();
+            const auto items = categories[kind]->transferItems(*file, random.bounded(10));
+            QVERIFY(items.isEmpty() || items.size() == ids.size());
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                QCOMPARE(items[i].categoryId, ids[i]);
+                QCOMPARE(items[i].data, firstEntryOfEachId({ids[i]}, dataFile->entries()).value(0).body);
+            }
         }
         int checked = -1;
         parseDataFileForSend(categories[kind], "QN-4T", image, &checked);
@@ -122,13 +132,15 @@ void TestDataFilesFuzz::mutatedCardControlFiles()
     entry.replace(8, 3, "SX4");
     entry[11] = 2;
     entry.replace(20, 12, "Piano       ");
+    QByteArray resource = entry;
+    resource.replace(0, 8, QByteArray(":REC01\0\0", 8)); // Qt takes a leading ":" as a resource path
     const QByteArray current = CardAudioControlFile::CurrentEntry(false, 3).toRecord();
-    const QByteArray seed = entry + QByteArray(32, '\0') + entry + current;
+    const QByteArray seeds[] = {entry + QByteArray(32, '\0') + entry + current, resource + entry + current};
     const QDir card(QStringLiteral("/card/audio"));
     int accepted = 0;
     for (int round = 0; round < 4000; ++round) {
         CardAudioControlFile file;
-        const int result = parseExactly(file, mutated(seed, random, 6));
+        const int result = parseExactly(file, mutated(seeds[round % 2], random, 6));
         QVERIFY(result == 0 || result == 3);
         if (result != 0)
             continue;

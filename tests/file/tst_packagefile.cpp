@@ -1,6 +1,7 @@
 // Package files: the description text, the archive the writer makes, reading it back, and the
 // zip helpers underneath, with archives made up in the test.
 
+#include "DataCategory.h"
 #include "KeyboardInfo.h"
 #include "PackageArchives.h"
 #include "PackageFile.h"
@@ -51,6 +52,9 @@ private slots:
     void entryNamesStayInsideTheFolder_data();
     void entryNamesStayInsideTheFolder();
     void craftedArchiveExtractsNothingOutside();
+    void entriesAreReadWithinTheirBound_data();
+    void entriesAreReadWithinTheirBound();
+    void boundHoldsEveryDataFile();
 
 private:
     QTemporaryDir folder_;
@@ -352,6 +356,28 @@ void TestPackageFile::plainDescriptionAndFileEntries()
 
 // --- zip helpers ------------------------------------------------------------------------------------
 
+namespace {
+
+qint64 statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Starts a new measure of the process's peak resident memory (Linux 4.0 and later).
+bool resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+} // namespace
+
 void TestPackageFile::extractResults()
 {
     const QString path = dir_.filePath("r.zip");
@@ -372,6 +398,68 @@ void TestPackageFile::extractResults()
     writeFile(dir_, "crc.zip", image);
     QCOMPARE(Zip::extractEntry(dir_.filePath("crc.zip"), "data.bin", bytes), 2);
     QVERIFY(bytes.isEmpty());
+}
+
+void TestPackageFile::entriesAreReadWithinTheirBound_data()
+{
+    QTest::addColumn<qint64>("declared");
+    QTest::addColumn<qint64>("inflated");
+    QTest::addColumn<bool>("read");
+    constexpr qint64 bomb = 100 << 20;
+    QTest::newRow("declares 1 KB, inflates to 100 MB") << qint64(1024) << bomb << false;
+    QTest::newRow("declares the bound, inflates to 100 MB") << Zip::MaxEntrySize << bomb << false;
+    QTest::newRow("declares and inflates to 100 MB") << bomb << bomb << false;
+    QTest::newRow("one byte over the bound") << Zip::MaxEntrySize + 1 << Zip::MaxEntrySize + 1 << false;
+    QTest::newRow("at the bound") << Zip::MaxEntrySize << Zip::MaxEntrySize << true;
+}
+
+void TestPackageFile::entriesAreReadWithinTheirBound()
+{
+    QFETCH(qint64, declared);
+    QFETCH(qint64, inflated);
+    QFETCH(bool, read);
+    const QString path = dir_.filePath("bomb.ZPK");
+    zipFile archive = Zip::createArchive(path);
+    QVERIFY(archive);
+    QVERIFY(Zip::addEntry(archive, PackageFile::DescriptionEntryName, Header + "MELODY:0.ZTN:41\n"));
+    addInflatingEntry(archive, "0.ZTN", declared, inflated);
+    QCOMPARE(zipClose(archive, nullptr), ZIP_OK);
+    const QString described = dir_.filePath("described.ZPK");
+    archive = Zip::createArchive(described);
+    addInflatingEntry(archive, PackageFile::DescriptionEntryName, declared, inflated);
+    QCOMPARE(zipClose(archive, nullptr), ZIP_OK);
+
+    QVERIFY(dir_.mkpath("all"));
+    const bool measured = resetPeakMemory();
+    const qint64 residentBefore = statusKiB("VmRSS:");
+    QByteArray bytes;
+    QCOMPARE(Zip::extractEntry(path, "0.ZTN", bytes), read ? 0 : 2);
+    QCOMPARE(bytes.size(), read ? inflated : 0);
+    PackageFile package;
+    QVERIFY(package.load(path));
+    QCOMPARE(package.itemData("MELODY", 0, bytes), read ? 0 : 2);
+    QCOMPARE(Zip::extractAll(path, dir_.filePath("all")), read ? 0 : 2);
+    // The description has a bound of its own, far above any real one and as far below a bomb;
+    // a load that read its bytes keeps the path.
+    PackageFile describedPackage;
+    describedPackage.load(described);
+    QCOMPARE(describedPackage.path == described, declared <= PackageFile::MaxDescriptionSize && declared == inflated);
+    if (!measured)
+        QSKIP("the peak memory of this process cannot be measured here");
+    // Nothing near the bomb's size was ever held: 16 MiB covers the buffers of the library.
+    const qint64 grown = statusKiB("VmHWM:") - residentBefore;
+    QVERIFY2(grown < 16 * 1024, qPrintable(QString::number(grown) + " KiB"));
+}
+
+void TestPackageFile::boundHoldsEveryDataFile()
+{
+    for (KeyboardInfo *model : KeyboardInfo::all()) {
+        kub::skpr::data::currentKeyboardInfo = model;
+        for (const KeyboardInfo::AreaRecord &record : model->areaRecords) {
+            QVERIFY(record.category->emptyTemplateData(0).size() * 3 / 2 < Zip::MaxEntrySize);
+            QVERIFY(model->dataSizeLimit(record.category) < Zip::MaxEntrySize / 2);
+        }
+    }
 }
 
 void TestPackageFile::entryNamesStayInsideTheFolder_data()

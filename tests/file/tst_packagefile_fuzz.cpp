@@ -28,7 +28,14 @@ void TestPackageFileFuzz::mutatedInputDoesNotCrash()
     const QString path = dir.filePath("valid.ZPK");
     const QByteArray dat = Header + "MELODY:0.ZTN:41:1.ZTN:42\nDRUM::\n";
     writeArchive(path, {{"package.dat", dat}, {"0.ZTN", QByteArray(2000, 'm')}, {"1.ZTN", "x"}});
-    const QByteArray valid = readFile(path);
+    // And one whose item declares 1 KB but inflates to 4 MB.
+    const QString bombPath = dir.filePath("bomb.ZPK");
+    zipFile bomb = Zip::createArchive(bombPath);
+    QVERIFY(bomb);
+    QVERIFY(Zip::addEntry(bomb, "package.dat", dat));
+    addInflatingEntry(bomb, "0.ZTN", 1024, 4 << 20);
+    QCOMPARE(zipClose(bomb, nullptr), ZIP_OK);
+    const QByteArray seeds[] = {readFile(path), readFile(bombPath)};
     QRandomGenerator random(4120);
     QElapsedTimer timer;
     timer.start();
@@ -36,7 +43,7 @@ void TestPackageFileFuzz::mutatedInputDoesNotCrash()
     QDir extractTo(dir.filePath("x"));
     QVERIFY(extractTo.mkpath("."));
     for (int round = 0; round < 300; ++round) {
-        writeFile(dir, "mutant.ZPK", mutated(valid, random, 6));
+        writeFile(dir, "mutant.ZPK", mutated(seeds[round % 2], random, 6));
         PackageFile package;
         QByteArray bytes;
         if (package.load(mutant)) {

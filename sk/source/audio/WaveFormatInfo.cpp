@@ -90,7 +90,9 @@ bool WaveParser::parse()
         }
         if (format && data && loops)
             return true;
-    } while (quint64(m_device.pos()) < quint64(riffSize) && !m_device.atEnd());
+        // The RIFF size counts from byte 8: a chunk header that starts at or before the size
+        // still ends inside the RIFF body, so a last chunk with an empty body is read too.
+    } while (quint64(m_device.pos()) <= quint64(riffSize) && !m_device.atEnd());
     return format && data;
 }
 
@@ -104,6 +106,11 @@ bool WaveParser::readFormat(quint32 size)
         return false;
     // Frames of no bytes, or no frames a second, would stall or divide every converter.
     if (bits == 0 || blockAlign == 0 || rate == 0 || byteRate == 0)
+        return false;
+    // A frame is one sample of every channel: the converters rebuild the block size from the
+    // channels and the bits, so a file whose block says otherwise, or whose block cannot be
+    // held in 16 bits, would come out as a file no reader accepts.
+    if (quint32(blockAlign) != quint32(channels) * ((quint32(bits) + 7) / 8))
         return false;
     if (size != 16) {
         quint16 extra;

@@ -167,8 +167,14 @@ QList<QByteArray> DataCategory::bodiesInNumberingOrder(const file::AbstractFile 
     const auto *dataFile = dynamic_cast<const file::KtFile *>(&file);
     if (!dataFile)
         return {};
+    // Body i belongs to numbering level i: a file that lacks the entry of one level gives no
+    // bodies at all rather than moving a later body onto the wrong category.
+    const QList<int> ids = numberingCategoryIds();
+    const QList<file::KtFile::Entry> entries = file::firstEntryOfEachId(ids, dataFile->entries());
+    if (entries.size() != ids.size())
+        return {};
     QList<QByteArray> bodies;
-    for (const file::KtFile::Entry &entry : file::firstEntryOfEachId(numberingCategoryIds(), dataFile->entries()))
+    for (const file::KtFile::Entry &entry : entries)
         bodies.append(entry.body);
     return bodies;
 }
@@ -177,8 +183,11 @@ QList<DataCategory::TransferItem> DataCategory::transferItemsFromBodies(const QL
 {
     const QList<int> categories = numberingCategoryIds();
     const QList<int> numbers = numberPath(localLevel(), areaNumber);
+    // One body for every level, in level order, or nothing is placed.
+    if (bodies.size() != categories.size() || numbers.size() < categories.size())
+        return {};
     QList<TransferItem> items;
-    for (qsizetype i = 0; i < bodies.size() && i < categories.size() && i < numbers.size(); ++i)
+    for (qsizetype i = 0; i < bodies.size(); ++i)
         items.append({categories[i], memoryKind(), numbers[i], bodies[i]});
     return items;
 }

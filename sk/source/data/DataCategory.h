@@ -85,7 +85,9 @@ public:
     int emptyDataSize() const;
     // The items that place a loaded data file of the category on one of its local areas.
     QList<TransferItem> transferItems(const file::AbstractFile &file, int areaNumber) const;
+    // The body of each numbering level's category, in level order; empty when one is missing.
     QList<QByteArray> bodiesInNumberingOrder(const file::AbstractFile &file) const;
+    // Body i onto level i; nothing unless there is exactly one body for each level.
     QList<TransferItem> transferItemsFromBodies(const QList<QByteArray> &bodies, int areaNumber) const;
     // "*" + each extension, for listings and file dialogs.
     QStringList nameFilters() const;

@@ -75,6 +75,27 @@ const QString groupName = QStringLiteral("PhraseConverter");
 
 } // namespace
 
+QString PhraseConverterSetting::convertFromText(int value)
+{
+    switch (value) {
+    case ConvertFrom::BeginningOfSong: return QStringLiteral("Beginning of the Song");
+    case ConvertFrom::FirstNote: return QStringLiteral("1st Note");
+    case ConvertFrom::FirstEvent: return QStringLiteral("1st Event");
+    case ConvertFrom::SelectedMeasure: return QStringLiteral("Selected Measure");
+    default: return QString();
+    }
+}
+
+QString PhraseConverterSetting::convertToText(int value)
+{
+    switch (value) {
+    case ConvertTo::EndOfSong: return QStringLiteral("End of the Song");
+    case ConvertTo::LastEvent: return QStringLiteral("Last Event");
+    case ConvertTo::SelectedMeasure: return QStringLiteral("Selected Measure");
+    default: return QString();
+    }
+}
+
 QString PhraseConverterSetting::eventKeyName(int index)
 {
     return keyNaming(index);

@@ -11,6 +11,9 @@ namespace kub::skpr::etc {
 // left out. The settings object keeps the current one; every conversion works on a copy.
 struct PhraseConverterSetting
 {
+    // The range choices. Their values are what settings files already store under "From" and
+    // "To", so they never change; the setting panel lists them in value order (combo index =
+    // value) under the labels of convertFromText and convertToText.
     struct ConvertFrom
     {
         enum T : int { BeginningOfSong = 0, FirstNote = 1, FirstEvent = 2, SelectedMeasure = 3 };
@@ -19,6 +22,11 @@ struct PhraseConverterSetting
     {
         enum T : int { EndOfSong = 0, LastEvent = 1, SelectedMeasure = 2 };
     };
+    static constexpr int ConvertFromCount = 4;
+    static constexpr int ConvertToCount = 3;
+    // The panel's label of a choice; "" for any other value.
+    static QString convertFromText(int value);
+    static QString convertToText(int value);
 
     // Phrase events: 0 notes, 1 pitch bend, 2 + n controller n (n = 0 to 101).
     static constexpr int NoteEvent = 0;

@@ -21,6 +21,7 @@ constexpr int MetaTimeSignature = 0x58;
 constexpr int SystemExclusive = 0xF0;
 constexpr int SystemExclusiveEscape = 0xF7;
 constexpr int NoRunningStatus = 0;
+constexpr quint32 HeaderChunkLength = 6;
 
 bool earlier(const PhraseSourceEvent &a, const PhraseSourceEvent &b)
 {
@@ -108,6 +109,9 @@ int SmfReader::readHeader()
         return PhraseResult::NotStandardMidiFile;
     // A division of 0 would give measures of no length.
     if (division == 0)
+        return PhraseResult::NotStandardMidiFile;
+    // A longer header chunk is legal; what follows the six bytes read here is not needed.
+    if (length > HeaderChunkLength && !skip(length - HeaderChunkLength))
         return PhraseResult::NotStandardMidiFile;
     m_state.format = int(format);
     m_state.trackCount = int(tracks);

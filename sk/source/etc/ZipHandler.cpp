@@ -84,11 +84,11 @@ bool addEntry(zipFile archive, const QString &entryName, const QByteArray &bytes
     return zipCloseFileInZip(archive) == ZIP_OK && written;
 }
 
-int extractEntry(const QString &archivePath, const QString &entryName, QByteArray &out)
+int extractEntry(const QString &archivePath, const QString &entryName, QByteArray &out, qint64 maxSize)
 {
     out.clear();
-    return withEntry(archivePath, entryName, [&out](unzFile archive) {
-        if (!readCurrentEntry(archive, out)) {
+    return withEntry(archivePath, entryName, [&out, maxSize](unzFile archive) {
+        if (!readCurrentEntry(archive, out, maxSize)) {
             out.clear();
             throw Error::Archive;
         }
@@ -116,11 +116,16 @@ int extractAll(const QString &archivePath, const QString &directory)
     return result;
 }
 
-bool readCurrentEntry(unzFile archive, QByteArray &out)
+bool readCurrentEntry(unzFile archive, QByteArray &out, qint64 maxSize)
 {
     out.clear();
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    // Nothing beyond the declared size is ever asked for, so refusing a larger declaration bounds
+    // what a read can inflate, whatever the compressed stream holds; an entry that inflates
+    // beyond its declaration fails the CRC check of its declared bytes.
+    if (info.uncompressed_size > quint64(maxSize))
         return false;
     if (unzOpenCurrentFile(archive) != UNZ_OK)
         return false;

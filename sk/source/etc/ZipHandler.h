@@ -20,14 +20,20 @@ enum T : int {
 };
 } // namespace Error
 
-int extractEntry(const QString &archivePath, const QString &entryName, QByteArray &out);
+// The largest entry read into memory. Package entries are whole data files, the largest of
+// which (a song file, 32,162 bytes) stays well below it; an entry that claims more is refused
+// before anything is inflated, so a crafted archive cannot exhaust memory.
+inline constexpr qint64 MaxEntrySize = 64 * 1024;
+
+int extractEntry(const QString &archivePath, const QString &entryName, QByteArray &out,
+                 qint64 maxSize = MaxEntrySize);
 int extractEntryToFile(const QString &archivePath, const QString &entryName, const QString &filePath);
 // Every entry, from the first, under its stored name into directory; stops at the first failure.
 // A name that would land outside directory ("../x", "/x") is an archive failure.
 int extractAll(const QString &archivePath, const QString &directory);
 
-// On an open archive, the current entry.
-bool readCurrentEntry(unzFile archive, QByteArray &out);
+// On an open archive, the current entry; false for an entry larger than maxSize.
+bool readCurrentEntry(unzFile archive, QByteArray &out, qint64 maxSize = MaxEntrySize);
 int writeCurrentEntryToFile(unzFile archive, const QString &filePath);
 bool currentEntryName(unzFile archive, QString &out);
 int extractCurrentEntryToDir(unzFile archive, const QString &directory);

@@ -272,11 +272,17 @@ bool CardAudioControlFile::deleteEntryFile(const QDir &directory, const Entry &e
 
 QString CardAudioControlFile::entryFilePath(const QDir &directory, const Entry &entry)
 {
+    // Only a plain file name: no separator, no ".." and no ":" (Qt takes a leading one as a
+    // resource path, Windows one inside a name as a stream or a drive); and the path it gives
+    // must still lie in the folder itself.
     const QString name = entry.fileName();
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String(".."))
-        || name == QLatin1String("."))
+        || name == QLatin1String(".") || name.contains(QLatin1Char(':')) || name.contains(QChar(u'\0')))
         return {};
-    return directory.absoluteFilePath(name);
+    const QString path = directory.absoluteFilePath(name);
+    if (QFileInfo(path).absolutePath() != directory.absolutePath())
+        return {};
+    return path;
 }
 
 bool CardAudioControlFile::titleExists(const QString &title) const

@@ -93,8 +93,8 @@ public:
     bool deleteUsedEntryFile(const QDir &directory, int n) const;
     // Deletes an entry's file the same way.
     static bool deleteEntryFile(const QDir &directory, const Entry &entry);
-    // The path of an entry's file in directory, or empty when its name would lead elsewhere: the
-    // names come from the card, so a separator or ".." is refused.
+    // The path of an entry's file in directory, or empty when its name is not a plain file name
+    // that stays there: the names come from the card, so a separator, "..", "." or ":" is refused.
     static QString entryFilePath(const QDir &directory, const Entry &entry);
 
     // Titles compare without trailing white space.

@@ -111,7 +111,7 @@ PackageFile PackageFile::emptyForCategories(const QList<data::KeyboardInfo::TagA
 bool PackageFile::load(const QString &archivePath)
 {
     QByteArray bytes;
-    Zip::extractEntry(archivePath, DescriptionEntryName, bytes);
+    Zip::extractEntry(archivePath, DescriptionEntryName, bytes, MaxDescriptionSize);
     if (bytes.isEmpty())
         return false;
     path = archivePath;

@@ -22,6 +22,9 @@ class PackageFile
 {
 public:
     static inline const QString DescriptionEntryName = QStringLiteral("package.dat");
+    // The description's own bound: a line per group with every item's data name in hexadecimal,
+    // room for each of the model's 1,560 user areas to carry a file name of 255 characters.
+    static constexpr qint64 MaxDescriptionSize = 4 * 1024 * 1024;
     static inline const QString Magic = QStringLiteral("VORAN KUB SOUNDKEEPER PACKAGE FILE");
     // Beginning of the names of the package writer's temporary files.
     static inline const QString TemporaryPrefix = QStringLiteral("bc21f100-7d89-44a9-93ea-12da4a2b6b52");

@@ -10,6 +10,7 @@
 #include <SimulatedInstrument.h>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -56,6 +57,8 @@ private slots:
     void containerRoundTrip();
     void applySendsNothingAndSkipsKeys();
     void priorityParametersComeFirst();
+    void applyCallsTheHookWithoutReentry();
+    void applyStopsWhenTheHookDestroysTheContainer();
 
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -269,6 +272,63 @@ void TestPsByteImage::priorityParametersComeFirst()
             priorityDone = true;
         QVERIFY2(!(priority && priorityDone), qPrintable(key));
     }
+}
+
+void TestPsByteImage::applyCallsTheHookWithoutReentry()
+{
+    // A whole stage setting, as a waiting window shows while it is applied.
+    auto filled = std::make_unique<PsDataContainer>(PS::Patch);
+    filled->endBusy();
+    filled->sendLevel = -1;
+    const QStringList keys = PsGetTemplateKeys(PS::Patch);
+    for (qsizetype i = 0; i < keys.size(); i += 7)
+        filled->setValueByKey(1, keys[i]);
+    const QByteArray image = PsToByteImage(filled.get());
+    PsDataContainer reference(PS::Patch);
+    reference.endBusy();
+    PsApplyByteImage(&reference, image);
+
+    PsDataContainer c(PS::Patch);
+    c.endBusy();
+    c.writeThrough = true;
+    const QString key = keys.first();
+    int calls = 0;
+    bool unchanged = true;
+    PsSetApplyHook([&] {
+        ++calls;
+        // What the processed events might try on the container being applied changes nothing.
+        const QMap<QString, QString> before = c.data();
+        c.setValueStringByKey(key, QStringLiteral("99"));
+        PsApplyByteImage(&c, QByteArray());
+        PsApplyValues(&c, {{key, 3}}, false);
+        PsApplyValues(&c, {{key, 3}}, true);
+        unchanged = unchanged && c.data() == before && c.isBusy();
+    });
+    const auto unhook = qScopeGuard([] { PsSetApplyHook({}); });
+    PsApplyByteImage(&c, image);
+    const qsizetype pairs = PsUnpackByteImage(PS::Patch, image).size();
+    QCOMPARE(pairs, 8615);
+    QCOMPARE(calls, 2 * int((pairs + kPsApplyHookInterval - 1) / kPsApplyHookInterval));
+    QVERIFY(unchanged);
+    QCOMPARE(c.data(), reference.data());
+    QVERIFY(c.writeThrough);
+    c.writeThrough = false;
+    QVERIFY(!c.isBusy());
+    QCOMPARE(c.sendLevel, 0);
+}
+
+void TestPsByteImage::applyStopsWhenTheHookDestroysTheContainer()
+{
+    auto *c = new PsDataContainer(PS::Tone);
+    c->endBusy();
+    int calls = 0;
+    PsSetApplyHook([&] {
+        if (++calls == 2)
+            delete c; // the window that owned it closed while events were processed
+    });
+    const auto unhook = qScopeGuard([] { PsSetApplyHook({}); });
+    PsApplyByteImage(c, PsPackByteImage(PS::Tone, {}));
+    QCOMPARE(calls, 2);
 }
 
 QTEST_MAIN(TestPsByteImage)

@@ -22,6 +22,8 @@ namespace sysex = kub::skpr::sysex;
 
 namespace {
 
+using Pairs = QList<QPair<QString, QString>>;
+
 // A parameter-set file of the category with the given (key, text) pairs.
 QString writeSetFile(const QTemporaryDir &dir, const QString &name, int category,
                      const QList<QPair<QString, QString>> &pairs)
@@ -55,6 +57,8 @@ private slots:
     void templatesOfEveryCategory();
     void exportOfTwoToneFiles();
     void nameExportedAsOneText();
+    void valuesHoldingPlaceholders_data();
+    void valuesHoldingPlaceholders();
     void deviceThatCannotBeOpened();
     void openPortsByName();
 };
@@ -139,6 +143,51 @@ void TestPsParameterList::nameExportedAsOneText()
     const qsizetype column = lines[2].split(u',').indexOf(QStringLiteral("name"));
     QVERIFY(column > 1);
     QCOMPARE(lines[3].split(u',')[column], QStringLiteral("ABC") + QString(13, u' '));
+}
+
+void TestPsParameterList::valuesHoldingPlaceholders_data()
+{
+    // Values that name placeholders of the template are written as they stand, never replaced
+    // again: before, their own placeholder made the export run forever and "<K><K>" doubled
+    // the text on every pass.
+    const QStringList keys = PsGetTemplateKeys(PS::Tone);
+    const QString a = keys[0];
+    const QString b = keys[1];
+    const auto placeholder = [](const QString &key) { return u'<' + key + u'>'; };
+    QTest::addColumn<Pairs>("pairs");
+    QTest::newRow("own placeholder") << Pairs{{a, placeholder(a)}};
+    QTest::newRow("each other's placeholders")
+        << Pairs{{a, placeholder(b)}, {b, placeholder(a)}};
+    QTest::newRow("own placeholder twice") << Pairs{{a, placeholder(a) + placeholder(a)}};
+    QTest::newRow("file name placeholder") << Pairs{{a, QStringLiteral("<|TONE_FILE-NAME|0>")}};
+}
+
+void TestPsParameterList::valuesHoldingPlaceholders()
+{
+    QFETCH(Pairs, pairs);
+    QTemporaryDir plain, crafted;
+    const QStringList expected = exportLines(PS::Tone, {writeSetFile(plain, QStringLiteral("set.tone"), PS::Tone, {})});
+    const QStringList lines = exportLines(PS::Tone, {writeSetFile(crafted, QStringLiteral("set.tone"), PS::Tone, pairs)});
+    // Every cell is the plain export's, but those of the crafted values, which hold them literally.
+    const QStringList tmplLines = QString::fromLatin1(PsReadParameterListTemplate(PS::Tone)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), expected.size());
+    int literal = 0;
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        const QStringList cells = lines[row].split(u',');
+        const QStringList expectedCells = expected[row].split(u',');
+        const QStringList tmplCells = tmplLines[row].split(u',');
+        QCOMPARE(cells.size(), expectedCells.size());
+        for (qsizetype column = 0; column < cells.size(); ++column) {
+            QString wanted = expectedCells[column];
+            for (const auto &[key, text] : pairs)
+                if (tmplCells[column] == u'<' + key + u'>') {
+                    wanted = text;
+                    ++literal;
+                }
+            QCOMPARE(cells[column], wanted);
+        }
+    }
+    QCOMPARE(literal, pairs.size());
 }
 
 void TestPsParameterList::deviceThatCannotBeOpened()

@@ -18,6 +18,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kub::ted::data;
@@ -28,6 +29,7 @@ namespace comm = kub::skpr::comm;
 namespace {
 
 constexpr int kShortTimeoutMs = 400;
+constexpr int kBusyMachineTimeoutMs = 1000;
 
 // The parameter messages the instrument received, in order: 'W' for a write, 'R' for a read.
 struct Received {
@@ -97,6 +99,8 @@ private slots:
     void sendAllParametersPriorityFirst();
     void receiveAllParameters();
     void receiveStopsAtTheFirstSilence();
+    void failedReceiveLeavesTheContainerAsItWas_data();
+    void failedReceiveLeavesTheContainerAsItWas();
     void bulkDumpRoundTrip();
     void bulkDumpOfAnEmptyImageSendsNothing();
     void bitPlacementOfTone();
@@ -185,6 +189,36 @@ void TestPsWholeSet::receiveStopsAtTheFirstSilence()
     QCOMPARE(int(PsReceiveAllParameters(&target, PS::User, 42)), 1);
     QVERIFY(t.elapsed() < 3 * kShortTimeoutMs + comm::AbstractCommand::kDefaultReplyTimeoutMs);
     QCOMPARE(received(*instrument_).size(), 4);
+}
+
+void TestPsWholeSet::failedReceiveLeavesTheContainerAsItWas_data()
+{
+    QTest::addColumn<int>("answered");
+    const int keys = int(PsGetTemplateKeys(PS::Melody).size());
+    QTest::newRow("silent half-way") << keys / 2;
+    QTest::newRow("silent at the last key") << keys - 1;
+}
+
+void TestPsWholeSet::failedReceiveLeavesTheContainerAsItWas()
+{
+    QFETCH(int, answered);
+    // Room for a busy machine: a late reply must not pass for the silence.
+    comm::AbstractCommand::setDefaultReplyTimeout(kBusyMachineTimeoutMs);
+    auto source = filledContainer(PS::Melody, PS::User, 47);
+    instrument_->setAreaData(PS::Melody, PS::User, 47, PsToByteImage(source.get()));
+    // The target holds one value of its own; the instrument's differ from it and from the defaults.
+    auto target = std::make_unique<PsDataContainer>(PS::Melody);
+    target->endBusy();
+    target->sendLevel = -1;
+    target->setValueStringByKey(PsGetTemplateKeys(PS::Melody).last(), QStringLiteral("1"));
+    target->sendLevel = 0;
+    const QMap<QString, QString> before = target->data();
+    QSignalSpy changed(target.get(), SIGNAL(changed()));
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, answered);
+    QCOMPARE(int(PsReceiveAllParameters(target.get(), PS::User, 47)), 1);
+    QCOMPARE(received(*instrument_).size(), answered + 1);
+    QCOMPARE(target->data(), before);
+    QCOMPARE(changed.size(), 0);
 }
 
 void TestPsWholeSet::bulkDumpRoundTrip()
