@@ -24,6 +24,7 @@ struct VirtualMidiDevice::State {
     int outputOpenAttempts = 0;
     bool inputOpenFails = false;
     bool outputOpenFails = false;
+    bool sendFails = false;
     bool gone = false;
 };
 
@@ -79,8 +80,13 @@ public:
         s_->outputOpen = false;
     }
 
-    void send(const QByteArray &bytes) override
+    bool send(const QByteArray &bytes) override
     {
+        {
+            std::lock_guard lock(s_->mutex);
+            if (s_->sendFails)
+                return false;
+        }
         postToDeliveryThread([s = s_, bytes] {
             std::unique_lock lock(s->mutex);
             if (s->gone || !s->receiver)
@@ -93,6 +99,7 @@ public:
             --s->receiving;
             s->idle.notify_all();
         });
+        return true;
     }
 
 private:
@@ -172,6 +179,12 @@ void VirtualMidiDevice::setOpenFails(bool input, bool output)
     std::lock_guard lock(state_->mutex);
     state_->inputOpenFails = input;
     state_->outputOpenFails = output;
+}
+
+void VirtualMidiDevice::setSendFails(bool fails)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->sendFails = fails;
 }
 
 bool VirtualMidiDevice::isInputOpen() const

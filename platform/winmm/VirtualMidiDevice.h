@@ -33,6 +33,8 @@ public:
 
     // Makes the next opens of the program's input or output port of this device fail.
     void setOpenFails(bool input, bool output);
+    // Makes the program's sends to this device fail, as to a device that went away.
+    void setSendFails(bool fails);
 
     bool isInputOpen() const;
     bool isOutputOpen() const;

@@ -202,6 +202,15 @@ void TestMidiPorts::outputSendsAndReopens()
     QTRY_COMPARE(rec.count(), 2);
     QCOMPARE(rec.messages.at(0), QByteArray("\xB0\x07\x64", 3));
     QCOMPARE(rec.messages.at(1), exclusive(192));
+    QTRY_COMPARE(out.pendingCount(), 0); // released as each is reported done
+
+    device->setSendFails(true);
+    out.send(exclusive(9));
+    QCOMPARE(out.pendingCount(), 0); // refused: released at once
+    device->setSendFails(false);
+    out.send(exclusive(10));
+    QTRY_COMPARE(rec.count(), 3);
+    QCOMPARE(rec.messages.at(2), exclusive(10));
     out.close();
     QVERIFY(!device->isOutputOpen());
 }
