@@ -14,6 +14,7 @@ struct VirtualMidiDevice::State {
     QString outputName;
     WORD manufacturerId = MM_UNMAPPED;
     Receiver receiver;
+    Receiver sendObserver;
 
     mutable std::mutex mutex;
     std::condition_variable idle;
@@ -82,11 +83,15 @@ public:
 
     bool send(const QByteArray &bytes) override
     {
+        VirtualMidiDevice::Receiver observer;
         {
             std::lock_guard lock(s_->mutex);
             if (s_->sendFails)
                 return false;
+            observer = s_->sendObserver;
         }
+        if (observer)
+            observer(bytes);
         postToDeliveryThread([s = s_, bytes] {
             std::unique_lock lock(s->mutex);
             if (s->gone || !s->receiver)
@@ -185,6 +190,12 @@ void VirtualMidiDevice::setSendFails(bool fails)
 {
     std::lock_guard lock(state_->mutex);
     state_->sendFails = fails;
+}
+
+void VirtualMidiDevice::setSendObserver(Receiver observer)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->sendObserver = std::move(observer);
 }
 
 bool VirtualMidiDevice::isInputOpen() const

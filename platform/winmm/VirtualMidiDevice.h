@@ -35,6 +35,9 @@ public:
     void setOpenFails(bool input, bool output);
     // Makes the program's sends to this device fail, as to a device that went away.
     void setSendFails(bool fails);
+    // observer runs on the program's sending thread as each message is handed over, before it
+    // is delivered: tests time the sends there, undisturbed by the delivery's delays.
+    void setSendObserver(Receiver observer);
 
     bool isInputOpen() const;
     bool isOutputOpen() const;

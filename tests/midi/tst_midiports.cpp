@@ -363,33 +363,41 @@ void TestMidiPorts::sendsArePaced_data()
 void TestMidiPorts::sendsArePaced()
 {
     QFETCH(int, waitMs);
-    SimulatedInstrument instrument;
-    midi::DeviceHandler handler;
-    QVERIFY(handler.openByNames(instrument.portName(), instrument.portName()));
-    handler.outWaitTime = waitMs;
-    QSignalSpy sent(&handler, SIGNAL(sent(QByteArray)));
-    instrument.clearLog();
+    Recorder rec;
+    auto device = VirtualMidiDevice::create(QStringLiteral("Paced"), QStringLiteral("Paced"), rec.receiver());
+    // Stamped as the handler hands each message to the port: what arrives may bunch up behind a
+    // busy machine, and a stamp taken after the send returns may come late.
+    QList<qint64> handedOverUs;
     QElapsedTimer clock;
     clock.start();
+    device->setSendObserver([&](const QByteArray &) { handedOverUs << clock.nsecsElapsed() / 1000; });
+    midi::DeviceHandler handler;
+    QVERIFY(handler.openByNames(QStringLiteral("Paced"), QStringLiteral("Paced")));
+    handler.outWaitTime = waitMs;
+    QSignalSpy sent(&handler, SIGNAL(sent(QByteArray)));
+    QList<QByteArray> messages;
     for (int i = 0; i < 4; ++i) {
         sysex::IPSEncoder write(sysex::PS::System, sysex::PS::Work);
         write.setParameterId(194);
         write.setIndex(quint16(i));
         write.appendValue(i);
-        handler.send(write.encode());
+        messages << write.encode();
+        handler.send(messages.last());
     }
     const qint64 sendingMs = clock.elapsed();
     QCOMPARE(sent.size(), 4);
-    QTRY_COMPARE(instrument.log().size(), 4);
+    QCOMPARE(handedOverUs.size(), 4);
     if (waitMs) {
-        // What arrives can bunch up behind a busy machine, but never closer than it was sent.
-        QVERIFY(sendingMs >= 3 * (waitMs - 1));
-        const auto log = instrument.log();
-        QVERIFY(log.last().timeUs - log.first().timeUs >= 3 * (waitMs - 1) * 1000);
+        // The clock counts whole milliseconds: a pause may look up to one shorter.
+        for (int i = 1; i < 4; ++i)
+            QVERIFY2(handedOverUs.at(i) - handedOverUs.at(i - 1) >= (waitMs - 1) * 1000,
+                     qPrintable(QString::number(handedOverUs.at(i) - handedOverUs.at(i - 1))));
     } else {
         QVERIFY2(sendingMs < 45, qPrintable(QString::number(sendingMs)));
     }
-    QTRY_COMPARE(instrument.systemValue(194, 3), 3);
+    QTRY_COMPARE(rec.count(), 4);
+    QCOMPARE(rec.messages, messages);
+    device->setSendObserver({});
 }
 
 void TestMidiPorts::midiThru()
