@@ -79,18 +79,13 @@ QByteArray modelNameRequest()
     return request.encode();
 }
 
-// The first message the handler receives within a second.
+// Long enough that a wait ending before it ended on its event, not on the clock.
+constexpr int kEventWaitMs = 20000;
+
+// The first message the handler receives.
 QByteArray waitReceived(midi::DeviceHandler &handler)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 1000) {
-        const QByteArray m = handler.takeReceived();
-        if (!m.isEmpty())
-            return m;
-        QThread::msleep(1);
-    }
-    return {};
+    return handler.waitForReceived(kEventWaitMs) ? handler.takeReceived() : QByteArray();
 }
 
 } // namespace
@@ -550,9 +545,6 @@ void TestMidiPorts::closedHandlerDoesNothing()
     handler.clearReceived();
     handler.close();
 }
-
-// Long enough that a wait ending before it ended on its event, not on the clock.
-constexpr int kEventWaitMs = 20000;
 
 void TestMidiPorts::waitForReceived_data()
 {
