@@ -13,8 +13,7 @@ struct VirtualMidiDevice::State {
     QString inputName;
     QString outputName;
     WORD manufacturerId = MM_UNMAPPED;
-    Receiver receiver;
-    Receiver sendObserver;
+    TimedReceiver receiver;
 
     mutable std::mutex mutex;
     std::condition_variable idle;
@@ -83,23 +82,19 @@ public:
 
     bool send(const QByteArray &bytes) override
     {
-        VirtualMidiDevice::Receiver observer;
         {
             std::lock_guard lock(s_->mutex);
             if (s_->sendFails)
                 return false;
-            observer = s_->sendObserver;
         }
-        if (observer)
-            observer(bytes);
-        postToDeliveryThread([s = s_, bytes] {
+        postToDeliveryThread([s = s_, bytes, handedOver = std::chrono::steady_clock::now()] {
             std::unique_lock lock(s->mutex);
             if (s->gone || !s->receiver)
                 return;
             ++s->receiving;
-            const VirtualMidiDevice::Receiver receiver = s->receiver;
+            const VirtualMidiDevice::TimedReceiver receiver = s->receiver;
             lock.unlock();
-            receiver(bytes);
+            receiver(bytes, handedOver);
             lock.lock();
             --s->receiving;
             s->idle.notify_all();
@@ -132,6 +127,15 @@ Registry &registry()
 
 std::shared_ptr<VirtualMidiDevice> VirtualMidiDevice::create(const QString &inputName, const QString &outputName,
                                                              Receiver receiver, WORD manufacturerId)
+{
+    TimedReceiver timed;
+    if (receiver)
+        timed = [receiver = std::move(receiver)](const QByteArray &m, std::chrono::steady_clock::time_point) { receiver(m); };
+    return createTimed(inputName, outputName, std::move(timed), manufacturerId);
+}
+
+std::shared_ptr<VirtualMidiDevice> VirtualMidiDevice::createTimed(const QString &inputName, const QString &outputName,
+                                                                  TimedReceiver receiver, WORD manufacturerId)
 {
     std::shared_ptr<VirtualMidiDevice> device(new VirtualMidiDevice);
     device->state_ = std::make_shared<State>();
@@ -190,12 +194,6 @@ void VirtualMidiDevice::setSendFails(bool fails)
 {
     std::lock_guard lock(state_->mutex);
     state_->sendFails = fails;
-}
-
-void VirtualMidiDevice::setSendObserver(Receiver observer)
-{
-    std::lock_guard lock(state_->mutex);
-    state_->sendObserver = std::move(observer);
 }
 
 bool VirtualMidiDevice::isInputOpen() const

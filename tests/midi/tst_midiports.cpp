@@ -5,6 +5,7 @@
 #include <InDevice.h>
 #include <OutDevice.h>
 
+#include <IPRDecoder.h>
 #include <IPREncoder.h>
 #include <IPSDecoder.h>
 #include <IPSEncoder.h>
@@ -264,6 +265,9 @@ void TestMidiPorts::searchTriesOutputsOutsideInputsInside_data()
     QTest::newRow("earlier input for the same output")
         << QStringList{"I3", "I2"} << QStringList{"I1"} << QStringLiteral("I2") << QStringLiteral("O2");
     QTest::newRow("last pair") << QStringList{} << QStringList{"I3"} << QStringLiteral("I3") << QStringLiteral("O3");
+    // A second reply after the round has ended must not pass for an answer to the next round.
+    QTest::newRow("late repeat") << QStringList{} << QStringList{"I1", "I1 late"} << QStringLiteral("I1")
+                                 << QStringLiteral("O3");
     QTest::newRow("no answer") << QStringList{} << QStringList{} << QString() << QString();
 }
 
@@ -276,15 +280,28 @@ void TestMidiPorts::searchTriesOutputsOutsideInputsInside()
     QMap<QString, std::shared_ptr<VirtualMidiDevice>> ins;
     for (const QString name : {"I1", "I2", "I3"})
         ins[name] = VirtualMidiDevice::create(name, QString(), {});
+    // Answers a model-name request through the inputs named, the late ones 150 ms later.
     const auto answerer = [&ins](const QStringList &answering) {
-        QList<std::shared_ptr<VirtualMidiDevice>> to;
+        QList<std::pair<std::shared_ptr<VirtualMidiDevice>, bool>> to;
         for (const QString &name : answering)
-            to << ins.value(name);
-        return [to](const QByteArray &) {
+            to.append({ins.value(name.section(u' ', 0, 0)), name.endsWith(u" late")});
+        return [to](const QByteArray &request) {
+            sysex::IPRDecoder asked;
+            asked.decode(request);
             sysex::IPSEncoder reply(sysex::PS::System, sysex::PS::Work);
+            reply.setIndex(asked.header().index);
             reply.appendValue('Q');
-            for (const auto &in : to)
-                in->send(reply.encode());
+            const QByteArray bytes = reply.encode();
+            for (const auto &[in, late] : to) {
+                if (late) {
+                    std::thread([in, bytes] {
+                        QThread::msleep(150);
+                        in->send(bytes);
+                    }).detach();
+                } else {
+                    in->send(bytes);
+                }
+            }
         };
     };
     QList<std::shared_ptr<VirtualMidiDevice>> outs{
@@ -482,41 +499,37 @@ void TestMidiPorts::sendsArePaced_data()
 void TestMidiPorts::sendsArePaced()
 {
     QFETCH(int, waitMs);
-    Recorder rec;
-    auto device = VirtualMidiDevice::create(QStringLiteral("Paced"), QStringLiteral("Paced"), rec.receiver());
-    // Stamped as the handler hands each message to the port: what arrives may bunch up behind a
-    // busy machine, and a stamp taken after the send returns may come late.
-    QList<qint64> handedOverUs;
-    QElapsedTimer clock;
-    clock.start();
-    device->setSendObserver([&](const QByteArray &) { handedOverUs << clock.nsecsElapsed() / 1000; });
+    SimulatedInstrument instrument;
     midi::DeviceHandler handler;
-    QVERIFY(handler.openByNames(QStringLiteral("Paced"), QStringLiteral("Paced")));
+    QVERIFY(handler.openByNames(instrument.portName(), instrument.portName()));
     handler.outWaitTime = waitMs;
     QSignalSpy sent(&handler, SIGNAL(sent(QByteArray)));
-    QList<QByteArray> messages;
+    instrument.clearLog();
+    QElapsedTimer clock;
+    clock.start();
     for (int i = 0; i < 4; ++i) {
         sysex::IPSEncoder write(sysex::PS::System, sysex::PS::Work);
         write.setParameterId(194);
         write.setIndex(quint16(i));
         write.appendValue(i);
-        messages << write.encode();
-        handler.send(messages.last());
+        handler.send(write.encode());
     }
     const qint64 sendingMs = clock.elapsed();
     QCOMPARE(sent.size(), 4);
-    QCOMPARE(handedOverUs.size(), 4);
+    QTRY_COMPARE(instrument.log().size(), 4);
     if (waitMs) {
-        // The clock counts whole milliseconds: a pause may look up to one shorter.
-        for (int i = 1; i < 4; ++i)
-            QVERIFY2(handedOverUs.at(i) - handedOverUs.at(i - 1) >= (waitMs - 1) * 1000,
-                     qPrintable(QString::number(handedOverUs.at(i) - handedOverUs.at(i - 1))));
+        // The log holds when the handler handed each message to the port, whenever it arrived;
+        // the handler's clock counts whole milliseconds, so a pause may look up to one shorter.
+        QVERIFY(sendingMs >= 3 * (waitMs - 1));
+        const auto log = instrument.log();
+        for (int i = 1; i < 4; ++i) {
+            const qint64 pauseUs = log.at(i).timeUs - log.at(i - 1).timeUs;
+            QVERIFY2(pauseUs >= (waitMs - 1) * 1000, qPrintable(QString::number(pauseUs)));
+        }
     } else {
         QVERIFY2(sendingMs < 45, qPrintable(QString::number(sendingMs)));
     }
-    QTRY_COMPARE(rec.count(), 4);
-    QCOMPARE(rec.messages, messages);
-    device->setSendObserver({});
+    QTRY_COMPARE(instrument.systemValue(194, 3), 3);
 }
 
 void TestMidiPorts::midiThru()

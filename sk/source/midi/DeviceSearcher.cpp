@@ -18,14 +18,15 @@ namespace kub::skpr::midi {
 
 namespace {
 
-bool isParameterReply(const QByteArray &message)
+// Any well-formed parameter reply about the element asked counts, whatever its area.
+bool isReplyTo(const QByteArray &message, int element)
 {
     if (message.isEmpty())
         return false;
     try {
         sysex::IPSDecoder decoder;
         decoder.decode(message);
-        return !decoder.values().isEmpty();
+        return !decoder.values().isEmpty() && decoder.header().index == element;
     } catch (const sysex::msg_error &) {
         return false; // not a parameter reply: not the instrument
     }
@@ -41,11 +42,14 @@ struct RoundState {
 // One input port listening during a round.
 class Listener final : public IMidiInHandler {
 public:
-    Listener(const InDeviceInfo &info, RoundState &state, int index) : port(info), state_(state), index_(index) {}
+    Listener(const InDeviceInfo &info, RoundState &state, int index, int element)
+        : port(info), state_(state), index_(index), element_(element)
+    {
+    }
 
     void handleMidiIn() override
     {
-        if (!isParameterReply(port.takeMessage()))
+        if (!isReplyTo(port.takeMessage(), element_))
             return;
         std::lock_guard lock(state_.mutex);
         state_.answered[size_t(index_)] = true;
@@ -57,6 +61,7 @@ public:
 private:
     RoundState &state_;
     int index_;
+    int element_;
 };
 
 } // namespace
@@ -79,20 +84,22 @@ bool DeviceSearcher::search(const InDeviceInfoList &inputs, const OutDeviceInfoL
 
     // The first output that gets an answer lies within the first `answering` outputs and beyond
     // the first `silent` ones.
-    if (probeRound(outs, ins, false, stop).isEmpty())
+    int round = 0;
+    const auto nextElement = [&round] { return round++ % kModelNameLength; };
+    if (probeRound(outs, ins, nextElement(), false, stop).isEmpty())
         return false;
     qsizetype silent = 0;
     qsizetype answering = outs.size();
     while (answering - silent > 1) {
         const qsizetype middle = (silent + answering) / 2;
-        if (probeRound(outs.first(middle), ins, false, stop).isEmpty())
+        if (probeRound(outs.first(middle), ins, nextElement(), false, stop).isEmpty())
             silent = middle;
         else
             answering = middle;
         if (stop.stop_requested())
             return false;
     }
-    const QList<int> heard = probeRound({outs.at(answering - 1)}, ins, true, stop);
+    const QList<int> heard = probeRound({outs.at(answering - 1)}, ins, nextElement(), true, stop);
     if (heard.isEmpty())
         return false; // it stopped answering meanwhile
     *in = ins.at(heard.first());
@@ -101,13 +108,13 @@ bool DeviceSearcher::search(const InDeviceInfoList &inputs, const OutDeviceInfoL
 }
 
 QList<int> DeviceSearcher::probeRound(const QList<OutDeviceInfo> &outputs, const QList<InDeviceInfo> &inputs,
-                                      bool firstOnly, const std::stop_token &stop) const
+                                      int element, bool firstOnly, const std::stop_token &stop) const
 {
     RoundState state;
     state.answered.assign(size_t(inputs.size()), false);
     std::vector<std::unique_ptr<Listener>> listeners;
     for (int i = 0; i < inputs.size(); ++i) {
-        auto listener = std::make_unique<Listener>(inputs.at(i), state, i);
+        auto listener = std::make_unique<Listener>(inputs.at(i), state, i, element);
         if (listener->port.open()) {
             listener->port.setHandler(listener.get());
             listeners.push_back(std::move(listener));
@@ -122,8 +129,9 @@ QList<int> DeviceSearcher::probeRound(const QList<OutDeviceInfo> &outputs, const
 
     QList<int> heard;
     if (!listeners.empty() && !ports.empty()) {
-        // The model name of System (work memory, area 0), element 0: any instrument answers it.
+        // The model name of System (work memory, area 0): any instrument answers it.
         sysex::IPREncoder request(sysex::PS::System, sysex::PS::Work);
+        request.setIndex(quint16(element));
         QByteArray message;
         request.encode(message);
         for (const auto &port : ports)
