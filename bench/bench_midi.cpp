@@ -24,28 +24,35 @@ using platform::winmm::VirtualMidiDevice;
 
 namespace {
 
-QByteArray modelNameRequest()
-{
-    sysex::IPREncoder request(sysex::PS::System, sysex::PS::Work);
-    request.setLength(7);
-    return request.encode();
-}
+// The handler's ports open on the simulated instrument, and a request for the model name.
+struct Connected {
+    SimulatedInstrument instrument;
+    midi::DeviceHandler handler;
+    QByteArray request;
+
+    bool open(benchmark::State &state)
+    {
+        sysex::IPREncoder encoder(sysex::PS::System, sysex::PS::Work);
+        encoder.setLength(7);
+        request = encoder.encode();
+        if (handler.openByNames(instrument.portName(), instrument.portName()))
+            return true;
+        state.SkipWithError("no simulated instrument");
+        return false;
+    }
+};
 
 } // namespace
 
 static void BM_ParameterRoundTrip(benchmark::State &state)
 {
-    SimulatedInstrument instrument;
-    midi::DeviceHandler handler;
-    if (!handler.openByNames(instrument.portName(), instrument.portName())) {
-        state.SkipWithError("no simulated instrument");
+    Connected c;
+    if (!c.open(state))
         return;
-    }
-    const QByteArray bytes = modelNameRequest();
     for (auto _ : state) {
-        handler.send(bytes);
+        c.handler.send(c.request);
         QByteArray reply;
-        while ((reply = handler.takeReceived()).isEmpty()) {
+        while ((reply = c.handler.takeReceived()).isEmpty()) {
         }
         benchmark::DoNotOptimize(reply);
     }
@@ -54,20 +61,16 @@ BENCHMARK(BM_ParameterRoundTrip)->Unit(benchmark::kMicrosecond);
 
 static void BM_ParameterRoundTripWaiting(benchmark::State &state)
 {
-    SimulatedInstrument instrument;
-    midi::DeviceHandler handler;
-    if (!handler.openByNames(instrument.portName(), instrument.portName())) {
-        state.SkipWithError("no simulated instrument");
+    Connected c;
+    if (!c.open(state))
         return;
-    }
-    const QByteArray bytes = modelNameRequest();
     for (auto _ : state) {
-        handler.send(bytes);
-        if (!handler.waitForReceived(1000)) {
+        c.handler.send(c.request);
+        if (!c.handler.waitForReceived(1000)) {
             state.SkipWithError("no reply");
             return;
         }
-        benchmark::DoNotOptimize(handler.takeReceived());
+        benchmark::DoNotOptimize(c.handler.takeReceived());
     }
 }
 BENCHMARK(BM_ParameterRoundTripWaiting)->Unit(benchmark::kMicrosecond);
