@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
@@ -60,13 +61,17 @@ double runCommand(comm::BulkDumpCommand *command)
 {
     using Clock = std::chrono::steady_clock;
     std::atomic<Clock::rep> started{0}, finished{0};
+    QSemaphore done;
     QObject::connect(command, &comm::AbstractCommand::started, command,
                      [&](const QVariant &) { started = Clock::now().time_since_epoch().count(); }, Qt::DirectConnection);
     QObject::connect(command, qOverload<QVariant>(&comm::AbstractCommand::finished), command,
-                     [&](const QVariant &) { finished = Clock::now().time_since_epoch().count(); }, Qt::DirectConnection);
+                     [&](const QVariant &) {
+                         finished = Clock::now().time_since_epoch().count();
+                         done.release();
+                     },
+                     Qt::DirectConnection);
     bench().communicator->enqueue(3, comm::CommandPtr(command));
-    while (!finished)
-        QThread::yieldCurrentThread();
+    done.acquire(); // asleep, so the process's CPU time is the transfer's own
     return std::chrono::duration<double>(Clock::duration(finished - started)).count();
 }
 
@@ -99,7 +104,9 @@ static void BM_ReceiveStageSetting(benchmark::State &state)
     }
     report(state);
 }
-BENCHMARK(BM_ReceiveStageSetting)->Unit(benchmark::kMillisecond)->UseManualTime();
+// CPU time of the whole process (communication thread and simulated instrument) beside the wall
+// time: a transfer that waits on its replies spends less CPU than wall time.
+BENCHMARK(BM_ReceiveStageSetting)->Unit(benchmark::kMillisecond)->UseManualTime()->MeasureProcessCPUTime();
 
 int main(int argc, char **argv)
 {

@@ -5,7 +5,10 @@
 #include <KeyboardCommunicator.h>
 #include <SimulatedInstrument.h>
 
+#include <ParameterCommands.h>
+
 #include <QCoreApplication>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +47,57 @@ BENCHMARK(BM_ParameterChangeLatency)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A synchronous parameter read from the calling thread, against the simulated instrument: the
+// raw round trip plus the hand-over to and from the communication thread.
+static void BM_SynchronousParameterRead(benchmark::State &state)
+{
+    platform::instrument::SimulatedInstrument instrument;
+    comm::KeyboardCommunicator *communicator = comm::KeyboardCommunicator::instance();
+    if (!communicator->reconnectByNames(instrument.portName(), instrument.portName())) {
+        state.SkipWithError("no simulated instrument");
+        return;
+    }
+    communicator->deviceHandler()->outWaitTime = 0;
+    for (auto _ : state) {
+        bool ok = false;
+        benchmark::DoNotOptimize(communicator->requestSingleValue(&ok, sysex::PS::System, 183));
+        if (!ok) {
+            state.SkipWithError("no answer");
+            break;
+        }
+    }
+    communicator->closeDevice();
+}
+BENCHMARK(BM_SynchronousParameterRead)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// From queueing a command on an idle communication thread to the command's start.
+static void BM_IdleThreadWakesForACommand(benchmark::State &state)
+{
+    comm::KeyboardCommunicator *communicator = comm::KeyboardCommunicator::instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QThread::msleep(2); // the thread has gone idle
+        std::atomic<Clock::rep> startedAt{0};
+        auto *wait = new kub::ted::comm::WaitCommand(0);
+        QObject::connect(wait, &comm::AbstractCommand::started, wait,
+                         [&](const QVariant &) { startedAt = Clock::now().time_since_epoch().count(); },
+                         Qt::DirectConnection);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        communicator->enqueue(3, comm::CommandPtr(wait));
+        while (startedAt == 0) {
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(Clock::time_point(Clock::duration(startedAt.load())) - start).count());
+    }
+}
+BENCHMARK(BM_IdleThreadWakesForACommand)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(500)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
