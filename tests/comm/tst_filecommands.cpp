@@ -222,6 +222,7 @@ private slots:
     void phraseConverterResults_data();
     void phraseConverterResults();
     void phraseFileGetsAFreeName();
+    void phraseCancelledInTheQueueIsNoSuccess();
     void phraseSaveFailure();
     void phraseOnTheCommunicationThread();
 };
@@ -659,6 +660,16 @@ void TestFileCommands::phraseConverterResults()
     QCOMPARE(result.fileName, QStringLiteral("song.mid"));
     QCOMPARE(command.errorCode(), error);
     QCOMPARE(cancelRequested.size(), 1);
+    QVERIFY(entriesOf(pc.path()).isEmpty());
+}
+
+void TestFileCommands::phraseCancelledInTheQueueIsNoSuccess()
+{
+    QTemporaryDir pc;
+    ScriptedPhraseCommand command(QDir(pc.path()).filePath("song.mid"), QDir(pc.path()).filePath("Song.ZPH"), 0,
+                                  QByteArray("phrase"));
+    command.cancel();
+    QCOMPARE(phraseResult(command).errorCode, int(CommandErrorCode::Cancelled));
     QVERIFY(entriesOf(pc.path()).isEmpty());
 }
 

@@ -41,12 +41,6 @@ void CommandRegistry::cancelAll()
         command->cancel();
 }
 
-int CommandRegistry::size() const
-{
-    QMutexLocker lock(&registryMutex());
-    return int(commands_.size());
-}
-
 void CommandRegistry::release(AbstractCommand *command)
 {
     QMutexLocker lock(&registryMutex());

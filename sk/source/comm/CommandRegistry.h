@@ -18,7 +18,6 @@ public:
 
     void add(AbstractCommand *command);
     void cancelAll();
-    int size() const;
 
     // Takes a command out of whichever registry lists it.
     static void release(AbstractCommand *command);
