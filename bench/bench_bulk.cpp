@@ -108,6 +108,24 @@ static void BM_ReceiveStageSetting(benchmark::State &state)
 // time: a transfer that waits on its replies spends less CPU than wall time.
 BENCHMARK(BM_ReceiveStageSetting)->Unit(benchmark::kMillisecond)->UseManualTime()->MeasureProcessCPUTime();
 
+// A session start the instrument never answers: three ERR and the RJC after four step waits of
+// 2.5 s. The process's CPU time beside the wall time shows the waits asleep.
+static void BM_SilentSessionStart(benchmark::State &state)
+{
+    Bench &b = bench();
+    b.instrument.bulk().setSilent(true);
+    for (auto _ : state) {
+        b.instrument.setArea(sysex::PS::Patch, sysex::PS::User, 98, false, {}, 0);
+        auto *buffer = new QBuffer;
+        buffer->setData(QByteArray(100, '\x11'));
+        auto *command = new comm::BulkSendCommand(b.communicator->deviceHandler(), sysex::PS::Patch, 98, buffer);
+        buffer->setParent(command);
+        state.SetIterationTime(runCommand(command));
+    }
+    b.instrument.bulk().setSilent(false);
+}
+BENCHMARK(BM_SilentSessionStart)->Unit(benchmark::kMillisecond)->UseManualTime()->MeasureProcessCPUTime()->Iterations(1);
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
