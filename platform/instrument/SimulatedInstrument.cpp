@@ -209,11 +209,16 @@ void SimulatedInstrument::setReplyFault(ReplyFault fault)
     setReplyFault(fault, 0);
 }
 
-void SimulatedInstrument::setReplyFault(ReplyFault fault, int properRepliesFirst)
+void SimulatedInstrument::setReplyFault(ReplyFault fault, int properRepliesFirst, std::function<void()> beforeFault)
 {
+    if (properRepliesFirst <= 0 && beforeFault) {
+        beforeFault();
+        beforeFault = {};
+    }
     std::lock_guard lock(stateMutex_);
     fault_ = fault;
     properRepliesLeft_ = properRepliesFirst;
+    beforeFault_ = std::move(beforeFault);
 }
 
 void SimulatedInstrument::setQueryOverride(int parameterId, std::optional<int> value)
@@ -414,12 +419,17 @@ void SimulatedInstrument::reply(QByteArray message)
 {
     int delay;
     ReplyFault fault;
+    std::function<void()> beforeFault;
     {
         std::lock_guard lock(stateMutex_);
         delay = replyDelayMs_;
         fault = properRepliesLeft_ > 0 ? ReplyFault::None : fault_;
+        if (properRepliesLeft_ == 1)
+            beforeFault = std::exchange(beforeFault_, {});
         properRepliesLeft_ = qMax(properRepliesLeft_ - 1, 0);
     }
+    if (beforeFault)
+        beforeFault();
     switch (fault) {
     case ReplyFault::Silent:
         return;

@@ -18,8 +18,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -95,8 +97,10 @@ public:
     void setUimModeStuck(bool stuck);
 
     void setReplyFault(ReplyFault fault);
-    // The fault starts after this many more replies have gone out properly.
-    void setReplyFault(ReplyFault fault, int properRepliesFirst);
+    // The fault starts after this many more replies have gone out properly. beforeFault, when
+    // given, runs on the instrument's thread just before the last proper reply goes out (at once
+    // when there is none), so a test can prepare for the fault without racing the program.
+    void setReplyFault(ReplyFault fault, int properRepliesFirst, std::function<void()> beforeFault = {});
     // The System queries answer value for the parameter instead of what the memory gives, as a
     // misreporting instrument would; nullopt ends that.
     void setQueryOverride(int parameterId, std::optional<int> value);
@@ -156,6 +160,7 @@ private:
     QHash<QPair<int, int>, int> memorySizes_;
     ReplyFault fault_ = ReplyFault::None;
     int properRepliesLeft_ = 0;
+    std::function<void()> beforeFault_;
     QHash<int, int> queryOverrides_;
     bool uimModeStuck_ = false;
     // Controller state per channel, for NRPN and bank select.

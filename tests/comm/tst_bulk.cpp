@@ -663,7 +663,7 @@ void TestBulk::failedPowerOffReadStillRejects()
     QString model = QStringLiteral("QN-4T");
     data::currentKeyboardInfo = data::KeyboardInfo::find(model, 35517);
     instrument_->setRevision(35517);
-    expectSilence();
+    comm::BulkDumpCommand::setDefaultStepTimeout(kStepTimeoutMs); // the checks keep the instrument's time
     auto c = sender(PS::Drum, 13, sequence(20));
     Checker yes;
     c->checker = &yes;

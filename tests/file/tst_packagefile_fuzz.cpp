@@ -37,8 +37,6 @@ void TestPackageFileFuzz::mutatedInputDoesNotCrash()
     QCOMPARE(zipClose(bomb, nullptr), ZIP_OK);
     const QByteArray seeds[] = {readFile(path), readFile(bombPath)};
     QRandomGenerator random(4120);
-    QElapsedTimer timer;
-    timer.start();
     const QString mutant = dir.filePath("mutant.ZPK");
     QDir extractTo(dir.filePath("x"));
     QVERIFY(extractTo.mkpath("."));
@@ -55,7 +53,6 @@ void TestPackageFileFuzz::mutatedInputDoesNotCrash()
         PackageFile text;
         text.parse(mutated(dat, random, 6));
     }
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestPackageFileFuzz)

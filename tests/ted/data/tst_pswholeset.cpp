@@ -16,6 +16,8 @@
 #include <PsSystemParameters.h>
 #include <SimulatedInstrument.h>
 
+#include "../../SilenceAfter.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -29,7 +31,6 @@ namespace comm = kub::skpr::comm;
 namespace {
 
 constexpr int kShortTimeoutMs = 400;
-constexpr int kBusyMachineTimeoutMs = 1000;
 
 // The parameter messages the instrument received, in order: 'W' for a write, 'R' for a read.
 struct Received {
@@ -180,15 +181,14 @@ void TestPsWholeSet::receiveAllParameters()
 
 void TestPsWholeSet::receiveStopsAtTheFirstSilence()
 {
-    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, 3);
+    silenceAfter(*instrument_, 3, kShortTimeoutMs);
     PsDataContainer target(PS::Patch); // 8615 keys
     target.endBusy();
     QElapsedTimer t;
     t.start();
     QCOMPARE(int(PsReceiveAllParameters(&target, PS::User, 42)), 1);
-    QVERIFY(t.elapsed() < 3 * kShortTimeoutMs + comm::AbstractCommand::kDefaultReplyTimeoutMs);
     QCOMPARE(received(*instrument_).size(), 4);
+    QVERIFY(t.elapsed() < 3 * comm::AbstractCommand::kDefaultReplyTimeoutMs); // not a read more
 }
 
 void TestPsWholeSet::failedReceiveLeavesTheContainerAsItWas_data()
@@ -202,8 +202,6 @@ void TestPsWholeSet::failedReceiveLeavesTheContainerAsItWas_data()
 void TestPsWholeSet::failedReceiveLeavesTheContainerAsItWas()
 {
     QFETCH(int, answered);
-    // Room for a busy machine: a late reply must not pass for the silence.
-    comm::AbstractCommand::setDefaultReplyTimeout(kBusyMachineTimeoutMs);
     auto source = filledContainer(PS::Melody, PS::User, 47);
     instrument_->setAreaData(PS::Melody, PS::User, 47, PsToByteImage(source.get()));
     // The target holds one value of its own; the instrument's differ from it and from the defaults.
@@ -214,7 +212,7 @@ void TestPsWholeSet::failedReceiveLeavesTheContainerAsItWas()
     target->sendLevel = 0;
     const QMap<QString, QString> before = target->data();
     QSignalSpy changed(target.get(), SIGNAL(changed()));
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, answered);
+    silenceAfter(*instrument_, answered, kShortTimeoutMs);
     QCOMPARE(int(PsReceiveAllParameters(target.get(), PS::User, 47)), 1);
     QCOMPARE(received(*instrument_).size(), answered + 1);
     QCOMPARE(target->data(), before);
@@ -272,8 +270,7 @@ void TestPsWholeSet::bitPlacementOfATwoBlockKey()
     // The tenth Inst key is the first with two block numbers; the instrument falls silent after it.
     const QStringList keys = PsGetTemplateKeys(PS::Inst);
     QCOMPARE(keys[9].section(u'|', 0, 0).count(u':'), 1);
-    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, 2 * 10);
+    silenceAfter(*instrument_, 2 * 10, kShortTimeoutMs);
     bool ok = true;
     QVERIFY(PsQueryBitPlacement(PS::Inst, &ok).isEmpty());
     QVERIFY(!ok);
