@@ -8,6 +8,7 @@
 #include "WaveFormatInfo.h"
 #include "WavBuilder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -57,6 +58,27 @@ QByteArray stereoSine(int frames, int rate, double hz, double amplitude)
     for (int i = 0; i < frames; ++i) {
         const int v = int(std::lround(amplitude * std::sin(2 * M_PI * hz * i / rate)));
         data += wav::samples16({v, -v});
+    }
+    return data;
+}
+
+// A deterministic test signal of the given width: two tones per channel and a little noise from a
+// fixed sequence, at a level relative to full scale; near 1 the filters' overshoot clips.
+QByteArray testSignal(int frames, int channels, int bits, double level)
+{
+    quint32 noise = 12345;
+    const int bytes = (bits + 7) / 8;
+    const double fullScale = std::ldexp(1.0, bits - 1);
+    QByteArray data;
+    data.reserve(qsizetype(frames) * channels * bytes);
+    for (int i = 0; i < frames; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            noise = noise * 1664525u + 1013904223u;
+            const double x = 0.6 * std::sin(0.0571 * (c + 1) * i) + 0.3 * std::sin(0.7913 * i + c)
+                    + 0.1 * (double(noise >> 8) / double(1 << 24) - 0.5);
+            const auto v = qint64(std::clamp(std::floor(level * x * fullScale), -fullScale, fullScale - 1));
+            data += wav::le(quint32(bits == 8 ? v + 128 : v), bytes);
+        }
     }
     return data;
 }
@@ -120,6 +142,8 @@ private slots:
     void rateConversionCancel_data();
     void rateConversionCancel();
     void mutatedFilesNeverCrash();
+    void referenceOutputs_data();
+    void referenceOutputs();
 };
 
 void TestWaveConverter::initTestCase()
@@ -511,6 +535,95 @@ void TestWaveConverter::mutatedFilesNeverCrash()
             QVERIFY(r >= 0 && r <= 6 && (read == 0 || r == 3));
     }
     QVERIFY(QDir(m_tmp).isEmpty());
+}
+
+void TestWaveConverter::referenceOutputs_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<double>("level");
+    QTest::addColumn<QString>("steps"); // applied in order, each to the previous output
+    QTest::addColumn<QByteArray>("digest"); // of the last output: its SHA-256, first 8 bytes
+    // The card copy chain on every rate pair and source width.
+    QTest::newRow("48000 to 44100") << 48000 << 2 << 16 << 150000 << 0.95 << "rate 44100"
+            << QByteArray("634c872ae09f315d");
+    QTest::newRow("44100 to 48000") << 44100 << 2 << 16 << 100000 << 0.95 << "rate 48000"
+            << QByteArray("f67da29a9e734b46");
+    QTest::newRow("42819 to 44100") << 42819 << 2 << 16 << 100000 << 0.95 << "rate 44100"
+            << QByteArray("5861657056811a55");
+    QTest::newRow("44100 to 42819") << 44100 << 2 << 16 << 100000 << 0.95 << "rate 42819"
+            << QByteArray("e5b179c23d64ff90");
+    QTest::newRow("22050 to 44100") << 22050 << 2 << 16 << 50000 << 0.95 << "rate 44100"
+            << QByteArray("f1033987e2507eb2");
+    QTest::newRow("44100 to 22050") << 44100 << 2 << 16 << 150000 << 0.95 << "rate 22050"
+            << QByteArray("f23f97d4e644017b");
+    QTest::newRow("8-bit mono 48000 to 44100") << 48000 << 1 << 8 << 80000 << 0.9 << "stereo bits 16 rate 44100"
+            << QByteArray("dc70b2a0142f3731");
+    QTest::newRow("8-bit stereo 22050 to 44100") << 22050 << 2 << 8 << 40000 << 0.9 << "bits 16 rate 44100"
+            << QByteArray("f5abcbde26f07035");
+    QTest::newRow("16-bit mono 42819 to 44100") << 42819 << 1 << 16 << 80000 << 0.9 << "stereo rate 44100"
+            << QByteArray("ec5021344ce0efa9");
+    // Narrowing adds dither: these two follow the fixed seed.
+    QTest::newRow("24-bit stereo 44100 to 48000") << 44100 << 2 << 24 << 40000 << 0.9 << "bits 16 rate 48000"
+            << QByteArray("d4cb6f979a815961");
+    QTest::newRow("24-bit mono 48000 to 44100") << 48000 << 1 << 24 << 40000 << 0.9 << "stereo bits 16 rate 44100"
+            << QByteArray("a1257d0407929fb7");
+    // Other point counts, and sources shorter than the filters and the interpolation.
+    QTest::newRow("4 points") << 48000 << 2 << 16 << 30000 << 0.9 << "points 4 44100" << QByteArray("7bf743319538e322");
+    QTest::newRow("16 points") << 22050 << 2 << 16 << 30000 << 0.9 << "points 16 44100"
+            << QByteArray("ed9c0b06be3ecaa8");
+    QTest::newRow("10 frames") << 48000 << 2 << 16 << 10 << 0.9 << "rate 44100" << QByteArray("6075025b65fee45d");
+    QTest::newRow("1 frame up") << 22050 << 2 << 16 << 1 << 0.9 << "rate 44100" << QByteArray("a1f04a348af010d6");
+    // The byte windows of the other operations.
+    QTest::newRow("8-bit to 24-bit") << 44100 << 2 << 8 << 30000 << 0.9 << "bits 24" << QByteArray("9079b930f623592f");
+    QTest::newRow("16-bit to 32-bit") << 44100 << 1 << 16 << 30000 << 0.9 << "bits 32"
+            << QByteArray("30d0c6a5aa3d2787");
+    QTest::newRow("normalise 24-bit mono") << 44100 << 1 << 24 << 30000 << 0.4 << "normalize"
+            << QByteArray("3dae8f173835cd0e");
+    QTest::newRow("normalise 8-bit stereo") << 44100 << 2 << 8 << 30000 << 0.5 << "normalize"
+            << QByteArray("b20b8b9ca216cdda");
+    QTest::newRow("normalise 16-bit stereo") << 44100 << 2 << 16 << 30000 << 0.2 << "normalize"
+            << QByteArray("cebecc73d317788d");
+}
+
+// Outputs of fixed inputs, known from earlier builds byte for byte: the conversions' working
+// storage must never change what they produce.
+void TestWaveConverter::referenceOutputs()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bits);
+    QFETCH(int, frames);
+    QFETCH(double, level);
+    QFETCH(QString, steps);
+    QFETCH(QByteArray, digest);
+    wav::Format f = format(channels, bits, rate);
+    QString in = source(wav::file(f, testSignal(frames, channels, bits, level)));
+    WaveConverter::seedDither(99);
+    WaveConverter converter;
+    SamplingFormatConverter rateConverter;
+    const QStringList words = steps.split(QLatin1Char(' '));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString out = path(QStringLiteral("step%1.wav").arg(i));
+        const QString &word = words[i];
+        int result = -1;
+        if (word == "stereo")
+            result = converter.convertMonoToStereo(in, out);
+        else if (word == "normalize")
+            result = converter.normalize(in, out);
+        else if (word == "bits")
+            result = converter.convertBitDepth(in, out, words[++i].toInt());
+        else if (word == "rate")
+            result = converter.convertSampleRate(in, out, words[++i].toInt());
+        else if (word == "points")
+            result = rateConverter.convert(in, out, words[i + 1].toInt(), words[i + 2].toInt()), i += 2;
+        QCOMPARE(result, 0);
+        in = out;
+    }
+    const QByteArray got = QCryptographicHash::hash(wav::read(in), QCryptographicHash::Sha256).left(8).toHex();
+    QVERIFY2(got == digest, got.constData());
 }
 
 QTEST_GUILESS_MAIN(TestWaveConverter)
