@@ -460,14 +460,13 @@ void TestWaveConverter::rateConversionFailures()
     QCOMPARE(converter.convert(path("missing.wav"), path("out.wav"), 8, 44100), 4);
     QVERIFY(clean({"bad.wav", "mono.wav", "source.wav"}));
 
-    // Working files that cannot be made give a failure, not an output.
+    // The work stays in memory: no temporary folder is needed.
     const QString notAFolder = m_root.filePath(QStringLiteral("file"));
     wav::write(notAFolder, "x");
     qputenv("TMPDIR", QFile::encodeName(notAFolder));
     const int result = converter.convert(in, path("out.wav"), 8, 44100);
     qputenv("TMPDIR", QFile::encodeName(m_tmp));
-    QCOMPARE(result, 5);
-    QVERIFY(!QFile::exists(path("out.wav")));
+    QCOMPARE(result, 0);
 }
 
 void TestWaveConverter::rateConversionCancel_data()
@@ -570,6 +569,11 @@ void TestWaveConverter::referenceOutputs_data()
             << QByteArray("d4cb6f979a815961");
     QTest::newRow("24-bit mono 48000 to 44100") << 48000 << 1 << 24 << 40000 << 0.9 << "stereo bits 16 rate 44100"
             << QByteArray("a1257d0407929fb7");
+    // Steps longer than the taps, and far apart.
+    QTest::newRow("384000 to 44100") << 384000 << 2 << 16 << 200000 << 0.95 << "rate 44100"
+            << QByteArray("a0dd11101a0d79b1");
+    QTest::newRow("8000 to 44100") << 8000 << 2 << 16 << 20000 << 0.95 << "rate 44100"
+            << QByteArray("b26537c2db98da76");
     // Other point counts, and sources shorter than the filters and the interpolation.
     QTest::newRow("4 points") << 48000 << 2 << 16 << 30000 << 0.9 << "points 4 44100" << QByteArray("7bf743319538e322");
     QTest::newRow("16 points") << 22050 << 2 << 16 << 30000 << 0.9 << "points 16 44100"
