@@ -2,12 +2,14 @@
 // suspension, cancellation, temporary files and a run of mutated WAV files.
 
 #include "../Mutation.h"
+#include "ByteWindow.h"
 #include "CommandErrorCode.h"
 #include "SamplingFormatConverter.h"
 #include "WaveConverter.h"
 #include "WaveFormatInfo.h"
 #include "WavBuilder.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -134,6 +136,7 @@ private slots:
     void progressEveryMebibyte();
     void cancelKeepsTheOldOutput();
     void suspendWaits();
+    void byteWindowWritesBackChangesOnly();
     void lagrangeReproducesCubics();
     void rateConversion_data();
     void rateConversion();
@@ -369,6 +372,40 @@ void TestWaveConverter::suspendWaits()
     QVERIFY(timer.elapsed() >= qint64(SuspendPollMs));
 }
 
+void TestWaveConverter::byteWindowWritesBackChangesOnly()
+{
+    // A buffer that counts the writes it is asked for.
+    struct Device : QBuffer
+    {
+        using QBuffer::QBuffer;
+        int writes = 0;
+        qint64 writeData(const char *data, qint64 length) override
+        {
+            ++writes;
+            return QBuffer::writeData(data, length);
+        }
+    };
+    QByteArray data(3000, 'a');
+    Device device(&data);
+    QVERIFY(device.open(QIODevice::ReadWrite));
+    {
+        ByteWindow window(&device);
+        QCOMPARE(window.value(10), 'a');
+        QCOMPARE(window.value(2999), 'a'); // moves the window without writing the first
+        window.writeBack();
+        QCOMPARE(device.writes, 0);
+        window.at(2000) = 'b';
+        window.writeBack();
+        window.writeBack(); // nothing new
+        QCOMPARE(device.writes, 1);
+        window.at(5) = 'c';
+    }
+    QCOMPARE(device.writes, 2); // the window at index 5, at destruction
+    QCOMPARE(data.count('b'), 1);
+    QCOMPARE(data.count('c'), 1);
+    QCOMPARE(data.size(), 3000);
+}
+
 // Eight-point Lagrange weights reproduce any polynomial up to degree 7 between the samples.
 void TestWaveConverter::lagrangeReproducesCubics()
 {
@@ -404,6 +441,8 @@ void TestWaveConverter::rateConversion()
     QSignalSpy spy(&converter, SIGNAL(progress(double)));
     QCOMPARE(converter.convertSampleRate(in, path("out.wav"), 44100), 0);
     QCOMPARE(spy.last().at(0).toDouble(), 1.0);
+    for (qsizetype i = 1; i < spy.size(); ++i)
+        QVERIFY(spy.at(i).at(0).toDouble() > spy.at(i - 1).at(0).toDouble());
 
     WaveFormatInfo info;
     QCOMPARE(info.read(path("out.wav")), 0);
