@@ -35,12 +35,14 @@ signals:
     void suspendRequested(bool);
 };
 
-// A seed after which the next dither draw is the largest (noise +0.5) or not.
+// A seed after which the next dither draw is the largest (noise +0.5) or the smallest (-0.5).
 quint32 ditherSeed(bool largestDraw)
 {
-    for (quint32 seed = 1;; ++seed) {
+    static quint32 found[2] = {};
+    quint32 &seed = found[largestDraw ? 1 : 0];
+    for (;; ++seed) {
         WaveConverter::seedDither(seed);
-        if ((WaveConverter::narrowSample(0, 16, 8) == 0.5L) == largestDraw)
+        if (WaveConverter::narrowSample(0, 16, 8) == (largestDraw ? 0.5L : -0.5L))
             return seed;
     }
 }
@@ -127,6 +129,7 @@ private slots:
     void init() { resetWork(); }
     void bitDepth_data();
     void bitDepth();
+    void ditherLeavesNoHarmonics();
     void refusals_data();
     void refusals();
     void monoToStereo();
@@ -197,6 +200,48 @@ void TestWaveConverter::bitDepth()
     WaveConverter converter;
     QCOMPARE(converter.convertBitDepth(in, path("out.wav"), targetBits), 0);
     QCOMPARE(wav::read(path("out.wav")), buildWaveHeader(expected.size(), 44100, targetBits, 1) + expected);
+}
+
+// 24 to 16 bits of a sine at -60 dBFS, about 33 steps of 16 bits high: with the dither added
+// before rounding, the error (output less the exact scaled input) is noise. Its spectrum has no
+// line at DC, at the tone or at its harmonics rising above the mean power of its bins (without
+// the dither, the odd harmonics stand 18 to 22 dB above it).
+void TestWaveConverter::ditherLeavesNoHarmonics()
+{
+    constexpr int N = 65536, Cycles = 1001;
+    const double amplitude = 8388607 * std::pow(10.0, -60.0 / 20);
+    QByteArray data;
+    QList<qint64> input;
+    for (int i = 0; i < N; ++i) {
+        input << std::llround(amplitude * std::sin(2 * M_PI * Cycles * i / N));
+        data += wav::le(quint32(input.last()) & 0xFFFFFF, 3);
+    }
+    WaveConverter::seedDither(5);
+    WaveConverter converter;
+    QCOMPARE(converter.convertBitDepth(source(wav::file(format(1, 24), data)), path("out.wav"), 16), 0);
+    const QList<int> output = samples16Of(wav::read(path("out.wav")).mid(44));
+    QCOMPARE(output.size(), N);
+    QList<double> error;
+    double mean = 0;
+    for (int i = 0; i < N; ++i) {
+        error << output[i] - double(input[i]) / 256;
+        mean += error.last() / N;
+    }
+    double power = 0; // of a bin, on average: the error's variance times N
+    for (double e : std::as_const(error))
+        power += (e - mean) * (e - mean);
+    for (int h = 0; h <= 31; ++h) {
+        double re = 0, im = 0;
+        for (int i = 0; i < N; ++i) {
+            const double angle = 2 * M_PI * double((qint64(h) * Cycles * i) % N) / N;
+            re += error[i] * std::cos(angle);
+            im -= error[i] * std::sin(angle);
+        }
+        // A bin of noise exceeds 20 times the mean with a chance of e^-20.
+        QVERIFY2(re * re + im * im < 20 * power, qPrintable(QStringLiteral("harmonic %1: %2 dB above the mean")
+                                                                    .arg(h)
+                                                                    .arg(10 * std::log10((re * re + im * im) / power))));
+    }
 }
 
 void TestWaveConverter::refusals_data()
@@ -605,9 +650,9 @@ void TestWaveConverter::referenceOutputs_data()
             << QByteArray("ec5021344ce0efa9");
     // Narrowing adds dither: these two follow the fixed seed.
     QTest::newRow("24-bit stereo 44100 to 48000") << 44100 << 2 << 24 << 40000 << 0.9 << "bits 16 rate 48000"
-            << QByteArray("d4cb6f979a815961");
+            << QByteArray("4f8cfe3bc5fa9dd9");
     QTest::newRow("24-bit mono 48000 to 44100") << 48000 << 1 << 24 << 40000 << 0.9 << "stereo bits 16 rate 44100"
-            << QByteArray("a1257d0407929fb7");
+            << QByteArray("6dd5c88d688eec24");
     // Steps longer than the taps, and far apart.
     QTest::newRow("384000 to 44100") << 384000 << 2 << 16 << 200000 << 0.95 << "rate 44100"
             << QByteArray("a0dd11101a0d79b1");

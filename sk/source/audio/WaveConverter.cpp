@@ -291,7 +291,9 @@ long double WaveConverter::widenSample(qint64 sample, int sourceBits, int target
 long double WaveConverter::narrowSample(qint64 sample, int sourceBits, int targetBits)
 {
     const int r = int(ditherGenerator().generate() >> 17); // 0 to 32767
-    return (long double)(sample >> (sourceBits - targetBits)) + ((long double)r / 32767 - 0.5L);
+    // The noise goes onto the exact scaled value, before anything is rounded away: only then
+    // does it turn the rounding error into noise instead of harmonics of the signal.
+    return std::ldexp((long double)sample, targetBits - sourceBits) + ((long double)r / 32767 - 0.5L);
 }
 
 void WaveConverter::suspendChangeRequired(bool b)
