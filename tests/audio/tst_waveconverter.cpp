@@ -2,12 +2,15 @@
 // suspension, cancellation, temporary files and a run of mutated WAV files.
 
 #include "../Mutation.h"
+#include "ByteWindow.h"
 #include "CommandErrorCode.h"
 #include "SamplingFormatConverter.h"
 #include "WaveConverter.h"
 #include "WaveFormatInfo.h"
 #include "WavBuilder.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -33,12 +36,14 @@ signals:
     void suspendRequested(bool);
 };
 
-// A seed after which the next dither draw is the largest (noise +0.5) or not.
+// A seed after which the next dither draw is the largest (noise +0.5) or the smallest (-0.5).
 quint32 ditherSeed(bool largestDraw)
 {
-    for (quint32 seed = 1;; ++seed) {
+    static quint32 found[2] = {};
+    quint32 &seed = found[largestDraw ? 1 : 0];
+    for (;; ++seed) {
         WaveConverter::seedDither(seed);
-        if ((WaveConverter::narrowSample(0, 16, 8) == 0.5L) == largestDraw)
+        if (WaveConverter::narrowSample(0, 16, 8) == (largestDraw ? 0.5L : -0.5L))
             return seed;
     }
 }
@@ -58,6 +63,27 @@ QByteArray stereoSine(int frames, int rate, double hz, double amplitude)
     for (int i = 0; i < frames; ++i) {
         const int v = int(std::lround(amplitude * std::sin(2 * M_PI * hz * i / rate)));
         data += wav::samples16({v, -v});
+    }
+    return data;
+}
+
+// A deterministic test signal of the given width: two tones per channel and a little noise from a
+// fixed sequence, at a level relative to full scale; near 1 the filters' overshoot clips.
+QByteArray testSignal(int frames, int channels, int bits, double level)
+{
+    quint32 noise = 12345;
+    const int bytes = (bits + 7) / 8;
+    const double fullScale = std::ldexp(1.0, bits - 1);
+    QByteArray data;
+    data.reserve(qsizetype(frames) * channels * bytes);
+    for (int i = 0; i < frames; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            noise = noise * 1664525u + 1013904223u;
+            const double x = 0.6 * std::sin(0.0571 * (c + 1) * i) + 0.3 * std::sin(0.7913 * i + c)
+                    + 0.1 * (double(noise >> 8) / double(1 << 24) - 0.5);
+            const auto v = qint64(std::clamp(std::floor(level * x * fullScale), -fullScale, fullScale - 1));
+            data += wav::le(quint32(bits == 8 ? v + 128 : v), bytes);
+        }
     }
     return data;
 }
@@ -104,6 +130,7 @@ private slots:
     void init() { resetWork(); }
     void bitDepth_data();
     void bitDepth();
+    void ditherLeavesNoHarmonics();
     void refusals_data();
     void refusals();
     void monoToStereo();
@@ -113,6 +140,7 @@ private slots:
     void progressEveryMebibyte();
     void cancelKeepsTheOldOutput();
     void suspendWaits();
+    void byteWindowWritesBackChangesOnly();
     void lagrangeReproducesCubics();
     void rateConversion_data();
     void rateConversion();
@@ -121,6 +149,8 @@ private slots:
     void rateConversionCancel_data();
     void rateConversionCancel();
     void mutatedFilesNeverCrash();
+    void referenceOutputs_data();
+    void referenceOutputs();
 };
 
 void TestWaveConverter::initTestCase()
@@ -171,6 +201,48 @@ void TestWaveConverter::bitDepth()
     WaveConverter converter;
     QCOMPARE(converter.convertBitDepth(in, path("out.wav"), targetBits), 0);
     QCOMPARE(wav::read(path("out.wav")), buildWaveHeader(expected.size(), 44100, targetBits, 1) + expected);
+}
+
+// 24 to 16 bits of a sine at -60 dBFS, about 33 steps of 16 bits high: with the dither added
+// before rounding, the error (output less the exact scaled input) is noise. Its spectrum has no
+// line at DC, at the tone or at its harmonics rising above the mean power of its bins (without
+// the dither, the odd harmonics stand 18 to 22 dB above it).
+void TestWaveConverter::ditherLeavesNoHarmonics()
+{
+    constexpr int N = 65536, Cycles = 1001;
+    const double amplitude = 8388607 * std::pow(10.0, -60.0 / 20);
+    QByteArray data;
+    QList<qint64> input;
+    for (int i = 0; i < N; ++i) {
+        input << std::llround(amplitude * std::sin(2 * M_PI * Cycles * i / N));
+        data += wav::le(quint32(input.last()) & 0xFFFFFF, 3);
+    }
+    WaveConverter::seedDither(5);
+    WaveConverter converter;
+    QCOMPARE(converter.convertBitDepth(source(wav::file(format(1, 24), data)), path("out.wav"), 16), 0);
+    const QList<int> output = samples16Of(wav::read(path("out.wav")).mid(44));
+    QCOMPARE(output.size(), N);
+    QList<double> error;
+    double mean = 0;
+    for (int i = 0; i < N; ++i) {
+        error << output[i] - double(input[i]) / 256;
+        mean += error.last() / N;
+    }
+    double power = 0; // of a bin, on average: the error's variance times N
+    for (double e : std::as_const(error))
+        power += (e - mean) * (e - mean);
+    for (int h = 0; h <= 31; ++h) {
+        double re = 0, im = 0;
+        for (int i = 0; i < N; ++i) {
+            const double angle = 2 * M_PI * double((qint64(h) * Cycles * i) % N) / N;
+            re += error[i] * std::cos(angle);
+            im -= error[i] * std::sin(angle);
+        }
+        // A bin of noise exceeds 20 times the mean with a chance of e^-20.
+        QVERIFY2(re * re + im * im < 20 * power, qPrintable(QStringLiteral("harmonic %1: %2 dB above the mean")
+                                                                    .arg(h)
+                                                                    .arg(10 * std::log10((re * re + im * im) / power))));
+    }
 }
 
 void TestWaveConverter::refusals_data()
@@ -346,6 +418,40 @@ void TestWaveConverter::suspendWaits()
     QVERIFY(timer.elapsed() >= qint64(SuspendPollMs));
 }
 
+void TestWaveConverter::byteWindowWritesBackChangesOnly()
+{
+    // A buffer that counts the writes it is asked for.
+    struct Device : QBuffer
+    {
+        using QBuffer::QBuffer;
+        int writes = 0;
+        qint64 writeData(const char *data, qint64 length) override
+        {
+            ++writes;
+            return QBuffer::writeData(data, length);
+        }
+    };
+    QByteArray data(3000, 'a');
+    Device device(&data);
+    QVERIFY(device.open(QIODevice::ReadWrite));
+    {
+        ByteWindow window(&device);
+        QCOMPARE(window.value(10), 'a');
+        QCOMPARE(window.value(2999), 'a'); // moves the window without writing the first
+        window.writeBack();
+        QCOMPARE(device.writes, 0);
+        window.at(2000) = 'b';
+        window.writeBack();
+        window.writeBack(); // nothing new
+        QCOMPARE(device.writes, 1);
+        window.at(5) = 'c';
+    }
+    QCOMPARE(device.writes, 2); // the window at index 5, at destruction
+    QCOMPARE(data.count('b'), 1);
+    QCOMPARE(data.count('c'), 1);
+    QCOMPARE(data.size(), 3000);
+}
+
 // Eight-point Lagrange weights reproduce any polynomial up to degree 7 between the samples.
 void TestWaveConverter::lagrangeReproducesCubics()
 {
@@ -381,6 +487,8 @@ void TestWaveConverter::rateConversion()
     QSignalSpy spy(&converter, SIGNAL(progress(double)));
     QCOMPARE(converter.convertSampleRate(in, path("out.wav"), 44100), 0);
     QCOMPARE(spy.last().at(0).toDouble(), 1.0);
+    for (qsizetype i = 1; i < spy.size(); ++i)
+        QVERIFY(spy.at(i).at(0).toDouble() > spy.at(i - 1).at(0).toDouble());
 
     WaveFormatInfo info;
     QCOMPARE(info.read(path("out.wav")), 0);
@@ -437,14 +545,13 @@ void TestWaveConverter::rateConversionFailures()
     QCOMPARE(converter.convert(path("missing.wav"), path("out.wav"), 8, 44100), 4);
     QVERIFY(clean({"bad.wav", "mono.wav", "source.wav"}));
 
-    // Working files that cannot be made give a failure, not an output.
+    // The work stays in memory: no temporary folder is needed.
     const QString notAFolder = m_root.filePath(QStringLiteral("file"));
     wav::write(notAFolder, "x");
     qputenv("TMPDIR", QFile::encodeName(notAFolder));
     const int result = converter.convert(in, path("out.wav"), 8, 44100);
     qputenv("TMPDIR", QFile::encodeName(m_tmp));
-    QCOMPARE(result, 5);
-    QVERIFY(!QFile::exists(path("out.wav")));
+    QCOMPARE(result, 0);
 }
 
 void TestWaveConverter::rateConversionCancel_data()
@@ -520,6 +627,100 @@ void TestWaveConverter::mutatedFilesNeverCrash()
         }
     }
     QVERIFY(QDir(m_tmp).isEmpty());
+}
+
+void TestWaveConverter::referenceOutputs_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<double>("level");
+    QTest::addColumn<QString>("steps"); // applied in order, each to the previous output
+    QTest::addColumn<QByteArray>("digest"); // of the last output: its SHA-256, first 8 bytes
+    // The card copy chain on every rate pair and source width.
+    QTest::newRow("48000 to 44100") << 48000 << 2 << 16 << 150000 << 0.95 << "rate 44100"
+            << QByteArray("634c872ae09f315d");
+    QTest::newRow("44100 to 48000") << 44100 << 2 << 16 << 100000 << 0.95 << "rate 48000"
+            << QByteArray("f67da29a9e734b46");
+    QTest::newRow("42819 to 44100") << 42819 << 2 << 16 << 100000 << 0.95 << "rate 44100"
+            << QByteArray("5861657056811a55");
+    QTest::newRow("44100 to 42819") << 44100 << 2 << 16 << 100000 << 0.95 << "rate 42819"
+            << QByteArray("e5b179c23d64ff90");
+    QTest::newRow("22050 to 44100") << 22050 << 2 << 16 << 50000 << 0.95 << "rate 44100"
+            << QByteArray("f1033987e2507eb2");
+    QTest::newRow("44100 to 22050") << 44100 << 2 << 16 << 150000 << 0.95 << "rate 22050"
+            << QByteArray("f23f97d4e644017b");
+    QTest::newRow("8-bit mono 48000 to 44100") << 48000 << 1 << 8 << 80000 << 0.9 << "stereo bits 16 rate 44100"
+            << QByteArray("dc70b2a0142f3731");
+    QTest::newRow("8-bit stereo 22050 to 44100") << 22050 << 2 << 8 << 40000 << 0.9 << "bits 16 rate 44100"
+            << QByteArray("f5abcbde26f07035");
+    QTest::newRow("16-bit mono 42819 to 44100") << 42819 << 1 << 16 << 80000 << 0.9 << "stereo rate 44100"
+            << QByteArray("ec5021344ce0efa9");
+    // Narrowing adds dither: these two follow the fixed seed.
+    QTest::newRow("24-bit stereo 44100 to 48000") << 44100 << 2 << 24 << 40000 << 0.9 << "bits 16 rate 48000"
+            << QByteArray("4f8cfe3bc5fa9dd9");
+    QTest::newRow("24-bit mono 48000 to 44100") << 48000 << 1 << 24 << 40000 << 0.9 << "stereo bits 16 rate 44100"
+            << QByteArray("6dd5c88d688eec24");
+    // Steps longer than the taps, and far apart.
+    QTest::newRow("384000 to 44100") << 384000 << 2 << 16 << 200000 << 0.95 << "rate 44100"
+            << QByteArray("a0dd11101a0d79b1");
+    QTest::newRow("8000 to 44100") << 8000 << 2 << 16 << 20000 << 0.95 << "rate 44100"
+            << QByteArray("b26537c2db98da76");
+    // Other point counts, and sources shorter than the filters and the interpolation.
+    QTest::newRow("4 points") << 48000 << 2 << 16 << 30000 << 0.9 << "points 4 44100" << QByteArray("7bf743319538e322");
+    QTest::newRow("16 points") << 22050 << 2 << 16 << 30000 << 0.9 << "points 16 44100"
+            << QByteArray("ed9c0b06be3ecaa8");
+    QTest::newRow("10 frames") << 48000 << 2 << 16 << 10 << 0.9 << "rate 44100" << QByteArray("6075025b65fee45d");
+    QTest::newRow("1 frame up") << 22050 << 2 << 16 << 1 << 0.9 << "rate 44100" << QByteArray("a1f04a348af010d6");
+    // The byte windows of the other operations.
+    QTest::newRow("8-bit to 24-bit") << 44100 << 2 << 8 << 30000 << 0.9 << "bits 24" << QByteArray("9079b930f623592f");
+    QTest::newRow("16-bit to 32-bit") << 44100 << 1 << 16 << 30000 << 0.9 << "bits 32"
+            << QByteArray("30d0c6a5aa3d2787");
+    QTest::newRow("normalise 24-bit mono") << 44100 << 1 << 24 << 30000 << 0.4 << "normalize"
+            << QByteArray("3dae8f173835cd0e");
+    QTest::newRow("normalise 8-bit stereo") << 44100 << 2 << 8 << 30000 << 0.5 << "normalize"
+            << QByteArray("b20b8b9ca216cdda");
+    QTest::newRow("normalise 16-bit stereo") << 44100 << 2 << 16 << 30000 << 0.2 << "normalize"
+            << QByteArray("cebecc73d317788d");
+}
+
+// Outputs of fixed inputs, known from earlier builds byte for byte: the conversions' working
+// storage must never change what they produce.
+void TestWaveConverter::referenceOutputs()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bits);
+    QFETCH(int, frames);
+    QFETCH(double, level);
+    QFETCH(QString, steps);
+    QFETCH(QByteArray, digest);
+    wav::Format f = format(channels, bits, rate);
+    QString in = source(wav::file(f, testSignal(frames, channels, bits, level)));
+    WaveConverter::seedDither(99);
+    WaveConverter converter;
+    SamplingFormatConverter rateConverter;
+    const QStringList words = steps.split(QLatin1Char(' '));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString out = path(QStringLiteral("step%1.wav").arg(i));
+        const QString &word = words[i];
+        int result = -1;
+        if (word == "stereo")
+            result = converter.convertMonoToStereo(in, out);
+        else if (word == "normalize")
+            result = converter.normalize(in, out);
+        else if (word == "bits")
+            result = converter.convertBitDepth(in, out, words[++i].toInt());
+        else if (word == "rate")
+            result = converter.convertSampleRate(in, out, words[++i].toInt());
+        else if (word == "points")
+            result = rateConverter.convert(in, out, words[i + 1].toInt(), words[i + 2].toInt()), i += 2;
+        QCOMPARE(result, 0);
+        in = out;
+    }
+    const QByteArray got = QCryptographicHash::hash(wav::read(in), QCryptographicHash::Sha256).left(8).toHex();
+    QVERIFY2(got == digest, got.constData());
 }
 
 QTEST_GUILESS_MAIN(TestWaveConverter)

@@ -1,7 +1,5 @@
 #include "BiquadLowPass.h"
 
-#include "DoubleWindow.h"
-
 #include <cmath>
 #include <numbers>
 
@@ -19,19 +17,20 @@ void BiquadLowPass::design(double sampleRate, double cutoff, double quality)
     a2 = 1 - alpha;
 }
 
-qint64 BiquadLowPass::filter(DoubleWindow &in, DoubleWindow &out, qint64 count) const
+void BiquadLowPass::filter(double *samples, qint64 count, State &state) const
 {
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    const double c0 = b0 / a0, c1 = b1 / a0, c2 = b2 / a0, d1 = a1 / a0, d2 = a2 / a0;
+    auto [x1, x2, y1, y2] = state;
     for (qint64 i = 0; i < count; ++i) {
-        const double x = in.at(i);
-        const double y = (b0 / a0) * x + (b1 / a0) * x1 + (b2 / a0) * x2 - (a1 / a0) * y1 - (a2 / a0) * y2;
-        out.at(i) = y;
+        const double x = samples[i];
+        const double y = c0 * x + c1 * x1 + c2 * x2 - d1 * y1 - d2 * y2;
+        samples[i] = y;
         x2 = x1;
         x1 = x;
         y2 = y1;
         y1 = y;
     }
-    return count;
+    state = {x1, x2, y1, y2};
 }
 
 } // namespace kub::skpr::audio

@@ -8,7 +8,7 @@ namespace kub::skpr::audio {
 class ByteWindow : public FileWindow<char>
 {
 public:
-    explicit ByteWindow(QIODevice *device) : FileWindow<char>(device, false) {}
+    explicit ByteWindow(QIODevice *device) : FileWindow<char>(device) {}
 };
 
 } // namespace kub::skpr::audio

@@ -8,7 +8,8 @@
 namespace kub::skpr::audio {
 
 // Random access by element index to an array of fixed-size elements kept in a device, through
-// one window of 1024 elements. Long files are worked on with little memory.
+// one window of 1024 elements. Long files are worked on with little memory. A window goes back
+// to a writable device only when it was handed out for writing since it was loaded or written.
 template<typename Element>
 class FileWindow
 {
@@ -17,20 +18,20 @@ public:
 
     FileWindow(const FileWindow &) = delete;
     FileWindow &operator=(const FileWindow &) = delete;
-    ~FileWindow()
-    {
-        writeBack();
-        if (m_ownsDevice)
-            delete m_device;
-    }
+    ~FileWindow() { writeBack(); }
 
+    // The element, for writing: the window will be written back.
     Element &at(qint64 index)
     {
-        if (!m_loaded || index < m_start || index >= m_start + WindowElements) {
-            if (m_loaded)
-                writeBack();
-            load(index);
-        }
+        move(index);
+        m_changed = true;
+        return m_window[size_t(index - m_start)];
+    }
+
+    // The element, for reading only.
+    Element value(qint64 index)
+    {
+        move(index);
         return m_window[size_t(index - m_start)];
     }
 
@@ -38,8 +39,9 @@ public:
     // make its device longer.
     void writeBack()
     {
-        if (!m_loaded || !m_device->isWritable())
+        if (!m_loaded || !m_changed || !m_device->isWritable())
             return;
+        m_changed = false;
         const qint64 offset = m_start * qint64(sizeof(Element));
         const qint64 bytes = std::min<qint64>(WindowElements * qint64(sizeof(Element)), m_device->size() - offset);
         if (bytes <= 0)
@@ -50,15 +52,23 @@ public:
 
     // True once a write to the device fell short.
     bool failed() const { return m_failed; }
-    QIODevice *device() const { return m_device; }
 
 protected:
-    FileWindow(QIODevice *device, bool ownsDevice) : m_ownsDevice(ownsDevice), m_device(device) {}
+    explicit FileWindow(QIODevice *device) : m_device(device) {}
 
 private:
+    void move(qint64 index)
+    {
+        if (m_loaded && index >= m_start && index < m_start + WindowElements)
+            return;
+        writeBack();
+        load(index);
+    }
+
     void load(qint64 index)
     {
         m_loaded = true;
+        m_changed = false;
         m_start = index;
         // A device opened for writing only starts as zeros, as its freshly sized file would.
         if (!m_device->isReadable()) {
@@ -70,10 +80,10 @@ private:
             m_device->read(reinterpret_cast<char *>(m_window.data()), WindowElements * qint64(sizeof(Element)));
     }
 
-    bool m_ownsDevice;
     QIODevice *m_device;
     std::array<Element, WindowElements> m_window{};
     bool m_loaded = false;
+    bool m_changed = false;
     qint64 m_start = 0;
     bool m_failed = false;
 };

@@ -2,34 +2,36 @@
 
 #include "BiquadLowPass.h"
 #include "CommandErrorCode.h"
-#include "DoubleWindow.h"
-#include "ShortWindow.h"
 #include "WaveFormatInfo.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
+#include <QtEndian>
 
 #include <array>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace kub::skpr::audio {
 
 namespace {
 
-constexpr qint64 CopyPieceBytes = 0x100000;
-constexpr qint64 FrameBytes = 4; // 16-bit stereo
+constexpr qint64 BlockFrames = 0x10000; // read, filtered and written at a time
+constexpr qint64 FrameBytes = 4;        // 16-bit stereo
+constexpr int HeaderBytes = 44;
 constexpr int FractionSteps = 65535;
 constexpr qint64 ProgressEvery = 0x10000;
+constexpr qint64 LargestDataSize = qint64(0xFFFFFFFFu) - 36; // what the RIFF size field can still count
 
 struct Phase
 {
     double base;
     double span;
 };
-// header and buffers, copy, band limit, padding, interpolation, second low-pass, output
-constexpr std::array<Phase, 7> Phases{{{0, 5}, {5, 5}, {10, 10}, {20, 25}, {45, 40}, {85, 10}, {95, 5}}};
+// set-up; the conversion, block by block; the header and the finished output
+constexpr std::array<Phase, 3> Phases{{{0, 5}, {5, 90}, {95, 5}}};
 
 qint16 clipTo16Bits(double value)
 {
@@ -40,58 +42,73 @@ qint16 clipTo16Bits(double value)
     return qint16(value);
 }
 
-// The working arrays of one conversion, each in its own temporary file.
-struct WorkingFiles
+// The interpolation weights of each fraction, computed on first use: a rate pair needs only a
+// few of the 65535 fractions, and every output sample one of them.
+class WeightTable
 {
-    QTemporaryFile *framesFile = new QTemporaryFile; // owned by the frames window
-    ShortWindow frames{framesFile};
-    DoubleWindow work, leftOut, rightOut, leftIn, rightIn;
+public:
+    explicit WeightTable(int points)
+        : m_points(points),
+          m_weights(new double[size_t(FractionSteps + 1) * size_t(points)]),
+          m_known(FractionSteps + 1)
+    {
+    }
 
-    bool create(qint64 length, int points)
+    const double *at(int fraction)
     {
-        return framesFile->open() && framesFile->resize(length * FrameBytes) && work.setLength(length)
-                && leftOut.setLength(length) && rightOut.setLength(length) && leftIn.setLength(points + length)
-                && rightIn.setLength(points + length);
+        double *weights = m_weights.get() + size_t(fraction) * size_t(m_points);
+        if (!m_known[size_t(fraction)]) {
+            const double *c = SamplingFormatConverter::lagrangeCoefficients(m_points, FractionSteps, fraction);
+            std::copy(c, c + m_points, weights);
+            m_known[size_t(fraction)] = true;
+        }
+        return weights;
     }
-    bool failed() const
-    {
-        return frames.failed() || work.failed() || leftOut.failed() || rightOut.failed() || leftIn.failed()
-                || rightIn.failed();
-    }
+
+private:
+    const int m_points;
+    std::unique_ptr<double[]> m_weights;
+    std::vector<bool> m_known;
 };
 
-// One conversion, step by step.
+// One conversion. The source frames are read a block at a time, band-limited when the rate is
+// lowered and rounded through single precision into the padded input, which holds only the
+// samples the interpolation still needs; the interpolated samples gather in an output block that
+// is filtered when the rate is raised, clipped and written.
 class RateConversion
 {
 public:
-    RateConversion(SamplingFormatConverter &converter, QByteArray &copyBuffer, const WaveFormatInfo &info,
+    RateConversion(SamplingFormatConverter &converter, QByteArray &readBuffer, const WaveFormatInfo &info,
                    int points, int targetRate)
         : m_converter(converter),
-          m_copyBuffer(copyBuffer),
+          m_readBuffer(readBuffer),
           m_info(info),
           m_points(points),
           m_half(points / 2),
           m_sourceRate(info.sampleRate),
           m_targetRate(targetRate),
           m_frames(info.dataSize / info.blockAlign),
-          m_ratio(double(info.sampleRate) / targetRate)
+          m_ratio(double(info.sampleRate) / targetRate),
+          m_weights(points)
     {
+        m_bandLimit.design(m_sourceRate, m_targetRate / 2, BiquadLowPass::ButterworthQ);
+        m_smoothing.design(m_targetRate, m_sourceRate / 2, BiquadLowPass::ButterworthQ);
+        for (int side = 0; side < 2; ++side) {
+            m_input[side].assign(size_t(m_half), 0.0); // the zeros before the first sample
+            m_output[side].reserve(size_t(BlockFrames));
+        }
     }
 
     int run(const QString &sourcePath, const QString &outputPath);
 
 private:
-    int copySource(const QString &sourcePath);
-    void limitBand();
-    void fillPadded();
-    void interpolate();
-    void filterAfterRaising();
-    void storeFrames();
-    int writeOutput(const QString &outputPath);
-    void lowPass(DoubleWindow &samples, qint64 count, int phase, double start);
+    bool interpolate();
+    void ensureInput(qint64 last);
+    void readBlock();
+    bool writeBlock();
 
     SamplingFormatConverter &m_converter;
-    QByteArray &m_copyBuffer;
+    QByteArray &m_readBuffer;
     const WaveFormatInfo &m_info;
     const int m_points;
     const int m_half;
@@ -99,173 +116,145 @@ private:
     const double m_targetRate;
     const qint64 m_frames;
     const double m_ratio;
-    WorkingFiles m_files;
+    WeightTable m_weights;
+    BiquadLowPass m_bandLimit, m_smoothing;
+    std::array<BiquadLowPass::State, 2> m_bandLimitState, m_smoothingState;
+    QFile m_source;
+    QSaveFile *m_target = nullptr;
+    // Padded input from index m_inputStart: N/2 zeros, the source's samples, N/2 zeros.
+    std::array<std::vector<double>, 2> m_input;
+    qint64 m_inputStart = 0;
+    qint64 m_framesRead = 0;
+    bool m_inputEnded = false;
+    std::array<std::vector<double>, 2> m_output; // interpolated, not yet written
+    std::vector<qint16> m_frameBuffer;
     qint64 m_outputCount = 0;
 };
 
 int RateConversion::run(const QString &sourcePath, const QString &outputPath)
 {
-    const qint64 expected = qint64(std::floor(double(m_frames) / m_ratio + 0.5)) + 1;
-    // Working files that cannot be made would give a meaningless output.
-    if (!m_files.create(std::max(expected, m_frames), m_points))
+    m_source.setFileName(sourcePath);
+    if (!m_source.open(QIODevice::ReadOnly) || !m_source.seek(m_info.dataPosition))
+        return ConversionResult::SourceNotOpened;
+    QSaveFile output(outputPath);
+    m_target = &output;
+    // The header is known at the end; its place is kept until then.
+    if (!output.open(QIODevice::WriteOnly) || output.write(QByteArray(HeaderBytes, '\0')) != HeaderBytes)
         return ConversionResult::OutputNotOpened;
     m_converter.emitProgress(0, 1, 0);
-    if (const int result = copySource(sourcePath); result != ConversionResult::Converted)
-        return result;
-    limitBand();
-    fillPadded();
-    interpolate();
-    filterAfterRaising();
-    storeFrames();
-    return writeOutput(outputPath);
-}
-
-int RateConversion::copySource(const QString &sourcePath)
-{
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly) || !source.seek(m_info.dataPosition))
-        return ConversionResult::SourceNotOpened;
-    QIODevice *frames = m_files.framesFile;
-    const double total = double(source.size() - m_info.dataPosition);
-    qint64 copied = 0;
-    frames->seek(0);
-    for (;;) {
-        const qint64 got = source.read(m_copyBuffer.data(), CopyPieceBytes);
-        if (got > 0 && frames->write(m_copyBuffer.constData(), got) != got)
-            return ConversionResult::OutputNotOpened;
-        if (got < CopyPieceBytes)
-            break;
-        copied += got;
-        m_converter.emitProgress(1, std::min(1.0, double(copied) / total), 0);
-    }
+    if (!interpolate())
+        return ConversionResult::OutputNotOpened;
     m_converter.emitProgress(1, 1, 0);
+    const qint64 dataBytes = m_outputCount * FrameBytes;
+    if (dataBytes > LargestDataSize)
+        return ConversionResult::Unsupported;
+    const QByteArray header = buildWaveHeader(int(dataBytes), int(m_targetRate), 16, 2);
+    if (!output.seek(0) || output.write(header) != header.size() || !output.commit())
+        return ConversionResult::OutputNotOpened;
+    m_converter.emitProgress(2, 1, 0);
     return ConversionResult::Converted;
 }
 
-void RateConversion::limitBand()
+// Output sample n lies at p = N/2 + n × ratio (accumulated) in the padded input; its taps are the
+// N samples from floor(p) + 1 - N/2 on. A position on a sample copies it.
+bool RateConversion::interpolate()
 {
-    ShortWindow &frames = m_files.frames;
-    const qint64 n = m_frames;
-    for (int side = 0; side < 2; ++side) {
-        DoubleWindow &out = side == 0 ? m_files.leftOut : m_files.rightOut;
-        // Lowering the rate: the samples go through the low-pass; otherwise straight across.
-        DoubleWindow &target = m_ratio > 1 ? m_files.work : out;
-        for (qint64 i = 0; i < n; ++i) {
-            target.at(i) = frames.at(2 * i + side);
-            m_converter.emitProgress(2, 0.5 * side + 0.5 * double(i) / double(n), i);
-        }
-        if (m_ratio > 1) {
-            BiquadLowPass filter;
-            filter.design(m_sourceRate, m_targetRate / 2, BiquadLowPass::ButterworthQ);
-            filter.filter(m_files.work, out, n);
-        }
-    }
-    m_converter.emitProgress(2, 1, 0);
-}
-
-void RateConversion::fillPadded()
-{
-    for (int side = 0; side < 2; ++side) {
-        DoubleWindow &in = side == 0 ? m_files.leftIn : m_files.rightIn;
-        for (qint64 j = 0; j < m_half; ++j) {
-            in.at(j) = 0;
-            in.at(m_half + m_frames + j) = 0;
-        }
-    }
-    for (qint64 j = 0; j < m_frames; ++j) {
-        m_files.leftIn.at(m_half + j) = float(m_files.leftOut.at(j));
-        m_files.rightIn.at(m_half + j) = float(m_files.rightOut.at(j));
-        m_converter.emitProgress(3, double(j) / double(m_frames), j);
-    }
-    m_converter.emitProgress(3, 1, 0);
-}
-
-void RateConversion::interpolate()
-{
-    DoubleWindow &leftIn = m_files.leftIn, &rightIn = m_files.rightIn;
-    DoubleWindow &leftOut = m_files.leftOut, &rightOut = m_files.rightOut;
     double p = m_half;
     qint64 n = 0;
     while (qint64(std::floor(p)) - m_half < m_frames) {
         const qint64 lo = qint64(std::floor(p));
+        const qint64 first = lo + 1 - m_half;
+        ensureInput(lo + m_half);
+        const double *left = m_input[0].data() + (first - m_inputStart);
+        const double *right = m_input[1].data() + (first - m_inputStart);
         const int k = int(std::floor((p - double(lo)) * FractionSteps));
         if (k == 0) {
-            leftOut.at(n) = leftIn.at(lo);
-            rightOut.at(n) = rightIn.at(lo);
+            m_output[0].push_back(left[m_half - 1]);
+            m_output[1].push_back(right[m_half - 1]);
         } else {
-            const double *c = SamplingFormatConverter::lagrangeCoefficients(m_points, FractionSteps, k);
-            const qint64 first = lo + 1 - m_half;
-            double left = 0, right = 0;
+            const double *c = m_weights.at(k);
+            double l = 0, r = 0;
             for (int j = 0; j < m_points; ++j) {
-                left += c[j] * leftIn.at(first + j);
-                right += c[j] * rightIn.at(first + j);
+                l += c[j] * left[j];
+                r += c[j] * right[j];
             }
-            leftOut.at(n) = left;
-            rightOut.at(n) = right;
+            m_output[0].push_back(l);
+            m_output[1].push_back(r);
         }
+        if (qint64(m_output[0].size()) == BlockFrames && !writeBlock())
+            return false;
         p += m_ratio;
         ++n;
-        m_converter.emitProgress(4, (p - m_half) / double(m_frames), n);
+        m_converter.emitProgress(1, std::min(1.0, (p - m_half) / double(m_frames)), n);
     }
-    m_outputCount = n;
-    m_converter.emitProgress(4, 1, 0);
+    return writeBlock();
 }
 
-void RateConversion::filterAfterRaising()
+// Makes the padded input reach index last, dropping what lies before the taps of the position
+// that asks (later positions never reach further back).
+void RateConversion::ensureInput(qint64 last)
 {
-    if (m_targetRate > m_sourceRate) {
-        BiquadLowPass filter;
-        filter.design(m_targetRate, m_sourceRate / 2, BiquadLowPass::ButterworthQ);
-        for (int side = 0; side < 2; ++side) {
-            DoubleWindow &samples = side == 0 ? m_files.leftOut : m_files.rightOut;
-            for (qint64 i = 0; i < m_outputCount; ++i) {
-                m_files.work.at(i) = samples.at(i);
-                m_converter.emitProgress(5, 0.5 * side + 0.5 * double(i) / double(m_outputCount), i);
-            }
-            filter.filter(m_files.work, samples, m_outputCount);
-        }
-    }
-    m_converter.emitProgress(5, 1, 0);
-}
-
-void RateConversion::storeFrames()
-{
-    for (qint64 i = 0; i < m_outputCount; ++i) {
-        m_files.frames.at(2 * i) = clipTo16Bits(m_files.leftOut.at(i));
-        m_files.frames.at(2 * i + 1) = clipTo16Bits(m_files.rightOut.at(i));
-        m_converter.emitProgress(6, 0.5 * double(i) / double(m_outputCount), i);
+    const qint64 keepFrom = last + 1 - m_points;
+    while (last >= m_inputStart + qint64(m_input[0].size())) {
+        const qint64 drop = std::min(keepFrom - m_inputStart, qint64(m_input[0].size()));
+        for (auto &samples : m_input)
+            samples.erase(samples.begin(), samples.begin() + drop);
+        m_inputStart += drop;
+        readBlock();
     }
 }
 
-int RateConversion::writeOutput(const QString &outputPath)
+void RateConversion::readBlock()
 {
-    const qint64 dataBytes = m_outputCount * FrameBytes;
-    if (dataBytes > qint64(0xFFFFFFFFu - 36))
-        return ConversionResult::Unsupported;
-    QSaveFile output(outputPath);
-    if (!output.open(QIODevice::WriteOnly))
-        return ConversionResult::OutputNotOpened;
-    const QByteArray header = buildWaveHeader(int(dataBytes), int(m_targetRate), 16, 2);
-    m_files.frames.writeBack();
-    if (m_files.failed() || output.write(header) != header.size() || !m_files.framesFile->seek(0))
-        return ConversionResult::OutputNotOpened;
-    for (qint64 copied = 0; copied < dataBytes;) {
-        const qint64 piece = std::min(CopyPieceBytes, dataBytes - copied);
-        if (m_files.framesFile->read(m_copyBuffer.data(), piece) != piece
-            || output.write(m_copyBuffer.constData(), piece) != piece)
-            return ConversionResult::OutputNotOpened;
-        copied += piece;
-        if (piece == CopyPieceBytes)
-            m_converter.emitProgress(6, 0.5 + 0.5 * double(copied) / double(dataBytes), 0);
+    if (m_framesRead == m_frames) {
+        // The zeros after the last sample; the interpolation stops before asking for more.
+        Q_ASSERT(!m_inputEnded);
+        m_inputEnded = true;
+        for (auto &samples : m_input)
+            samples.insert(samples.end(), size_t(m_half), 0.0);
+        return;
     }
-    m_converter.emitProgress(6, 1, 0);
-    return output.commit() ? ConversionResult::Converted : ConversionResult::OutputNotOpened;
+    const qint64 count = std::min(BlockFrames, m_frames - m_framesRead);
+    // Frames missing from a source cut short read as silence.
+    const qint64 got = std::max<qint64>(0, m_source.read(m_readBuffer.data(), count * FrameBytes));
+    std::fill(m_readBuffer.data() + got, m_readBuffer.data() + count * FrameBytes, '\0');
+    for (int side = 0; side < 2; ++side) {
+        std::vector<double> &samples = m_input[side];
+        const size_t start = samples.size();
+        samples.resize(start + size_t(count));
+        double *block = samples.data() + start;
+        for (qint64 i = 0; i < count; ++i)
+            block[i] = qFromLittleEndian<qint16>(m_readBuffer.constData() + FrameBytes * i + 2 * side);
+        // Lowering the rate: the samples go through the low-pass first.
+        if (m_ratio > 1)
+            m_bandLimit.filter(block, count, m_bandLimitState[side]);
+        for (qint64 i = 0; i < count; ++i)
+            block[i] = float(block[i]);
+    }
+    m_framesRead += count;
+}
+
+bool RateConversion::writeBlock()
+{
+    const qint64 count = qint64(m_output[0].size());
+    m_frameBuffer.resize(size_t(2 * count));
+    for (int side = 0; side < 2; ++side) {
+        // Raising the rate: the interpolated samples go through the low-pass.
+        if (m_targetRate > m_sourceRate)
+            m_smoothing.filter(m_output[side].data(), count, m_smoothingState[side]);
+        for (qint64 i = 0; i < count; ++i)
+            qToLittleEndian(clipTo16Bits(m_output[side][size_t(i)]), &m_frameBuffer[size_t(2 * i + side)]);
+        m_output[side].clear();
+    }
+    m_outputCount += count;
+    const qint64 bytes = count * FrameBytes;
+    return m_target->write(reinterpret_cast<const char *>(m_frameBuffer.data()), bytes) == bytes;
 }
 
 } // namespace
 
 SamplingFormatConverter::SamplingFormatConverter(QObject *parent)
-    : QObject(parent), m_copyBuffer(CopyPieceBytes, Qt::Uninitialized)
+    : QObject(parent), m_readBuffer(BlockFrames * FrameBytes, Qt::Uninitialized)
 {
 }
 
@@ -278,7 +267,7 @@ int SamplingFormatConverter::convert(const QString &sourcePath, const QString &o
     if (info.bitsPerSample != 16 || info.channels != 2 || info.blockAlign != FrameBytes || targetRate <= 0
         || points < 2 || points > MaxPoints || points % 2 != 0)
         return ConversionResult::Unsupported;
-    return RateConversion(*this, m_copyBuffer, info, points, targetRate).run(sourcePath, outputPath);
+    return RateConversion(*this, m_readBuffer, info, points, targetRate).run(sourcePath, outputPath);
 }
 
 void SamplingFormatConverter::emitProgress(int phase, double fraction, qint64 counter)

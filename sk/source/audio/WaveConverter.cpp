@@ -173,7 +173,7 @@ int WaveConverter::convertMonoToStereo(const QString &sourcePath, const QString 
     int channel = 0;
     const auto copy = [&](ByteWindow &source, qint64 position) {
         for (int i = 0; i < sampleBytes; ++i)
-            rewrite.output().at(outputPosition + i) = source.at(position + i);
+            rewrite.output().at(outputPosition + i) = source.value(position + i);
         outputPosition += sampleBytes;
     };
     const auto walk = rewrite.forEachSample(0, 1, [&](ByteWindow &source, qint64 position) {
@@ -265,7 +265,7 @@ qint64 WaveConverter::readSample(ByteWindow &window, qint64 position, int byteCo
 {
     quint64 v = 0;
     for (int i = 0; i < byteCount; ++i)
-        v |= quint64(uchar(window.at(position + i))) << (8 * i);
+        v |= quint64(uchar(window.value(position + i))) << (8 * i);
     if (bits == 8)
         return qint64(v) - 128;
     if ((v >> (bits - 1)) & 1)
@@ -291,7 +291,9 @@ long double WaveConverter::widenSample(qint64 sample, int sourceBits, int target
 long double WaveConverter::narrowSample(qint64 sample, int sourceBits, int targetBits)
 {
     const int r = int(ditherGenerator().generate() >> 17); // 0 to 32767
-    return (long double)(sample >> (sourceBits - targetBits)) + ((long double)r / 32767 - 0.5L);
+    // The noise goes onto the exact scaled value, before anything is rounded away: only then
+    // does it turn the rounding error into noise instead of harmonics of the signal.
+    return std::ldexp((long double)sample, targetBits - sourceBits) + ((long double)r / 32767 - 0.5L);
 }
 
 void WaveConverter::suspendChangeRequired(bool b)

@@ -1,9 +1,0 @@
-#include "ShortWindow.h"
-
-#include <QTemporaryFile>
-
-namespace kub::skpr::audio {
-
-ShortWindow::ShortWindow(QTemporaryFile *file) : FileWindow<qint16>(file, true) {}
-
-} // namespace kub::skpr::audio
