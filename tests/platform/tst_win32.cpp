@@ -254,22 +254,24 @@ void TestWin32::defaultLockIsInTheRuntimeFolder()
 // The program itself, started twice while the first copy runs, and again after it ended or died.
 void TestWin32::secondProgramExitsWithMinusOne()
 {
-    const auto startHolding = [](QProcess &process) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TONALIS_TEST_HOLD_UNTIL_STDIN_CLOSES", "1");
+    // Unattended: boxes go to the error output, and a copy runs until its input closes.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TONALIS_UNATTENDED", "1");
+    const auto startHolding = [&environment](QProcess &process) {
         process.setProcessEnvironment(environment);
         process.start(TONALIS_BINARY, {});
-        // The lock is taken before the catalog is printed.
+        // The lock is taken before the main window is built.
         QByteArray output;
-        while (!output.contains("parameter ids:")) {
+        while (!output.contains("Main window shown")) {
             if (!process.waitForReadyRead(30000))
                 return false;
             output += process.readAllStandardOutput();
         }
         return true;
     };
-    const auto runOnce = [](QByteArray *errors) {
+    const auto runOnce = [&environment](QByteArray *errors) {
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.start(TONALIS_BINARY, {});
         process.closeWriteChannel();
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
