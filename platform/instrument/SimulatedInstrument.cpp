@@ -100,11 +100,11 @@ SimulatedInstrument::SimulatedInstrument(const QString &portName)
              [this](const AreaKey &a, const QByteArray &data) { storeArea(a, data); }},
             [this](const QByteArray &m) { reply(m); })
 {
-    clock_.start();
     setModelName(kModelName);
     setRevision(kRevision);
     setBulkSessionEnabled(true);
-    device_ = winmm::VirtualMidiDevice::create(portName, portName, [this](const QByteArray &m) { receive(m); });
+    device_ = winmm::VirtualMidiDevice::createTimed(
+        portName, portName, [this](const QByteArray &m, std::chrono::steady_clock::time_point t) { receive(m, t); });
     thread_ = std::thread([this] { run(); });
 }
 
@@ -243,11 +243,16 @@ void SimulatedInstrument::clearLog()
     log_.clear();
 }
 
-void SimulatedInstrument::receive(const QByteArray &message)
+qint64 SimulatedInstrument::sinceStartUs(std::chrono::steady_clock::time_point t) const
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(t - start_).count();
+}
+
+void SimulatedInstrument::receive(const QByteArray &message, std::chrono::steady_clock::time_point handedOver)
 {
     {
         std::lock_guard lock(queueMutex_);
-        inbox_.push_back({clock_.nsecsElapsed() / 1000, true, message});
+        inbox_.push_back({sinceStartUs(handedOver), true, message});
     }
     wake_.notify_one();
 }
@@ -433,7 +438,7 @@ void SimulatedInstrument::reply(QByteArray message)
         QThread::msleep(ulong(delay));
     {
         std::lock_guard lock(stateMutex_);
-        log_.append({clock_.nsecsElapsed() / 1000, false, message});
+        log_.append({sinceStartUs(std::chrono::steady_clock::now()), false, message});
     }
     device_->send(message);
 }

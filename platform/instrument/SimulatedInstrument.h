@@ -11,11 +11,11 @@
 #include <PsCatalog.h>
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -54,7 +54,9 @@ public:
         bool incoming; // true: from the program
         QByteArray bytes;
     };
-    // Every message appears in the log once it has taken effect, stamped with its arrival.
+    // Every message appears in the log once it has taken effect. A message from the program is
+    // stamped when the program handed it to its port, so that its pauses show as it made them
+    // however late the delivery; a message to the program when it was sent.
 
     explicit SimulatedInstrument(const QString &portName = kDefaultPortName);
     ~SimulatedInstrument();
@@ -123,7 +125,8 @@ private:
         QByteArray data;
     };
 
-    void receive(const QByteArray &message);
+    void receive(const QByteArray &message, std::chrono::steady_clock::time_point handedOver);
+    qint64 sinceStartUs(std::chrono::steady_clock::time_point t) const;
     void run();
     void handle(const LogEntry &incoming);
     void logIncoming(const LogEntry &incoming);
@@ -144,7 +147,7 @@ private:
     void storeArea(const AreaKey &key, const QByteArray &data);
 
     QString portName_;
-    QElapsedTimer clock_;
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::shared_ptr<winmm::VirtualMidiDevice> device_;
 
     mutable std::mutex stateMutex_;
@@ -166,7 +169,7 @@ private:
 
     std::mutex queueMutex_;
     std::condition_variable wake_;
-    std::deque<LogEntry> inbox_; // stamped on arrival
+    std::deque<LogEntry> inbox_;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -159,15 +159,16 @@ public:
         out_.reset();
     }
 
-    void send(const QByteArray &bytes) override
+    bool send(const QByteArray &bytes) override
     {
         std::lock_guard lock(mutex_);
         if (!out_)
-            return;
+            return false;
         try {
             out_->sendMessage(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()));
+            return true;
         } catch (const RtMidiError &) {
-            // A device that went away: the message is lost, as on a pulled cable.
+            return false; // a device that went away, as on a pulled cable
         }
     }
 

@@ -37,7 +37,8 @@ public:
     virtual WORD manufacturerId() const = 0;
     virtual bool open() = 0;
     virtual void close() = 0;
-    virtual void send(const QByteArray &bytes) = 0;
+    // False when the device refused the message.
+    virtual bool send(const QByteArray &bytes) = 0;
 };
 
 using InputList = std::vector<std::shared_ptr<InputEndpoint>>;

@@ -13,7 +13,7 @@ struct VirtualMidiDevice::State {
     QString inputName;
     QString outputName;
     WORD manufacturerId = MM_UNMAPPED;
-    Receiver receiver;
+    TimedReceiver receiver;
 
     mutable std::mutex mutex;
     std::condition_variable idle;
@@ -24,6 +24,7 @@ struct VirtualMidiDevice::State {
     int outputOpenAttempts = 0;
     bool inputOpenFails = false;
     bool outputOpenFails = false;
+    bool sendFails = false;
     bool gone = false;
 };
 
@@ -79,20 +80,26 @@ public:
         s_->outputOpen = false;
     }
 
-    void send(const QByteArray &bytes) override
+    bool send(const QByteArray &bytes) override
     {
-        postToDeliveryThread([s = s_, bytes] {
+        {
+            std::lock_guard lock(s_->mutex);
+            if (s_->sendFails)
+                return false;
+        }
+        postToDeliveryThread([s = s_, bytes, handedOver = std::chrono::steady_clock::now()] {
             std::unique_lock lock(s->mutex);
             if (s->gone || !s->receiver)
                 return;
             ++s->receiving;
-            const VirtualMidiDevice::Receiver receiver = s->receiver;
+            const VirtualMidiDevice::TimedReceiver receiver = s->receiver;
             lock.unlock();
-            receiver(bytes);
+            receiver(bytes, handedOver);
             lock.lock();
             --s->receiving;
             s->idle.notify_all();
         });
+        return true;
     }
 
 private:
@@ -120,6 +127,15 @@ Registry &registry()
 
 std::shared_ptr<VirtualMidiDevice> VirtualMidiDevice::create(const QString &inputName, const QString &outputName,
                                                              Receiver receiver, WORD manufacturerId)
+{
+    TimedReceiver timed;
+    if (receiver)
+        timed = [receiver = std::move(receiver)](const QByteArray &m, std::chrono::steady_clock::time_point) { receiver(m); };
+    return createTimed(inputName, outputName, std::move(timed), manufacturerId);
+}
+
+std::shared_ptr<VirtualMidiDevice> VirtualMidiDevice::createTimed(const QString &inputName, const QString &outputName,
+                                                                  TimedReceiver receiver, WORD manufacturerId)
 {
     std::shared_ptr<VirtualMidiDevice> device(new VirtualMidiDevice);
     device->state_ = std::make_shared<State>();
@@ -172,6 +188,12 @@ void VirtualMidiDevice::setOpenFails(bool input, bool output)
     std::lock_guard lock(state_->mutex);
     state_->inputOpenFails = input;
     state_->outputOpenFails = output;
+}
+
+void VirtualMidiDevice::setSendFails(bool fails)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->sendFails = fails;
 }
 
 bool VirtualMidiDevice::isInputOpen() const

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -17,11 +18,16 @@ namespace platform::winmm {
 class VirtualMidiDevice {
 public:
     using Receiver = std::function<void(const QByteArray &)>;
+    // Also told when the program handed the message over, on its own thread: timing taken
+    // there is undisturbed by the delivery's delays.
+    using TimedReceiver = std::function<void(const QByteArray &, std::chrono::steady_clock::time_point handedOver)>;
 
     // receiver runs on the layer's delivery thread, once per message the program sends; the
     // destructor waits for a call in progress, so it must not run inside the receiver.
     static std::shared_ptr<VirtualMidiDevice> create(const QString &inputName, const QString &outputName,
                                                      Receiver receiver, WORD manufacturerId = MM_UNMAPPED);
+    static std::shared_ptr<VirtualMidiDevice> createTimed(const QString &inputName, const QString &outputName,
+                                                          TimedReceiver receiver, WORD manufacturerId = MM_UNMAPPED);
     ~VirtualMidiDevice();
 
     VirtualMidiDevice(const VirtualMidiDevice &) = delete;
@@ -33,6 +39,8 @@ public:
 
     // Makes the next opens of the program's input or output port of this device fail.
     void setOpenFails(bool input, bool output);
+    // Makes the program's sends to this device fail, as to a device that went away.
+    void setSendFails(bool fails);
 
     bool isInputOpen() const;
     bool isOutputOpen() const;

@@ -381,7 +381,13 @@ MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT headerSize)
         return MMSYSERR_INVALHANDLE;
     if (const MMRESULT r = queueHeader(*h, header, headerSize, false); r != MMSYSERR_NOERROR)
         return r;
-    h->endpoint->send(QByteArray(header->lpData, header->dwBufferLength));
+    if (!h->endpoint->send(QByteArray(header->lpData, header->dwBufferLength))) {
+        // Not taken: the buffer is the caller's again at once, and no done report follows.
+        std::lock_guard lock(h->mutex);
+        std::erase(h->queued, header);
+        header->dwFlags &= ~MHDR_INQUEUE;
+        return MMSYSERR_ERROR;
+    }
     // The driver is done with the buffer once the bytes are out; report it from the layer's thread.
     std::weak_ptr<OutHandle> weak = h;
     postToDeliveryThread([weak, handle, header] {

@@ -3,8 +3,10 @@
 
 #include <CommandResults.h>
 #include <DeviceHandler.h>
+#include <InstrumentQueryCommands.h>
 #include <KeyboardCommunicator.h>
 #include <ParameterCommands.h>
+#include <SysexFrame.h>
 #include <SystemParameterCommand.h>
 
 #include <SimulatedInstrument.h>
@@ -81,6 +83,7 @@ private slots:
     void valuesToString_data();
     void valuesToString();
     void reconnectEndsQueuedCommandsUnsent();
+    void clearingQueriesKeepsTheWrites();
 
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -323,6 +326,29 @@ void TestCommunicator::reconnectEndsQueuedCommandsUnsent()
     QCOMPARE(dropped->errorCode(), int(comm::CommandErrorCode::Cancelled));
     QTest::qWait(400);
     QVERIFY(!received(*instrument_).contains(QByteArray::fromHex("B00100")));
+}
+
+void TestCommunicator::clearingQueriesKeepsTheWrites()
+{
+    // A page change drops the reads still waiting, never a value the user has just set.
+    QList<comm::AreaData> answers;
+    communicator_->enqueueWait(300, 3);
+    const int pan = sysex::PsGetParameterId(PS::Patch, QStringLiteral("PATCH_PART_PAN"));
+    communicator_->sendParameterValue(PS::Patch, pan, 21, 0, 14, {2}, PS::User);
+    auto *area = new comm::AreaDataCommand(communicator_->deviceHandler(), PS::Tone, 4, PS::User);
+    connect(area, qOverload<QVariant>(&comm::AbstractCommand::finished), this,
+            [&](const QVariant &r) { answers << r.value<comm::AreaData>(); });
+    communicator_->enqueue(3, comm::adoptCommand(area));
+    communicator_->sendMidiMessage(QByteArray::fromHex("B00740"));
+    communicator_->clearQueuedQueries(3);
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.first().errorCode, int(CommandErrorCode::Cancelled));
+    QVERIFY(!communicator_->isQueueEmpty(3)); // the two writes wait on
+    QTRY_COMPARE(instrument_->value(PS::Patch, PS::User, 14, pan, {2}, 0), 21);
+    QTRY_VERIFY(received(*instrument_).contains(QByteArray::fromHex("B00740")));
+    QTest::qWait(100);
+    for (const QByteArray &m : received(*instrument_))
+        QVERIFY(m.size() <= 5 || quint8(m[5]) != quint8(sysex::Command::IPR)); // no query went out
 }
 
 QTEST_MAIN(TestCommunicator)

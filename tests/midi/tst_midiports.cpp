@@ -5,6 +5,7 @@
 #include <InDevice.h>
 #include <OutDevice.h>
 
+#include <IPRDecoder.h>
 #include <IPREncoder.h>
 #include <IPSDecoder.h>
 #include <IPSEncoder.h>
@@ -16,8 +17,10 @@
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using namespace kub::skpr;
@@ -77,18 +80,13 @@ QByteArray modelNameRequest()
     return request.encode();
 }
 
-// The first message the handler receives within a second.
+// Long enough that a wait ending before it ended on its event, not on the clock.
+constexpr int kEventWaitMs = 20000;
+
+// The first message the handler receives.
 QByteArray waitReceived(midi::DeviceHandler &handler)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 1000) {
-        const QByteArray m = handler.takeReceived();
-        if (!m.isEmpty())
-            return m;
-        QThread::msleep(1);
-    }
-    return {};
+    return handler.waitForReceived(kEventWaitMs) ? handler.takeReceived() : QByteArray();
 }
 
 } // namespace
@@ -104,7 +102,13 @@ private slots:
 
     void searchFindsTheSimulatedInstrument();
     void searchSkipsRegisteredPorts();
+    void searchTriesOutputsOutsideInputsInside_data();
     void searchTriesOutputsOutsideInputsInside();
+    void searchTriesThePreferredPairFirst_data();
+    void searchTriesThePreferredPairFirst();
+    void startSearchKeepsTheCallerResponsive_data();
+    void startSearchKeepsTheCallerResponsive();
+    void searchStopsWithItsHandler();
     void searchIgnoresALateReply();
     void searchAcceptsAnyWellFormedReply_data();
     void searchAcceptsAnyWellFormedReply();
@@ -202,6 +206,15 @@ void TestMidiPorts::outputSendsAndReopens()
     QTRY_COMPARE(rec.count(), 2);
     QCOMPARE(rec.messages.at(0), QByteArray("\xB0\x07\x64", 3));
     QCOMPARE(rec.messages.at(1), exclusive(192));
+    QTRY_COMPARE(out.pendingCount(), 0); // released as each is reported done
+
+    device->setSendFails(true);
+    out.send(exclusive(9));
+    QCOMPARE(out.pendingCount(), 0); // refused: released at once
+    device->setSendFails(false);
+    out.send(exclusive(10));
+    QTRY_COMPARE(rec.count(), 3);
+    QCOMPARE(rec.messages.at(2), exclusive(10));
     out.close();
     QVERIFY(!device->isOutputOpen());
 }
@@ -240,45 +253,175 @@ void TestMidiPorts::searchSkipsRegisteredPorts()
     QVERIFY(!handler.isOpen());
 }
 
+void TestMidiPorts::searchTriesOutputsOutsideInputsInside_data()
+{
+    // Which inputs answer what each output is sent; O1 reaches nothing that answers.
+    QTest::addColumn<QStringList>("o2Answers");
+    QTest::addColumn<QStringList>("o3Answers");
+    QTest::addColumn<QString>("foundIn");
+    QTest::addColumn<QString>("foundOut");
+    QTest::newRow("earlier output beats earlier input")
+        << QStringList{"I3"} << QStringList{"I1", "I2"} << QStringLiteral("I3") << QStringLiteral("O2");
+    QTest::newRow("earlier input for the same output")
+        << QStringList{"I3", "I2"} << QStringList{"I1"} << QStringLiteral("I2") << QStringLiteral("O2");
+    QTest::newRow("last pair") << QStringList{} << QStringList{"I3"} << QStringLiteral("I3") << QStringLiteral("O3");
+    // A second reply after the round has ended must not pass for an answer to the next round.
+    QTest::newRow("late repeat") << QStringList{} << QStringList{"I1", "I1 late"} << QStringLiteral("I1")
+                                 << QStringLiteral("O3");
+    QTest::newRow("no answer") << QStringList{} << QStringList{} << QString() << QString();
+}
+
 void TestMidiPorts::searchTriesOutputsOutsideInputsInside()
 {
-    // Whatever O1 is sent comes back as a model-name reply on I2, and only there.
-    std::shared_ptr<VirtualMidiDevice> i2 = VirtualMidiDevice::create(QStringLiteral("I2"), QString(), {});
-    std::shared_ptr<VirtualMidiDevice> i1 = VirtualMidiDevice::create(QStringLiteral("I1"), QString(), {});
-    auto o1 = VirtualMidiDevice::create(QString(), QStringLiteral("O1"), [i2](const QByteArray &) {
-        sysex::IPSEncoder reply(sysex::PS::System, sysex::PS::Work);
-        reply.appendValue('Q');
-        i2->send(reply.encode());
-    });
-    Recorder o2rec;
-    auto o2 = VirtualMidiDevice::create(QString(), QStringLiteral("O2"), o2rec.receiver());
+    QFETCH(QStringList, o2Answers);
+    QFETCH(QStringList, o3Answers);
+    QFETCH(QString, foundIn);
+    QFETCH(QString, foundOut);
+    QMap<QString, std::shared_ptr<VirtualMidiDevice>> ins;
+    for (const QString name : {"I1", "I2", "I3"})
+        ins[name] = VirtualMidiDevice::create(name, QString(), {});
+    // Answers a model-name request through the inputs named, the late ones 150 ms later.
+    const auto answerer = [&ins](const QStringList &answering) {
+        QList<std::pair<std::shared_ptr<VirtualMidiDevice>, bool>> to;
+        for (const QString &name : answering)
+            to.append({ins.value(name.section(u' ', 0, 0)), name.endsWith(u" late")});
+        return [to](const QByteArray &request) {
+            sysex::IPRDecoder asked;
+            asked.decode(request);
+            sysex::IPSEncoder reply(sysex::PS::System, sysex::PS::Work);
+            reply.setIndex(asked.header().index);
+            reply.appendValue('Q');
+            const QByteArray bytes = reply.encode();
+            for (const auto &[in, late] : to) {
+                if (late) {
+                    std::thread([in, bytes] {
+                        QThread::msleep(150);
+                        in->send(bytes);
+                    }).detach();
+                } else {
+                    in->send(bytes);
+                }
+            }
+        };
+    };
+    QList<std::shared_ptr<VirtualMidiDevice>> outs{
+        VirtualMidiDevice::create(QString(), QStringLiteral("O1"), {}),
+        VirtualMidiDevice::create(QString(), QStringLiteral("O2"), answerer(o2Answers)),
+        VirtualMidiDevice::create(QString(), QStringLiteral("O3"), answerer(o3Answers)),
+    };
 
-    midi::InDeviceInfoList inputs;
-    midi::OutDeviceInfoList outputs;
+    // In name order, whatever else the machine has.
+    midi::InDeviceInfoList inputs, mine;
+    midi::OutDeviceInfoList outputs, outsMine;
     inputs.refresh();
     outputs.refresh();
-    midi::InDeviceInfoList mine;
     for (const auto &i : inputs)
-        if (i.name() == u"I1" || i.name() == u"I2")
+        if (ins.contains(i.name()))
             mine << i;
     std::sort(mine.begin(), mine.end(), [](const auto &a, const auto &b) { return a.name() < b.name(); });
-    midi::OutDeviceInfoList outs;
     for (const auto &o : outputs)
-        if (o.name() == u"O1" || o.name() == u"O2")
-            outs << o;
-    std::sort(outs.begin(), outs.end(), [](const auto &a, const auto &b) { return a.name() < b.name(); });
+        if (o.name().size() == 2 && o.name().startsWith(u'O'))
+            outsMine << o;
+    std::sort(outsMine.begin(), outsMine.end(), [](const auto &a, const auto &b) { return a.name() < b.name(); });
 
+    // The whole probe time: an answer must not miss its round behind a busy machine.
     midi::DeviceSearcher searcher;
-    searcher.setProbeTimeout(100);
-    midi::InDeviceInfo foundIn;
-    midi::OutDeviceInfo foundOut;
-    QVERIFY(searcher.search(mine, outs, &foundIn, &foundOut));
-    QCOMPARE(foundIn.name(), QStringLiteral("I2"));
-    QCOMPARE(foundOut.name(), QStringLiteral("O1"));
-    QCOMPARE(i1->inputOpenAttempts(), 1); // O1-I1 came first
-    QCOMPARE(o2->outputOpenAttempts(), 0);
-    QCOMPARE(o2rec.count(), 0);
-    QVERIFY(!i1->isInputOpen() && !i2->isInputOpen() && !o1->isOutputOpen());
+    midi::InDeviceInfo in;
+    midi::OutDeviceInfo out;
+    QCOMPARE(searcher.search(mine, outsMine, &in, &out), !foundIn.isEmpty());
+    if (!foundIn.isEmpty()) {
+        QCOMPARE(in.name(), foundIn);
+        QCOMPARE(out.name(), foundOut);
+    }
+    for (const auto &device : ins)
+        QVERIFY(!device->isInputOpen());
+    for (const auto &device : outs)
+        QVERIFY(!device->isOutputOpen());
+}
+
+void TestMidiPorts::searchTriesThePreferredPairFirst_data()
+{
+    QTest::addColumn<QString>("preferred");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("none") << QString() << QStringLiteral("QN-4T A");
+    QTest::newRow("the second") << QStringLiteral("QN-4T B") << QStringLiteral("QN-4T B");
+    QTest::newRow("one gone") << QStringLiteral("QN-4T C") << QStringLiteral("QN-4T A");
+}
+
+void TestMidiPorts::searchTriesThePreferredPairFirst()
+{
+    QFETCH(QString, preferred);
+    QFETCH(QString, found);
+    SimulatedInstrument first(QStringLiteral("QN-4T A"));
+    SimulatedInstrument second(QStringLiteral("QN-4T B"));
+    midi::DeviceHandler handler;
+    handler.setPreferredPorts(preferred, preferred);
+    QVERIFY(handler.openBySearch());
+    QCOMPARE(handler.inDevice->info().name(), found);
+    QCOMPARE(handler.outDevice->info().name(), found);
+}
+
+void TestMidiPorts::startSearchKeepsTheCallerResponsive_data()
+{
+    QTest::addColumn<bool>("withInstrument");
+    QTest::newRow("no instrument") << false;
+    QTest::newRow("instrument on the last pair") << true;
+}
+
+void TestMidiPorts::startSearchKeepsTheCallerResponsive()
+{
+    QFETCH(bool, withInstrument);
+    QList<std::shared_ptr<VirtualMidiDevice>> idle;
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QStringLiteral("Idle %1").arg(i);
+        idle << VirtualMidiDevice::create(name, name, {});
+    }
+    std::optional<SimulatedInstrument> instrument;
+    if (withInstrument)
+        instrument.emplace();
+
+    midi::DeviceHandler handler;
+    QSignalSpy finished(&handler, SIGNAL(searchFinished(bool)));
+    QVERIFY(finished.isValid());
+    // Ticks of this thread's event loop: a search run here would stall them for whole probes.
+    QElapsedTimer sinceTick;
+    qint64 longestGapMs = 0;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    connect(&timer, &QTimer::timeout, [&] {
+        longestGapMs = qMax(longestGapMs, sinceTick.restart());
+        ++ticks;
+    });
+    sinceTick.start();
+    timer.start();
+    handler.startSearch();
+    handler.startSearch(); // already searching: nothing more
+    QVERIFY(handler.isSearching());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+    timer.stop();
+    QCOMPARE(finished.at(0).at(0).toBool(), withInstrument);
+    QVERIFY(!handler.isSearching());
+    QCOMPARE(handler.isOpen(), withInstrument);
+    if (withInstrument) {
+        QCOMPARE(handler.inDevice->info().name(), instrument->portName());
+        QCOMPARE(handler.outDevice->info().name(), instrument->portName());
+    }
+    QVERIFY(ticks > 0);
+    QVERIFY2(longestGapMs < midi::DeviceSearcher::kProbeTimeoutMs, qPrintable(QString::number(longestGapMs)));
+    QTest::qWait(20);
+    QCOMPARE(finished.size(), 1);
+}
+
+void TestMidiPorts::searchStopsWithItsHandler()
+{
+    auto idle = VirtualMidiDevice::create(QStringLiteral("Idle"), QStringLiteral("Idle"), {});
+    {
+        midi::DeviceHandler handler;
+        handler.startSearch();
+        QTRY_VERIFY(idle->isInputOpen());
+    }
+    QVERIFY(!idle->isInputOpen() && !idle->isOutputOpen());
 }
 
 void TestMidiPorts::searchIgnoresALateReply()
@@ -312,7 +455,9 @@ void TestMidiPorts::searchAcceptsAnyWellFormedReply()
     SimulatedInstrument instrument;
     instrument.setReplyFault(SimulatedInstrument::ReplyFault(fault));
     midi::DeviceHandler handler;
-    handler.searcher().setProbeTimeout(100);
+    // A reply that should count gets the whole probe time, even on a busy machine.
+    if (!found)
+        handler.searcher().setProbeTimeout(100);
     QCOMPARE(handler.openBySearch(), found);
 }
 
@@ -373,10 +518,14 @@ void TestMidiPorts::sendsArePaced()
     QCOMPARE(sent.size(), 4);
     QTRY_COMPARE(instrument.log().size(), 4);
     if (waitMs) {
-        // What arrives can bunch up behind a busy machine, but never closer than it was sent.
+        // The log holds when the handler handed each message to the port, whenever it arrived;
+        // the handler's clock counts whole milliseconds, so a pause may look up to one shorter.
         QVERIFY(sendingMs >= 3 * (waitMs - 1));
         const auto log = instrument.log();
-        QVERIFY(log.last().timeUs - log.first().timeUs >= 3 * (waitMs - 1) * 1000);
+        for (int i = 1; i < 4; ++i) {
+            const qint64 pauseUs = log.at(i).timeUs - log.at(i - 1).timeUs;
+            QVERIFY2(pauseUs >= (waitMs - 1) * 1000, qPrintable(QString::number(pauseUs)));
+        }
     } else {
         QVERIFY2(sendingMs < 45, qPrintable(QString::number(sendingMs)));
     }
@@ -409,9 +558,6 @@ void TestMidiPorts::closedHandlerDoesNothing()
     handler.clearReceived();
     handler.close();
 }
-
-// Long enough that a wait ending before it ended on its event, not on the clock.
-constexpr int kEventWaitMs = 20000;
 
 void TestMidiPorts::waitForReceived_data()
 {

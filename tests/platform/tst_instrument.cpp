@@ -15,11 +15,20 @@
 #include <PsByteImage.h>
 #include <SimulatedInstrument.h>
 
+#include <QDeadlineTimer>
 #include <QTest>
 
 using namespace kub::skpr;
 using platform::instrument::SimulatedInstrument;
 namespace PS = sysex::PS;
+
+namespace {
+
+// A reply the instrument owes may be held up by a busy machine; silence is waited out for less.
+constexpr int kReplyWaitMs = 10000;
+constexpr int kSilenceWaitMs = 300;
+
+} // namespace
 
 class TestInstrument : public QObject {
     Q_OBJECT
@@ -46,18 +55,16 @@ private slots:
     void parametersAndBulkShareTheImage();
 
 private:
-    // Sends a message and returns the instrument's first reply (empty after 300 ms).
-    QByteArray exchange(const QByteArray &message, int waitMs = 5000);
-    QByteArray nextReply(int waitMs = 5000);
+    // Sends a message and returns the instrument's first reply (empty after waitMs).
+    QByteArray exchange(const QByteArray &message, int waitMs = kReplyWaitMs);
+    QByteArray nextReply(int waitMs);
     static int kindOf(const QByteArray &message) { return message.size() > 5 ? quint8(message[5]) : -1; }
     // Reads one area by bulk; acknowledges every packet unless it fails to decode.
     QByteArray bulkRead(PS::Category category, PS::MemType memType, int number, int *errorsSent = nullptr);
 
-    // Reads count values and returns them, empty when no acceptable reply came in time.
-    // Waits up to waitMs for the answer: long where one is due, so a busy machine does not fail
-    // the test, short where none should come.
+    // Reads count values and returns them, empty when no acceptable reply came within waitMs.
     QVector<int> read(PS::Category category, PS::MemType memType, int number, int id, int index = 0, int count = 1,
-                      sysex::BlockNumber blocks = {}, int waitMs = 5000);
+                      sysex::BlockNumber blocks = {}, int waitMs = kReplyWaitMs);
     void write(PS::Category category, PS::MemType memType, int number, int id, int index, QVector<int> values,
                const sysex::BlockNumber &blocks = {});
     void writeSystem(int id, int value) { write(PS::System, PS::Work, 0, id, 0, {value}); }
@@ -95,14 +102,8 @@ QVector<int> TestInstrument::read(PS::Category category, PS::MemType memType, in
     handler_->send(bytes);
     sysex::IPSDecoder reply;
     reply.setRequest(bytes);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < waitMs) {
-        const QByteArray m = handler_->takeReceived();
-        if (m.isEmpty()) {
-            handler_->waitForReceived(int(qMax<qint64>(waitMs - t.elapsed(), 1)));
-            continue;
-        }
+    const QDeadlineTimer deadline(waitMs);
+    for (QByteArray m = nextReply(waitMs); !m.isEmpty(); m = nextReply(int(deadline.remainingTime()))) {
         try {
             reply.decode(m);
             return reply.values();
@@ -210,7 +211,7 @@ void TestInstrument::faultyReplies()
 {
     QFETCH(int, fault);
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault(fault));
-    QCOMPARE(read(PS::System, PS::Work, 0, 0, 0, 8, {}, 300), QVector<int>{});
+    QCOMPARE(read(PS::System, PS::Work, 0, 0, 0, 8, {}, kSilenceWaitMs), QVector<int>{});
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     QCOMPARE(read(PS::System, PS::Work, 0, 0, 0, 8).size(), 8);
 }
@@ -231,14 +232,12 @@ void TestInstrument::logsBothDirections()
 
 QByteArray TestInstrument::nextReply(int waitMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < waitMs) {
+    const QDeadlineTimer deadline(waitMs);
+    do {
         const QByteArray m = handler_->takeReceived();
         if (!m.isEmpty())
             return m;
-        handler_->waitForReceived(int(qMax<qint64>(waitMs - t.elapsed(), 1)));
-    }
+    } while (handler_->waitForReceived(int(deadline.remainingTime())));
     return {};
 }
 
@@ -348,7 +347,7 @@ void TestInstrument::bulkFaults()
     QCOMPARE(kindOf(exchange(packet(PS::Tone, PS::User, 9, sequence(10)))), int(sysex::Command::ACK));
     handler_->send(sysex::RJCEncoder(PS::Tone, PS::User, 9).encode());
     instrument_->bulk().setSilent(true);
-    QCOMPARE(exchange(sysex::SBSEncoder(3).encode(), 300), QByteArray());
+    QCOMPARE(exchange(sysex::SBSEncoder(3).encode(), kSilenceWaitMs), QByteArray());
     instrument_->bulk().setSilent(false);
 
     instrument_->bulk().setCorruptPackets(1);
@@ -364,7 +363,7 @@ void TestInstrument::bulkFaults()
 void TestInstrument::seriesEnd()
 {
     const int before = instrument_->bulk().seriesEnds();
-    QCOMPARE(exchange(sysex::EBSEncoder(PS::Tone, PS::User, 0).encode()), QByteArray()); // no answer
+    QCOMPARE(exchange(sysex::EBSEncoder(PS::Tone, PS::User, 0).encode(), kSilenceWaitMs), QByteArray()); // no answer
     QCOMPARE(instrument_->bulk().seriesEnds(), before + 1);
 }
 

@@ -228,8 +228,14 @@ void TestWinmm::sentMessagesReachTheDevice()
         QMutexLocker lock(&mutex);
         QCOMPARE(arrived, QList<QByteArray>{bytes});
     }
+
+    // A refused message stays the caller's: not queued, so close need not wait for it.
+    device->setSendFails(true);
+    QVERIFY(midiOutLongMsg(handle, &hdr, sizeof hdr) != MMSYSERR_NOERROR);
+    QVERIFY(!(hdr.dwFlags & MHDR_INQUEUE));
     QCOMPARE(midiOutUnprepareHeader(handle, &hdr, sizeof hdr), MMSYSERR_NOERROR);
     QCOMPARE(midiOutClose(handle), MMSYSERR_NOERROR);
+    QCOMPARE(done.count.load(), 1);
     QCOMPARE(midiOutClose(handle), MMSYSERR_INVALHANDLE);
 }
 

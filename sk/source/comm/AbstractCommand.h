@@ -49,6 +49,9 @@ public:
     // Milliseconds since the command last showed a sign of life (a step or a message); the
     // synchronous waits use it to bound a started command.
     qint64 quietMs() const;
+    // True for commands that only ask the instrument (queries and reads): dropping one that waits
+    // changes nothing on the instrument.
+    virtual bool onlyAsks() const { return false; }
     // The longest a running command may stay quiet before something is wrong: its longest single
     // wait for the instrument.
     virtual int quietLimitMs() const { return replyTimeout(); }

@@ -51,6 +51,22 @@ QList<CommandPtr> CommandQueues::clearAll()
     return dropped;
 }
 
+QList<CommandPtr> CommandQueues::takeQueries(int queue)
+{
+    QMutexLocker lock(&mutex_);
+    if (queue < 0 || queue >= kQueueCount)
+        return {};
+    QList<CommandPtr> taken;
+    QList<CommandPtr> &list = queues_[size_t(queue)];
+    list.removeIf([&](const CommandPtr &command) {
+        if (!command->onlyAsks())
+            return false;
+        taken << command;
+        return true;
+    });
+    return taken;
+}
+
 bool CommandQueues::isEmpty(int queue) const
 {
     QMutexLocker lock(&mutex_);

@@ -26,6 +26,8 @@ public:
     // Empty one queue, or all five, and hand back what they held, in queue order.
     QList<CommandPtr> clear(int queue);
     QList<CommandPtr> clearAll();
+    // Takes the commands of one queue that only ask the instrument, keeping the others in order.
+    QList<CommandPtr> takeQueries(int queue);
     bool isEmpty(int queue) const;
 
     // Blocks the communication thread while every queue is empty, at most ms milliseconds; an

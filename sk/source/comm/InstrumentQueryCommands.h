@@ -13,6 +13,7 @@ class ModelNameCommand : public SystemParameterCommand {
     Q_OBJECT
 
 public:
+    bool onlyAsks() const override { return true; }
     using SystemParameterCommand::SystemParameterCommand;
 
     QString modelName;
@@ -27,6 +28,7 @@ class AreaDataCommand : public SystemParameterCommand {
     Q_OBJECT
 
 public:
+    bool onlyAsks() const override { return true; }
     AreaDataCommand(midi::DeviceHandler *handler, int category, int number, int memType = sysex::PS::User,
                     QObject *parent = nullptr);
 
@@ -46,6 +48,7 @@ protected:
 // instrument answered at all.
 class CategoryMemoryCommand : public SystemParameterCommand {
 public:
+    bool onlyAsks() const override { return true; }
     // The alternative ways to work out the used bytes from the areas themselves.
     struct AreaUnits {
         int unitSize = 0;
@@ -73,6 +76,7 @@ class DataSizesGetCommand : public SystemParameterCommand {
     Q_OBJECT
 
 public:
+    bool onlyAsks() const override { return true; }
     DataSizesGetCommand(midi::DeviceHandler *handler, int category, unsigned firstNumber, unsigned lastNumber,
                         QObject *parent = nullptr);
 

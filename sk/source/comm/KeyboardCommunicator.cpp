@@ -217,6 +217,11 @@ void KeyboardCommunicator::clearQueue(int queue)
     discardAll(queues().clear(queue));
 }
 
+void KeyboardCommunicator::clearQueuedQueries(int queue)
+{
+    discardAll(queues().takeQueries(queue));
+}
+
 bool KeyboardCommunicator::isQueueEmpty(int queue) const
 {
     return queues().isEmpty(queue);

@@ -80,6 +80,10 @@ public:
 
     // Drops what waits in one queue (0 to 4), as clearCommandQueues does for all five.
     void clearQueue(int queue);
+    // Drops only the queries waiting in one queue (area, memory, data-size, model and parameter
+    // reads); parameter writes and channel messages stay, so the instrument never keeps older
+    // values than an editor shows. Each dropped query ends as cancelled.
+    void clearQueuedQueries(int queue);
     bool isQueueEmpty(int queue) const;
 
     // Ends the series of bulk transfers when none waits or runs; false when a later one will.

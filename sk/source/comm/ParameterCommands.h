@@ -17,6 +17,7 @@ class IprExecuteCommand : public IndividualParameterCommand {
     Q_OBJECT
 
 public:
+    bool onlyAsks() const override { return true; }
     IprExecuteCommand(skpr::midi::DeviceHandler *handler, const skpr::sysex::IPREncoder &encoder,
                       QObject *parent = nullptr);
 

@@ -4,8 +4,11 @@
 #include "OutDevice.h"
 
 #include <QDeadlineTimer>
+#include <QMetaObject>
 #include <QMutexLocker>
 #include <QThread>
+
+#include <algorithm>
 
 namespace kub::skpr::midi {
 
@@ -13,6 +16,11 @@ DeviceHandler::DeviceHandler(QObject *parent) : QObject(parent) {}
 
 DeviceHandler::~DeviceHandler()
 {
+    // A search still running stops within a probe time and opens nothing.
+    if (searchThread_.joinable()) {
+        searchThread_.request_stop();
+        searchThread_.join();
+    }
     close();
 }
 
@@ -56,16 +64,63 @@ bool DeviceHandler::openByNames(const QString &inName, const QString &outName)
     return open(*in, *out);
 }
 
-bool DeviceHandler::openBySearch()
+std::pair<InDeviceInfoList, OutDeviceInfoList> DeviceHandler::searchLists()
 {
     QMutexLocker lock(&mutex_);
     close();
     refreshDeviceLists();
+    std::pair<InDeviceInfoList, OutDeviceInfoList> lists{inDeviceInfoList, outDeviceInfoList};
+    std::stable_partition(lists.first.begin(), lists.first.end(),
+                          [this](const InDeviceInfo &i) { return i.name() == preferredIn_; });
+    std::stable_partition(lists.second.begin(), lists.second.end(),
+                          [this](const OutDeviceInfo &o) { return o.name() == preferredOut_; });
+    return lists;
+}
+
+bool DeviceHandler::openBySearch()
+{
+    QMutexLocker searchLock(&searchMutex_);
+    const auto [inputs, outputs] = searchLists();
     InDeviceInfo in;
     OutDeviceInfo out;
-    if (!searcher_.search(inDeviceInfoList, outDeviceInfoList, &in, &out))
-        return false;
-    return open(in, out);
+    // Without the handler's lock: the ports are the searcher's own until it is done.
+    return searcher_.search(inputs, outputs, &in, &out) && open(in, out);
+}
+
+void DeviceHandler::startSearch()
+{
+    if (searching_.exchange(true))
+        return;
+    // The open ports and the lists belong to this thread: closed and refreshed here.
+    auto lists = searchLists();
+    searchThread_ = std::jthread([this, lists = std::move(lists)](std::stop_token stop) {
+        QMutexLocker searchLock(&searchMutex_);
+        const auto &[inputs, outputs] = lists;
+        InDeviceInfo in;
+        OutDeviceInfo out;
+        const bool found = searcher_.search(inputs, outputs, &in, &out, stop);
+        if (!stop.stop_requested())
+            QMetaObject::invokeMethod(this, [=, this] { finishSearch(found, in, out); }, Qt::QueuedConnection);
+    });
+}
+
+void DeviceHandler::finishSearch(bool found, const InDeviceInfo &in, const OutDeviceInfo &out)
+{
+    const bool opened = found && open(in, out);
+    searching_ = false;
+    emit searchFinished(opened);
+}
+
+bool DeviceHandler::isSearching() const
+{
+    return searching_;
+}
+
+void DeviceHandler::setPreferredPorts(const QString &inName, const QString &outName)
+{
+    QMutexLocker lock(&mutex_);
+    preferredIn_ = inName;
+    preferredOut_ = outName;
 }
 
 void DeviceHandler::close()

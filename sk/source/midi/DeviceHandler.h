@@ -10,6 +10,7 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <thread>
 
 namespace kub::skpr::midi {
 
@@ -29,7 +30,15 @@ public:
     void refreshDeviceLists();
     bool open(const InDeviceInfo &in, const OutDeviceInfo &out);
     bool openByNames(const QString &inName, const QString &outName);
+    // Searches on the calling thread and opens the pair found.
     bool openBySearch();
+    // Searches on a thread of its own and returns at once; searchFinished() follows on this
+    // object's thread once the pair found is open (true) or none answered (false). A call while
+    // a search runs does nothing.
+    void startSearch();
+    bool isSearching() const;
+    // The ports last connected, tried before all others by the searches.
+    void setPreferredPorts(const QString &inName, const QString &outName);
     void close();
 
     // Sends at least outWaitTime milliseconds after the end of the previous send.
@@ -56,14 +65,25 @@ public:
 signals:
     void received();
     void sent(QByteArray message);
+    void searchFinished(bool found);
 
 private slots:
     void midiThru(QByteArray message);
     void on_inDevice_received();
 
 private:
+    // Refreshed port lists, the preferred ports first.
+    std::pair<InDeviceInfoList, OutDeviceInfoList> searchLists();
+    void finishSearch(bool found, const InDeviceInfo &in, const OutDeviceInfo &out);
+
     bool midiThruOn_ = false;
     DeviceSearcher searcher_;
+    QString preferredIn_;
+    QString preferredOut_;
+    // Two searches at once would take each other's ports.
+    QMutex searchMutex_;
+    std::atomic_bool searching_{false};
+
     DWORD lastSendTime_ = 0;
     bool sentBefore_ = false;
     mutable QRecursiveMutex mutex_;
@@ -74,6 +94,9 @@ private:
     QWaitCondition waitCondition_;
     quint64 arrivals_ = 0;
     quint64 wakeCalls_ = 0;
+
+    // Declared last: stopped and joined before the members it uses go.
+    std::jthread searchThread_;
 };
 
 } // namespace kub::skpr::midi

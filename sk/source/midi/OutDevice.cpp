@@ -54,8 +54,21 @@ void OutDevice::send(QByteArray message)
     p.header.lpData = p.bytes.data();
     p.header.dwBufferLength = DWORD(p.bytes.size());
     p.header.dwBytesRecorded = DWORD(p.bytes.size());
-    midiOutPrepareHeader(handle_, &p.header, sizeof p.header);
-    midiOutLongMsg(handle_, &p.header, sizeof p.header);
+    // A message the system did not take gets no done report: its entry goes now, not at close.
+    if (midiOutPrepareHeader(handle_, &p.header, sizeof p.header) != MMSYSERR_NOERROR) {
+        pending_.pop_back();
+        return;
+    }
+    if (midiOutLongMsg(handle_, &p.header, sizeof p.header) != MMSYSERR_NOERROR) {
+        midiOutUnprepareHeader(handle_, &p.header, sizeof p.header);
+        pending_.pop_back();
+    }
+}
+
+qsizetype OutDevice::pendingCount()
+{
+    QMutexLocker lock(&portMutex_);
+    return qsizetype(pending_.size());
 }
 
 void OutDevice::midiOutCallback(HMIDIOUT handle, UINT message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR)

@@ -24,6 +24,8 @@ public:
     bool open() override;
     void close() override;
     bool isUnmapped() override;
+    // Messages handed to the system and not yet reported done.
+    qsizetype pendingCount();
 
 public slots:
     void send(QByteArray message) override;
