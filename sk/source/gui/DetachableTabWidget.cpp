@@ -88,7 +88,8 @@ void DetachableTabWidget::restoreTab(QLayout *l, int tabIndex)
     if (!page)
         return;
     delete page->layout();
-    page->setLayout(l);
+    if (l)
+        page->setLayout(l);
     DetachableWindow *window = detachedWindows.take(tabIndex);
     delete placeholders.take(window);
 }

@@ -15,7 +15,8 @@ void DetachableWindow::setTabLayout(QLayout *layout, int tabIndex)
     tabLayout = layout;
     this->tabIndex = tabIndex;
     // Taken off the page together with its widgets.
-    setLayout(layout);
+    if (layout)
+        setLayout(layout);
     setOwnFusionStyle(this, this);
     setStyleSheet(data::currentKeyboardInfo->buttonStyleSheet(QStringLiteral("QGroupBox")));
 }

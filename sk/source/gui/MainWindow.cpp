@@ -347,7 +347,7 @@ void MainWindow::emitModeTransitionedSignal(QWidget *page)
     // instrument, or it would keep older values than the editors show.
     if (communicator) {
         for (int queue = 0; queue < comm::CommandQueues::kQueueCount; ++queue)
-            communicator->clearQueue(queue); // INTERIM until clearQueuedQueries lands
+            communicator->clearQueuedQueries(queue);
     }
     stackedWidget->setFocus(Qt::OtherFocusReason);
     for (const Mode &mode : modes()) {
