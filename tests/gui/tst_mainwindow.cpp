@@ -1,6 +1,7 @@
 // The main window against the simulated instrument: construction, mode changes and the queues,
 // the busy state, placement, the close rules, its connections and the detachable tabs.
 
+#include "../PrivateHome.h"
 #include "ScriptedPresenter.h"
 
 #include <DataReplaceUserConfirmChecker.h>
@@ -470,15 +471,9 @@ void TestMainWindow::tabIdsAndTheirWidgetId()
 
 int main(int argc, char **argv)
 {
-    // A private home before anything asks for a configuration, data or runtime folder.
-    QTemporaryDir home;
-    if (!home.isValid() || !QDir(home.path()).mkpath("runtime"))
+    const QTemporaryDir home;
+    if (!usePrivateHome(home))
         return 1;
-    QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toLocal8Bit());
     QApplication app(argc, argv);
     // Closing the window in a test must not end the test's own waits.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,3 +1,4 @@
+#include "../PrivateHome.h"
 #include "../TestFiles.h"
 #include "FileSystem.h"
 #include "MultipleRunDetector.h"
@@ -301,15 +302,9 @@ void TestWin32::secondProgramExitsWithMinusOne()
 
 int main(int argc, char **argv)
 {
-    // A private home before anything asks for a configuration, data or runtime folder.
-    QTemporaryDir home;
-    if (!home.isValid() || !QDir(home.path()).mkpath("runtime"))
+    const QTemporaryDir home;
+    if (!usePrivateHome(home))
         return 1;
-    QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toLocal8Bit());
     QCoreApplication app(argc, argv);
     TestWin32 test(home.path());
     return QTest::qExec(&test, argc, argv);

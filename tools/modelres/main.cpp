@@ -405,9 +405,9 @@ int main(int argc, char **argv)
     ok = writeImage(out, QStringLiteral("spacer_v24.png"), spacer) && ok;
     // The form's own pictures until the connected model's replace them.
     ok = writeImage(out, QStringLiteral("keyboard_373.png"), drawKeyboard(52, 8, 48)) && ok;
-    ok = writeImage(out, QStringLiteral("kbdbig_373.png"), drawKeyboard(52, 16, 96)) && ok;
+    ok = writeImage(out, QStringLiteral("kbdbig_373.png"), drawKeyboard(52, 8, 60)) && ok;
     ok = writeImage(out, QStringLiteral("keyboard_451.png"), drawKeyboard(52, 8, 48)) && ok;
-    ok = writeImage(out, QStringLiteral("kbdbig_451.png"), drawKeyboard(52, 16, 96)) && ok;
+    ok = writeImage(out, QStringLiteral("kbdbig_451.png"), drawKeyboard(52, 8, 60)) && ok;
     ok = writeText(out, QStringLiteral("451/ToneArea.txt"), toneArea()) && ok;
     ok = writeText(out, QStringLiteral("451/PresetMelodyNameList.txt"), presetNames("Melody", 300)) && ok;
     ok = writeText(out, QStringLiteral("451/PresetDrumNameList.txt"), presetNames("Drum", 20)) && ok;
