@@ -8,6 +8,7 @@
 #include <DetachableTabWidget.h>
 #include <InstrumentQueryCommands.h>
 #include <KeyboardCommunicator.h>
+#include <MainTabWidget.h>
 #include <MainWindow.h>
 #include <ParameterEditorRootWidget.h>
 #include <PsCatalog.h>
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -37,6 +39,9 @@ private slots:
     void cleanup();
 
     void startsOnTheParameterEditPageConnected();
+    void startsDisconnectedWhenNoInstrumentAnswers();
+    void programComesUpOnTheSimulatedInstrument_data();
+    void programComesUpOnTheSimulatedInstrument();
     void modeButtonSwitchesItsPageOnce_data();
     void modeButtonSwitchesItsPageOnce();
     void writeQueuedBeforeModeChangeReachesInstrument();
@@ -50,6 +55,7 @@ private slots:
     void detachedTabComesBackAtTheNextStart();
     void detachAndReattach();
     void tabIdsAndTheirWidgetId();
+    void mainTabWidgetLocksTheOtherTabs();
 
 private:
     const Ui::MainWindow &form() const { return window_->form(); }
@@ -120,6 +126,65 @@ void TestMainWindow::startsOnTheParameterEditPageConnected()
     // Boxes are on again once the window stands.
     QVERIFY(gui::MessageDialog::isEnabledGlobally());
     QCOMPARE(form().pageParameterEditor->tabWidget()->count(), 7);
+}
+
+void TestMainWindow::startsDisconnectedWhenNoInstrumentAnswers()
+{
+    window_.reset();
+    etc::Settings *settings = etc::Settings::instance();
+    settings->lastConnectedModel = "QN-4T";
+    settings->lastConnectedRevision = 1;
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    window_ = std::make_unique<MainWindow>();
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+
+    QVERIFY(!window_->isConnected());
+    QCOMPARE(window_->windowTitle(), "VORAN Tonalis for QN-4T <Disconnected>");
+    for (QLabel *label : {form().labelKeyboardName, form().labelBackupKeyboardName, form().labelPackageKeyboardName})
+        QCOMPARE(label->text(), "<Disconnected>");
+    QVERIFY(!form().widgetTransferKeyboard->isEnabled());
+    QVERIFY(!form().widgetPackageTransferSend->isEnabled());
+    QCOMPARE(settings->lastConnectedRevision, 1u); // a failed attempt stores nothing
+    QVERIFY(presenter_->boxes.isEmpty());
+
+    // A reload button tries again and finds the instrument.
+    QSignalSpy succeeded(window_.get(), SIGNAL(midiDeviceConnectionSucceeded()));
+    form().transferReloadButton->click();
+    QTRY_VERIFY(window_->isConnected());
+    QCOMPARE(succeeded.size(), 1);
+    QCOMPARE(window_->windowTitle(), "VORAN Tonalis for QN-4T");
+    QVERIFY(form().widgetTransferKeyboard->isEnabled());
+}
+
+void TestMainWindow::programComesUpOnTheSimulatedInstrument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("report");
+    QTest::newRow("with the simulated instrument") << QStringList() << QByteArray("Main window shown: connected");
+    // Holds where no real QN-4T is plugged in.
+    QTest::newRow("left out") << QStringList{"--no-simulated-instrument"}
+                              << QByteArray("Main window shown: disconnected");
+}
+
+// The real program, unattended: it comes up, reports its window and ends cleanly when its input
+// closes, the communication thread joined before the windows go.
+void TestMainWindow::programComesUpOnTheSimulatedInstrument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, report);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TONALIS_UNATTENDED", "1");
+    program.setProcessEnvironment(environment);
+    program.start(TONALIS_BINARY, arguments);
+    QByteArray output;
+    while (!output.contains('\n') && program.waitForReadyRead(60000))
+        output += program.readAllStandardOutput();
+    QCOMPARE(output.trimmed(), report);
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 void TestMainWindow::modeButtonSwitchesItsPageOnce_data()
@@ -467,6 +532,20 @@ void TestMainWindow::tabIdsAndTheirWidgetId()
     tabs.setProperty("ID", "ParameterEdit");
     QCOMPARE(tabs.tabId(0), "ParameterEdit- Stage Setting ");
     QVERIFY(gui::DetachableTabWidget::instances.contains(&tabs));
+}
+
+void TestMainWindow::mainTabWidgetLocksTheOtherTabs()
+{
+    gui::MainTabWidget tabs;
+    for (const char *text : {"A", "B", "C"})
+        tabs.addTab(new QWidget, text);
+    tabs.setCurrentIndex(1);
+    tabs.disableTabWithoutCurrent();
+    QCOMPARE((QList<bool>{tabs.isTabEnabled(0), tabs.isTabEnabled(1), tabs.isTabEnabled(2)}),
+             (QList<bool>{false, true, false}));
+    tabs.enableAllTab();
+    QCOMPARE((QList<bool>{tabs.isTabEnabled(0), tabs.isTabEnabled(1), tabs.isTabEnabled(2)}),
+             (QList<bool>{true, true, true}));
 }
 
 int main(int argc, char **argv)
