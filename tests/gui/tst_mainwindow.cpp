@@ -29,6 +29,10 @@ using gui::MainWindow;
 using platform::instrument::SimulatedInstrument;
 namespace PS = sysex::PS;
 
+// How long a wait command holds the parameter queue, so that what is queued behind it is still
+// waiting when the page changes, however busy the machine.
+constexpr int kHoldQueueMs = 1000;
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -221,7 +225,7 @@ void TestMainWindow::modeButtonSwitchesItsPageOnce()
         communicator_->enqueue(kub::ted::comm::KeyboardCommunicatorTed::kParameterQueue, comm::adoptCommand(read));
     };
     // The wait holds the queue, so the read is still waiting when the page changes.
-    communicator_->enqueueWait(300, kub::ted::comm::KeyboardCommunicatorTed::kParameterQueue);
+    communicator_->enqueueWait(kHoldQueueMs, kub::ted::comm::KeyboardCommunicatorTed::kParameterQueue);
     QList<int> codes;
     queueRead(&codes);
     modeButton->click();
@@ -242,7 +246,7 @@ void TestMainWindow::writeQueuedBeforeModeChangeReachesInstrument()
 {
     const int pan = sysex::PsGetParameterId(PS::Patch, QStringLiteral("PATCH_PART_PAN"));
     instrument_->setValue(PS::Patch, PS::User, 15, pan, {3}, 0, 64);
-    communicator_->enqueueWait(300, kub::ted::comm::KeyboardCommunicatorTed::kParameterQueue);
+    communicator_->enqueueWait(kHoldQueueMs, kub::ted::comm::KeyboardCommunicatorTed::kParameterQueue);
     communicator_->sendParameterValue(PS::Patch, pan, 23, 0, 15, {3}, PS::User);
     form().toolButtonTransfer->click();
     QCOMPARE(form().stackedWidget->currentWidget(), form().pageTransfer);
