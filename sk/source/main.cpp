@@ -1,42 +1,76 @@
+#include "MainWindow.h"
+#include "MessageDialog.h"
 #include "MultipleRunDetector.h"
-#include "PsCatalog.h"
+#include "UnattendedRun.h"
+#include "WaitingNotifierWindow.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
+#include <KeyboardCommunicator.h>
+#include <PsDataContainerImage.h>
+#include <SimulatedInstrument.h>
 
-#include <cstdio>
+#include <QApplication>
+#include <QToolButton>
 
-using namespace kub::skpr::sysex;
+#include <memory>
+
+using namespace kub::skpr;
+
+namespace {
+
+// Leaves the simulated QN-4T out, for users who do not want it among their MIDI ports.
+const QString kNoSimulatedInstrument = QStringLiteral("--no-simulated-instrument");
+
+// Ends the communication thread while the windows and checkers its commands report to still
+// exist: the queued commands are dropped, a running one is cut off from the instrument.
+void stopCommunication()
+{
+    comm::KeyboardCommunicator *communicator = comm::KeyboardCommunicator::instance();
+    communicator->clearCommandQueues();
+    communicator->closeDevice();
+    delete communicator;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
+    gui::MessageDialog::createInstance();
+    if (UnattendedRun::isRequested())
+        UnattendedRun::takeOverMessageBoxes();
+    gui::MessageDialog::setEnabledGlobally(true);
     // Held until main returns.
-    const kub::skpr::etc::MultipleRunDetector detector;
+    const etc::MultipleRunDetector detector;
     if (detector.alreadyRunning()) {
-        // Said on the error output until the message boxes exist.
-        QTextStream(stderr) << "Already Running\n";
+        gui::MessageDialog::showNow(gui::MessageDialog::AlreadyRunning);
         return -1;
     }
 
-    QTextStream out(stdout);
-    out << "Tonalis for QN-4T: parameter-set categories\n";
-    out << qSetFieldWidth(4) << "no" << qSetFieldWidth(17) << "category" << qSetFieldWidth(8) << "ids" << "named"
-        << "areas" << qSetFieldWidth(0) << '\n';
-    int ids = 0, named = 0;
-    for (const PsCategoryInfo &info : PsGetCategoryInfoList()) {
-        const qsizetype n = PsGetValidParameterIds(PS::Category(info.category)).size();
-        out << qSetFieldWidth(4) << info.category << qSetFieldWidth(17) << info.name << qSetFieldWidth(8)
-            << info.attribCount << n << info.all.count << qSetFieldWidth(0) << '\n';
-        ids += int(info.attribCount);
-        named += int(n);
+    // Listed after every real port, so a real QN-4T is found first.
+    std::unique_ptr<platform::instrument::SimulatedInstrument> simulated;
+    if (!QCoreApplication::arguments().contains(kNoSimulatedInstrument))
+        simulated = std::make_unique<platform::instrument::SimulatedInstrument>();
+
+    // A long apply of parameter data keeps the waiting window painted.
+    kub::ted::data::PsSetApplyHook([] {
+        if (gui::WaitingNotifierWindow::isShown())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+
+    gui::MessageDialog::setEnabledGlobally(false);
+    int result = 0;
+    {
+        gui::MainWindow window;
+        window.show();
+        // For screenshots: start on the page of this mode button.
+        const QString startMode = qEnvironmentVariable("TONALIS_START_MODE");
+        if (auto *mode = startMode.isEmpty() ? nullptr : window.findChild<QToolButton *>(startMode))
+            mode->click();
+        if (UnattendedRun::isRequested())
+            UnattendedRun::reportShown(&window, window.isConnected());
+        result = QApplication::exec();
+        stopCommunication();
     }
-    out << "parameter ids: " << ids << ", named: " << named << ", nameless: " << ids - named << '\n';
-    out.flush();
-    // Lets the single-instance test keep a first copy running for as long as it needs it.
-    if (qEnvironmentVariableIsSet("TONALIS_TEST_HOLD_UNTIL_STDIN_CLOSES")) {
-        while (std::getchar() != EOF) {
-        }
-    }
-    return 0;
+    kub::ted::data::PsSetApplyHook({});
+    return result;
 }

@@ -1,3 +1,4 @@
+#include "../PrivateHome.h"
 #include "../TestFiles.h"
 #include "FileSystem.h"
 #include "MultipleRunDetector.h"
@@ -254,22 +255,24 @@ void TestWin32::defaultLockIsInTheRuntimeFolder()
 // The program itself, started twice while the first copy runs, and again after it ended or died.
 void TestWin32::secondProgramExitsWithMinusOne()
 {
-    const auto startHolding = [](QProcess &process) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TONALIS_TEST_HOLD_UNTIL_STDIN_CLOSES", "1");
+    // Unattended: boxes go to the error output, and a copy runs until its input closes.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TONALIS_UNATTENDED", "1");
+    const auto startHolding = [&environment](QProcess &process) {
         process.setProcessEnvironment(environment);
         process.start(TONALIS_BINARY, {});
-        // The lock is taken before the catalog is printed.
+        // The lock is taken before the main window is built.
         QByteArray output;
-        while (!output.contains("parameter ids:")) {
+        while (!output.contains("Main window shown")) {
             if (!process.waitForReadyRead(30000))
                 return false;
             output += process.readAllStandardOutput();
         }
         return true;
     };
-    const auto runOnce = [](QByteArray *errors) {
+    const auto runOnce = [&environment](QByteArray *errors) {
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.start(TONALIS_BINARY, {});
         process.closeWriteChannel();
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
@@ -299,15 +302,9 @@ void TestWin32::secondProgramExitsWithMinusOne()
 
 int main(int argc, char **argv)
 {
-    // A private home before anything asks for a configuration, data or runtime folder.
-    QTemporaryDir home;
-    if (!home.isValid() || !QDir(home.path()).mkpath("runtime"))
+    const QTemporaryDir home;
+    if (!usePrivateHome(home))
         return 1;
-    QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toLocal8Bit());
     QCoreApplication app(argc, argv);
     TestWin32 test(home.path());
     return QTest::qExec(&test, argc, argv);

@@ -3,7 +3,7 @@
 // Writes the resources of the QN-4T (model number 451) that are not derived from the parameter
 // catalog:
 // - images/: the data category icons at 16 and 24 pixels, the window icon and the keyboard
-//   pictures, simple shapes drawn for this program;
+//   pictures, the main window's mode and tool icons, simple shapes drawn for this program;
 // - 451/ToneArea.txt: the tone numbers of each tone category, presets first;
 // - 451/Preset*NameList.txt: placeholder preset names ("Melody 001", ...) in the instrument's
 //   preset counts;
@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
 
 #include <cstdio>
 #include <functional>
@@ -128,6 +130,175 @@ QImage drawKeyboard(int whiteKeys, int keyWidth, int height)
     return image;
 }
 
+// The main window's mode buttons: white glyphs on a coloured tile, like the category icons.
+QList<Icon> modeIcons()
+{
+    return {
+        {"mode_parameteredit", QColor(0x3A, 0x5A, 0x8C),
+         [](QPainter &p) {
+             for (int i = 0; i < 3; ++i) {
+                 const qreal x = 7 + 5 * i;
+                 p.drawLine(QPointF(x, 5), QPointF(x, 19));
+                 p.setBrush(Qt::white);
+                 p.drawRect(QRectF(x - 2, 7 + 4 * ((i + 1) % 3), 4, 3));
+             }
+         }},
+        {"tab_transfer", QColor(0x2E, 0x6F, 0xC8),
+         [](QPainter &p) {
+             p.drawLine(QPointF(5, 9), QPointF(19, 9));
+             p.drawLine(QPointF(15, 5), QPointF(19, 9));
+             p.drawLine(QPointF(19, 15), QPointF(5, 15));
+             p.drawLine(QPointF(9, 19), QPointF(5, 15));
+         }},
+        {"tab_backup373", QColor(0x5F, 0x6B, 0x78),
+         [](QPainter &p) {
+             p.drawEllipse(QRectF(6, 4, 12, 5));
+             p.drawLine(QPointF(6, 6.5), QPointF(6, 17.5));
+             p.drawLine(QPointF(18, 6.5), QPointF(18, 17.5));
+             p.drawArc(QRectF(6, 15, 12, 5), 180 * 16, 180 * 16);
+         }},
+        {"mode_userwave", QColor(0x1E, 0x95, 0xA8),
+         [](QPainter &p) {
+             QPainterPath wave(QPointF(3, 12));
+             for (int i = 0; i < 6; ++i)
+                 wave.lineTo(4.5 + 3 * i, i % 2 ? 16 - i : 8 + i);
+             wave.lineTo(21, 12);
+             p.drawPath(wave);
+         }},
+        {"mode_phrase", QColor(0x8A, 0x4E, 0xB8),
+         [](QPainter &p) {
+             p.setBrush(Qt::white);
+             drawNote(p, 5, 15);
+             drawNote(p, 13, 15);
+             p.drawLine(QPointF(11, 4), QPointF(19, 4));
+         }},
+        {"tab_audio", QColor(0xC8, 0x5A, 0x2E),
+         [](QPainter &p) {
+             p.setBrush(Qt::white);
+             p.drawPolygon(QPolygonF({QPointF(5, 10), QPointF(9, 10), QPointF(13, 6), QPointF(13, 18), QPointF(9, 14),
+                                      QPointF(5, 14)}));
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(QRectF(11, 8, 6, 8), -60 * 16, 120 * 16);
+             p.drawArc(QRectF(11, 5, 10, 14), -60 * 16, 120 * 16);
+         }},
+        {"tab_packageedit", QColor(0xB8, 0x8A, 0x1E),
+         [](QPainter &p) {
+             p.drawRect(QRectF(4, 9, 11, 10));
+             p.drawLine(QPointF(4, 9), QPointF(8, 5));
+             p.drawLine(QPointF(15, 9), QPointF(19, 5));
+             p.drawLine(QPointF(8, 5), QPointF(19, 5));
+             p.drawLine(QPointF(12, 20), QPointF(20, 12));
+         }},
+        {"tab_packagetransfer", QColor(0x1F, 0x8A, 0x5B),
+         [](QPainter &p) {
+             p.drawRect(QRectF(4, 9, 10, 10));
+             p.drawLine(QPointF(4, 9), QPointF(8, 5));
+             p.drawLine(QPointF(14, 9), QPointF(18, 5));
+             p.drawLine(QPointF(8, 5), QPointF(18, 5));
+             p.drawLine(QPointF(15, 15), QPointF(21, 15));
+             p.drawLine(QPointF(18, 12), QPointF(21, 15));
+             p.drawLine(QPointF(18, 18), QPointF(21, 15));
+         }},
+        {"tab_preference", QColor(0x5F, 0x6B, 0x78),
+         [](QPainter &p) {
+             p.drawEllipse(QRectF(8, 8, 8, 8));
+             for (int i = 0; i < 8; ++i) {
+                 p.save();
+                 p.translate(12, 12);
+                 p.rotate(45 * i);
+                 p.drawLine(QPointF(5, 0), QPointF(8, 0));
+                 p.restore();
+             }
+         }},
+    };
+}
+
+// The tool buttons and page pictures: dark glyphs on a clear ground.
+QImage drawTool(int size, const std::function<void(QPainter &)> &glyph)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
+    p.setPen(QPen(QColor(0x33, 0x3B, 0x45), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    glyph(p);
+    return image;
+}
+
+void drawBox(QPainter &p)
+{
+    p.setBrush(QColor(0xE0, 0xB0, 0x60));
+    p.drawRect(QRectF(3, 9, 14, 11));
+    p.drawPolygon(QPolygonF({QPointF(3, 9), QPointF(7, 4), QPointF(21, 4), QPointF(17, 9)}));
+    p.drawPolygon(QPolygonF({QPointF(17, 9), QPointF(21, 4), QPointF(21, 15), QPointF(17, 20)}));
+    p.setBrush(Qt::NoBrush);
+}
+
+void drawArrow(QPainter &p, bool right)
+{
+    p.setBrush(QColor(0x2E, 0x6F, 0xC8));
+    QPolygonF arrow({QPointF(3, 9), QPointF(13, 9), QPointF(13, 4), QPointF(21, 12), QPointF(13, 20), QPointF(13, 15),
+                     QPointF(3, 15)});
+    if (!right)
+        arrow = QTransform(-1, 0, 0, 1, 24, 0).map(arrow);
+    p.drawPolygon(arrow);
+}
+
+QList<QPair<const char *, std::function<void(QPainter &)>>> toolIcons()
+{
+    return {
+        {"reload",
+         [](QPainter &p) {
+             p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 280 * 16);
+             p.setBrush(QColor(0x33, 0x3B, 0x45));
+             p.drawPolygon(QPolygonF({QPointF(13, 2), QPointF(18, 6), QPointF(12, 9)}));
+         }},
+        {"trash",
+         [](QPainter &p) {
+             p.drawLine(QPointF(4, 6), QPointF(20, 6));
+             p.drawLine(QPointF(10, 6), QPointF(10, 3));
+             p.drawLine(QPointF(10, 3), QPointF(14, 3));
+             p.drawLine(QPointF(14, 3), QPointF(14, 6));
+             p.drawPolyline(QPolygonF({QPointF(6, 6), QPointF(7, 21), QPointF(17, 21), QPointF(18, 6)}));
+             for (const qreal x : {10.0, 14.0})
+                 p.drawLine(QPointF(x, 10), QPointF(x, 17));
+         }},
+        {"pc",
+         [](QPainter &p) {
+             p.setBrush(QColor(0xBF, 0xD8, 0xF2));
+             p.drawRoundedRect(QRectF(3, 4, 18, 12), 1.5, 1.5);
+             p.drawLine(QPointF(12, 16), QPointF(12, 20));
+             p.drawLine(QPointF(7, 20), QPointF(17, 20));
+         }},
+        {"left", [](QPainter &p) { drawArrow(p, false); }},
+        {"right", [](QPainter &p) { drawArrow(p, true); }},
+        {"package", [](QPainter &p) { drawBox(p); }},
+        {"package_new",
+         [](QPainter &p) {
+             drawBox(p);
+             p.setPen(QPen(QColor(0x1F, 0x8A, 0x5B), 3, Qt::SolidLine, Qt::RoundCap));
+             p.drawLine(QPointF(10, 11), QPointF(10, 18));
+             p.drawLine(QPointF(6.5, 14.5), QPointF(13.5, 14.5));
+         }},
+        {"package_open",
+         [](QPainter &p) {
+             p.setBrush(QColor(0xF2, 0xCF, 0x6B));
+             p.drawPolygon(QPolygonF({QPointF(3, 6), QPointF(9, 6), QPointF(11, 8), QPointF(20, 8), QPointF(20, 19),
+                                      QPointF(3, 19)}));
+             p.drawLine(QPointF(3, 11), QPointF(20, 11));
+         }},
+        {"savepackage",
+         [](QPainter &p) {
+             p.setBrush(QColor(0x4A, 0x6F, 0xA5));
+             p.drawPolygon(QPolygonF({QPointF(4, 4), QPointF(17, 4), QPointF(20, 7), QPointF(20, 20), QPointF(4, 20)}));
+             p.setBrush(Qt::white);
+             p.drawRect(QRectF(8, 4, 8, 5));
+             p.drawRect(QRectF(7, 13, 10, 7));
+         }},
+    };
+}
+
 bool writeImage(const QDir &out, const QString &name, const QImage &image)
 {
     return image.save(out.filePath(QStringLiteral("images/") + name), "PNG");
@@ -225,8 +396,18 @@ int main(int argc, char **argv)
             ok = writeImage(out, QStringLiteral("%1%2%3.png").arg(QLatin1String(icon.name)).arg(size).arg(suffix), drawIcon(icon, size)) && ok;
     }
     ok = writeImage(out, QStringLiteral("windowicon_451.png"), drawIcon(icons().first(), 32)) && ok;
+    for (const Icon &icon : modeIcons())
+        ok = writeImage(out, QLatin1String(icon.name) + QStringLiteral(".png"), drawIcon(icon, 24)) && ok;
+    for (const auto &[name, glyph] : toolIcons())
+        ok = writeImage(out, QLatin1String(name) + QStringLiteral(".png"), drawTool(24, glyph)) && ok;
+    QImage spacer(1, 24, QImage::Format_ARGB32_Premultiplied);
+    spacer.fill(Qt::transparent);
+    ok = writeImage(out, QStringLiteral("spacer_v24.png"), spacer) && ok;
+    // The form's own pictures until the connected model's replace them.
+    ok = writeImage(out, QStringLiteral("keyboard_373.png"), drawKeyboard(52, 8, 48)) && ok;
+    ok = writeImage(out, QStringLiteral("kbdbig_373.png"), drawKeyboard(52, 8, 60)) && ok;
     ok = writeImage(out, QStringLiteral("keyboard_451.png"), drawKeyboard(52, 8, 48)) && ok;
-    ok = writeImage(out, QStringLiteral("kbdbig_451.png"), drawKeyboard(52, 16, 96)) && ok;
+    ok = writeImage(out, QStringLiteral("kbdbig_451.png"), drawKeyboard(52, 8, 60)) && ok;
     ok = writeText(out, QStringLiteral("451/ToneArea.txt"), toneArea()) && ok;
     ok = writeText(out, QStringLiteral("451/PresetMelodyNameList.txt"), presetNames("Melody", 300)) && ok;
     ok = writeText(out, QStringLiteral("451/PresetDrumNameList.txt"), presetNames("Drum", 20)) && ok;

@@ -1,0 +1,56 @@
+#include "UnattendedRun.h"
+
+#include <MessageDialog.h>
+#include <MessagePresenter.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+#include <unistd.h>
+
+namespace kub::skpr {
+
+namespace {
+
+class ErrorOutputPresenter : public gui::MessagePresenter
+{
+public:
+    QMessageBox::StandardButton exec(const gui::MessageBoxContent &box, QObject *, const char *) override
+    {
+        QTextStream(stderr) << box.title << ": " << box.text << '\n';
+        return box.defaultButton != QMessageBox::NoButton ? box.defaultButton : QMessageBox::Ok;
+    }
+    void beep() override {}
+};
+
+} // namespace
+
+bool UnattendedRun::isRequested()
+{
+    return qEnvironmentVariableIsSet("TONALIS_UNATTENDED");
+}
+
+void UnattendedRun::takeOverMessageBoxes()
+{
+    gui::MessageDialog::setPresenter(std::make_shared<ErrorOutputPresenter>());
+}
+
+void UnattendedRun::reportShown(QWidget *window, bool connected)
+{
+    QTimer::singleShot(0, window, [connected] {
+        QTextStream(stdout) << "Main window shown: " << (connected ? "connected" : "disconnected") << Qt::endl;
+    });
+    auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, window);
+    QObject::connect(input, &QSocketNotifier::activated, window, [input] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input->setEnabled(false);
+            QApplication::quit();
+        }
+    });
+}
+
+} // namespace kub::skpr

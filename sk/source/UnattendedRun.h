@@ -1,0 +1,23 @@
+#pragma once
+
+// Runs with nobody in front of the screen: the process tests and the start-up benchmark set
+// TONALIS_UNATTENDED. Message boxes then go to the error output and take their default answer,
+// the program says on its output when the main window is shown, and it ends when its input
+// closes.
+
+class QWidget;
+
+namespace kub::skpr {
+
+class UnattendedRun
+{
+public:
+    static bool isRequested();
+    // Before the first box can appear.
+    static void takeOverMessageBoxes();
+    // Once the event loop runs: "Main window shown: connected" (or "disconnected"), then
+    // quitting when the input closes.
+    static void reportShown(QWidget *window, bool connected);
+};
+
+} // namespace kub::skpr

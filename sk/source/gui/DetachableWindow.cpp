@@ -1,0 +1,30 @@
+#include "DetachableWindow.h"
+
+#include "OwnStyle.h"
+
+#include <KeyboardInfo.h>
+
+#include <QLayout>
+
+namespace kub::skpr::gui {
+
+DetachableWindow::DetachableWindow() : QWidget(nullptr, Qt::Window) {}
+
+void DetachableWindow::setTabLayout(QLayout *layout, int tabIndex)
+{
+    tabLayout = layout;
+    this->tabIndex = tabIndex;
+    // Taken off the page together with its widgets.
+    if (layout)
+        setLayout(layout);
+    setOwnFusionStyle(this, this);
+    setStyleSheet(data::currentKeyboardInfo->buttonStyleSheet(QStringLiteral("QGroupBox")));
+}
+
+void DetachableWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    emit closing(tabLayout, tabIndex);
+}
+
+} // namespace kub::skpr::gui

@@ -1,0 +1,567 @@
+// The main window against the simulated instrument: construction, mode changes and the queues,
+// the busy state, placement, the close rules, its connections and the detachable tabs.
+
+#include "../PrivateHome.h"
+#include "ScriptedPresenter.h"
+
+#include <DataReplaceUserConfirmChecker.h>
+#include <DetachableTabWidget.h>
+#include <InstrumentQueryCommands.h>
+#include <KeyboardCommunicator.h>
+#include <MainTabWidget.h>
+#include <MainWindow.h>
+#include <ParameterEditorRootWidget.h>
+#include <PsCatalog.h>
+#include <Settings.h>
+#include <SimulatedInstrument.h>
+#include <lists/DataPackageContentsTreeView.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kub::skpr;
+using gui::MainWindow;
+using platform::instrument::SimulatedInstrument;
+namespace PS = sysex::PS;
+
+// How long a wait command holds the parameter queue, so that what is queued behind it is still
+// waiting when the page changes, however busy the machine.
+constexpr int kHoldQueueMs = 1000;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsOnTheParameterEditPageConnected();
+    void startsDisconnectedWhenNoInstrumentAnswers();
+    void programComesUpOnTheSimulatedInstrument_data();
+    void programComesUpOnTheSimulatedInstrument();
+    void modeButtonSwitchesItsPageOnce_data();
+    void modeButtonSwitchesItsPageOnce();
+    void writeQueuedBeforeModeChangeReachesInstrument();
+    void busyStateEndsWhenTheProgressPanelHides();
+    void fitIntoAvailableGeometry_data();
+    void fitIntoAvailableGeometry();
+    void closeIsRefusedUnderTheLock();
+    void exitQuestionWhileCommandsRun();
+    void maximisedWindowStoresNoGeometry();
+    void everyConnectionOfTheTablesIsMade();
+    void detachedTabComesBackAtTheNextStart();
+    void detachAndReattach();
+    void tabIdsAndTheirWidgetId();
+    void mainTabWidgetLocksTheOtherTabs();
+
+private:
+    const Ui::MainWindow &form() const { return window_->form(); }
+    QObject *byName(const QString &name) const;
+
+    std::unique_ptr<SimulatedInstrument> instrument_;
+    comm::KeyboardCommunicator *communicator_ = nullptr;
+    std::shared_ptr<ScriptedPresenter> presenter_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+void TestMainWindow::initTestCase()
+{
+    gui::MessageDialog::createInstance();
+    // Created before the communicator, so its search finds the instrument.
+    instrument_ = std::make_unique<SimulatedInstrument>();
+    communicator_ = comm::KeyboardCommunicator::instance();
+}
+
+void TestMainWindow::init()
+{
+    presenter_ = std::make_shared<ScriptedPresenter>();
+    gui::MessageDialog::setPresenter(presenter_);
+    gui::MessageDialog::setEnabledGlobally(false);
+    window_ = std::make_unique<MainWindow>();
+}
+
+void TestMainWindow::cleanup()
+{
+    window_.reset();
+    communicator_->clearCommandQueues();
+}
+
+QObject *TestMainWindow::byName(const QString &name) const
+{
+    if (name == "MainWindow")
+        return window_.get();
+    if (name == "communicator")
+        return communicator_;
+    if (name == "replaceChecker")
+        return window_->findChild<gui::DataReplaceUserConfirmChecker *>();
+    return window_->findChild<QObject *>(name);
+}
+
+void TestMainWindow::startsOnTheParameterEditPageConnected()
+{
+    QCOMPARE(form().stackedWidget->currentWidget(), form().pageParameterEditor);
+    QVERIFY(form().toolButtonParameterEdit->isChecked());
+    QStringList hidden;
+    for (QToolButton *button : form().frameModeChanger->findChildren<QToolButton *>()) {
+        if (button->isHidden())
+            hidden << button->text();
+    }
+    hidden.sort();
+    QCOMPARE(hidden, (QStringList{"Audio", "Backup", "Multiple Check", "Transfer Check", "UserWave\nConvert"}));
+    QVERIFY(!form().frameWave->isHidden());
+    QVERIFY(form().commandProgressIndicator->isHidden());
+
+    QVERIFY(window_->isConnected());
+    QCOMPARE(window_->windowTitle(), "VORAN Tonalis for QN-4T");
+    QCOMPARE(form().labelKeyboardName->text(), "QN-4T");
+    QCOMPARE(form().labelPackageKeyboardName->text(), "QN-4T");
+    const etc::Settings *settings = etc::Settings::instance();
+    QCOMPARE(settings->lastConnectedModel, "QN-4T");
+    QCOMPARE(settings->lastConnectedRevision, uint(SimulatedInstrument::kRevision));
+    QCOMPARE(settings->midiInDevice, instrument_->portName());
+    QCOMPARE(settings->midiOutDevice, instrument_->portName());
+    // Boxes are on again once the window stands.
+    QVERIFY(gui::MessageDialog::isEnabledGlobally());
+    QCOMPARE(form().pageParameterEditor->tabWidget()->count(), 7);
+}
+
+void TestMainWindow::startsDisconnectedWhenNoInstrumentAnswers()
+{
+    window_.reset();
+    etc::Settings *settings = etc::Settings::instance();
+    settings->lastConnectedModel = "QN-4T";
+    settings->lastConnectedRevision = 1;
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    window_ = std::make_unique<MainWindow>();
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+
+    QVERIFY(!window_->isConnected());
+    QCOMPARE(window_->windowTitle(), "VORAN Tonalis for QN-4T <Disconnected>");
+    for (QLabel *label : {form().labelKeyboardName, form().labelBackupKeyboardName, form().labelPackageKeyboardName})
+        QCOMPARE(label->text(), "<Disconnected>");
+    QVERIFY(!form().widgetTransferKeyboard->isEnabled());
+    QVERIFY(!form().widgetPackageTransferSend->isEnabled());
+    QCOMPARE(settings->lastConnectedRevision, 1u); // a failed attempt stores nothing
+    QVERIFY(presenter_->boxes.isEmpty());
+
+    // A reload button tries again and finds the instrument.
+    QSignalSpy succeeded(window_.get(), SIGNAL(midiDeviceConnectionSucceeded()));
+    form().transferReloadButton->click();
+    QTRY_VERIFY(window_->isConnected());
+    QCOMPARE(succeeded.size(), 1);
+    QCOMPARE(window_->windowTitle(), "VORAN Tonalis for QN-4T");
+    QVERIFY(form().widgetTransferKeyboard->isEnabled());
+}
+
+void TestMainWindow::programComesUpOnTheSimulatedInstrument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("report");
+    QTest::newRow("with the simulated instrument") << QStringList() << QByteArray("Main window shown: connected");
+    // Holds where no real QN-4T is plugged in.
+    QTest::newRow("left out") << QStringList{"--no-simulated-instrument"}
+                              << QByteArray("Main window shown: disconnected");
+}
+
+// The real program, unattended: it comes up, reports its window and ends cleanly when its input
+// closes, the communication thread joined before the windows go.
+void TestMainWindow::programComesUpOnTheSimulatedInstrument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, report);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TONALIS_UNATTENDED", "1");
+    program.setProcessEnvironment(environment);
+    program.start(TONALIS_BINARY, arguments);
+    QByteArray output;
+    while (!output.contains('\n') && program.waitForReadyRead(60000))
+        output += program.readAllStandardOutput();
+    QCOMPARE(output.trimmed(), report);
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+void TestMainWindow::modeButtonSwitchesItsPageOnce_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::newRow("transfer") << "toolButtonTransfer" << "pageTransfer" << QByteArray(SIGNAL(transferModeTransitioned()));
+    QTest::newRow("phrase") << "toolButtonPhraseConvert" << "pagePhraseConvert"
+                            << QByteArray(SIGNAL(phraseConvertModeTransitioned()));
+    QTest::newRow("package edit") << "toolButtonPackageEdit" << "pagePackageEdit"
+                                  << QByteArray(SIGNAL(packageEditModeTransitioned()));
+    QTest::newRow("package transfer") << "toolButtonPackageTransfer" << "pagePackageTransfer"
+                                      << QByteArray(SIGNAL(packageTransferModeTransitioned()));
+    QTest::newRow("preference") << "toolButtonPreference" << "pagePreference"
+                                << QByteArray(SIGNAL(preferenceModeTransitioned()));
+}
+
+// A page change drops the reads still queued, once, and announces the page once; the button of
+// the current page does neither.
+void TestMainWindow::modeButtonSwitchesItsPageOnce()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, page);
+    QFETCH(QByteArray, signal);
+    auto *modeButton = qobject_cast<QToolButton *>(byName(button));
+    QVERIFY(modeButton && modeButton->isVisible() == window_->isVisible());
+    QSignalSpy announced(window_.get(), signal.constData());
+
+    const auto queueRead = [this](QList<int> *codes) {
+        auto *read = new comm::AreaDataCommand(communicator_->deviceHandler(), PS::Tone, 4, PS::User);
+        connect(read, qOverload<QVariant>(&comm::AbstractCommand::finished), this,
+                [codes](const QVariant &r) { *codes << r.value<comm::AreaData>().errorCode; });
+        communicator_->enqueue(kub::ted::comm::KeyboardCommunicatorTed::kParameterQueue, comm::adoptCommand(read));
+    };
+    // The wait holds the queue, so the read is still waiting when the page changes.
+    communicator_->enqueueWait(kHoldQueueMs, kub::ted::comm::KeyboardCommunicatorTed::kParameterQueue);
+    QList<int> codes;
+    queueRead(&codes);
+    modeButton->click();
+    QCOMPARE(form().stackedWidget->currentWidget(), byName(page));
+    QVERIFY(modeButton->isChecked());
+    QCOMPARE(announced.size(), 1);
+    QCOMPARE(codes, QList<int>{int(comm::CommandErrorCode::Cancelled)});
+
+    QList<int> laterCodes;
+    queueRead(&laterCodes);
+    modeButton->click();
+    QCOMPARE(announced.size(), 1);
+    QVERIFY(laterCodes.isEmpty()); // still queued, or answered later
+    communicator_->clearCommandQueues();
+}
+
+void TestMainWindow::writeQueuedBeforeModeChangeReachesInstrument()
+{
+    const int pan = sysex::PsGetParameterId(PS::Patch, QStringLiteral("PATCH_PART_PAN"));
+    instrument_->setValue(PS::Patch, PS::User, 15, pan, {3}, 0, 64);
+    communicator_->enqueueWait(kHoldQueueMs, kub::ted::comm::KeyboardCommunicatorTed::kParameterQueue);
+    communicator_->sendParameterValue(PS::Patch, pan, 23, 0, 15, {3}, PS::User);
+    form().toolButtonTransfer->click();
+    QCOMPARE(form().stackedWidget->currentWidget(), form().pageTransfer);
+    bool ok = false;
+    QCOMPARE(communicator_->requestParameterValue(PS::Patch, pan, 0, 15, {3}, PS::User, &ok), 23);
+    QVERIFY(ok);
+    QCOMPARE(instrument_->value(PS::Patch, PS::User, 15, pan, {3}, 0), 23);
+}
+
+// Plain flags, not counters: two heavy commands and one hide leave everything enabled.
+void TestMainWindow::busyStateEndsWhenTheProgressPanelHides()
+{
+    const QList<QWidget *> locked{form().frameModeChanger, form().pageBackup, form().pagePackageTransfer};
+    emit communicator_->newHeavyCommandRegistered();
+    emit communicator_->newHeavyCommandRegistered();
+    for (QWidget *widget : locked)
+        QVERIFY2(!widget->isEnabled(), qPrintable(widget->objectName()));
+    emit form().commandProgressIndicator->hided();
+    for (QWidget *widget : locked)
+        QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
+    emit communicator_->newHeavyCommandRegistered();
+    QVERIFY(!form().frameModeChanger->isEnabled());
+    emit form().commandProgressIndicator->hided();
+    QVERIFY(form().frameModeChanger->isEnabled());
+}
+
+void TestMainWindow::fitIntoAvailableGeometry_data()
+{
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::newRow("inside") << QRect(a.left() + 10, a.top() + 20, 200, 100) << QPoint(a.left() + 10, a.top() + 20);
+    QTest::newRow("past the right edge") << QRect(a.right() - 50, a.top() + 20, 200, 100)
+                                         << QPoint(a.right() - 199, a.top() + 20);
+    QTest::newRow("past the bottom edge") << QRect(a.left() + 10, a.bottom() - 10, 200, 100)
+                                          << QPoint(a.left() + 10, a.bottom() - 99);
+    QTest::newRow("above and left") << QRect(a.left() - 30, a.top() - 40, 200, 100) << a.topLeft();
+    QTest::newRow("larger than the area") << QRect(a.left() + 5, a.top() + 5, a.width() + 300, a.height() + 200)
+                                          << a.topLeft();
+}
+
+void TestMainWindow::fitIntoAvailableGeometry()
+{
+    QFETCH(QRect, geometry);
+    QFETCH(QPoint, topLeft);
+    QWidget window;
+    window.setGeometry(geometry);
+    MainWindow::fitIntoAvailableGeometry(&window);
+    QCOMPARE(window.frameGeometry().topLeft(), topLeft);
+    QCOMPARE(window.size(), geometry.size());
+}
+
+void TestMainWindow::closeIsRefusedUnderTheLock()
+{
+    window_->show();
+    QCOMPARE(gui::CloseLockable::mainWindow(), static_cast<gui::CloseLockable *>(window_.get()));
+    window_->setCloseLocked(true);
+    QVERIFY(!window_->close());
+    QVERIFY(window_->isVisible());
+    window_->setCloseLocked(false);
+    QVERIFY(window_->close());
+}
+
+void TestMainWindow::exitQuestionWhileCommandsRun()
+{
+    window_->show();
+    form().commandProgressIndicator->show();
+    QSignalSpy cancelled(form().commandProgressIndicator, SIGNAL(cancelRequested()));
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    presenter_->answer = [&answer](const gui::MessageBoxContent &, QObject *, const char *) { return answer; };
+
+    QVERIFY(!window_->close());
+    QCOMPARE(presenter_->texts(), QStringList{"Exit?"});
+    QVERIFY(window_->isVisible());
+    QCOMPARE(cancelled.size(), 0);
+
+    answer = QMessageBox::Yes;
+    QVERIFY(window_->close());
+    QCOMPARE(cancelled.size(), 1);
+}
+
+void TestMainWindow::maximisedWindowStoresNoGeometry()
+{
+    etc::Settings *settings = etc::Settings::instance();
+    const QRect stored(40, 50, 700, 500);
+    settings->windowGeometry = stored;
+    window_->showMaximized();
+    QVERIFY(window_->close());
+    QCOMPARE(settings->windowGeometry, stored);
+
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    window_->setGeometry(60, 70, 720, 520);
+    QVERIFY(window_->close());
+    QCOMPARE(settings->windowGeometry, window_->geometry());
+}
+
+void TestMainWindow::everyConnectionOfTheTablesIsMade()
+{
+    struct Row {
+        const char *sender;
+        const char *signal;
+        const char *receiver;
+        const char *member;
+    };
+    // Signatures as the window writes them: "2" a signal, "1" a slot.
+    const QList<Row> rows{
+        // A. Splash and parameter edit page.
+        {"pageParameterEditor", "2signalInitializeProgress(double)", "MainWindow", "1slotParameterEditorInitializeProgress(double)"},
+        {"MainWindow", "2midiDeviceConnectionSucceeded()", "pageParameterEditor", "2midiDeviceConnectionSucceeded()"},
+        // B. Category selectors and the lists they drive.
+        {"comboBoxNormal", "2currentCategoryChanged(kub::skpr::data::const_DataCategory*)", "pcTreeView", "1reload(kub::skpr::data::const_DataCategory*)"},
+        {"comboBoxNormal", "2currentCategoryChanged(kub::skpr::data::const_DataCategory*)", "keyboardTreeView", "1reload(kub::skpr::data::const_DataCategory*)"},
+        {"comboBoxPackage", "2currentCategoryChanged(kub::skpr::data::const_DataCategory*)", "treeViewPackageContents", "1reload(kub::skpr::data::const_DataCategory*)"},
+        {"comboBoxPackage", "2currentCategoryChanged(kub::skpr::data::const_DataCategory*)", "treeViewPackageEditPcFile", "1reload(kub::skpr::data::const_DataCategory*)"},
+        {"MainWindow", "2constructed()", "comboBoxNormal", "1emitCurrentCategoryChangedSignal()"},
+        {"MainWindow", "2constructed()", "comboBoxPackage", "1emitCurrentCategoryChangedSignal()"},
+        {"transferReloadButton", "2requested()", "comboBoxNormal", "1reload()"},
+        {"packageEditReloadButton", "2clicked()", "comboBoxPackage", "1reload()"},
+        {"backupReloadButton", "2requested()", "pcBackupFileTreeView", "1reload()"},
+        {"packageTransferReloadButton", "2requested()", "dataPackageFileTreeView", "1reload()"},
+        // C. Memory bars.
+        {"keyboardTreeView", "2notifyMemoryDisplayRequired(bool)", "keyboardProgressBar", "1setVisible(bool)"},
+        {"keyboardTreeView", "2notifyCategoryCurrentMemory(int)", "keyboardProgressBar", "1setValue(int)"},
+        {"keyboardTreeView", "2notifyCategoryTotalMemory(int)", "keyboardProgressBar", "1setMaximum(int)"},
+        {"keyboardTreeView", "2notifyCategoryMemoryOk()", "MainWindow", "1setNormalTextToKeyboardProgressBar()"},
+        {"keyboardTreeView", "2notifyCategoryMemoryError()", "MainWindow", "1setErrorTextToKeyoardProgressBar()"},
+        {"keyboardTreeView", "2requireCategoryMemoryReset()", "keyboardProgressBar", "1reset()"},
+        {"treeViewPackageContents", "2notifyCategoryCurrentMemory(int)", "packageProgressBar", "1setValue(int)"},
+        {"treeViewPackageContents", "2notifyCategoryTotalMemory(int)", "packageProgressBar", "1setMaximum(int)"},
+        {"treeViewPackageContents", "2notifyMemoryDisplayRequired(bool)", "packageProgressBar", "1setVisible(bool)"},
+        // D. Package editing.
+        {"packageSaveButton", "2clicked()", "treeViewPackageContents", "1save()"},
+        {"packageNewButton", "2clicked()", "treeViewPackageContents", "1initializeWithConfirm()"},
+        {"packageOpenButton", "2clicked()", "treeViewPackageContents", "1openFileWithConfirm()"},
+        {"treeViewPackageContents", "2reloaded(QVariant)", "treeViewPackageAllContents", "1reload(QVariant)"},
+        {"treeViewPackageContents", "2notifyPackageFileName(QString)", "label_5", "1setText(QString)"},
+        {"treeViewPackageContents", "2allReloadRequired()", "packageEditReloadButton", "1click()"},
+        {"treeViewPackageEditPcFile", "2fileDeleted()", "treeViewPackageContents", "1reload()"},
+        {"treeViewPackageEditPcFile", "2fileRenamed()", "treeViewPackageContents", "1reload()"},
+        // E. Package transfer and transfers between lists.
+        {"packageDataKeyboardLabel", "2packageFileDropped(QString)", "sendPackageButton", "1beginSend(QString)"},
+        {"dataPackageFileTreeView", "2selected(QStringList)", "sendPackageButton", "1fileSelected(QStringList)"},
+        {"keyboardTreeView", "2areaDeleteFinished()", "commandProgressIndicator", "1incrementCommandCountCurrent()"},
+        {"pcTreeView", "2multipleBulkSendEndCommandStarted()", "keyboardTreeView", "1procForBulkSessionIsEndWithNoError()"},
+        // F. Errors.
+        {"keyboardTreeView", "2notifyError(comm::CommandErrorCode::T,QString)", "MainWindow", "1showError(comm::CommandErrorCode::T,QString)"},
+        {"pagePhraseConvert", "2notifyError(comm::CommandErrorCode::T,QString)", "MainWindow", "1showError(comm::CommandErrorCode::T,QString)"},
+        {"pageAudio", "2notifyError(comm::CommandErrorCode::T,QString)", "MainWindow", "1showError(comm::CommandErrorCode::T,QString)"},
+        // G. Instrument connection.
+        {"pagePreference", "2midiDeviceConnectionRequired()", "MainWindow", "1challengeReconnect()"},
+        {"MainWindow", "2midiDeviceConnectionSucceeded()", "pagePreference", "1onSuccessMidiDeviceConnection()"},
+        {"MainWindow", "2midiDeviceConnectionFailed()", "pagePreference", "1onFailMidiDeviceConnection()"},
+        {"transferReloadButton", "2clicked()", "MainWindow", "1reconnectByReloadButton()"},
+        {"backupReloadButton", "2clicked()", "MainWindow", "1reconnectByReloadButton()"},
+        {"packageTransferReloadButton", "2clicked()", "MainWindow", "1reconnectByReloadButton()"},
+        {"pagePhraseConvert", "2reloaded()", "MainWindow", "1reconnectByReloadButton()"},
+        // H. Busy state.
+        {"communicator", "2newHeavyCommandRegistered()", "MainWindow", "1disableModeChange()"},
+        {"communicator", "2newHeavyCommandRegistered()", "MainWindow", "1disableBackupMode()"},
+        {"communicator", "2newHeavyCommandRegistered()", "MainWindow", "1disablePackageTransferMode()"},
+        {"communicator", "2newHeavyCommandRegistered()", "pagePhraseConvert", "1disableSettingPanel()"},
+        {"commandProgressIndicator", "2hided()", "MainWindow", "1enableModeChange()"},
+        {"commandProgressIndicator", "2hided()", "MainWindow", "1enableBackupMode()"},
+        {"commandProgressIndicator", "2hided()", "MainWindow", "1enablePackageTransferMode()"},
+        {"commandProgressIndicator", "2hided()", "pagePhraseConvert", "1enableSettingPanel()"},
+        {"commandProgressIndicator", "2hided()", "keyboardTreeView", "1clearIgnoreRow()"},
+        {"commandProgressIndicator", "2hided()", "replaceChecker", "1clearLastSelected()"},
+        // I. Mode changes.
+        {"MainWindow", "2transferModeTransitioned()", "transferReloadButton", "1request()"},
+        {"MainWindow", "2backupModeTransitioned()", "backupReloadButton", "1request()"},
+        {"MainWindow", "2packageEditModeTransitioned()", "packageEditReloadButton", "1click()"},
+        {"MainWindow", "2packageTransferModeTransitioned()", "packageTransferReloadButton", "1request()"},
+        {"MainWindow", "2audioModeTransitioned()", "pageAudio", "1reload()"},
+        {"MainWindow", "2phraseConvertModeTransitioned()", "pagePhraseConvert", "1reload()"},
+        {"MainWindow", "2preferenceModeTransitioned()", "pagePreference", "1reload()"},
+    };
+    QList<Row> expected = rows;
+    // J. Every mode button.
+    for (QToolButton *button : form().frameModeChanger->findChildren<QToolButton *>())
+        expected.append({qstrdup(qPrintable(button->objectName())), "2clicked()", "MainWindow", "1onClickModeButton()"});
+    QCOMPARE(form().frameModeChanger->findChildren<QToolButton *>().size(), 11);
+
+    const QList<MainWindow::Connection> &made = window_->connections();
+    for (const MainWindow::Connection &c : made)
+        QVERIFY2(c.made, c.signal.constData());
+    for (const Row &row : expected) {
+        const QObject *sender = byName(row.sender);
+        const QObject *receiver = byName(row.receiver);
+        QVERIFY2(sender && receiver, row.sender);
+        const bool found = std::any_of(made.begin(), made.end(), [&](const MainWindow::Connection &c) {
+            return c.sender == sender && c.receiver == receiver && c.signal == row.signal && c.member == row.member;
+        });
+        QVERIFY2(found, qPrintable(QStringLiteral("%1 %2 -> %3 %4").arg(row.sender, row.signal, row.receiver, row.member)));
+    }
+    for (int i = rows.size(); i < expected.size(); ++i)
+        delete[] expected[i].sender;
+    // The progress protocol of every command source, and the panel as its cancel sender.
+    for (QObject *source : {byName("pcTreeView"), byName("keyboardTreeView"), byName("treeViewPackageContents"),
+                            byName("sendPackageButton")}) {
+        QStringList wired;
+        for (const MainWindow::Connection &c : made) {
+            if (c.sender == source && c.receiver == form().commandProgressIndicator)
+                wired << QString(c.signal + " -> " + c.member);
+        }
+        QVERIFY(wired.contains("2commandStarted(QVariant) -> 1start(QVariant)"));
+        QVERIFY(wired.contains("2commandProgress(int,int) -> 1setProgressValue(int,int)"));
+        QVERIFY(wired.contains("2commandFinished(QVariant) -> 1incrementCommandCountCurrent()"));
+        QVERIFY(wired.contains("2newCommandRegistered() -> 1incrementCommandCountMax()"));
+    }
+    QCOMPARE(form().keyboardTreeView->cancelSender, form().commandProgressIndicator);
+    QCOMPARE(QByteArray(form().sendPackageButton->suspendSignal), QByteArray(SIGNAL(suspendChangeRequested(bool))));
+}
+
+// A tab detached at close is detached again at the next start, hidden until the parameter edit
+// page is current, at its recorded place; other pages hide it.
+void TestMainWindow::detachedTabComesBackAtTheNextStart()
+{
+    window_->show();
+    gui::DetachableTabWidget *tabs = form().pageParameterEditor->tabWidget();
+    tabs->detachTab(2, true);
+    const QRect placed(120, 130, 520, 420);
+    tabs->tabContainer(2)->setGeometry(placed);
+    QVERIFY(window_->close());
+
+    window_ = std::make_unique<MainWindow>();
+    tabs = form().pageParameterEditor->tabWidget();
+    QVERIFY(tabs->isDetached(2));
+    QVERIFY(!tabs->isDetached(1));
+    QWidget *detached = tabs->tabContainer(2);
+    QVERIFY(detached->isVisible());
+    QCOMPARE(detached->geometry(), placed);
+    QCOMPARE(detached->windowTitle(), " Tone Z2 Tab");
+    form().toolButtonTransfer->click();
+    QVERIFY(!detached->isVisible());
+    form().toolButtonParameterEdit->click();
+    QVERIFY(detached->isVisible());
+
+    // Closing the window puts the tab back; the next start finds it attached.
+    detached->close();
+    QVERIFY(!tabs->isDetached(2));
+    QVERIFY(window_->close());
+    window_ = std::make_unique<MainWindow>();
+    QVERIFY(!form().pageParameterEditor->tabWidget()->isDetached(2));
+}
+
+void TestMainWindow::detachAndReattach()
+{
+    gui::DetachableTabWidget tabs;
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *content = new QLabel("content", page);
+    layout->addWidget(content);
+    tabs.addTab(page, "One");
+    tabs.addTab(new QWidget, "Two");
+    tabs.setDetachedWindowTitle(page, "One window");
+
+    tabs.detachTab(0, true);
+    QWidget *window = tabs.tabContainer(0);
+    QVERIFY(window != page);
+    QCOMPARE(window->windowTitle(), "One window");
+    QCOMPARE(content->window(), window);
+    QCOMPARE(window->minimumSize(), tabs.minimumSizeHint() + QSize(70, 70));
+    auto *placeholder = page->findChild<QLabel *>();
+    QVERIFY(placeholder);
+    QCOMPARE(placeholder->text(), "Detached.");
+    tabs.detachTab(0, true); // already detached: nothing
+    QCOMPARE(tabs.tabContainer(0), window);
+    tabs.detachTab(1, false);
+    QCOMPARE(tabs.tabContainer(1)->windowTitle(), "Two");
+    QVERIFY(!tabs.tabContainer(1)->isVisible());
+
+    window->close();
+    QCOMPARE(tabs.tabContainer(0), page);
+    QCOMPARE(content->parentWidget(), page);
+    QCOMPARE(page->layout(), layout);
+    QCOMPARE(page->findChildren<QLabel *>(), QList<QLabel *>{content}); // the placeholder is gone
+    tabs.detachTab(0, false);
+    QVERIFY(tabs.tabContainer(0) != window);
+}
+
+void TestMainWindow::tabIdsAndTheirWidgetId()
+{
+    gui::DetachableTabWidget tabs;
+    tabs.addTab(new QWidget, " Stage Setting ");
+    QCOMPARE(tabs.tabId(0), "- Stage Setting ");
+    tabs.setProperty("ID", "ParameterEdit");
+    QCOMPARE(tabs.tabId(0), "ParameterEdit- Stage Setting ");
+    QVERIFY(gui::DetachableTabWidget::instances.contains(&tabs));
+}
+
+void TestMainWindow::mainTabWidgetLocksTheOtherTabs()
+{
+    gui::MainTabWidget tabs;
+    for (const char *text : {"A", "B", "C"})
+        tabs.addTab(new QWidget, text);
+    tabs.setCurrentIndex(1);
+    tabs.disableTabWithoutCurrent();
+    QCOMPARE((QList<bool>{tabs.isTabEnabled(0), tabs.isTabEnabled(1), tabs.isTabEnabled(2)}),
+             (QList<bool>{false, true, false}));
+    tabs.enableAllTab();
+    QCOMPARE((QList<bool>{tabs.isTabEnabled(0), tabs.isTabEnabled(1), tabs.isTabEnabled(2)}),
+             (QList<bool>{true, true, true}));
+}
+
+int main(int argc, char **argv)
+{
+    const QTemporaryDir home;
+    if (!usePrivateHome(home))
+        return 1;
+    QApplication app(argc, argv);
+    // Closing the window in a test must not end the test's own waits.
+    QApplication::setQuitOnLastWindowClosed(false);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Takes a picture of the running program as a user sees it.
+#
+#   tools/screenshot.sh [output.png] [mode button]
+#
+# Starts build/sk/source/tonalis under a private X server (Xvfb) with a private HOME, so no
+# settings leak in or out, waits for the main window, optionally switches to the page of a mode
+# button (its object name, e.g. toolButtonPreference), and writes the window as a PNG.
+# Installs Xvfb and xwd (Debian packages xvfb, x11-apps) when they are missing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-screenshot.png}")
+mode=${2:-}
+binary="$root/build/sk/source/tonalis"
+title="VORAN Tonalis for QN-4T"
+
+if ! command -v Xvfb >/dev/null || ! command -v xwd >/dev/null; then
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends xvfb x11-apps
+fi
+[ -x "$binary" ] || { echo "build the program first (./run.sh or cmake --build build)" >&2; exit 1; }
+
+home=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$home"
+}
+trap cleanup EXIT
+
+display=":$((100 + RANDOM % 400))"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xwininfo -display "$display" -root >/dev/null 2>&1 && break; sleep 0.1; done
+
+mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime" \
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb TONALIS_START_MODE="$mode" "$binary" >"$home/out.log" 2>&1 &
+pids+=($!)
+
+# The main window carries the product title, followed by " <Disconnected>" without an instrument.
+window=""
+for _ in $(seq 300); do
+    window=$(xwininfo -display "$display" -root -tree 2>/dev/null | grep -F "\"$title" | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "no main window appeared" >&2; cat "$home/out.log" >&2; exit 1; }
+sleep 1.5 # the first paint and the page switch
+window=$(xwininfo -display "$display" -root -tree | grep -F "\"$title" | head -n 1)
+id=$(awk '{print $1}' <<<"$window")
+echo "window: $(grep -o '"[^"]*"' <<<"$window" | head -n 1)"
+
+xwd -display "$display" -silent -id "$id" >"$home/shot.xwd"
+python3 - "$home/shot.xwd" "$out" <<'PY'
+# XWD (32-bit ZPixmap, as Xvfb writes at depth 24) to PNG.
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+fields = struct.unpack(">25I", data[:100])
+header_size, width, height = fields[0], fields[4], fields[5]
+bits_per_pixel, bytes_per_line, byte_order = fields[11], fields[12], fields[7]
+ncolors = fields[19]
+pixels = data[header_size + ncolors * 12:]
+assert bits_per_pixel == 32, "expected 32 bits per pixel"
+rows = bytearray()
+for y in range(height):
+    line = pixels[y * bytes_per_line:y * bytes_per_line + width * 4]
+    rows.append(0)
+    for x in range(width):
+        b0, b1, b2, b3 = line[4 * x:4 * x + 4]
+        rows += bytes((b2, b1, b0)) if byte_order == 0 else bytes((b1, b2, b3))
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b"")
+open(sys.argv[2], "wb").write(png)
+PY
+echo "written: $out"
