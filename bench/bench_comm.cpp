@@ -18,15 +18,26 @@
 using namespace kub::skpr;
 using Clock = std::chrono::steady_clock;
 
-static void BM_ParameterChangeLatency(benchmark::State &state)
+// The communicator on the simulated instrument's ports, sending without pauses; null (and the
+// benchmark skipped) when they cannot be opened.
+static comm::KeyboardCommunicator *connectedTo(platform::instrument::SimulatedInstrument &instrument,
+                                               benchmark::State &state)
 {
-    platform::instrument::SimulatedInstrument instrument;
     comm::KeyboardCommunicator *communicator = comm::KeyboardCommunicator::instance();
     if (!communicator->reconnectByNames(instrument.portName(), instrument.portName())) {
         state.SkipWithError("no simulated instrument");
-        return;
+        return nullptr;
     }
     communicator->deviceHandler()->outWaitTime = 0;
+    return communicator;
+}
+
+static void BM_ParameterChangeLatency(benchmark::State &state)
+{
+    platform::instrument::SimulatedInstrument instrument;
+    comm::KeyboardCommunicator *communicator = connectedTo(instrument, state);
+    if (!communicator)
+        return;
     std::atomic<Clock::rep> sentAt{0};
     QObject::connect(communicator->deviceHandler(), &midi::DeviceHandler::sent, communicator,
                      [&](const QByteArray &) { sentAt = Clock::now().time_since_epoch().count(); },
@@ -55,12 +66,9 @@ BENCHMARK(BM_ParameterChangeLatency)
 static void BM_SynchronousParameterRead(benchmark::State &state)
 {
     platform::instrument::SimulatedInstrument instrument;
-    comm::KeyboardCommunicator *communicator = comm::KeyboardCommunicator::instance();
-    if (!communicator->reconnectByNames(instrument.portName(), instrument.portName())) {
-        state.SkipWithError("no simulated instrument");
+    comm::KeyboardCommunicator *communicator = connectedTo(instrument, state);
+    if (!communicator)
         return;
-    }
-    communicator->deviceHandler()->outWaitTime = 0;
     for (auto _ : state) {
         bool ok = false;
         benchmark::DoNotOptimize(communicator->requestSingleValue(&ok, sysex::PS::System, 183));
