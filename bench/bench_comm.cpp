@@ -87,7 +87,11 @@ static void BM_IdleThreadWakesForACommand(benchmark::State &state)
     comm::KeyboardCommunicator *communicator = comm::KeyboardCommunicator::instance();
     for (auto _ : state) {
         state.PauseTiming();
-        QThread::msleep(2); // the thread has gone idle
+        // The communication thread goes idle. This thread stays awake meanwhile: on a virtual
+        // machine whose every processor has halted, the first wake-up costs milliseconds of the
+        // host's and would drown what is measured here.
+        for (const auto idleFrom = Clock::now(); Clock::now() - idleFrom < std::chrono::milliseconds(2);) {
+        }
         std::atomic<Clock::rep> startedAt{0};
         auto *wait = new kub::ted::comm::WaitCommand(0);
         QObject::connect(wait, &comm::AbstractCommand::started, wait,
