@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace kub::skpr;
 using gui::MainWindow;
 using platform::instrument::SimulatedInstrument;
@@ -218,7 +220,9 @@ void TestMainWindow::modeButtonSwitchesItsPageOnce()
     QVERIFY(modeButton && modeButton->isVisible() == window_->isVisible());
     QSignalSpy announced(window_.get(), signal.constData());
 
-    const auto queueRead = [this](QList<int> *codes) {
+    // The codes outlive the test: a read the thread has already taken may end after it.
+    using Codes = std::shared_ptr<QList<int>>;
+    const auto queueRead = [this](const Codes &codes) {
         auto *read = new comm::AreaDataCommand(communicator_->deviceHandler(), PS::Tone, 4, PS::User);
         connect(read, qOverload<QVariant>(&comm::AbstractCommand::finished), this,
                 [codes](const QVariant &r) { *codes << r.value<comm::AreaData>().errorCode; });
@@ -226,19 +230,19 @@ void TestMainWindow::modeButtonSwitchesItsPageOnce()
     };
     // The wait holds the queue, so the read is still waiting when the page changes.
     communicator_->enqueueWait(kHoldQueueMs, kub::ted::comm::KeyboardCommunicatorTed::kParameterQueue);
-    QList<int> codes;
-    queueRead(&codes);
+    const Codes codes = std::make_shared<QList<int>>();
+    queueRead(codes);
     modeButton->click();
     QCOMPARE(form().stackedWidget->currentWidget(), byName(page));
     QVERIFY(modeButton->isChecked());
     QCOMPARE(announced.size(), 1);
-    QCOMPARE(codes, QList<int>{int(comm::CommandErrorCode::Cancelled)});
+    QCOMPARE(*codes, QList<int>{int(comm::CommandErrorCode::Cancelled)});
 
-    QList<int> laterCodes;
-    queueRead(&laterCodes);
+    const Codes laterCodes = std::make_shared<QList<int>>();
+    queueRead(laterCodes);
     modeButton->click();
     QCOMPARE(announced.size(), 1);
-    QVERIFY(laterCodes.isEmpty()); // still queued, or answered later
+    QVERIFY(laterCodes->isEmpty()); // still queued, or answered later
     communicator_->clearCommandQueues();
 }
 
