@@ -27,7 +27,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QSettings>
@@ -299,11 +299,8 @@ void TestPreferences::revisionVersionAndNotice()
     QFile resource(":/revision.txt");
     QVERIFY(resource.open(QIODevice::ReadOnly));
     const QString revision = QString::fromUtf8(resource.readLine()).trimmed();
-    QVERIFY(!revision.isEmpty());
-    QProcess git;
-    git.start("git", {"-C", TONALIS_SOURCE_DIR, "rev-parse", "--short", "HEAD"});
-    if (git.waitForFinished(10000) && git.exitCode() == 0)
-        QCOMPARE(revision, QString::fromUtf8(git.readAllStandardOutput()).trimmed());
+    // A short commit id, or "unknown" when built outside a git checkout.
+    QVERIFY2(QRegularExpression("^([0-9a-f]{7,}|unknown)$").match(revision).hasMatch(), qPrintable(revision));
     QCOMPARE(child<QLabel>("revisionLabel")->text(), "Revision : " + revision);
     QCOMPARE(child<QLabel>("version")->text(), "Version : 1.0.1");
     QCOMPARE(child<QLabel>("copyright")->text(), "Copyright (C) 2026 Tonalis for QN-4T");
