@@ -144,26 +144,23 @@ void PreferenceWidget::setMidiDeviceAutoSearch(bool b)
 
 void PreferenceWidget::setMidiInDeviceName(QString name)
 {
-    if (ignoresChanges())
-        return;
-    etc::Settings *settings = etc::Settings::instance();
-    if (!name.isEmpty() && name != settings->midiInDevice) {
-        settings->midiInDevice = name;
-        settings->save();
-    }
-    searchTimer.start();
+    takePortName(etc::Settings::instance()->midiInDevice, name);
 }
 
 void PreferenceWidget::setMidiOutDeviceName(QString name)
 {
+    takePortName(etc::Settings::instance()->midiOutDevice, name);
+}
+
+void PreferenceWidget::takePortName(QString &saved, const QString &name)
+{
     if (ignoresChanges())
         return;
-    etc::Settings *settings = etc::Settings::instance();
-    if (!name.isEmpty() && name != settings->midiOutDevice) {
-        settings->midiOutDevice = name;
-        settings->save();
+    if (!name.isEmpty() && name != saved) {
+        saved = name;
+        etc::Settings::instance()->save();
     }
-    searchTimer.start();
+    searchTimer.start(); // also for the saved name: the user asked for that port again
 }
 
 void PreferenceWidget::setMainDataDirectory(QString path)

@@ -63,6 +63,8 @@ private slots:
 private:
     void wire(const QObject *sender, const char *signal, const QObject *receiver, const char *member);
     void selectSavedPorts();
+    // Stores a chosen port name into saved (never an empty one) and restarts the search timer.
+    void takePortName(QString &saved, const QString &name);
     bool ignoresChanges() const { return reloading || !acceptingChanges; }
 
     std::unique_ptr<Ui::PreferenceWidget> ui;
