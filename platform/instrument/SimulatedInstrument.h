@@ -21,7 +21,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <functional>
 #include <optional>
 #include <thread>
 
@@ -105,6 +104,12 @@ public:
     // misreporting instrument would; nullopt ends that.
     void setQueryOverride(int parameterId, std::optional<int> value);
     void setReplyDelay(int ms);
+    // Loses every message the program hands over less than ms after the one before (counted in
+    // the whole milliseconds of the MIDI layer's clock, as its send pacing counts them), like an
+    // instrument whose input overflows; 0 loses nothing. Lost messages take no effect and are
+    // not logged.
+    void setMinimumMessageInterval(int ms);
+    int lostMessageCount() const;
 
     QList<LogEntry> log() const;
     void clearLog();
@@ -172,10 +177,14 @@ private:
     QList<LogEntry> log_;
     BulkResponder bulk_; // used on the instrument's thread only, but for its fault settings
 
-    std::mutex queueMutex_;
+    mutable std::mutex queueMutex_;
     std::condition_variable wake_;
     std::deque<LogEntry> inbox_;
     bool stopping_ = false;
+    // The input's overflow, on the delivery thread under queueMutex_.
+    int minimumMessageIntervalMs_ = 0;
+    std::optional<qint64> lastHandOverMs_;
+    int lostMessages_ = 0;
     std::thread thread_;
 };
 
