@@ -31,6 +31,7 @@
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QSettings>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +168,7 @@ private slots:
     void calibrationRules_data();
     void calibrationRules();
     void replyOfSevenValuesFailsItsCandidate();
+    void cancelledCalibrationKeepsTheStoredInterval();
     void calibrationWithoutOpenPortsDisablesTheButton();
     void calibrationAnsweredNoDoesNothing();
 
@@ -542,6 +544,35 @@ void TestPreferences::replyOfSevenValuesFailsItsCandidate()
     QVERIFY(intervalLabel().contains(kFailed));
     QCOMPARE(etc::Settings::instance()->midiOutWaitTime, 0u);
     communicator_->closeDevice();
+}
+
+void TestPreferences::cancelledCalibrationKeepsTheStoredInterval()
+{
+    etc::Settings::instance()->midiOutWaitTime = 3;
+    auto owned = std::make_unique<ScriptedTiming>();
+    ScriptedTiming *timing = owned.get();
+    page_->setCalibrationTiming(std::move(owned));
+    using sysex::SystemParameter::IpsTestBuffer;
+    instrument_->setQueryOverride(IpsTestBuffer, 0); // the first candidate fails
+    const auto restore = qScopeGuard([this] { instrument_->setQueryOverride(IpsTestBuffer, std::nullopt); });
+    // The user cancels during the pause after the first failure.
+    timing->afterPause = [this](int) {
+        auto *progress = page_->findChild<QProgressDialog *>("calibrationProgress");
+        QVERIFY(progress && progress->isVisible());
+        progress->cancel();
+    };
+    answerCalibrationQuestion(QMessageBox::Yes);
+    page_->onSuccessMidiDeviceConnection();
+
+    QTest::mouseClick(child<QPushButton>("calibrateMidiOutIntervalButton"), Qt::LeftButton);
+
+    QCOMPARE(timing->pauses, QList<int>{5000});
+    QCOMPARE(timing->intervals, QList<int>{0});
+    QCOMPARE(etc::Settings::instance()->midiOutWaitTime, 3u);
+    QCOMPARE(communicator_->deviceHandler()->outWaitTime, 3);
+    QCOMPARE(intervalLabel(), QStringLiteral("Interval : 3 msec"));
+    QVERIFY(communicator_->isQueueEmpty(comm::KeyboardCommunicator::kParameterQueue));
+    QCOMPARE(readRequests(*instrument_), 1);
 }
 
 void TestPreferences::calibrationWithoutOpenPortsDisablesTheButton()

@@ -16,4 +16,10 @@ void CloseLockable::setMainWindow(CloseLockable *window)
     theMainWindow = window;
 }
 
+void CloseLockable::setMainWindowCloseLocked(bool locked)
+{
+    if (theMainWindow)
+        theMainWindow->setCloseLocked(locked);
+}
+
 } // namespace kub::skpr::gui

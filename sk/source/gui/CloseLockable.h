@@ -13,6 +13,8 @@ public:
     // The one main window of the process; null before it exists. GUI thread only.
     static CloseLockable *mainWindow();
     static void setMainWindow(CloseLockable *window);
+    // Locks or unlocks the main window, when there is one.
+    static void setMainWindowCloseLocked(bool locked);
 
 protected:
     ~CloseLockable() = default;

@@ -4,6 +4,8 @@
 #include <KeyboardCommunicatorTed.h>
 #include <PsSystemParameters.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 
 namespace kub::skpr::gui {
@@ -15,12 +17,18 @@ using ted::comm::KeyboardCommunicatorTed;
 
 // How often the wait for the writes looks at the parameter queue.
 constexpr int kWritesSentPollMs = 5;
+// How often a pause lets the caller's events through.
+constexpr int kPauseSliceMs = 20;
 
 } // namespace
 
 void MidiOutIntervalCalibration::Timing::pause(int ms)
 {
-    QThread::msleep(ulong(ms));
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired() && !(stopWaiting && stopWaiting())) {
+        QCoreApplication::processEvents();
+        QThread::msleep(ulong(qBound(qint64(0), deadline.remainingTime(), qint64(kPauseSliceMs))));
+    }
 }
 
 void MidiOutIntervalCalibration::Timing::setSendInterval(midi::DeviceHandler *ports, int ms)
@@ -28,11 +36,21 @@ void MidiOutIntervalCalibration::Timing::setSendInterval(midi::DeviceHandler *po
     ports->outWaitTime = ms;
 }
 
+bool MidiOutIntervalCalibration::keepGoing(int done)
+{
+    if (!cancelled_ && progress && !progress(done))
+        cancelled_ = true;
+    return !cancelled_;
+}
+
 std::optional<int> MidiOutIntervalCalibration::run()
 {
     timing.startClock();
+    timing.stopWaiting = [this] { return !keepGoing(stepsBefore); };
     int waitMs = kFirstFailureWaitMs;
     for (const Candidate &candidate : kCandidates) {
+        if (!keepGoing(stepsBefore))
+            return std::nullopt;
         communicator->deviceHandler()->clearReceived();
         timing.setSendInterval(communicator->deviceHandler(), candidate.intervalMs);
         writePattern(candidate);
@@ -40,8 +58,10 @@ std::optional<int> MidiOutIntervalCalibration::run()
         case Readback::Failed:
             timing.pause(waitMs);
             waitMs += kFailureWaitStepMs;
+            stepsBefore += kTestBufferElements / kReadLength;
             continue;
         case Readback::OutOfTime:
+        case Readback::Cancelled:
             return std::nullopt;
         case Readback::Passed:
             return candidate.intervalMs;
@@ -66,7 +86,7 @@ void MidiOutIntervalCalibration::writePattern(const Candidate &candidate)
 bool MidiOutIntervalCalibration::waitForWritesSent()
 {
     while (!communicator->queues().isEmpty(KeyboardCommunicatorTed::kParameterQueue)) {
-        if (timing.elapsedMs() > kTimeBudgetMs)
+        if (timing.elapsedMs() > kTimeBudgetMs || !keepGoing(stepsBefore))
             return false;
         QThread::msleep(kWritesSentPollMs);
     }
@@ -78,7 +98,7 @@ MidiOutIntervalCalibration::Readback MidiOutIntervalCalibration::readBack(const 
     using sysex::SystemParameter::IpsTestBuffer;
     if (waitForWritesSent()) {
         for (int first = 0; first < kTestBufferElements; first += kReadLength) {
-            if (timing.elapsedMs() > kTimeBudgetMs)
+            if (timing.elapsedMs() > kTimeBudgetMs || !keepGoing(stepsBefore + first / kReadLength))
                 break;
             const QVector<int> values =
                 communicator->requestParameterValues(PS::System, IpsTestBuffer, first, kReadLength - 1, 0, {}, PS::Work);
@@ -90,6 +110,8 @@ MidiOutIntervalCalibration::Readback MidiOutIntervalCalibration::readBack(const 
             }
         }
     }
+    if (cancelled_)
+        return Readback::Cancelled;
     // Reads that passed count only within the budget.
     return timing.elapsedMs() > kTimeBudgetMs ? Readback::OutOfTime : Readback::Passed;
 }

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace kub::ted::comm {
@@ -41,32 +42,46 @@ public:
         virtual ~Timing() = default;
         virtual void startClock() { clock.start(); }
         virtual qint64 elapsedMs() const { return clock.elapsed(); }
-        // Blocks the calling thread.
+        // Blocks the caller, keeping its events going, until ms have passed or stopWaiting
+        // answers true.
         virtual void pause(int ms);
         virtual void setSendInterval(midi::DeviceHandler *ports, int ms);
+
+        std::function<bool()> stopWaiting;
 
     private:
         QElapsedTimer clock;
     };
+
+    // Steps of a calibration that tries every candidate: one per read of the test buffer.
+    static constexpr int kTotalSteps = int(kCandidates.size()) * (kTestBufferElements / kReadLength);
 
     MidiOutIntervalCalibration(ted::comm::KeyboardCommunicatorTed *communicator, Timing &timing)
         : communicator(communicator), timing(timing)
     {
     }
 
-    // The interval found, or none when every candidate failed or the time budget ran out. The
-    // port layer keeps the interval of the last candidate tried.
+    // The interval found, or none when every candidate failed, the time budget ran out or the
+    // calibration was cancelled. The port layer keeps the interval of the last candidate tried.
     std::optional<int> run();
 
+    // Told how many of kTotalSteps are done, often enough to keep a window alive; answering false
+    // cancels the calibration. Writes still queued then stay for the caller to drop.
+    std::function<bool(int done)> progress;
+    bool cancelled() const { return cancelled_; }
+
 private:
+    bool keepGoing(int done);
     void writePattern(const Candidate &candidate);
     // True when the writes have gone out before the time budget ran out.
     bool waitForWritesSent();
-    enum class Readback { Passed, Failed, OutOfTime };
+    enum class Readback { Passed, Failed, OutOfTime, Cancelled };
     Readback readBack(const Candidate &candidate);
 
     ted::comm::KeyboardCommunicatorTed *communicator;
     Timing &timing;
+    int stepsBefore = 0; // steps of the candidates already tried
+    bool cancelled_ = false;
 };
 
 } // namespace kub::skpr::gui

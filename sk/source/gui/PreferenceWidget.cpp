@@ -1,15 +1,18 @@
 #include "PreferenceWidget.h"
 
+#include "CloseLockable.h"
 #include "MessageDialog.h"
-#include "WaitingNotifierWindow.h"
 #include "ui_PreferenceWidget.h"
 
 #include <DeviceHandler.h>
 #include <KeyboardCommunicator.h>
 #include <Settings.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
+#include <QScopeGuard>
 
 namespace kub::skpr::gui {
 
@@ -211,17 +214,37 @@ void PreferenceWidget::on_calibrateMidiOutIntervalButton_clicked()
     }
     if (!MessageDialog::askCalibrateMidiOutInterval())
         return;
-    WaitingNotifierWindow waiting; // closes as the calibration ends, whichever way
-    waiting.showIfPermitted();
     ui->midiOutInterval->setText(tr("Calibrating..."));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    const std::optional<int> found = MidiOutIntervalCalibration(communicator, *calibrationTiming).run();
+    // It can take minutes: it shows how far it has come and can be cancelled, and the main
+    // window stays open until it has ended.
+    CloseLockable::setMainWindowCloseLocked(true);
+    const auto unlock = qScopeGuard([] { CloseLockable::setMainWindowCloseLocked(false); });
+    QProgressDialog progress(tr("Calibrating MIDI OUT Interval ..."), tr("Cancel"), 0,
+                             MidiOutIntervalCalibration::kTotalSteps, this);
+    progress.setObjectName(QStringLiteral("calibrationProgress"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    MidiOutIntervalCalibration calibration(communicator, *calibrationTiming);
+    calibration.progress = [&progress](int done) {
+        progress.setValue(done);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    const std::optional<int> found = calibration.run();
+    etc::Settings *settings = etc::Settings::instance();
+    if (calibration.cancelled()) {
+        // The test writes still waiting are dropped; the stored interval applies again.
+        communicator->clearQueue(comm::KeyboardCommunicator::kParameterQueue);
+        communicator->deviceHandler()->outWaitTime = int(settings->midiOutWaitTime);
+        ui->midiOutInterval->setText(intervalText(settings->midiOutWaitTime));
+        return;
+    }
     if (!found) {
         ui->midiOutInterval->setText(alertText(tr("Calibration Failed")));
         return;
     }
-    etc::Settings *settings = etc::Settings::instance();
     settings->midiOutWaitTime = uint(*found);
     settings->save();
     ui->midiOutInterval->setText(intervalText(settings->midiOutWaitTime));

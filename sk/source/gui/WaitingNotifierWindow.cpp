@@ -19,12 +19,6 @@ int nestingCount = 0;
 bool suppressed = false;
 std::atomic_bool shown{false};
 
-void setMainWindowCloseLocked(bool locked)
-{
-    if (CloseLockable *window = CloseLockable::mainWindow())
-        window->setCloseLocked(locked);
-}
-
 } // namespace
 
 WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
@@ -58,7 +52,7 @@ WaitingNotifierWindow::~WaitingNotifierWindow()
     if (--nestingCount == 0) {
         lock.unlock();
         QCoreApplication::processEvents();
-        setMainWindowCloseLocked(false);
+        CloseLockable::setMainWindowCloseLocked(false);
     }
 }
 
@@ -66,7 +60,7 @@ void WaitingNotifierWindow::showIfPermitted()
 {
     if (!permitted_)
         return;
-    setMainWindowCloseLocked(true);
+    CloseLockable::setMainWindowCloseLocked(true);
     shown = true;
     show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
