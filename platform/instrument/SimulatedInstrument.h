@@ -21,7 +21,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <functional>
 #include <optional>
 #include <thread>
 
@@ -106,6 +105,13 @@ public:
     void setQueryOverride(int parameterId, std::optional<int> value);
     void setReplyDelay(int ms);
 
+    // Unplugging: the ports leave the system's port lists, ports the program still holds open
+    // carry nothing any more; replies still being made are lost. Attaching brings the ports back
+    // under the same names, with the instrument's memory as it was.
+    void detachPorts();
+    void attachPorts();
+    bool isAttached() const;
+
     QList<LogEntry> log() const;
     void clearLog();
 
@@ -152,6 +158,10 @@ private:
 
     QString portName_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::shared_ptr<winmm::VirtualMidiDevice> createPorts();
+    std::shared_ptr<winmm::VirtualMidiDevice> ports() const;
+
+    mutable std::mutex deviceMutex_; // guards device_ only, never held while sending
     std::shared_ptr<winmm::VirtualMidiDevice> device_;
 
     mutable std::mutex stateMutex_;
