@@ -124,12 +124,6 @@ std::shared_ptr<winmm::VirtualMidiDevice> SimulatedInstrument::createPorts()
         portName_, portName_, [this](const QByteArray &m, std::chrono::steady_clock::time_point t) { receive(m, t); });
 }
 
-std::shared_ptr<winmm::VirtualMidiDevice> SimulatedInstrument::ports() const
-{
-    std::lock_guard lock(deviceMutex_);
-    return device_;
-}
-
 void SimulatedInstrument::detachPorts()
 {
     std::shared_ptr<winmm::VirtualMidiDevice> gone;
@@ -137,7 +131,7 @@ void SimulatedInstrument::detachPorts()
         std::lock_guard lock(deviceMutex_);
         gone = std::move(device_);
     }
-    gone.reset(); // returns once no message is being received any more
+    gone.reset(); // the last reference: returns once no message is being received any more
 }
 
 void SimulatedInstrument::attachPorts()
@@ -149,7 +143,8 @@ void SimulatedInstrument::attachPorts()
 
 bool SimulatedInstrument::isAttached() const
 {
-    return bool(ports());
+    std::lock_guard lock(deviceMutex_);
+    return bool(device_);
 }
 
 void SimulatedInstrument::setModelName(const QByteArray &name)
@@ -483,8 +478,10 @@ void SimulatedInstrument::reply(QByteArray message)
         std::lock_guard lock(stateMutex_);
         log_.append({sinceStartUs(std::chrono::steady_clock::now()), false, message});
     }
-    if (const std::shared_ptr<winmm::VirtualMidiDevice> device = ports())
-        device->send(message);
+    // Under the lock, so that once detachPorts() has returned the ports are gone for good.
+    std::lock_guard lock(deviceMutex_);
+    if (device_)
+        device_->send(message);
 }
 
 int SimulatedInstrument::storedValue(const ValueKey &key) const

@@ -159,9 +159,8 @@ private:
     QString portName_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::shared_ptr<winmm::VirtualMidiDevice> createPorts();
-    std::shared_ptr<winmm::VirtualMidiDevice> ports() const;
 
-    mutable std::mutex deviceMutex_; // guards device_ only, never held while sending
+    mutable std::mutex deviceMutex_; // guards device_; sending under it only posts the message
     std::shared_ptr<winmm::VirtualMidiDevice> device_;
 
     mutable std::mutex stateMutex_;

@@ -5,6 +5,8 @@ namespace kub::skpr::gui {
 SingleShotTimer::SingleShotTimer(QObject *parent) : QObject(parent)
 {
     timer.setSingleShot(true);
+    // A coarse timer may fire a little early; the rules count whole seconds from their event.
+    timer.setTimerType(Qt::PreciseTimer);
     const bool relayed = connect(&timer, SIGNAL(timeout()), this, SIGNAL(timeout()));
     Q_ASSERT(relayed);
     Q_UNUSED(relayed);
