@@ -444,9 +444,12 @@ void MainWindow::reconnect(bool)
         connect(commandProgressIndicator, SIGNAL(hided()), this, SLOT(challengeReconnect()));
         return;
     }
-    // The search under way answers this request as well.
-    if (searchPending)
+    const bool byTimer = sender() == reconnectTimer.get();
+    // The search under way answers this request as well, and is retried when either may be.
+    if (searchPending) {
+        searchByTimer = searchByTimer || byTimer;
         return;
+    }
     etc::Settings *settings = etc::Settings::instance();
     if (!settings->midiAutoSearch) {
         // Whether the ports opened shows in the model name: none without them.
@@ -455,7 +458,7 @@ void MainWindow::reconnect(bool)
         return;
     }
     searchPending = true;
-    searchByTimer = sender() == reconnectTimer.get();
+    searchByTimer = byTimer;
     communicator->deviceHandler()->setPreferredPorts(settings->midiInDevice, settings->midiOutDevice);
     communicator->startReconnect();
 }
