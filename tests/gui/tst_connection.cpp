@@ -11,9 +11,11 @@
 #include <DeviceHandler.h>
 #include <DeviceNotifyRegister.h>
 #include <FinishWaiter.h>
+#include <IPRDecoder.h>
 #include <KeyboardCommunicator.h>
 #include <KeyboardInfo.h>
 #include <MainWindow.h>
+#include <MsgError.h>
 #include <PreferenceWidget.h>
 #include <Settings.h>
 #include <SimulatedInstrument.h>
@@ -537,13 +539,28 @@ void TestConnection::synchronousReadsEndWhileTheInstrumentIsGone()
     } else if (how == "unplugged") {
         instrument_->detachPorts();
     } else {
-        // The reply is held back until the ports have gone.
+        // The reply is held back until the ports have gone, which is as soon as the instrument
+        // has the request for its name.
         instrument_->setReplyDelay(kReplyTimeoutMs / 2);
         instrument_->clearLog();
         unplugger = std::thread([this] {
+            const auto asksForTheName = [](const SimulatedInstrument::LogEntry &entry) {
+                sysex::IPRDecoder request;
+                try {
+                    request.decode(entry.bytes);
+                } catch (const sysex::msg_error &) {
+                    return false;
+                }
+                return entry.incoming && request.header().area.category == sysex::PS::System &&
+                       request.header().parameterId == 0 && request.header().length == 7;
+            };
             const QDeadlineTimer limit(kEventWaitMs);
-            while (instrument_->log().isEmpty() && !limit.hasExpired())
+            for (;;) {
+                const QList<SimulatedInstrument::LogEntry> log = instrument_->log();
+                if (limit.hasExpired() || std::any_of(log.cbegin(), log.cend(), asksForTheName))
+                    break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             instrument_->detachPorts();
         });
     }
