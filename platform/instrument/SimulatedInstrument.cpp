@@ -281,10 +281,33 @@ qint64 SimulatedInstrument::sinceStartUs(std::chrono::steady_clock::time_point t
     return std::chrono::duration_cast<std::chrono::microseconds>(t - start_).count();
 }
 
+void SimulatedInstrument::setMinimumMessageInterval(int ms)
+{
+    std::lock_guard lock(queueMutex_);
+    minimumMessageIntervalMs_ = qMax(ms, 0);
+    lastHandOverMs_.reset();
+}
+
+int SimulatedInstrument::lostMessageCount() const
+{
+    std::lock_guard lock(queueMutex_);
+    return lostMessages_;
+}
+
 void SimulatedInstrument::receive(const QByteArray &message, std::chrono::steady_clock::time_point handedOver)
 {
+    using namespace std::chrono;
     {
         std::lock_guard lock(queueMutex_);
+        // The MIDI layer's clock: whole milliseconds of the steady clock.
+        const qint64 ms = duration_cast<milliseconds>(handedOver.time_since_epoch()).count();
+        const bool tooClose = minimumMessageIntervalMs_ > 0 && lastHandOverMs_
+                              && ms - *lastHandOverMs_ < minimumMessageIntervalMs_;
+        lastHandOverMs_ = ms;
+        if (tooClose) {
+            ++lostMessages_;
+            return;
+        }
         inbox_.push_back({sinceStartUs(handedOver), true, message});
     }
     wake_.notify_one();

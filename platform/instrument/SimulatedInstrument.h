@@ -104,6 +104,12 @@ public:
     // misreporting instrument would; nullopt ends that.
     void setQueryOverride(int parameterId, std::optional<int> value);
     void setReplyDelay(int ms);
+    // Loses every message the program hands over less than ms after the one before (counted in
+    // the whole milliseconds of the MIDI layer's clock, as its send pacing counts them), like an
+    // instrument whose input overflows; 0 loses nothing. Lost messages take no effect and are
+    // not logged.
+    void setMinimumMessageInterval(int ms);
+    int lostMessageCount() const;
 
     // Unplugging: the ports leave the system's port lists, ports the program still holds open
     // carry nothing any more; replies still being made are lost. Attaching brings the ports back
@@ -181,10 +187,14 @@ private:
     QList<LogEntry> log_;
     BulkResponder bulk_; // used on the instrument's thread only, but for its fault settings
 
-    std::mutex queueMutex_;
+    mutable std::mutex queueMutex_;
     std::condition_variable wake_;
     std::deque<LogEntry> inbox_;
     bool stopping_ = false;
+    // The input's overflow, on the delivery thread under queueMutex_.
+    int minimumMessageIntervalMs_ = 0;
+    std::optional<qint64> lastHandOverMs_;
+    int lostMessages_ = 0;
     std::thread thread_;
 };
 

@@ -259,6 +259,8 @@ void TestWaveConverter::refusals_data()
     QTest::newRow("same depth") << "bits16" << stereo16 << "out.wav" << 1;
     QTest::newRow("12-bit source") << "bits16" << twelve << "out.wav" << 6;
     QTest::newRow("12-bit target") << "bits12" << stereo16 << "out.wav" << 6;
+    QTest::newRow("frame too wide for its block size")
+            << "bits32" << wav::file(format(16384, 16), QByteArray(2 * 16384, '\0')) << "out.wav" << 6;
     QTest::newRow("not a WAV file") << "bits8" << QByteArray("MThd") << "out.wav" << 3;
     QTest::newRow("0 bits per sample") << "bits8" << zeroBits << "out.wav" << 3;
     QTest::newRow("missing source") << "bits8" << QByteArray() << "out.wav" << 4;

@@ -42,6 +42,8 @@ private slots:
     void identifiesItself();
     void describesTheSelectedArea();
     void clearsTheTestBuffer();
+    void testBufferKeepsTheLastValueOfEveryElement();
+    void losesMessagesSentTooCloseTogether();
     void faultyReplies_data();
     void faultyReplies();
     void logsBothDirections();
@@ -197,6 +199,42 @@ void TestInstrument::clearsTheTestBuffer()
     QCOMPARE(read(PS::System, PS::Work, 0, 194, 248, 8), (QVector<int>{0, 0, 1, 2, 3, 4, 5, 6}));
     writeSystem(193, 1);
     QCOMPARE(read(PS::System, PS::Work, 0, 194, 248, 8), QVector<int>(8, 0));
+}
+
+void TestInstrument::testBufferKeepsTheLastValueOfEveryElement()
+{
+    for (int e = 0; e < 256; ++e) {
+        write(PS::System, PS::Work, 0, 194, e, {0});
+        write(PS::System, PS::Work, 0, 194, e, {e % 2 ? 0 : 9});
+        write(PS::System, PS::Work, 0, 194, e, {e % 128});
+    }
+    for (int first = 0; first < 256; first += 8) {
+        QVector<int> expected;
+        for (int e = first; e < first + 8; ++e)
+            expected << e % 128;
+        QCOMPARE(read(PS::System, PS::Work, 0, 194, first, 8), expected);
+    }
+}
+
+void TestInstrument::losesMessagesSentTooCloseTogether()
+{
+    // Back to back, far below the interval: only the first write takes effect.
+    instrument_->setMinimumMessageInterval(1000);
+    write(PS::System, PS::Work, 0, 194, 0, {5});
+    write(PS::System, PS::Work, 0, 194, 1, {6});
+    write(PS::System, PS::Work, 0, 194, 2, {7});
+    QTRY_COMPARE(instrument_->lostMessageCount(), 2);
+    instrument_->setMinimumMessageInterval(0);
+    QCOMPARE(read(PS::System, PS::Work, 0, 194, 0, 3), (QVector<int>{5, 0, 0}));
+
+    // Paced at the interval by the port layer's own clock: nothing is lost, however late the
+    // machine runs.
+    instrument_->setMinimumMessageInterval(20);
+    handler_->outWaitTime = 20;
+    write(PS::System, PS::Work, 0, 194, 1, {6});
+    write(PS::System, PS::Work, 0, 194, 2, {7});
+    QCOMPARE(read(PS::System, PS::Work, 0, 194, 0, 3), (QVector<int>{5, 6, 7}));
+    QCOMPARE(instrument_->lostMessageCount(), 2);
 }
 
 void TestInstrument::faultyReplies_data()

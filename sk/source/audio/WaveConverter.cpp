@@ -132,6 +132,9 @@ int WaveConverter::convertBitDepth(const QString &sourcePath, const QString &out
     if (!isSupportedDepth(sourceBits) || !isSupportedDepth(targetBits))
         return ConversionResult::Unsupported;
     const int targetBytes = bytesPerSample(targetBits);
+    // A frame wider than the header's 16-bit block size field cannot be written truthfully.
+    if (quint32(targetBytes) * info.channels > 0xFFFF)
+        return ConversionResult::Unsupported;
     const quint64 frames = info.dataSize / info.blockAlign;
     const quint64 dataSize = frames * quint64(targetBytes) * info.channels;
     SampleRewrite rewrite(*this, info);

@@ -1,5 +1,7 @@
 #include "PreferenceWidget.h"
 
+#include "MessageDialog.h"
+#include "WaitingNotifierWindow.h"
 #include "ui_PreferenceWidget.h"
 
 #include <DeviceHandler.h>
@@ -7,34 +9,90 @@
 #include <Settings.h>
 
 #include <QDir>
+#include <QFile>
 
 namespace kub::skpr::gui {
 
 namespace {
 
+// White on red over the label's whole text.
+QString alertText(const QString &text)
+{
+    return QStringLiteral("<span style=\"color:#FFFFFF; background-color:#FF0000\">%1</span>").arg(text.toHtmlEscaped());
+}
+
+// The first line of the revision the program was built from.
+QString buildRevision()
+{
+    QFile file(QStringLiteral(":/revision.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readLine()).trimmed();
+}
+
+void selectEntry(QComboBox *box, const QString &text)
+{
+    box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
 void fill(QComboBox *box, const QStringList &names, const QString &saved)
 {
-    const QSignalBlocker blocker(box);
-    box->clear();
     box->addItems(names);
-    box->setCurrentIndex(names.indexOf(saved));
+    selectEntry(box, saved);
 }
 
 } // namespace
 
-PreferenceWidget::PreferenceWidget(QWidget *parent) : QWidget(parent), ui(new Ui::PreferenceWidget)
+PreferenceWidget::PreferenceWidget(QWidget *parent)
+    : QWidget(parent), ui(new Ui::PreferenceWidget),
+      calibrationTiming(std::make_unique<MidiOutIntervalCalibration::Timing>())
 {
     ui->setupUi(this);
+    wire(ui->toolButtonBrowsePcDirectory, SIGNAL(gotDirectoryPath(QString)), ui->lineEditPcDirectory,
+         SLOT(setPathText(QString)));
+    wire(ui->lineEditPcDirectory, SIGNAL(textChangedOriginal(QString)), this, SLOT(setMainDataDirectory(QString)));
+    wire(ui->lineEditPcDirectory, SIGNAL(textChangedOriginal(QString)), ui->toolButtonBrowsePcDirectory,
+         SLOT(setDefaultPath(QString)));
+    wire(ui->midiDeviceAutoSearch, SIGNAL(toggled(bool)), this, SLOT(setMidiDeviceAutoSearch(bool)));
+    wire(ui->midiInDevice, SIGNAL(currentTextChanged(QString)), this, SLOT(setMidiInDeviceName(QString)));
+    wire(ui->midiOutDevice, SIGNAL(currentTextChanged(QString)), this, SLOT(setMidiOutDeviceName(QString)));
+    wire(&searchTimer, SIGNAL(timeout()), this, SLOT(startMidiDeviceSearch()));
+    searchTimer.setSingleShot(true);
+    searchTimer.setInterval(kSearchDelayMs);
+
+    ui->revisionLabel->setText(tr("Revision : %1").arg(buildRevision()));
     ui->version->setText(tr("Version : %1").arg(QStringLiteral("1.0.1")));
-    ui->revisionLabel->setText(tr("Revision : %1").arg(QStringLiteral(TONALIS_REVISION)));
-    ui->copyright->setText(tr("Copyright (C) VORAN Corporation. All rights reserved."));
-    ui->midiDeviceStateLabel->clear();
+    ui->copyright->setText(tr("Copyright (C) 2026 Tonalis for QN-4T"));
+    ui->calibrateMidiOutIntervalButton->setEnabled(false);
 }
 
 PreferenceWidget::~PreferenceWidget() = default;
 
+void PreferenceWidget::wire(const QObject *sender, const char *signal, const QObject *receiver, const char *member)
+{
+    const bool made = connect(sender, signal, receiver, member);
+    Q_ASSERT_X(made, "PreferenceWidget", signal);
+    Q_UNUSED(made);
+}
+
+void PreferenceWidget::setCalibrationTiming(std::unique_ptr<MidiOutIntervalCalibration::Timing> timing)
+{
+    calibrationTiming = std::move(timing);
+}
+
+QString PreferenceWidget::intervalText(uint ms)
+{
+    return tr("Interval : ") + (ms == 0 ? tr("No Wait") : tr("%1 msec").arg(ms));
+}
+
 void PreferenceWidget::reloadMidiDeviceList()
 {
+    acceptingChanges = false;
+    const etc::Settings *settings = etc::Settings::instance();
+    const QString savedIn = settings->midiInDevice;
+    const QString savedOut = settings->midiOutDevice;
+    ui->midiInDevice->clear();
+    ui->midiOutDevice->clear();
     QStringList ins, outs;
     if (communicator) {
         midi::DeviceHandler *ports = communicator->deviceHandler();
@@ -44,37 +102,129 @@ void PreferenceWidget::reloadMidiDeviceList()
         for (const midi::OutDeviceInfo &info : std::as_const(ports->outDeviceInfoList))
             outs << info.name();
     }
+    // A box whose saved name is not among the ports shows no entry rather than the first one.
+    fill(ui->midiInDevice, ins, savedIn);
+    fill(ui->midiOutDevice, outs, savedOut);
+    acceptingChanges = true;
+}
+
+void PreferenceWidget::selectSavedPorts()
+{
     const etc::Settings *settings = etc::Settings::instance();
-    fill(ui->midiInDevice, ins, settings->midiInDevice);
-    fill(ui->midiOutDevice, outs, settings->midiOutDevice);
+    selectEntry(ui->midiInDevice, settings->midiInDevice);
+    selectEntry(ui->midiOutDevice, settings->midiOutDevice);
 }
 
 void PreferenceWidget::reload()
 {
+    reloading = true;
     const etc::Settings *settings = etc::Settings::instance();
     reloadMidiDeviceList();
     etc::Settings::createDirectoryIfMissing(settings->mainDataDirectory);
     ui->lineEditPcDirectory->setPathText(QDir(settings->mainDataDirectory).absolutePath());
     ui->midiDeviceAutoSearch->setChecked(settings->midiAutoSearch);
-    ui->midiInDevice->setEnabled(!settings->midiAutoSearch);
-    ui->midiOutDevice->setEnabled(!settings->midiAutoSearch);
-    ui->midiOutInterval->setText(settings->midiOutWaitTime == 0
-                                     ? tr("Interval : No Wait")
-                                     : tr("Interval : %1 msec").arg(settings->midiOutWaitTime));
+    selectSavedPorts();
+    ui->midiOutInterval->setText(intervalText(settings->midiOutWaitTime));
+    reloading = false;
+}
+
+void PreferenceWidget::setMidiDeviceAutoSearch(bool b)
+{
+    ui->midiInDevice->setEnabled(!b);
+    ui->midiOutDevice->setEnabled(!b);
+    if (ignoresChanges())
+        return;
+    etc::Settings *settings = etc::Settings::instance();
+    if (b != settings->midiAutoSearch) {
+        settings->midiAutoSearch = b;
+        settings->save();
+    }
+    searchTimer.start();
+}
+
+void PreferenceWidget::setMidiInDeviceName(QString name)
+{
+    takePortName(etc::Settings::instance()->midiInDevice, name);
+}
+
+void PreferenceWidget::setMidiOutDeviceName(QString name)
+{
+    takePortName(etc::Settings::instance()->midiOutDevice, name);
+}
+
+void PreferenceWidget::takePortName(QString &saved, const QString &name)
+{
+    if (ignoresChanges())
+        return;
+    if (!name.isEmpty() && name != saved) {
+        saved = name;
+        etc::Settings::instance()->save();
+    }
+    searchTimer.start(); // also for the saved name: the user asked for that port again
+}
+
+void PreferenceWidget::setMainDataDirectory(QString path)
+{
+    if (reloading)
+        return;
+    etc::Settings *settings = etc::Settings::instance();
+    if (path != settings->mainDataDirectory) {
+        settings->mainDataDirectory = path;
+        settings->save();
+    }
+}
+
+void PreferenceWidget::on_midiDeviceReload_clicked()
+{
+    reloadMidiDeviceList();
+    searchTimer.start();
+}
+
+void PreferenceWidget::startMidiDeviceSearch()
+{
+    ui->calibrateMidiOutIntervalButton->setEnabled(false);
+    ui->midiDeviceStateLabel->setText(tr("Connecting..."));
+    emit midiDeviceConnectionRequired();
 }
 
 void PreferenceWidget::onSuccessMidiDeviceConnection()
 {
     reloadMidiDeviceList();
     ui->midiDeviceStateLabel->setText(tr("Connection OK"));
+    acceptingChanges = false;
+    selectSavedPorts();
     ui->calibrateMidiOutIntervalButton->setEnabled(true);
+    acceptingChanges = true;
 }
 
 void PreferenceWidget::onFailMidiDeviceConnection()
 {
     reloadMidiDeviceList();
-    ui->midiDeviceStateLabel->setText(
-        QStringLiteral("<span style=\"color:#FFFFFF; background-color:#FF0000\">%1</span>").arg(tr("Communication Error")));
+    ui->midiDeviceStateLabel->setText(alertText(tr("Communication Error")));
+}
+
+void PreferenceWidget::on_calibrateMidiOutIntervalButton_clicked()
+{
+    if (!communicator || !communicator->deviceHandler()->isOpen()) {
+        ui->calibrateMidiOutIntervalButton->setEnabled(false);
+        return;
+    }
+    if (!MessageDialog::askCalibrateMidiOutInterval())
+        return;
+    WaitingNotifierWindow waiting; // closes as the calibration ends, whichever way
+    waiting.showIfPermitted();
+    ui->midiOutInterval->setText(tr("Calibrating..."));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    const std::optional<int> found = MidiOutIntervalCalibration(communicator, *calibrationTiming).run();
+    if (!found) {
+        ui->midiOutInterval->setText(alertText(tr("Calibration Failed")));
+        return;
+    }
+    etc::Settings *settings = etc::Settings::instance();
+    settings->midiOutWaitTime = uint(*found);
+    settings->save();
+    ui->midiOutInterval->setText(intervalText(settings->midiOutWaitTime));
 }
 
 } // namespace kub::skpr::gui

@@ -1,0 +1,33 @@
+#include "DirectoryDialogToolButton.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace kub::skpr::gui {
+
+DirectoryDialogToolButton::DirectoryDialogToolButton(QWidget *parent) : QToolButton(parent)
+{
+    const bool ok = connect(this, SIGNAL(clicked()), this, SLOT(getDirectoryPath()));
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+}
+
+void DirectoryDialogToolButton::setDefaultPath(QString path)
+{
+    defaultPath_ = path;
+}
+
+QString DirectoryDialogToolButton::systemFolderDialog(QWidget *parent, const QString &startFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, QString(), startFolder, QFileDialog::ShowDirsOnly);
+}
+
+void DirectoryDialogToolButton::getDirectoryPath()
+{
+    const QString path = folderDialog(this, defaultPath_);
+    // A cancelled dialog gives an empty path; a folder removed meanwhile is no choice either.
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        emit gotDirectoryPath(path);
+}
+
+} // namespace kub::skpr::gui
