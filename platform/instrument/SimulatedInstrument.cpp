@@ -103,8 +103,7 @@ SimulatedInstrument::SimulatedInstrument(const QString &portName)
     setModelName(kModelName);
     setRevision(kRevision);
     setBulkSessionEnabled(true);
-    device_ = winmm::VirtualMidiDevice::createTimed(
-        portName, portName, [this](const QByteArray &m, std::chrono::steady_clock::time_point t) { receive(m, t); });
+    device_ = createPorts();
     thread_ = std::thread([this] { run(); });
 }
 
@@ -116,7 +115,36 @@ SimulatedInstrument::~SimulatedInstrument()
     }
     wake_.notify_all();
     thread_.join();
-    device_.reset(); // returns once no message is being received any more
+    detachPorts();
+}
+
+std::shared_ptr<winmm::VirtualMidiDevice> SimulatedInstrument::createPorts()
+{
+    return winmm::VirtualMidiDevice::createTimed(
+        portName_, portName_, [this](const QByteArray &m, std::chrono::steady_clock::time_point t) { receive(m, t); });
+}
+
+void SimulatedInstrument::detachPorts()
+{
+    std::shared_ptr<winmm::VirtualMidiDevice> gone;
+    {
+        std::lock_guard lock(deviceMutex_);
+        gone = std::move(device_);
+    }
+    gone.reset(); // the last reference: returns once no message is being received any more
+}
+
+void SimulatedInstrument::attachPorts()
+{
+    std::lock_guard lock(deviceMutex_);
+    if (!device_)
+        device_ = createPorts();
+}
+
+bool SimulatedInstrument::isAttached() const
+{
+    std::lock_guard lock(deviceMutex_);
+    return bool(device_);
 }
 
 void SimulatedInstrument::setModelName(const QByteArray &name)
@@ -473,7 +501,10 @@ void SimulatedInstrument::reply(QByteArray message)
         std::lock_guard lock(stateMutex_);
         log_.append({sinceStartUs(std::chrono::steady_clock::now()), false, message});
     }
-    device_->send(message);
+    // Under the lock, so that once detachPorts() has returned the ports are gone for good.
+    std::lock_guard lock(deviceMutex_);
+    if (device_)
+        device_->send(message);
 }
 
 int SimulatedInstrument::storedValue(const ValueKey &key) const

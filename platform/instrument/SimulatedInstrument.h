@@ -111,6 +111,13 @@ public:
     void setMinimumMessageInterval(int ms);
     int lostMessageCount() const;
 
+    // Unplugging: the ports leave the system's port lists, ports the program still holds open
+    // carry nothing any more; replies still being made are lost. Attaching brings the ports back
+    // under the same names, with the instrument's memory as it was.
+    void detachPorts();
+    void attachPorts();
+    bool isAttached() const;
+
     QList<LogEntry> log() const;
     void clearLog();
 
@@ -157,6 +164,9 @@ private:
 
     QString portName_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::shared_ptr<winmm::VirtualMidiDevice> createPorts();
+
+    mutable std::mutex deviceMutex_; // guards device_; sending under it only posts the message
     std::shared_ptr<winmm::VirtualMidiDevice> device_;
 
     mutable std::mutex stateMutex_;

@@ -47,6 +47,7 @@ private slots:
     void faultyReplies_data();
     void faultyReplies();
     void logsBothDirections();
+    void unpluggedPortsVanishAndComeBack();
 
     void bulkWriteStoresOnEnd();
     void bulkWriteAnswersBrokenPacketsWithErr();
@@ -324,6 +325,41 @@ QByteArray packet(PS::Category category, PS::MemType memType, int number, const 
     sysex::HBSEncoder hbs(category, memType, quint16(number));
     hbs.setData(data);
     return hbs.encode();
+}
+
+// Unplugging takes the ports out of the lists and silences those still open; plugging in again
+// brings them back with the memory as it was.
+void TestInstrument::unpluggedPortsVanishAndComeBack()
+{
+    const auto listed = [this] {
+        handler_->refreshDeviceLists();
+        const auto in = std::find_if(handler_->inDeviceInfoList.cbegin(), handler_->inDeviceInfoList.cend(),
+                                     [this](const auto &i) { return i.name() == instrument_->portName(); });
+        const auto out = std::find_if(handler_->outDeviceInfoList.cbegin(), handler_->outDeviceInfoList.cend(),
+                                      [this](const auto &o) { return o.name() == instrument_->portName(); });
+        return QPair<bool, bool>(in != handler_->inDeviceInfoList.cend(), out != handler_->outDeviceInfoList.cend());
+    };
+    const int volume = sysex::PsGetParameterId(PS::Patch, QStringLiteral("PATCH_PART_VOLUME"));
+    write(PS::Patch, PS::User, 5, volume, 0, {42}, {3});
+    QCOMPARE(read(PS::Patch, PS::User, 5, volume, 0, 1, {3}), QVector<int>{42});
+    QCOMPARE(listed(), qMakePair(true, true));
+
+    instrument_->detachPorts();
+    QVERIFY(!instrument_->isAttached());
+    QCOMPARE(listed(), qMakePair(false, false));
+    QVERIFY(read(PS::Patch, PS::User, 5, volume, 0, 1, {3}, kSilenceWaitMs).isEmpty()); // the open ports carry nothing
+    QVERIFY(!handler_->openByNames(instrument_->portName(), instrument_->portName()));
+    instrument_->detachPorts(); // twice is once
+
+    instrument_->attachPorts();
+    instrument_->attachPorts(); // twice is once: one pair in the lists
+    QVERIFY(instrument_->isAttached());
+    QCOMPARE(listed(), qMakePair(true, true));
+    QCOMPARE(std::count_if(handler_->inDeviceInfoList.cbegin(), handler_->inDeviceInfoList.cend(),
+                           [this](const auto &i) { return i.name() == instrument_->portName(); }),
+             1);
+    QVERIFY(handler_->openByNames(instrument_->portName(), instrument_->portName()));
+    QCOMPARE(read(PS::Patch, PS::User, 5, volume, 0, 1, {3}), QVector<int>{42});
 }
 
 void TestInstrument::bulkWriteStoresOnEnd()

@@ -1,5 +1,6 @@
 #include "../PrivateHome.h"
 #include "../TestFiles.h"
+#include "DeviceNotifyRegister.h"
 #include "FileSystem.h"
 #include "MultipleRunDetector.h"
 #include "ShellFileOperations.h"
@@ -12,7 +13,32 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using kub::skpr::etc::DeviceBroadcast;
+using kub::skpr::etc::DeviceChangeEvent;
 using kub::skpr::etc::MultipleRunDetector;
+
+Q_DECLARE_METATYPE(std::optional<DeviceBroadcast>)
+
+namespace {
+
+// A window that notes the device broadcasts it receives.
+class BroadcastWindow : public QObject
+{
+public:
+    QList<DeviceBroadcast> received;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != DeviceChangeEvent::eventType())
+            return QObject::event(event);
+        const auto *change = static_cast<DeviceChangeEvent *>(event);
+        received.append({change->change(), change->devicePath()});
+        return true;
+    }
+};
+
+} // namespace
 
 // The Windows file, disk and process services, run in a private home whose configuration, data
 // and runtime folders main() sets before anything asks for them.
@@ -40,6 +66,11 @@ private slots:
     void lockThatCannotBeMadeCountsAsRunning();
     void defaultLockIsInTheRuntimeFolder();
     void secondProgramExitsWithMinusOne();
+    void instrumentBroadcast_data();
+    void instrumentBroadcast();
+    void ueventBroadcast_data();
+    void ueventBroadcast();
+    void injectedBroadcastReachesTheWindow();
 
 private:
     QString home;
@@ -298,6 +329,94 @@ void TestWin32::secondProgramExitsWithMinusOne()
     killed.kill();
     QVERIFY(killed.waitForFinished(60000));
     QCOMPARE(runOnce(&errors), 0);
+}
+
+void TestWin32::instrumentBroadcast_data()
+{
+    QTest::addColumn<QString>("devicePath");
+    QTest::addColumn<bool>("instrument");
+    const QString usbClass = "#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+    QTest::newRow("instrument") << R"(\\?\USB#VID_0BFE&PID_2C91#5&1a2b3c&0&2)" + usbClass << true;
+    QTest::newRow("lower case") << R"(\\?\usb#vid_0bfe&pid_2c91#1-2)" + usbClass << true;
+    QTest::newRow("mixed case") << R"(\\?\USB#Vid_0bFE&pID_2c91#1-2)" + usbClass << true;
+    QTest::newRow("other product") << R"(\\?\USB#VID_0BFE&PID_2C92#1-2)" + usbClass << false;
+    QTest::newRow("other vendor") << R"(\\?\USB#VID_0BFF&PID_2C91#1-2)" + usbClass << false;
+    QTest::newRow("ids apart") << R"(\\?\USB#VID_0BFE&MI_00&PID_2C91#1-2)" + usbClass << false;
+    QTest::newRow("volume") << R"(\\?\STORAGE#Volume#{53f5630d-b6bf-11d0-94f2-00a0c91efb8b})" << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestWin32::instrumentBroadcast()
+{
+    QFETCH(QString, devicePath);
+    QFETCH(bool, instrument);
+    QCOMPARE(kub::skpr::etc::isInstrumentDeviceBroadcast(devicePath), instrument);
+}
+
+void TestWin32::ueventBroadcast_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<std::optional<DeviceBroadcast>>("broadcast");
+    const auto uevent = [](const char *action, QByteArrayList fields) {
+        const QByteArray path = "/devices/pci0000:00/0000:00:14.0/usb1/1-2";
+        fields.prepend("DEVPATH=" + path);
+        fields.prepend(QByteArray("ACTION=") + action);
+        fields.prepend(action + QByteArray("@") + path);
+        return fields.join('\0') + '\0';
+    };
+    const QByteArrayList usbDevice{"SUBSYSTEM=usb", "DEVTYPE=usb_device", "PRODUCT=bfe/2c91/110", "SEQNUM=2071"};
+    const QString instrumentPath = R"(\\?\USB#VID_0BFE&PID_2C91#1-2#{A5DCBF10-6530-11D2-901F-00C04FB951ED})";
+    QTest::newRow("instrument plugged in")
+        << uevent("add", usbDevice) << std::optional(DeviceBroadcast{DeviceChangeEvent::Arrival, instrumentPath});
+    QTest::newRow("instrument unplugged")
+        << uevent("remove", usbDevice)
+        << std::optional(DeviceBroadcast{DeviceChangeEvent::RemoveComplete, instrumentPath});
+    QTest::newRow("another device")
+        << uevent("add", {"SUBSYSTEM=usb", "DEVTYPE=usb_device", "PRODUCT=46d/c52b/1211"})
+        << std::optional(DeviceBroadcast{DeviceChangeEvent::Arrival,
+                                         R"(\\?\USB#VID_046D&PID_C52B#1-2#{A5DCBF10-6530-11D2-901F-00C04FB951ED})"});
+    QTest::newRow("driver bound") << uevent("bind", usbDevice) << std::optional<DeviceBroadcast>();
+    QTest::newRow("interface of the device")
+        << uevent("add", {"SUBSYSTEM=usb", "DEVTYPE=usb_interface", "PRODUCT=bfe/2c91/110"})
+        << std::optional<DeviceBroadcast>();
+    QTest::newRow("sound card") << uevent("add", {"SUBSYSTEM=sound", "PRODUCT=bfe/2c91/110"})
+                                << std::optional<DeviceBroadcast>();
+    QTest::newRow("no product") << uevent("add", {"SUBSYSTEM=usb", "DEVTYPE=usb_device"})
+                                << std::optional<DeviceBroadcast>();
+    QTest::newRow("product not hexadecimal")
+        << uevent("add", {"SUBSYSTEM=usb", "DEVTYPE=usb_device", "PRODUCT=bfe/xyz/110"})
+        << std::optional<DeviceBroadcast>();
+    QTest::newRow("id beyond 16 bits")
+        << uevent("add", {"SUBSYSTEM=usb", "DEVTYPE=usb_device", "PRODUCT=10bfe/2c91/110"})
+        << std::optional<DeviceBroadcast>();
+    QTest::newRow("no header") << QByteArrayList{"ACTION=add", "SUBSYSTEM=usb", "DEVTYPE=usb_device", "PRODUCT=bfe/2c91/1"}.join('\0')
+                               << std::optional<DeviceBroadcast>();
+    QTest::newRow("device manager's copy") << QByteArray("libudev\0\xfe\xed\xca\xfe", 12) + uevent("add", {})
+                                           << std::optional<DeviceBroadcast>();
+    QTest::newRow("empty") << QByteArray() << std::optional<DeviceBroadcast>();
+}
+
+void TestWin32::ueventBroadcast()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(std::optional<DeviceBroadcast>, broadcast);
+    const std::optional<DeviceBroadcast> made = kub::skpr::etc::deviceBroadcastFromUevent(datagram);
+    QCOMPARE(made.has_value(), broadcast.has_value());
+    if (made) {
+        QCOMPARE(made->change, broadcast->change);
+        QCOMPARE(made->devicePath, broadcast->devicePath);
+    }
+}
+
+void TestWin32::injectedBroadcastReachesTheWindow()
+{
+    BroadcastWindow window;
+    auto *notices = new kub::skpr::etc::DeviceNotifyRegister(&window);
+    QCOMPARE(notices->parent(), &window);
+    notices->inject(DeviceChangeEvent::Arrival, "path one");
+    notices->inject(DeviceChangeEvent::RemoveComplete, "path two");
+    QCOMPARE(window.received, (QList<DeviceBroadcast>{{DeviceChangeEvent::Arrival, "path one"},
+                                                      {DeviceChangeEvent::RemoveComplete, "path two"}}));
 }
 
 int main(int argc, char **argv)

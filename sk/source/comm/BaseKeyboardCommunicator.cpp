@@ -17,6 +17,9 @@ BaseKeyboardCommunicator::BaseKeyboardCommunicator(QObject *parent)
                                  Qt::DirectConnection);
     Q_ASSERT(relayed);
     Q_UNUSED(relayed);
+    const bool searched = connect(deviceHandler_, SIGNAL(searchFinished(bool)), this, SLOT(searchFinished(bool)));
+    Q_ASSERT(searched);
+    Q_UNUSED(searched);
     thread_ = new CommunicationThread;
     thread_->start(QThread::InheritPriority);
 }
@@ -71,6 +74,19 @@ bool BaseKeyboardCommunicator::reconnectByNames(const QString &inName, const QSt
     clearCommandQueues();
     connected_ = deviceHandler_->openByNames(inName, outName);
     return connected_;
+}
+
+void BaseKeyboardCommunicator::startReconnect()
+{
+    clearCommandQueues();
+    connected_ = false;
+    deviceHandler_->startSearch();
+}
+
+void BaseKeyboardCommunicator::searchFinished(bool found)
+{
+    connected_ = found;
+    emit reconnected(found);
 }
 
 void BaseKeyboardCommunicator::closeDevice()

@@ -31,6 +31,9 @@ public:
     // Drop every queued command, then open the ports by search or by the given names.
     bool reconnect();
     bool reconnectByNames(const QString &inName, const QString &outName);
+    // reconnect() with the search off the calling thread, which keeps its events going:
+    // reconnected() tells the outcome. A call while a search runs only drops the queued commands.
+    void startReconnect();
     void closeDevice();
     bool isConnected() const { return connected_; }
 
@@ -49,12 +52,14 @@ public:
 signals:
     void newHeavyCommandRegistered();
     void cancelRequestedFromCommand();
+    void reconnected(bool found);
 
 protected:
     static void discardAll(const QList<CommandPtr> &dropped);
 
 private slots:
     void cancelWiredCommands();
+    void searchFinished(bool found);
 
 protected:
     // The one communicator, created as a T on first use and owned by the application object.

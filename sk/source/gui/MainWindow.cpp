@@ -9,6 +9,7 @@
 #include "WaitingNotifierWindow.h"
 
 #include <DeviceHandler.h>
+#include <DeviceNotifyRegister.h>
 #include <EditorSettings.h>
 #include <InDevice.h>
 #include <KeyboardCommunicator.h>
@@ -45,6 +46,7 @@ KeyboardInfo *acceptedModel(QString &modelName, comm::KeyboardCommunicator *comm
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     CloseLockable::setMainWindow(this);
+    new etc::DeviceNotifyRegister(this);
     WaitingNotifierWindow::setSuppressed(true);
     setupUi(this);
     const QString toolSheet = toolButtonStyleSheet();
@@ -62,6 +64,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     makeConnectionsBeforeFirstAttempt();
     replaceChecker = new DataReplaceUserConfirmChecker(this);
     communicator = comm::KeyboardCommunicator::instance();
+    wire(communicator, SIGNAL(reconnected(bool)), this, SLOT(reconnectSearchFinished(bool)));
 
     comboBoxPackage->setPackage(&treeViewPackageContents->package);
     tabWidgetPackage->setCurrentWidget(tabPackageCurrent);
@@ -441,22 +444,46 @@ void MainWindow::reconnect(bool)
         connect(commandProgressIndicator, SIGNAL(hided()), this, SLOT(challengeReconnect()));
         return;
     }
+    const bool byTimer = sender() == reconnectTimer.get();
+    // The search under way answers this request as well, and is retried when either may be.
+    if (searchPending) {
+        searchByTimer = searchByTimer || byTimer;
+        return;
+    }
     etc::Settings *settings = etc::Settings::instance();
     if (!settings->midiAutoSearch) {
+        // Whether the ports opened shows in the model name: none without them.
         communicator->reconnectByNames(settings->midiInDevice, settings->midiOutDevice);
-    } else if (communicator->reconnect()) {
+        communicator->requestModelName(this, SLOT(reconnectResult(QString)));
+        return;
+    }
+    searchPending = true;
+    searchByTimer = byTimer;
+    communicator->deviceHandler()->setPreferredPorts(settings->midiInDevice, settings->midiOutDevice);
+    communicator->startReconnect();
+}
+
+void MainWindow::reconnectSearchFinished(bool found)
+{
+    if (!searchPending)
+        return; // a search this window did not ask for
+    searchPending = false;
+    if (found) {
+        etc::Settings *settings = etc::Settings::instance();
         const midi::DeviceHandler *ports = communicator->deviceHandler();
         settings->midiInDevice = ports->inDevice->info().name();
         settings->save();
         settings->midiOutDevice = ports->outDevice->info().name();
         settings->save();
-    } else if (sender() == &reconnectTimer && retryCount <= 3) {
+        communicator->requestModelName(this, SLOT(reconnectResult(QString)));
+        return;
+    }
+    // No port answered, so there is nobody to ask for a model name: the attempt has failed, once.
+    reconnectResult(QString());
+    if (searchByTimer && retryCount <= 3) {
         ++retryCount;
         startReconnectTimer(3000);
-    } else {
-        reconnectResult(QString());
     }
-    communicator->requestModelName(this, SLOT(reconnectResult(QString)));
 }
 
 bool MainWindow::reconnectResult(QString modelName)
@@ -522,10 +549,31 @@ void MainWindow::startReconnectTimer(int msec)
 {
     if (connected)
         return;
-    reconnectTimer.stop();
-    connect(&reconnectTimer, SIGNAL(timeout()), this, SLOT(challengeReconnect()), Qt::UniqueConnection);
-    reconnectTimer.setSingleShot(true);
-    reconnectTimer.start(msec);
+    reconnectTimer->stop();
+    connect(reconnectTimer.get(), SIGNAL(timeout()), this, SLOT(challengeReconnect()), Qt::UniqueConnection);
+    reconnectTimer->start(msec);
+}
+
+void MainWindow::setReconnectTimer(SingleShotTimer *timer)
+{
+    reconnectTimer.reset(timer);
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == etc::DeviceChangeEvent::eventType())
+        deviceChangeEvent(static_cast<const etc::DeviceChangeEvent *>(event));
+    return QMainWindow::event(event);
+}
+
+void MainWindow::deviceChangeEvent(const etc::DeviceChangeEvent *event)
+{
+    if (!etc::isInstrumentDeviceBroadcast(event->devicePath()))
+        return;
+    if (event->change() == etc::DeviceChangeEvent::Arrival)
+        devicePluggedEvent();
+    else if (event->change() == etc::DeviceChangeEvent::RemoveComplete)
+        deviceUnpluggedEvent();
 }
 
 void MainWindow::setKeyboardDisconnected()

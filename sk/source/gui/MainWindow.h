@@ -5,15 +5,20 @@
 // instrument's connection and decides at close whether the program may end.
 
 #include "CloseLockable.h"
+#include "SingleShotTimer.h"
 #include "ui_MainWindow.h"
 
 #include <CommandErrorCode.h>
 
 #include <QMainWindow>
-#include <QTimer>
+
+#include <memory>
 
 namespace kub::skpr::comm {
 class KeyboardCommunicator;
+}
+namespace kub::skpr::etc {
+class DeviceChangeEvent;
 }
 
 namespace kub::skpr::gui {
@@ -39,6 +44,8 @@ public:
     void connectProgress(QObject *source, const char *startSlot);
 
     bool isConnected() const { return connected; }
+    // The timer the retries after a device arrival run on; the window owns it.
+    void setReconnectTimer(SingleShotTimer *timer);
 
     // Every connection the constructor made by signature, with whether it took.
     struct Connection {
@@ -73,6 +80,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Device arrival and removal broadcasts reach the window as events; all go on to the base.
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private slots:
@@ -94,6 +103,7 @@ private slots:
     void setErrorTextToKeyoardProgressBar();
     void onClickModeButton();
     void slotParameterEditorInitializeProgress(double value);
+    void reconnectSearchFinished(bool found);
 
 private:
     struct Mode {
@@ -112,12 +122,16 @@ private:
     void setKeyboardWidgetsEnabled(bool enabled);
     void startReconnectTimer(int msec);
     void setKeyboardDisconnected();
+    void deviceChangeEvent(const etc::DeviceChangeEvent *event);
     // Whether the instrument still answers as an accepted model; makes it current when so.
     bool acceptInstrument(QString modelName);
 
     bool connected = false;
-    QTimer reconnectTimer;
+    std::unique_ptr<SingleShotTimer> reconnectTimer = std::make_unique<SingleShotTimer>();
     int retryCount = 0;
+    // A search of the current attempt runs; whether the reconnect timer started that attempt.
+    bool searchPending = false;
+    bool searchByTimer = false;
     SplashWindow *splash = nullptr;
     bool reconnectDone = false;
     bool closeLocked = false;

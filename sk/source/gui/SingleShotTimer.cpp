@@ -1,0 +1,30 @@
+#include "SingleShotTimer.h"
+
+namespace kub::skpr::gui {
+
+SingleShotTimer::SingleShotTimer(QObject *parent) : QObject(parent)
+{
+    timer.setSingleShot(true);
+    // A coarse timer may fire a little early; the rules count whole seconds from their event.
+    timer.setTimerType(Qt::PreciseTimer);
+    const bool relayed = connect(&timer, SIGNAL(timeout()), this, SIGNAL(timeout()));
+    Q_ASSERT(relayed);
+    Q_UNUSED(relayed);
+}
+
+void SingleShotTimer::start(int msec)
+{
+    timer.start(msec);
+}
+
+void SingleShotTimer::stop()
+{
+    timer.stop();
+}
+
+bool SingleShotTimer::isActive() const
+{
+    return timer.isActive();
+}
+
+} // namespace kub::skpr::gui
