@@ -17,6 +17,12 @@ class DataPackageContentsTreeView : public BaseTreeView
 public:
     explicit DataPackageContentsTreeView(QWidget *parent = nullptr);
 
+    // Placeholders until the list's own drag rules come: no drags, no drops, no deletes.
+    void dropItems(const QModelIndex &target, const QMimeData *data) override;
+    data::MimeData *createMimeData(const QModelIndexList &indexes) override;
+    bool acceptsFileUrls() const override;
+    void sendToTrash() override;
+
     // True when the caller may discard the current package.
     bool confirmSaveIfModified();
 
@@ -34,7 +40,6 @@ public slots:
 signals:
     void reloaded(QVariant package);
     void notifyPackageFileName(QString name);
-    void allReloadRequired();
     void notifyMemoryDisplayRequired(bool visible);
     void notifyCategoryCurrentMemory(int used);
     void notifyCategoryTotalMemory(int total);
