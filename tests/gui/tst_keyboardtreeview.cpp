@@ -81,6 +81,9 @@ private slots:
     void memoryPercentage();
     void onlyRowsNearTheVisibleOnesAreRead();
     void rowsShowWhatTheAreasHold();
+    void reloadKeepsThePlaceOfTheSameCategory();
+    void toneRowsShowTheTemplateSize_data();
+    void toneRowsShowTheTemplateSize();
     void fiveFailuresGiveOneMessage();
     void filesDroppedOnRowsAreSent_data();
     void filesDroppedOnRowsAreSent();
@@ -341,6 +344,48 @@ void TestKeyboardTreeView::rowsShowWhatTheAreasHold()
     QVERIFY(communicator_->reconnect());
 }
 
+void TestKeyboardTreeView::reloadKeepsThePlaceOfTheSameCategory()
+{
+    auto list = makeList();
+    QVERIFY(list);
+    QScrollBar *bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int place = bar->value();
+    QVERIFY(place > 0);
+    list->reload();
+    QCOMPARE(bar->value(), place);
+    list->reload(data::SongDataCategory::instance());
+    QCOMPARE(bar->value(), 0);
+}
+
+void TestKeyboardTreeView::toneRowsShowTheTemplateSize_data()
+{
+    QTest::addColumn<const data::DataCategory *>("category");
+    QTest::newRow("melody") << static_cast<const data::DataCategory *>(data::MelodyDataCategory::instance());
+    QTest::newRow("drum") << static_cast<const data::DataCategory *>(data::DrumDataCategory::instance());
+    QTest::newRow("layer tone") << static_cast<const data::DataCategory *>(data::LayerToneDataCategory::instance());
+}
+
+void TestKeyboardTreeView::toneRowsShowTheTemplateSize()
+{
+    // Tones live in the Tone areas, numbered across all tone kinds; the list shows its own
+    // numbering and the size every tone of the kind has, whatever the instrument counts.
+    QFETCH(const data::DataCategory *, category);
+    const int toneArea = category->globalNumber(3);
+    instrument_->setArea(PS::Tone, PS::User, toneArea, true, QStringLiteral("Bright Keys"), 123);
+    auto list = makeList();
+    QVERIFY(list);
+    list->reload(category);
+    QVERIFY(settled(*list));
+    const auto *rows = static_cast<QStandardItemModel *>(list->model());
+    QCOMPARE(rows->rowCount(), data::currentKeyboardInfo->areaCount(category));
+    QCOMPARE(rows->item(3, 1)->text().trimmed(), QStringLiteral("Bright Keys"));
+    QCOMPARE(rows->item(3, 2)->text(), list->sizeText(quint64(category->emptyDataSize())));
+    QVERIFY(rows->item(2, 2)->text().isEmpty());
+    QVERIFY(queriedAreas(*instrument_).contains(toneArea));
+    instrument_->setArea(PS::Tone, PS::User, toneArea, false, QString(), 0);
+}
+
 void TestKeyboardTreeView::fiveFailuresGiveOneMessage()
 {
     instrument_->failAreaQueries(5);
@@ -410,6 +455,10 @@ void TestKeyboardTreeView::filesDroppedOnRowsAreSent()
 
     QCOMPARE(registered.size(), areas.size());
     QCOMPARE(rowNames(*list, row, int(areas.size())), QStringList(areas.size(), KeyboardTreeView::kQueuedText));
+    // What is read of a waiting row meanwhile is not shown.
+    QVERIFY(QMetaObject::invokeMethod(list.get(), "onFinishAreaDataLoad", Q_ARG(QVariant, QVariant::fromValue(
+        comm::AreaData{0, PS::PhraseDir, row, true, QStringLiteral("Stale"), 10}))));
+    QCOMPARE(rowNames(*list, row, 1), QStringList{KeyboardTreeView::kQueuedText});
     QVERIFY(settled(*list));
     QCOMPARE(bulkStarts(*instrument_), areas.size());
     QStringList titles;
