@@ -2,23 +2,28 @@
 // retries and their message, the memory bar, sending dropped files to areas, clearing areas and
 // the replace question of a batch.
 
+#include "../PrivateHome.h"
 #include "ScriptedPresenter.h"
 
 #include <AbstractFile.h>
 #include <CommandResults.h>
 #include <DataCategories.h>
+#include <DataPackage.h>
 #include <DataReplaceUserConfirmChecker.h>
 #include <GenericChecker.h>
 #include <KeyboardCommunicator.h>
 #include <KeyboardInfo.h>
 #include <MessageDialog.h>
 #include <MimeData.h>
+#include <Settings.h>
 #include <SysexFrame.h>
 #include <lists/KeyboardTreeView.h>
 #include <lists/RemoteTreeViewStackedWidget.h>
 
 #include <SimulatedInstrument.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -93,6 +98,7 @@ private slots:
     void resultsWithoutACategoryAreErrors_data();
     void resultsWithoutACategoryAreErrors();
     void yesToAllIsAskedOncePerBatch();
+    void packageElementsAreSent();
     void stackedListPages();
 
 private:
@@ -608,6 +614,41 @@ void TestKeyboardTreeView::yesToAllIsAskedOncePerBatch()
     QCOMPARE(presenter_->boxes.size(), 2);
 }
 
+void TestKeyboardTreeView::packageElementsAreSent()
+{
+    // Paths inside the data folder (made when missing) or anywhere; elements of another category
+    // than the list shows are sent as well, without marking the list's rows.
+    const QString dataFolder = folder_.filePath(QStringLiteral("data"));
+    etc::Settings::instance()->mainDataDirectory = dataFolder;
+    auto list = makeList();
+    QVERIFY(list);
+    list->scrollTo(list->model()->index(20, 1));
+    QVERIFY(settled(*list));
+    QVERIFY(!QDir(dataFolder).exists());
+    QSignalSpy errors(list.get(), SIGNAL(notifyError(comm::CommandErrorCode::T,QString)));
+    data::DataPackage package;
+    package.elements = {{phrase(), 20, QStringLiteral("take.ZPH")},
+                        {phrase(), 21, writeFile(QStringLiteral("elsewhere.ZPH"), phrase()->emptyTemplateData(0))},
+                        {data::SongDataCategory::instance(), 2, QStringLiteral("song.ZSQ")}};
+    list->applyDataPackage(&package); // creates the folder; the files are not there yet
+    QVERIFY(QDir(dataFolder).exists());
+    QCOMPARE(rowNames(*list, 20, 2), (QStringList{QString(), KeyboardTreeView::kQueuedText}));
+    QCOMPARE(errors.size(), 2);
+    QVERIFY(settled(*list));
+
+    QVERIFY(QFile::copy(folder_.filePath(QStringLiteral("elsewhere.ZPH")), dataFolder + "/take.ZPH"));
+    const QString song = writeFile(QStringLiteral("song.ZSQ"), data::SongDataCategory::instance()->emptyTemplateData(0));
+    QVERIFY(QFile::copy(song, dataFolder + "/song.ZSQ"));
+    instrument_->clearLog();
+    list->applyDataPackage(&package);
+    QCOMPARE(rowNames(*list, 20, 2), QStringList(2, KeyboardTreeView::kQueuedText));
+    QVERIFY(settled(*list));
+    QCOMPARE(bulkStarts(*instrument_), 3);
+    QVERIFY(instrument_->areaExists(PS::PhraseDir, PS::User, 20));
+    QVERIFY(instrument_->areaExists(PS::SongDir, PS::User, 2));
+    instrument_->setArea(PS::SongDir, PS::User, 2, false, QString(), 0);
+}
+
 void TestKeyboardTreeView::stackedListPages()
 {
     gui::RemoteTreeViewStackedWidget pages;
@@ -621,5 +662,13 @@ void TestKeyboardTreeView::stackedListPages()
     QCOMPARE(pages.currentIndex(), 0);
 }
 
-QTEST_MAIN(TestKeyboardTreeView)
+int main(int argc, char **argv)
+{
+    const QTemporaryDir home;
+    if (!usePrivateHome(home))
+        return 1;
+    QApplication app(argc, argv);
+    TestKeyboardTreeView test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_keyboardtreeview.moc"
