@@ -88,7 +88,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     setGeometry(settings->windowGeometry);
     fitIntoAvailableGeometry(this);
-    comboBoxNormal->reload();
 
     // The pictures are the same for every firmware of the model.
     const KeyboardInfo *model = KeyboardInfo::all().first();
@@ -102,6 +101,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     reconnect(true);
     while (!reconnectDone)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    // The transfer page's lists get their category once the attempt has judged the instrument (an
+    // accepted answer fills them itself), so the instrument list never keeps asking an instrument
+    // that has not answered yet and ends the start with an error box.
+    if (!connected)
+        comboBoxNormal->reload();
 
     packageNewButton->click();
     commandProgressIndicator->hide();
