@@ -5,11 +5,9 @@
 // The time includes the list's 100 ms rest before each page's reads. Counters: the queries the
 // instrument answered, the distinct areas among them (each area is to be read once) and the pages.
 
+#include "SimulatedConnection.h"
+
 #include <DataCategories.h>
-#include <DeviceHandler.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <SimulatedInstrument.h>
 #include <lists/KeyboardTreeView.h>
 
 #include <QApplication>
@@ -25,16 +23,9 @@ using gui::KeyboardTreeView;
 
 namespace {
 
-struct Bench {
-    platform::instrument::SimulatedInstrument instrument;
-    comm::KeyboardCommunicator *communicator = comm::KeyboardCommunicator::instance();
-    QString model = QStringLiteral("QN-4T");
-
+struct Bench : SimulatedConnection {
     Bench()
     {
-        communicator->reconnectByNames(instrument.portName(), instrument.portName());
-        communicator->deviceHandler()->outWaitTime = 0;
-        data::currentKeyboardInfo = data::KeyboardInfo::find(model, platform::instrument::SimulatedInstrument::kRevision);
         for (int area = 0; area < 1000; area += 3)
             instrument.setArea(sysex::PS::PhraseDir, sysex::PS::User, area, true, QStringLiteral("Phrase %1").arg(area),
                                1000 + area);

@@ -3,11 +3,9 @@
 // Reports bytes per second and the time per acknowledged packet, measured from the command's
 // start to its end (the instrument's answering included, the synchronous caller's polling not).
 
+#include "SimulatedConnection.h"
+
 #include <BulkSendCommand.h>
-#include <DeviceHandler.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <SimulatedInstrument.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -25,18 +23,8 @@ namespace {
 
 constexpr int kStageSettingBytes = 11612;
 
-struct Bench {
-    platform::instrument::SimulatedInstrument instrument;
-    comm::KeyboardCommunicator *communicator = comm::KeyboardCommunicator::instance();
-    QString model = QStringLiteral("QN-4T");
-
-    Bench()
-    {
-        communicator->reconnectByNames(instrument.portName(), instrument.portName());
-        communicator->deviceHandler()->outWaitTime = 0;
-        instrument.setMemorySize(sysex::PS::Patch, sysex::PS::User, 200 * kStageSettingBytes);
-        data::currentKeyboardInfo = data::KeyboardInfo::find(model, platform::instrument::SimulatedInstrument::kRevision);
-    }
+struct Bench : SimulatedConnection {
+    Bench() { instrument.setMemorySize(sysex::PS::Patch, sysex::PS::User, 200 * kStageSettingBytes); }
 };
 
 Bench &bench()

@@ -1,9 +1,7 @@
 // One parameter change, from the communicator call to the bytes leaving the output port.
 //   build/bench/bench_comm
 
-#include <DeviceHandler.h>
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include "SimulatedConnection.h"
 
 #include <ParameterCommands.h>
 
@@ -18,26 +16,14 @@
 using namespace kub::skpr;
 using Clock = std::chrono::steady_clock;
 
-// The communicator on the simulated instrument's ports, sending without pauses; null (and the
-// benchmark skipped) when they cannot be opened.
-static comm::KeyboardCommunicator *connectedTo(platform::instrument::SimulatedInstrument &instrument,
-                                               benchmark::State &state)
-{
-    comm::KeyboardCommunicator *communicator = comm::KeyboardCommunicator::instance();
-    if (!communicator->reconnectByNames(instrument.portName(), instrument.portName())) {
-        state.SkipWithError("no simulated instrument");
-        return nullptr;
-    }
-    communicator->deviceHandler()->outWaitTime = 0;
-    return communicator;
-}
-
 static void BM_ParameterChangeLatency(benchmark::State &state)
 {
-    platform::instrument::SimulatedInstrument instrument;
-    comm::KeyboardCommunicator *communicator = connectedTo(instrument, state);
-    if (!communicator)
+    SimulatedConnection simulated;
+    if (!simulated.connected) {
+        state.SkipWithError("no simulated instrument");
         return;
+    }
+    comm::KeyboardCommunicator *communicator = simulated.communicator;
     std::atomic<Clock::rep> sentAt{0};
     QObject::connect(communicator->deviceHandler(), &midi::DeviceHandler::sent, communicator,
                      [&](const QByteArray &) { sentAt = Clock::now().time_since_epoch().count(); },
@@ -65,10 +51,12 @@ BENCHMARK(BM_ParameterChangeLatency)
 // raw round trip plus the hand-over to and from the communication thread.
 static void BM_SynchronousParameterRead(benchmark::State &state)
 {
-    platform::instrument::SimulatedInstrument instrument;
-    comm::KeyboardCommunicator *communicator = connectedTo(instrument, state);
-    if (!communicator)
+    SimulatedConnection simulated;
+    if (!simulated.connected) {
+        state.SkipWithError("no simulated instrument");
         return;
+    }
+    comm::KeyboardCommunicator *communicator = simulated.communicator;
     for (auto _ : state) {
         bool ok = false;
         benchmark::DoNotOptimize(communicator->requestSingleValue(&ok, sysex::PS::System, 183));
