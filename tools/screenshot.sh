@@ -6,6 +6,7 @@
 # Starts build/sk/source/tonalis under a private X server (Xvfb) with a private HOME, so no
 # settings leak in or out, waits for the main window, optionally switches to the page of a mode
 # button (its object name, e.g. toolButtonPreference), and writes the window as a PNG.
+# With SCREENSHOT_DATA_FILES set to a folder, its files are put in the private data folder first.
 # Installs Xvfb and xwd (Debian packages xvfb, x11-apps) when they are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,6 +37,10 @@ pids+=($!)
 for _ in $(seq 100); do xwininfo -display "$display" -root >/dev/null 2>&1 && break; sleep 0.1; done
 
 mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+if [ -n "${SCREENSHOT_DATA_FILES:-}" ]; then
+    data="$home/Documents/VORAN/LBQ/TonalisQN4T/Data"
+    mkdir -p "$data" && cp -p "$SCREENSHOT_DATA_FILES"/* "$data/"
+fi
 env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime" \
     DISPLAY="$display" QT_QPA_PLATFORM=xcb TONALIS_START_MODE="$mode" "$binary" >"$home/out.log" 2>&1 &
 pids+=($!)

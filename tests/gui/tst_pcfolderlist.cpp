@@ -49,8 +49,7 @@ public:
     explicit FolderList(const QString &folder) : gui::LocalTreeView(nullptr), folder(folder)
     {
         setSelectionMode(QAbstractItemView::ExtendedSelection);
-        setSortingEnabled(true);
-        sortByColumn(0, Qt::AscendingOrder);
+        setSortingEnabled(true); // names from A on, unless a test says otherwise
     }
     QDir directory() const override { return QDir(folder); }
     using gui::LocalTreeView::dragEnterEvent;
