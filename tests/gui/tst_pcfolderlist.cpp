@@ -820,10 +820,22 @@ void TestPcFolderList::roundTripThroughTheInstrument()
         list.setCommunicator(communicator_);
         list.reload(drums);
         QSignalSpy finished(&list, SIGNAL(commandFinished(QVariant)));
+        QSignalSpy registered(&list, SIGNAL(newCommandRegistered()));
+        QSignalSpy titles(&list, SIGNAL(commandStarted(QVariant)));
+        QSignalSpy ended(&list, SIGNAL(multipleBulkSendEndCommandStarted()));
         QObject::connect(&list, &gui::LocalTreeView::commandProgress, &list, packet);
         const int boxesBefore = int(presenter_->boxes.size());
         list.dropItems(QModelIndex(), &drag);
+        QCOMPARE(registered.count(), count);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), count, 120000);
+        QCOMPARE(titles.count(), count);
+        for (int kit = 0; kit < count; ++kit) {
+            QCOMPARE(titles.at(kit).first().toString(),
+                     "Receiving from Drum Tone Area "
+                         + data::currentKeyboardInfo->dataNumberText(PS::Drum, PS::User, kit));
+        }
+        // The instrument's bulk session ends after the last of the series.
+        QVERIFY(ended.count() >= 1);
         QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
         QCoreApplication::processEvents();
         int failed = 0;
