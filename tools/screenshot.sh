@@ -7,6 +7,7 @@
 # settings leak in or out, waits for the main window, optionally switches to the page of a mode
 # button (its object name, e.g. toolButtonPreference) and the transfer page's category (its tag,
 # e.g. PHRASE), and writes the window as a PNG. The simulated instrument holds a few sample areas.
+# With SCREENSHOT_DATA_FILES set to a folder, its files are put in the private data folder first.
 # Installs Xvfb and xwd (Debian packages xvfb, x11-apps) when they are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,6 +39,10 @@ pids+=($!)
 for _ in $(seq 100); do xwininfo -display "$display" -root >/dev/null 2>&1 && break; sleep 0.1; done
 
 mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+if [ -n "${SCREENSHOT_DATA_FILES:-}" ]; then
+    data="$home/Documents/VORAN/LBQ/TonalisQN4T/Data"
+    mkdir -p "$data" && cp -p "$SCREENSHOT_DATA_FILES"/* "$data/"
+fi
 env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime" \
     DISPLAY="$display" QT_QPA_PLATFORM=xcb TONALIS_START_MODE="$mode" TONALIS_START_CATEGORY="$category" TONALIS_SAMPLE_AREAS=1 "$binary" >"$home/out.log" 2>&1 &
 pids+=($!)

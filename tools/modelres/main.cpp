@@ -428,6 +428,8 @@ int main(int argc, char **argv)
     ok = writeImage(out, QStringLiteral("kbdbig_373.png"), drawKeyboard(52, 8, 60)) && ok;
     ok = writeImage(out, QStringLiteral("keyboard_451.png"), drawKeyboard(52, 8, 48)) && ok;
     ok = writeImage(out, QStringLiteral("kbdbig_451.png"), drawKeyboard(52, 8, 60)) && ok;
+    // The picture that follows the pointer while the instrument's picture is dragged.
+    ok = writeImage(out, QStringLiteral("kbdbig.png"), drawKeyboard(52, 8, 60)) && ok;
     ok = writeText(out, QStringLiteral("451/ToneArea.txt"), toneArea()) && ok;
     ok = writeText(out, QStringLiteral("451/PresetMelodyNameList.txt"), presetNames("Melody", 300)) && ok;
     ok = writeText(out, QStringLiteral("451/PresetDrumNameList.txt"), presetNames("Drum", 20)) && ok;

@@ -68,8 +68,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     comboBoxPackage->setPackage(&treeViewPackageContents->package);
     tabWidgetPackage->setCurrentWidget(tabPackageCurrent);
-    packageDataKeyboardLabel->setDragStartEnabled(false);
-    packageDataKeyboardLabel->setAcceptedSuffix(QStringLiteral(".ZPK"));
+    packageDataKeyboardLabel->dragOutEnabled = false;
+    packageDataKeyboardLabel->acceptedSuffix = QStringLiteral(".ZPK");
     wire(commandProgressIndicator, SIGNAL(hided()), replaceChecker, SLOT(clearLastSelected()));
 
     keyboardTreeView->setCommunicator(communicator);

@@ -12,9 +12,6 @@ class DataPackageFileTreeView : public PcTreeView
 
 public:
     using PcTreeView::PcTreeView;
-
-signals:
-    void selected(QStringList paths);
 };
 
 } // namespace kub::skpr::gui
