@@ -111,6 +111,8 @@ void TestShellWidgets::categorySelectorReload_data()
                                                   << QList<const_DataCategory *>{} << 0;
     QTest::newRow("masked keeper announces nothing") << 1 << QStringList{"MELODY"} << three
                                                      << QList<const_DataCategory *>{} << 2;
+    QTest::newRow("masked entry before the keeper moves it up") << 2 << QStringList{"MELODY"} << three
+                                                                << QList<const_DataCategory *>{three.at(2)} << 2;
 }
 
 void TestShellWidgets::categorySelectorReload()

@@ -245,6 +245,29 @@ void drawArrow(QPainter &p, bool right)
     p.drawPolygon(arrow);
 }
 
+// The trash box: closed, or with its lid lifted and filled while something is dragged over it.
+void drawTrash(QPainter &p, bool active)
+{
+    if (active) {
+        p.save();
+        p.translate(12, 6);
+        p.rotate(-25);
+        p.translate(-12, -6);
+    }
+    p.drawLine(QPointF(4, 6), QPointF(20, 6));
+    p.drawLine(QPointF(10, 6), QPointF(10, 3));
+    p.drawLine(QPointF(10, 3), QPointF(14, 3));
+    p.drawLine(QPointF(14, 3), QPointF(14, 6));
+    if (active) {
+        p.restore();
+        p.setBrush(QColor(0xD9, 0x53, 0x3B));
+    }
+    p.drawPolygon(QPolygonF({QPointF(6, 7), QPointF(7, 21), QPointF(17, 21), QPointF(18, 7)}));
+    p.setBrush(Qt::NoBrush);
+    for (const qreal x : {10.0, 14.0})
+        p.drawLine(QPointF(x, 10), QPointF(x, 17));
+}
+
 QList<QPair<const char *, std::function<void(QPainter &)>>> toolIcons()
 {
     return {
@@ -253,16 +276,6 @@ QList<QPair<const char *, std::function<void(QPainter &)>>> toolIcons()
              p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 280 * 16);
              p.setBrush(QColor(0x33, 0x3B, 0x45));
              p.drawPolygon(QPolygonF({QPointF(13, 2), QPointF(18, 6), QPointF(12, 9)}));
-         }},
-        {"trash",
-         [](QPainter &p) {
-             p.drawLine(QPointF(4, 6), QPointF(20, 6));
-             p.drawLine(QPointF(10, 6), QPointF(10, 3));
-             p.drawLine(QPointF(10, 3), QPointF(14, 3));
-             p.drawLine(QPointF(14, 3), QPointF(14, 6));
-             p.drawPolyline(QPolygonF({QPointF(6, 6), QPointF(7, 21), QPointF(17, 21), QPointF(18, 6)}));
-             for (const qreal x : {10.0, 14.0})
-                 p.drawLine(QPointF(x, 10), QPointF(x, 17));
          }},
         {"pc",
          [](QPainter &p) {
@@ -400,9 +413,16 @@ int main(int argc, char **argv)
         ok = writeImage(out, QLatin1String(icon.name) + QStringLiteral(".png"), drawIcon(icon, 24)) && ok;
     for (const auto &[name, glyph] : toolIcons())
         ok = writeImage(out, QLatin1String(name) + QStringLiteral(".png"), drawTool(24, glyph)) && ok;
+    ok = writeImage(out, QStringLiteral("trash.png"), drawTool(32, [](QPainter &p) { drawTrash(p, false); })) && ok;
+    ok = writeImage(out, QStringLiteral("trash2.png"), drawTool(32, [](QPainter &p) { drawTrash(p, true); })) && ok;
+    // Clear spacers: one keeps a row of tool buttons at icon height, the other keeps the text of
+    // list rows without an icon of their own in line with the rows that have one.
     QImage spacer(1, 24, QImage::Format_ARGB32_Premultiplied);
     spacer.fill(Qt::transparent);
     ok = writeImage(out, QStringLiteral("spacer_v24.png"), spacer) && ok;
+    QImage space(24, 24, QImage::Format_ARGB32_Premultiplied);
+    space.fill(Qt::transparent);
+    ok = writeImage(out, QStringLiteral("space24.png"), space) && ok;
     // The form's own pictures until the connected model's replace them.
     ok = writeImage(out, QStringLiteral("keyboard_373.png"), drawKeyboard(52, 8, 48)) && ok;
     ok = writeImage(out, QStringLiteral("kbdbig_373.png"), drawKeyboard(52, 8, 60)) && ok;

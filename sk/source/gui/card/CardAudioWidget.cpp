@@ -8,7 +8,7 @@
 namespace kub::skpr::gui {
 
 CardAudioWidget::CardAudioWidget(QWidget *parent)
-    : QWidget(parent), pcWaveFileTreeView(new PcTreeView(this)), cardAudioPlayOnlyTreeView(new BaseTreeView(this))
+    : QWidget(parent), pcWaveFileTreeView(new PcTreeView(this)), cardAudioPlayOnlyTreeView(new PcTreeView(this))
 {
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(tr("PC Audio Files"), this), 0, 0);

@@ -9,4 +9,18 @@ DataPackageAllContentsTreeView::DataPackageAllContentsTreeView(QWidget *parent) 
 
 void DataPackageAllContentsTreeView::reload(QVariant) {}
 
+void DataPackageAllContentsTreeView::dropItems(const QModelIndex &, const QMimeData *) {}
+
+data::MimeData *DataPackageAllContentsTreeView::createMimeData(const QModelIndexList &)
+{
+    return nullptr;
+}
+
+bool DataPackageAllContentsTreeView::acceptsFileUrls() const
+{
+    return false;
+}
+
+void DataPackageAllContentsTreeView::sendToTrash() {}
+
 } // namespace kub::skpr::gui

@@ -13,6 +13,12 @@ class DataPackageAllContentsTreeView : public BaseTreeView
 public:
     explicit DataPackageAllContentsTreeView(QWidget *parent = nullptr);
 
+    // Placeholders until the list's own drag rules come: no drags, no drops, no deletes.
+    void dropItems(const QModelIndex &target, const QMimeData *data) override;
+    data::MimeData *createMimeData(const QModelIndexList &indexes) override;
+    bool acceptsFileUrls() const override;
+    void sendToTrash() override;
+
 public slots:
     void reload(QVariant package);
 };

@@ -40,4 +40,18 @@ void DataPackageContentsTreeView::reload() {}
 
 void DataPackageContentsTreeView::save() {}
 
+void DataPackageContentsTreeView::dropItems(const QModelIndex &, const QMimeData *) {}
+
+data::MimeData *DataPackageContentsTreeView::createMimeData(const QModelIndexList &)
+{
+    return nullptr;
+}
+
+bool DataPackageContentsTreeView::acceptsFileUrls() const
+{
+    return false;
+}
+
+void DataPackageContentsTreeView::sendToTrash() {}
+
 } // namespace kub::skpr::gui

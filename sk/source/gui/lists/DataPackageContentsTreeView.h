@@ -17,6 +17,12 @@ class DataPackageContentsTreeView : public BaseTreeView
 public:
     explicit DataPackageContentsTreeView(QWidget *parent = nullptr);
 
+    // Placeholders until the list's own drag rules come: no drags, no drops, no deletes.
+    void dropItems(const QModelIndex &target, const QMimeData *data) override;
+    data::MimeData *createMimeData(const QModelIndexList &indexes) override;
+    bool acceptsFileUrls() const override;
+    void sendToTrash() override;
+
     // True when the caller may discard the current package.
     bool confirmSaveIfModified();
 

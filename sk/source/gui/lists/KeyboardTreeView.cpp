@@ -18,4 +18,18 @@ void KeyboardTreeView::procForBulkSessionIsEndWithNoError() {}
 
 void KeyboardTreeView::clearIgnoreRow() {}
 
+void KeyboardTreeView::dropItems(const QModelIndex &, const QMimeData *) {}
+
+data::MimeData *KeyboardTreeView::createMimeData(const QModelIndexList &)
+{
+    return nullptr;
+}
+
+bool KeyboardTreeView::acceptsFileUrls() const
+{
+    return false;
+}
+
+void KeyboardTreeView::sendToTrash() {}
+
 } // namespace kub::skpr::gui

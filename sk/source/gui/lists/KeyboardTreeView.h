@@ -18,6 +18,12 @@ class KeyboardTreeView : public BaseTreeView
 public:
     explicit KeyboardTreeView(QWidget *parent = nullptr);
 
+    // Placeholders until the list's own drag rules come: no drags, no drops, no deletes.
+    void dropItems(const QModelIndex &target, const QMimeData *data) override;
+    data::MimeData *createMimeData(const QModelIndexList &indexes) override;
+    bool acceptsFileUrls() const override;
+    void sendToTrash() override;
+
     void setReplaceChecker(DataReplaceUserConfirmChecker *checker) { replaceChecker = checker; }
 
 public slots:

@@ -14,4 +14,18 @@ void PcTreeView::reload(data::const_DataCategory *category)
 
 void PcTreeView::reload() {}
 
+void PcTreeView::dropItems(const QModelIndex &, const QMimeData *) {}
+
+data::MimeData *PcTreeView::createMimeData(const QModelIndexList &)
+{
+    return nullptr;
+}
+
+bool PcTreeView::acceptsFileUrls() const
+{
+    return false;
+}
+
+void PcTreeView::sendToTrash() {}
+
 } // namespace kub::skpr::gui

@@ -14,6 +14,12 @@ class PcTreeView : public BaseTreeView
 public:
     explicit PcTreeView(QWidget *parent = nullptr);
 
+    // Placeholders until the list's own drag rules come: no drags, no drops, no deletes.
+    void dropItems(const QModelIndex &target, const QMimeData *data) override;
+    data::MimeData *createMimeData(const QModelIndexList &indexes) override;
+    bool acceptsFileUrls() const override;
+    void sendToTrash() override;
+
 public slots:
     void reload(kub::skpr::data::const_DataCategory *category);
     void reload();

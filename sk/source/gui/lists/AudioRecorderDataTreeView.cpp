@@ -1,0 +1,20 @@
+#include "AudioRecorderDataTreeView.h"
+
+#include <MimeData.h>
+
+namespace kub::skpr::gui {
+
+AudioRecorderDataTreeView::AudioRecorderDataTreeView(QWidget *parent) : RemoteTreeView(parent) {}
+
+void AudioRecorderDataTreeView::dropItems(const QModelIndex &, const QMimeData *) {}
+
+data::MimeData *AudioRecorderDataTreeView::createMimeData(const QModelIndexList &)
+{
+    return new data::MimeData(this);
+}
+
+void AudioRecorderDataTreeView::dropOntoSelf(const QModelIndex &, const QMimeData *) {}
+
+void AudioRecorderDataTreeView::sendToTrash() {}
+
+} // namespace kub::skpr::gui
