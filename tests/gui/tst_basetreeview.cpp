@@ -14,6 +14,7 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -632,6 +633,9 @@ void TestBaseTreeView::columnsAndLastColumnSelection()
         QVERIFY(!(view->model()->flags(view->model()->index(row, 2)) & Qt::ItemIsSelectable));
     }
     QVERIFY(!view->beginEditSelectedItem());
+    view->selectRows({2});
+    QVERIFY(view->beginEditSelectedItem());
+    QVERIFY(view->viewport()->findChild<QLineEdit *>());
 }
 
 void TestBaseTreeView::spaceIconIsThere()

@@ -296,8 +296,11 @@ void BaseTreeView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void BaseTreeView::wheelEvent(QWheelEvent *event)
 {
-    if (rubberBandActive)
+    // Taken, so that neither the list nor a scrolling parent moves under the band.
+    if (rubberBandActive) {
+        event->accept();
         return;
+    }
     QTreeView::wheelEvent(event);
 }
 

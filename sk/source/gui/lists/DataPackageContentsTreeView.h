@@ -40,7 +40,6 @@ public slots:
 signals:
     void reloaded(QVariant package);
     void notifyPackageFileName(QString name);
-    void allReloadRequired();
     void notifyMemoryDisplayRequired(bool visible);
     void notifyCategoryCurrentMemory(int used);
     void notifyCategoryTotalMemory(int total);
