@@ -248,6 +248,33 @@ void SimulatedInstrument::clearLog()
     log_.clear();
 }
 
+QList<SimulatedInstrument::AreaQuery> SimulatedInstrument::areaQueries() const
+{
+    std::lock_guard lock(stateMutex_);
+    return areaQueries_;
+}
+
+void SimulatedInstrument::clearAreaQueries()
+{
+    std::lock_guard lock(stateMutex_);
+    areaQueries_.clear();
+}
+
+void SimulatedInstrument::failAreaQueries(int count)
+{
+    std::lock_guard lock(stateMutex_);
+    areaQueriesToFail_ = qMax(count, 0);
+}
+
+bool SimulatedInstrument::noteAreaQuery()
+{
+    std::lock_guard lock(stateMutex_);
+    const bool answered = areaQueriesToFail_ == 0;
+    areaQueriesToFail_ = qMax(areaQueriesToFail_ - 1, 0);
+    areaQueries_.append({selectedArea(), answered});
+    return answered;
+}
+
 qint64 SimulatedInstrument::sinceStartUs(std::chrono::steady_clock::time_point t) const
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(t - start_).count();
@@ -314,6 +341,8 @@ void SimulatedInstrument::answerRequest(const QByteArray &message)
     const ParameterHeader h = request.header();
     const PsParameterAttrib &attrib = PsGetParameterAttrib(PS::Category(h.area.category), h.parameterId);
     if (attrib.bitWidth == 0)
+        return;
+    if (h.area.category == PS::System && h.parameterId == CurrentPsExistence && !noteAreaQuery())
         return;
 
     IPSEncoder answer(h.area.category, h.area.memType);

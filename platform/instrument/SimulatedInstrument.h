@@ -109,6 +109,18 @@ public:
     QList<LogEntry> log() const;
     void clearLog();
 
+    // The area queries (the existence of the selected area, which every area read asks first),
+    // in the order they came, with whether they were answered.
+    struct AreaQuery {
+        AreaAddress area;
+        bool answered = true;
+        friend bool operator==(const AreaQuery &, const AreaQuery &) = default;
+    };
+    QList<AreaQuery> areaQueries() const;
+    void clearAreaQueries();
+    // The next count area queries go unanswered; the other replies are not touched.
+    void failAreaQueries(int count);
+
 private:
     struct ValueKey {
         int category, memType, number, parameterId;
@@ -135,6 +147,8 @@ private:
     void handle(const LogEntry &incoming);
     void logIncoming(const LogEntry &incoming);
     void answerRequest(const QByteArray &message);
+    // Logs an area query; false when it is to go unanswered.
+    bool noteAreaQuery();
     void takeWrite(const LogEntry &incoming);
     void takeChannelMessage(const QByteArray &message);
     void switchStageSetting(int channel, int number);
@@ -170,6 +184,8 @@ private:
     ChannelState channels_[16];
     int replyDelayMs_ = 0;
     QList<LogEntry> log_;
+    QList<AreaQuery> areaQueries_;
+    int areaQueriesToFail_ = 0;
     BulkResponder bulk_; // used on the instrument's thread only, but for its fault settings
 
     std::mutex queueMutex_;

@@ -597,6 +597,21 @@ void TestDataFiles::sendChecks()
     QCOMPARE(parsed, result);
     QCOMPARE(file.isNull(), result != 0);
 
+    // The same bytes from disk give the same answer; a file that is not there gives 1.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("data") + category->fileExtension());
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(image);
+    out.close();
+    int loaded = -1;
+    QCOMPARE(loadDataFileForSend(category, modelName, path, &loaded).isNull(), result != 0);
+    QCOMPARE(loaded, result);
+    QVERIFY(!loadDataFileForSend(category, modelName, folder.filePath(QStringLiteral("missing")), &loaded));
+    QCOMPARE(loaded, 1);
+    QVERIFY(!parseDataFileForSend(nullptr, modelName, image, &loaded));
+    QCOMPARE(loaded, 3);
+
     int checked = -1;
     QVERIFY(!checkDataFileForSend(category, 1, category->createFile(), "QN-4T", &checked));
     QCOMPARE(checked, 1);

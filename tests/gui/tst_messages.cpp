@@ -87,6 +87,7 @@ private slots:
     void unansweredReplaceQuestionEndsAtItsTimeLimit();
     void alwaysYes();
     void replaceQuestionKeepsTheBulkSessionAlive();
+    void replaceQuestionSurvivesAHeldGuiThread();
 
 private:
     std::shared_ptr<ScriptedPresenter> presenter_;
@@ -364,16 +365,21 @@ void TestMessages::cancelQuestionClosesOnItsSignal()
 void TestMessages::replaceQuestionFromWorkerThread()
 {
     gui::DataReplaceUserConfirmChecker checker;
-    QSignalSpy relayed(&checker, SIGNAL(waitRequired()));
-    std::atomic_int waitsOnAskingThread{0};
+    // Relayed on the asking thread, so counted with an atomic rather than a signal spy.
+    std::atomic_int relayedOnAskingThread{0};
+    std::atomic_int relayedElsewhere{0};
     QThread *asking = nullptr;
+    connect(&checker, &etc::GenericChecker::waitRequired, &checker, [&] {
+        (QThread::currentThread() == asking ? relayedOnAskingThread : relayedElsewhere) += 1;
+    }, Qt::DirectConnection);
+    std::atomic_int waitsOnAskingThread{0};
     const QMetaObject::Connection counting =
         connect(MessageDialog::instance(), &MessageDialog::waitRequired, MessageDialog::instance(),
                 [&] { waitsOnAskingThread += QThread::currentThread() == asking; }, Qt::DirectConnection);
 
     // The user answers only after the asking thread has waited a few polls.
     presenter_->answer = [&](const gui::MessageBoxContent &, QObject *, const char *) {
-        if (!QTest::qWaitFor([&] { return relayed.count() >= 3; }, 10000))
+        if (!QTest::qWaitFor([&] { return relayedOnAskingThread >= 3; }, 10000))
             return QMessageBox::No;
         return QMessageBox::YesToAll;
     };
@@ -385,6 +391,7 @@ void TestMessages::replaceQuestionFromWorkerThread()
 
     QVERIFY(replaced);
     QVERIFY(waitsOnAskingThread >= 3);
+    QCOMPARE(relayedElsewhere.load(), 0);
     QVERIFY(!presenter_->offGuiThread);
     QCOMPARE(presenter_->texts(), QStringList{"Replace Stage Setting Area 3-7,\nSure?"});
     const gui::MessageBoxContent &box = presenter_->boxes.first();
@@ -394,10 +401,10 @@ void TestMessages::replaceQuestionFromWorkerThread()
     QCOMPARE(presenter_->beeps, 1);
 
     // The relay is gone once answered.
-    QCoreApplication::processEvents();
-    const qsizetype relayedSoFar = relayed.count();
+    const int relayedSoFar = relayedOnAskingThread + relayedElsewhere;
     emit MessageDialog::instance()->waitRequired();
-    QCOMPARE(relayed.count(), relayedSoFar);
+    QCoreApplication::processEvents();
+    QCOMPARE(relayedOnAskingThread + relayedElsewhere, relayedSoFar);
 }
 
 void TestMessages::rememberedAnswers_data()
@@ -555,6 +562,61 @@ void TestMessages::replaceQuestionKeepsTheBulkSessionAlive()
     QCOMPARE(presenter_->boxes.size(), 1);
     QCOMPARE(presenter_->texts(), QStringList{"Replace Melody Tone Area EPN:U:60,\nSure?"});
     QVERIFY(keepAlives() >= 2);
+    QCOMPARE(instrument.areaData(PS::Tone, PS::User, 20), replacement);
+}
+
+
+void TestMessages::replaceQuestionSurvivesAHeldGuiThread()
+{
+    // While the question is open the GUI thread runs a synchronous read of its own, which cannot
+    // start before the asking send has finished. The read gives up within its time limit instead
+    // of waiting for ever, and the send keeps the instrument's session alive all the while.
+    using platform::instrument::SimulatedInstrument;
+    namespace PS = sysex::PS;
+    SimulatedInstrument instrument;
+    std::unique_ptr<comm::KeyboardCommunicator> communicator(comm::KeyboardCommunicator::instance());
+    QVERIFY(communicator->isConnected());
+    QString model = QStringLiteral("QN-4T");
+    data::currentKeyboardInfo = data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
+    comm::AbstractCommand::setDefaultReplyTimeout(200);
+    const QByteArray replacement(100, '\x33');
+    instrument.setAreaData(PS::Tone, PS::User, 20, QByteArray(10, '\x11'));
+
+    auto *buffer = new QBuffer;
+    buffer->setData(replacement);
+    QSharedPointer<comm::BulkSendCommand> send(
+        new comm::BulkSendCommand(communicator->deviceHandler(), PS::Tone, 20, buffer));
+    buffer->setParent(send.data());
+    send->memType = PS::User;
+    gui::DataReplaceUserConfirmChecker checker;
+    send->checker = &checker;
+
+    const auto keepAlives = [&instrument] {
+        int count = 0;
+        for (const auto &entry : instrument.log())
+            count += entry.incoming && entry.bytes.size() > 5 && quint8(entry.bytes[5]) == sysex::Command::EXI;
+        return count;
+    };
+    QString readName = QStringLiteral("unread");
+    int readError = -1;
+    int keepAlivesWhileHeld = 0;
+    presenter_->answer = [&](const gui::MessageBoxContent &, QObject *, const char *) {
+        const int before = keepAlives();
+        readName = communicator->modelName();
+        readError = kub::ted::comm::KeyboardCommunicatorTed::lastSynchronousError();
+        keepAlivesWhileHeld = keepAlives() - before;
+        return QMessageBox::Yes;
+    };
+    QSignalSpy finished(send.data(), SIGNAL(finished(QVariant)));
+    communicator->enqueue(3, send);
+    const bool ended = finished.wait(20000);
+    comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    QVERIFY(ended);
+
+    QCOMPARE(presenter_->boxes.size(), 1);
+    QCOMPARE(readName, QString());
+    QCOMPARE(readError, int(comm::CommandErrorCode::Busy));
+    QVERIFY2(keepAlivesWhileHeld >= 2, qPrintable(QString::number(keepAlivesWhileHeld)));
     QCOMPARE(instrument.areaData(PS::Tone, PS::User, 20), replacement);
 }
 

@@ -139,7 +139,8 @@ bool BulkSendCommand::mayReplace()
         setState(Abort); // an existing area is only replaced when someone agreed
         return false;
     }
-    const bool wired = connect(checker, SIGNAL(waitRequired()), this, SLOT(sendExi()));
+    // The checker signals on this thread while it waits; the keep-alive goes out from here.
+    const bool wired = connect(checker, SIGNAL(waitRequired()), this, SLOT(sendExi()), Qt::DirectConnection);
     Q_ASSERT(wired);
     Q_UNUSED(wired);
     const bool yes = checker->check(QVariant::fromValue(

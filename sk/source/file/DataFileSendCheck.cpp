@@ -30,8 +30,23 @@ QSharedPointer<AbstractFile> checkDataFileForSend(const data::DataCategory *cate
 QSharedPointer<AbstractFile> parseDataFileForSend(const data::DataCategory *category, const QString &modelName,
                                                   const QByteArray &bytes, int *result)
 {
+    if (!category) {
+        *result = FileResult::FormatError;
+        return {};
+    }
     const QSharedPointer<AbstractFile> file = category->createFile();
     return checkDataFileForSend(category, file->parse(bytes), file, modelName.trimmed(), result);
+}
+
+QSharedPointer<AbstractFile> loadDataFileForSend(const data::DataCategory *category, const QString &modelName,
+                                                 const QString &path, int *result)
+{
+    if (!category) {
+        *result = FileResult::FormatError;
+        return {};
+    }
+    const QSharedPointer<AbstractFile> file = category->createFile();
+    return checkDataFileForSend(category, file->load(path), file, modelName.trimmed(), result);
 }
 
 } // namespace kub::skpr::file

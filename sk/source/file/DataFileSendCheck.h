@@ -20,8 +20,11 @@ class AbstractFile;
 QSharedPointer<AbstractFile> checkDataFileForSend(const data::DataCategory *category, int loadResult,
                                                   const QSharedPointer<AbstractFile> &file, const QString &modelName,
                                                   int *result);
-// A new file of the category parsed from bytes and checked as above.
+// A new file of the category parsed from bytes and checked as above; 3 without a category.
 QSharedPointer<AbstractFile> parseDataFileForSend(const data::DataCategory *category, const QString &modelName,
                                                   const QByteArray &bytes, int *result);
+// The same for a file on disk: 1 when it is missing or cannot be read.
+QSharedPointer<AbstractFile> loadDataFileForSend(const data::DataCategory *category, const QString &modelName,
+                                                 const QString &path, int *result);
 
 } // namespace kub::skpr::file

@@ -36,7 +36,10 @@ bool DataReplaceUserConfirmChecker::check(const QVariant &question)
     if (text.isEmpty())
         return false;
 
-    const bool relayed = MessageDialog::connectToInstance(true, SIGNAL(waitRequired()), this, SIGNAL(waitRequired()));
+    // Relayed on the asking thread itself: its keep-alive must not wait for a GUI thread that may
+    // be held up meanwhile (a synchronous read of its own, a nested event loop).
+    const bool relayed = MessageDialog::connectToInstance(true, SIGNAL(waitRequired()), this, SIGNAL(waitRequired()),
+                                                          Qt::DirectConnection);
     const QMessageBox::StandardButton answer = MessageDialog::requestConfirmReplace(text);
     lastSelected_ = answer;
     if (relayed)

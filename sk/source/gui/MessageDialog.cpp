@@ -382,12 +382,13 @@ void MessageDialog::setConfirmReplaceResult(QMessageBox::StandardButton button)
     confirmReplaceResult.compare_exchange_strong(unanswered, int(button));
 }
 
-bool MessageDialog::connectToInstance(bool connect, const char *signal, QObject *receiver, const char *member)
+bool MessageDialog::connectToInstance(bool connect, const char *signal, QObject *receiver, const char *member,
+                                      Qt::ConnectionType type)
 {
     MessageDialog *dialog = instance();
     if (!dialog)
         return false;
-    return connect ? bool(QObject::connect(dialog, signal, receiver, member))
+    return connect ? bool(QObject::connect(dialog, signal, receiver, member, type))
                    : QObject::disconnect(dialog, signal, receiver, member);
 }
 

@@ -87,7 +87,8 @@ public:
     // thread has the answer, the question is abandoned or its time limit has passed.
     static QMessageBox::StandardButton requestConfirmReplace(const QString &text);
 
-    static bool connectToInstance(bool connect, const char *signal, QObject *receiver, const char *member);
+    static bool connectToInstance(bool connect, const char *signal, QObject *receiver, const char *member,
+                                  Qt::ConnectionType type = Qt::AutoConnection);
 
 public slots:
     // Ends a pending replace question with No and closes its box; the program calls it on quitting.
