@@ -17,6 +17,7 @@
 #include <WaitingNotifierWindow.h>
 #include <lists/DataPackageAllContentsTreeView.h>
 #include <lists/DataPackageContentsTreeView.h>
+#include <lists/DataPackageFileTreeView.h>
 #include <package/PackageDataSendButton.h>
 
 #include <QDropEvent>
@@ -28,6 +29,7 @@
 using namespace kub::skpr;
 using gui::DataPackageAllContentsTreeView;
 using gui::DataPackageContentsTreeView;
+using gui::DataPackageFileTreeView;
 using gui::KeyboardEntiretyLabel;
 using gui::MessageDialog;
 using gui::PackageDataSendButton;
@@ -156,6 +158,7 @@ private slots:
     void memoryPercent();
     void memoryBarAndMemoryFull();
     void wholePackageTree();
+    void packageFileList();
 
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -819,6 +822,36 @@ void TestPackage::wholePackageTree()
     QCOMPARE(model->rowCount(), 0);
     QVERIFY(!tree.isEnabled());
     QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestPackage::packageFileList()
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    for (const char *name : {"Live.ZPK", "home.zpk", "Stage.ZPF", "notes.txt"})
+        QVERIFY(writeFile(folder.filePath(name), "x"));
+    QVERIFY(folder.mkpath("Folder.ZPK"));
+
+    DataPackageFileTreeView list;
+    QSignalSpy selected(&list, SIGNAL(selected(QStringList)));
+    list.reload();
+    const QAbstractItemModel *rows = list.model();
+    QStringList names;
+    const QImage packageIcon = QIcon(":/images/package.png").pixmap(24, 24).toImage();
+    QVERIFY(!packageIcon.isNull());
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        names << rows->index(row, 0).data().toString();
+        QCOMPARE(rows->index(row, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(24, 24).toImage(), packageIcon);
+    }
+    names.sort(Qt::CaseInsensitive);
+    QCOMPARE(names, QStringList({"home.zpk", "Live.ZPK"}));
+    QVERIFY(!list.dragPixmap({}).isNull());
+
+    // One selected file arms the send button with its path.
+    selected.clear();
+    const int live = rows->index(0, 0).data().toString() == "Live.ZPK" ? 0 : 1;
+    list.selectionModel()->select(rows->index(live, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QVERIFY(!selected.isEmpty());
+    QCOMPARE(selected.last().first().toStringList(), QStringList({folder.absoluteFilePath("Live.ZPK")}));
 }
 
 QTEST_MAIN(TestPackage)

@@ -1,6 +1,7 @@
 #include "FileUtil.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -26,7 +27,28 @@ void createEmptyFile(const QString &path)
     file.open(QIODevice::WriteOnly);
 }
 
+QDate &fixedToday()
+{
+    static QDate date;
+    return date;
+}
+
 } // namespace
+
+QDate Today()
+{
+    return fixedToday().isValid() ? fixedToday() : QDate::currentDate();
+}
+
+void SetToday(const QDate &date)
+{
+    fixedToday() = date;
+}
+
+QString DatedFileBaseName(const QString &modelName)
+{
+    return modelName.trimmed() + QLatin1Char('_') + Today().toString(QStringLiteral("yyMMdd"));
+}
 
 QDir DirFromPath(const QString &path)
 {
@@ -82,12 +104,19 @@ void RemoveDirContents(const QDir &directory)
 
 QString UniqueFilePath(const QDir &directory, const QString &baseName, const QString &suffix, bool create)
 {
-    QString path = directory.absoluteFilePath(baseName + suffix);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = directory.absoluteFilePath(QStringLiteral("%1(%2)%3").arg(baseName).arg(n).arg(suffix));
-    if (create)
-        createEmptyFile(path);
-    return path;
+    for (int n = 1;; ++n) {
+        const QString path = directory.absoluteFilePath(
+            n == 1 ? baseName + suffix : QStringLiteral("%1(%2)%3").arg(baseName).arg(n).arg(suffix));
+        if (QFileInfo::exists(path))
+            continue;
+        if (!create)
+            return path;
+        // Created only when still free, so a file that appeared meanwhile is never emptied; a
+        // folder that takes no file gives the path all the same and its writer fails.
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !QFileInfo::exists(path))
+            return path;
+    }
 }
 
 QString UniqueFileName(const QDir &directory, const QString &baseName, const QString &suffix, bool create)

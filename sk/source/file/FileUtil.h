@@ -6,6 +6,7 @@
 
 #include "FileNames.h"
 
+#include <QDate>
 #include <QDir>
 #include <QIcon>
 #include <QString>
@@ -28,13 +29,21 @@ void RemoveWorkDir();
 void RemoveDirContents(const QDir &directory);
 
 // The first of "base" + suffix, "base(2)" + suffix, ... not present in directory (suffix with
-// its dot); creates it as an empty file when create is true.
+// its dot); creates it as an empty file when create is true, passing over a name that another
+// writer takes meanwhile.
 QString UniqueFilePath(const QDir &directory, const QString &baseName, const QString &suffix, bool create);
 QString UniqueFileName(const QDir &directory, const QString &baseName, const QString &suffix, bool create);
 // An 8.3-style name not present in directory: prefix (at most 8 characters) and upper-case
 // hexadecimal digits up to 8 characters, "." and suffix.
 QString UniqueRandomFilePath(const QDir &directory, const QString &suffix, bool create, const QString &prefix = {});
 QString UniqueRandomFileName(const QDir &directory, const QString &suffix, bool create, const QString &prefix = {});
+
+// Today's date for dated file names; tests fix it (an invalid date follows the clock again).
+// GUI thread.
+QDate Today();
+void SetToday(const QDate &date);
+// The trimmed model name, "_" and today's date as "yyMMdd" ("QN-4T_210107").
+QString DatedFileBaseName(const QString &modelName);
 
 // Copies under a unique name; false for a missing source, a folder, a missing target folder or a
 // failed copy.

@@ -3,8 +3,11 @@
 #include "FileResultMessages.h"
 #include "MessageBoxPresenter.h"
 
+#include <ShellFileOperations.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMutex>
 #include <QThread>
 
@@ -122,6 +125,10 @@ MessageDialog *MessageDialog::createInstance()
         wired &= bool(connect(app, SIGNAL(aboutToQuit()), dialog, SLOT(abandonConfirmReplace())));
     Q_ASSERT(wired);
     Q_UNUSED(wired);
+    // Copies into the PC folders ask and report through this service.
+    setShellCopyPrompts({askReplaceFile, [](const QString &sourcePath, const QString &) {
+                             request(FileWriteError, QFileInfo(sourcePath).fileName());
+                         }});
     return dialog;
 }
 
@@ -301,6 +308,16 @@ bool MessageDialog::askRestoreFrom(const QString &name)
 bool MessageDialog::askSendPackage(const QString &name)
 {
     return askYesNo(quoted(tr("Send Package "), name));
+}
+
+QMessageBox::StandardButton MessageDialog::askReplaceFile(const QString &path)
+{
+    if (!boxesEnabled)
+        return QMessageBox::No;
+    const QString text = tr("\"%1\" already exists.\nReplace it?").arg(QFileInfo(path).fileName());
+    return ask(text,
+               QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::Cancel,
+               QMessageBox::No);
 }
 
 bool MessageDialog::askCancel(QObject *sender, const char *signal)

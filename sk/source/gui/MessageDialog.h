@@ -80,6 +80,9 @@ public:
     static bool askCalibrateMidiOutInterval();
     static bool askRestoreFrom(const QString &name);
     static bool askSendPackage(const QString &name);
+    // Asked by a copy into a PC folder before a file replaces one of the same name: Yes, Yes to
+    // All, No (the default), No to All or Cancel.
+    static QMessageBox::StandardButton askReplaceFile(const QString &path);
     // The question closes unanswered (false) when sender emits signal meanwhile.
     static bool askCancel(QObject *sender, const char *signal);
 

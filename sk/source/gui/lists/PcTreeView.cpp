@@ -1,31 +1,16 @@
 #include "PcTreeView.h"
 
+#include <Settings.h>
+
 namespace kub::skpr::gui {
 
-PcTreeView::PcTreeView(QWidget *parent) : BaseTreeView(parent)
+PcTreeView::PcTreeView(QWidget *parent) : LocalTreeView(parent) {}
+
+QDir PcTreeView::directory() const
 {
-    setColumns({tr("Name"), tr("Size")});
+    const QString folder = etc::Settings::instance()->mainDataDirectory;
+    QDir().mkpath(folder);
+    return QDir(folder);
 }
-
-void PcTreeView::reload(data::const_DataCategory *category)
-{
-    this->category = category;
-}
-
-void PcTreeView::reload() {}
-
-void PcTreeView::dropItems(const QModelIndex &, const QMimeData *) {}
-
-data::MimeData *PcTreeView::createMimeData(const QModelIndexList &)
-{
-    return nullptr;
-}
-
-bool PcTreeView::acceptsFileUrls() const
-{
-    return false;
-}
-
-void PcTreeView::sendToTrash() {}
 
 } // namespace kub::skpr::gui

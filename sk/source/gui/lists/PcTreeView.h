@@ -1,34 +1,20 @@
 #pragma once
 
-// A list of data files in a PC folder. Listing, renaming, deleting, receiving and extracting come
-// with the transfer page's lists.
+// The data files of one category in the data folder of the settings.
 
-#include "BaseTreeView.h"
+#include "LocalTreeView.h"
 
 namespace kub::skpr::gui {
 
-class PcTreeView : public BaseTreeView
+class PcTreeView : public LocalTreeView
 {
     Q_OBJECT
 
 public:
     explicit PcTreeView(QWidget *parent = nullptr);
 
-    // Placeholders until the list's own drag rules come: no drags, no drops, no deletes.
-    void dropItems(const QModelIndex &target, const QMimeData *data) override;
-    data::MimeData *createMimeData(const QModelIndexList &indexes) override;
-    bool acceptsFileUrls() const override;
-    void sendToTrash() override;
-
-public slots:
-    void reload(kub::skpr::data::const_DataCategory *category);
-    void reload();
-
-signals:
-    void fileDeleted();
-    void fileRenamed();
-    void multipleBulkSendEndCommandStarted();
-    void entiretyKeyboardDropped();
+    // The settings' data folder, created when missing.
+    QDir directory() const override;
 };
 
 } // namespace kub::skpr::gui
