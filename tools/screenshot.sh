@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Takes a picture of the running program as a user sees it.
 #
-#   tools/screenshot.sh [output.png] [mode button]
+#   tools/screenshot.sh [output.png] [mode button] [package file]
 #
 # Starts build/sk/source/tonalis under a private X server (Xvfb) with a private HOME, so no
-# settings leak in or out, waits for the main window, optionally switches to the page of a mode
-# button (its object name, e.g. toolButtonPreference), and writes the window as a PNG.
+# settings leak in or out, waits for the main window, optionally opens a package file in the
+# package editor and switches to the page of a mode button (its object name, e.g.
+# toolButtonPackageEdit), and writes the window as a PNG.
 # Installs Xvfb and xwd (Debian packages xvfb, x11-apps) when they are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-screenshot.png}")
 mode=${2:-}
+package=${3:+$(realpath -m "$3")}
 binary="$root/build/sk/source/tonalis"
 title="VORAN Tonalis for QN-4T"
 
@@ -37,7 +39,8 @@ for _ in $(seq 100); do xwininfo -display "$display" -root >/dev/null 2>&1 && br
 
 mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
 env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime" \
-    DISPLAY="$display" QT_QPA_PLATFORM=xcb TONALIS_START_MODE="$mode" "$binary" >"$home/out.log" 2>&1 &
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb TONALIS_START_MODE="$mode" TONALIS_OPEN_PACKAGE="$package" \
+    "$binary" >"$home/out.log" 2>&1 &
 pids+=($!)
 
 # The main window carries the product title, followed by " <Disconnected>" without an instrument.
