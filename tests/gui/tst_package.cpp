@@ -146,6 +146,7 @@ private slots:
     void reopenedPackageShowsTheSameItems();
     void failedOpenKeepsThePackage_data();
     void failedOpenKeepsThePackage();
+    void packageOfAnUnknownModel();
     void confirmBeforeDiscarding_data();
     void confirmBeforeDiscarding();
     void longNamesAreCut_data();
@@ -535,6 +536,28 @@ void TestPackage::failedOpenKeepsThePackage()
     QVERIFY(editor.view.save());
     QCOMPARE(editor.names().mid(1, 2), QStringList({"item0.ZPF", "Stage.ZPF"}));
     QCOMPARE(presenter_->boxes.size(), 1);
+}
+
+void TestPackage::packageOfAnUnknownModel()
+{
+    const QString path = writePackage(dir_, "QN-9", {{"PATCH", 0}});
+    Editor editor;
+    editor.chosen = path;
+    editor.view.openFile();
+    QSignalSpy reloaded(&editor.view, SIGNAL(reloaded(QVariant)));
+    editor.show(data::PatchDataCategory::instance());
+    QCOMPARE(editor.view.packageFilePath, path);
+    QCOMPARE(editor.view.model()->rowCount(), 0);
+    QVERIFY(editor.view.isEnabled());
+    QCOMPARE(reloaded.count(), 0);
+    QTRY_COMPARE(presenter_->texts(), QStringList({"File Format Error\nQN-9.zpk"}));
+
+    DataPackageAllContentsTreeView tree;
+    tree.reload(QVariant::fromValue(editor.view.package));
+    QCOMPARE(tree.model()->rowCount(), 0);
+    QVERIFY(tree.isEnabled());
+    QTRY_COMPARE(presenter_->boxes.size(), 2);
+    QVERIFY(presenter_->texts().last().startsWith("File Format Error\n"));
 }
 
 void TestPackage::confirmBeforeDiscarding_data()

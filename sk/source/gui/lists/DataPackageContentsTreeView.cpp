@@ -152,7 +152,6 @@ bool DataPackageContentsTreeView::load(const QString &filePath)
         MessageDialog::request(MessageDialog::FileReadError, fileName);
         return false;
     }
-    dataDirectory();
     file::PackageFile loaded;
     if (!loaded.load(copy->fileName())) {
         MessageDialog::request(MessageDialog::FileFormatError, fileName);
