@@ -10,6 +10,7 @@
 #include <SimulatedInstrument.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QToolButton>
 
 #include <memory>
@@ -29,6 +30,19 @@ void stopCommunication()
     communicator->clearCommandQueues();
     communicator->closeDevice();
     delete communicator;
+}
+
+// For screenshots: some used areas, so the lists look as on an instrument in use. Twelve phrases
+// of about 6 KB fill part of the phrase memory beyond what its empty areas take.
+void fillSampleAreas(platform::instrument::SimulatedInstrument &instrument)
+{
+    namespace PS = sysex::PS;
+    const QStringList stageSettings{"Grand Stage", "Warm Pad Split", "Jazz Trio", "Organ Layer", "Strings Duo"};
+    for (int i = 0; i < stageSettings.size(); ++i)
+        instrument.setArea(PS::Patch, PS::User, i * 2, true, stageSettings[i], 11612);
+    for (int i = 0; i < 12; ++i)
+        instrument.setArea(PS::PhraseDir, PS::User, i + i / 4, true, QStringLiteral("Phrase Take %1").arg(i + 1),
+                           5800 + 37 * i);
 }
 
 } // namespace
@@ -51,6 +65,8 @@ int main(int argc, char **argv)
     std::unique_ptr<platform::instrument::SimulatedInstrument> simulated;
     if (!QCoreApplication::arguments().contains(kNoSimulatedInstrument))
         simulated = std::make_unique<platform::instrument::SimulatedInstrument>();
+    if (simulated && qEnvironmentVariableIsSet("TONALIS_SAMPLE_AREAS"))
+        fillSampleAreas(*simulated);
 
     // A long apply of parameter data keeps the waiting window painted.
     kub::ted::data::PsSetApplyHook([] {
@@ -71,6 +87,14 @@ int main(int argc, char **argv)
         const QString startMode = qEnvironmentVariable("TONALIS_START_MODE");
         if (auto *mode = startMode.isEmpty() ? nullptr : window.findChild<QToolButton *>(startMode))
             mode->click();
+        // And show this category's lists (its tag, e.g. PHRASE).
+        const QString startCategory = qEnvironmentVariable("TONALIS_START_CATEGORY");
+        auto *selector = window.findChild<QComboBox *>(QStringLiteral("comboBoxNormal"));
+        for (int i = 0; selector && !startCategory.isEmpty() && i < selector->count(); ++i) {
+            const auto *category = selector->itemData(i).value<data::const_DataCategory *>();
+            if (category && category->tag() == startCategory)
+                selector->setCurrentIndex(i);
+        }
         if (UnattendedRun::isRequested())
             UnattendedRun::reportShown(&window, window.isConnected());
         result = QApplication::exec();

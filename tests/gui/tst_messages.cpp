@@ -50,6 +50,43 @@ T onWorkerThread(Work work)
     return result;
 }
 
+// A bulk send over Tone area 20, which holds data, on a simulated instrument of its own.
+struct ReplacingSend {
+    platform::instrument::SimulatedInstrument instrument;
+    std::unique_ptr<comm::KeyboardCommunicator> communicator{comm::KeyboardCommunicator::instance()};
+    const QByteArray replacement = QByteArray(100, '\x22');
+    QSharedPointer<comm::BulkSendCommand> send;
+
+    ReplacingSend()
+    {
+        QString model = QStringLiteral("QN-4T");
+        data::currentKeyboardInfo =
+            data::KeyboardInfo::find(model, platform::instrument::SimulatedInstrument::kRevision);
+        instrument.setAreaData(sysex::PS::Tone, sysex::PS::User, 20, QByteArray(10, '\x11'));
+        instrument.clearLog();
+        auto *buffer = new QBuffer;
+        buffer->setData(replacement);
+        send.reset(new comm::BulkSendCommand(communicator->deviceHandler(), sysex::PS::Tone, 20, buffer));
+        buffer->setParent(send.data());
+        send->memType = sysex::PS::User;
+    }
+    // Runs the send; whether it ended.
+    bool run()
+    {
+        QSignalSpy finished(send.data(), SIGNAL(finished(QVariant)));
+        communicator->enqueue(3, send);
+        return communicator->isConnected() && finished.wait(20000);
+    }
+    int keepAlives() const
+    {
+        int count = 0;
+        for (const auto &entry : instrument.log())
+            count += entry.incoming && entry.bytes.size() > 5 && quint8(entry.bytes[5]) == sysex::Command::EXI;
+        return count;
+    }
+    bool replaced() const { return instrument.areaData(sysex::PS::Tone, sysex::PS::User, 20) == replacement; }
+};
+
 } // namespace
 
 class TestMessages : public QObject
@@ -519,97 +556,47 @@ void TestMessages::alwaysYes()
 
 void TestMessages::replaceQuestionKeepsTheBulkSessionAlive()
 {
-    // A bulk send over an area that holds data, against the simulated instrument: while the user
-    // looks at the question the command keeps the instrument's session alive, then replaces.
-    using platform::instrument::SimulatedInstrument;
-    namespace PS = sysex::PS;
-    SimulatedInstrument instrument;
-    std::unique_ptr<comm::KeyboardCommunicator> communicator(comm::KeyboardCommunicator::instance());
-    QVERIFY(communicator->isConnected());
-    QString model = QStringLiteral("QN-4T");
-    data::currentKeyboardInfo = data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
-    const QByteArray old(10, '\x11');
-    const QByteArray replacement(100, '\x22');
-    instrument.setAreaData(PS::Tone, PS::User, 20, old);
-    instrument.clearLog();
-
-    auto *buffer = new QBuffer;
-    buffer->setData(replacement);
-    QSharedPointer<comm::BulkSendCommand> send(
-        new comm::BulkSendCommand(communicator->deviceHandler(), PS::Tone, 20, buffer));
-    buffer->setParent(send.data());
-    send->memType = PS::User;
+    // While the user looks at the question the command keeps the instrument's session alive,
+    // then replaces.
+    ReplacingSend replacing;
     gui::DataReplaceUserConfirmChecker checker;
-    send->checker = &checker;
-
-    const auto keepAlives = [&instrument] {
-        int count = 0;
-        for (const auto &entry : instrument.log())
-            count += entry.incoming && entry.bytes.size() > 5 && quint8(entry.bytes[5]) == sysex::Command::EXI;
-        return count;
-    };
+    replacing.send->checker = &checker;
     presenter_->answer = [&](const gui::MessageBoxContent &, QObject *, const char *) {
-        return QTest::qWaitFor([&] { return keepAlives() >= 2; }, 10000) ? QMessageBox::Yes : QMessageBox::No;
+        return QTest::qWaitFor([&] { return replacing.keepAlives() >= 2; }, 10000) ? QMessageBox::Yes
+                                                                                   : QMessageBox::No;
     };
     QVariant result;
-    connect(send.data(), qOverload<QVariant>(&comm::AbstractCommand::finished), this,
+    connect(replacing.send.data(), qOverload<QVariant>(&comm::AbstractCommand::finished), this,
             [&](const QVariant &r) { result = r; }, Qt::DirectConnection);
-    QSignalSpy finished(send.data(), SIGNAL(finished(QVariant)));
-    communicator->enqueue(3, send);
-    QVERIFY(finished.wait(20000));
+    QVERIFY(replacing.run());
 
     QCOMPARE(result.value<comm::BulkSendCommandResult>().errorCode, 0);
     QCOMPARE(presenter_->boxes.size(), 1);
     QCOMPARE(presenter_->texts(), QStringList{"Replace Melody Tone Area EPN:U:60,\nSure?"});
-    QVERIFY(keepAlives() >= 2);
-    QCOMPARE(instrument.areaData(PS::Tone, PS::User, 20), replacement);
+    QVERIFY(replacing.keepAlives() >= 2);
+    QVERIFY(replacing.replaced());
 }
-
 
 void TestMessages::replaceQuestionSurvivesAHeldGuiThread()
 {
     // While the question is open the GUI thread runs a synchronous read of its own, which cannot
     // start before the asking send has finished. The read gives up within its time limit instead
     // of waiting for ever, and the send keeps the instrument's session alive all the while.
-    using platform::instrument::SimulatedInstrument;
-    namespace PS = sysex::PS;
-    SimulatedInstrument instrument;
-    std::unique_ptr<comm::KeyboardCommunicator> communicator(comm::KeyboardCommunicator::instance());
-    QVERIFY(communicator->isConnected());
-    QString model = QStringLiteral("QN-4T");
-    data::currentKeyboardInfo = data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
-    comm::AbstractCommand::setDefaultReplyTimeout(200);
-    const QByteArray replacement(100, '\x33');
-    instrument.setAreaData(PS::Tone, PS::User, 20, QByteArray(10, '\x11'));
-
-    auto *buffer = new QBuffer;
-    buffer->setData(replacement);
-    QSharedPointer<comm::BulkSendCommand> send(
-        new comm::BulkSendCommand(communicator->deviceHandler(), PS::Tone, 20, buffer));
-    buffer->setParent(send.data());
-    send->memType = PS::User;
+    ReplacingSend replacing;
     gui::DataReplaceUserConfirmChecker checker;
-    send->checker = &checker;
-
-    const auto keepAlives = [&instrument] {
-        int count = 0;
-        for (const auto &entry : instrument.log())
-            count += entry.incoming && entry.bytes.size() > 5 && quint8(entry.bytes[5]) == sysex::Command::EXI;
-        return count;
-    };
+    replacing.send->checker = &checker;
     QString readName = QStringLiteral("unread");
     int readError = -1;
     int keepAlivesWhileHeld = 0;
     presenter_->answer = [&](const gui::MessageBoxContent &, QObject *, const char *) {
-        const int before = keepAlives();
-        readName = communicator->modelName();
+        const int before = replacing.keepAlives();
+        readName = replacing.communicator->modelName();
         readError = kub::ted::comm::KeyboardCommunicatorTed::lastSynchronousError();
-        keepAlivesWhileHeld = keepAlives() - before;
+        keepAlivesWhileHeld = replacing.keepAlives() - before;
         return QMessageBox::Yes;
     };
-    QSignalSpy finished(send.data(), SIGNAL(finished(QVariant)));
-    communicator->enqueue(3, send);
-    const bool ended = finished.wait(20000);
+    comm::AbstractCommand::setDefaultReplyTimeout(200);
+    const bool ended = replacing.run();
     comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
     QVERIFY(ended);
 
@@ -617,7 +604,7 @@ void TestMessages::replaceQuestionSurvivesAHeldGuiThread()
     QCOMPARE(readName, QString());
     QCOMPARE(readError, int(comm::CommandErrorCode::Busy));
     QVERIFY2(keepAlivesWhileHeld >= 2, qPrintable(QString::number(keepAlivesWhileHeld)));
-    QCOMPARE(instrument.areaData(PS::Tone, PS::User, 20), replacement);
+    QVERIFY(replacing.replaced());
 }
 
 QTEST_MAIN(TestMessages)

@@ -5,6 +5,7 @@
 #include "../PrivateHome.h"
 #include "ScriptedPresenter.h"
 
+#include "lists/KeyboardTreeView.h"
 #include "lists/LocalTreeView.h"
 #include "lists/LocalTreeViewDelegate.h"
 #include "lists/LocalTreeViewSortFilterProxyModel.h"
@@ -49,8 +50,7 @@ public:
     explicit FolderList(const QString &folder) : gui::LocalTreeView(nullptr), folder(folder)
     {
         setSelectionMode(QAbstractItemView::ExtendedSelection);
-        setSortingEnabled(true);
-        sortByColumn(0, Qt::AscendingOrder);
+        setSortingEnabled(true); // names from A on, unless a test says otherwise
     }
     QDir directory() const override { return QDir(folder); }
     using gui::LocalTreeView::dragEnterEvent;
@@ -95,22 +95,6 @@ class Canceller : public QObject
 signals:
     void cancelRequested();
     void suspendChangeRequested(bool);
-};
-
-// Where the test's bulk sends report.
-class SendResults : public QObject
-{
-    Q_OBJECT
-public:
-    QList<comm::BulkSendCommandResult> results;
-    std::function<void()> onPacket;
-public slots:
-    void onFinished(QVariant result) { results << result.value<comm::BulkSendCommandResult>(); }
-    void onProgress(int, int)
-    {
-        if (onPacket)
-            onPacket();
-    }
 };
 
 } // namespace
@@ -765,9 +749,9 @@ void TestPcFolderList::roundTripThroughTheInstrument_data()
     QTest::newRow("one packet in a hundred goes wrong") << true;
 }
 
-// As a user would: every user drum kit is received into files, the kits are overwritten, the
-// files are sent back and received again; each file comes back byte for byte, or its transfer
-// says that it failed.
+// As a user would on the transfer page: every user drum kit is dragged from the instrument's list
+// onto the PC folder list, the kits are overwritten, the files are dragged back onto the kits and
+// received again; each file comes back byte for byte, or its transfer says that it failed.
 void TestPcFolderList::roundTripThroughTheInstrument()
 {
     QFETCH(bool, faults);
@@ -782,13 +766,13 @@ void TestPcFolderList::roundTripThroughTheInstrument()
             c = char(random.bounded(256));
         return bytes;
     };
-    // The numbers of each kit at every level, its name and its original bytes per level.
+    // Each kit's name and its bytes at every numbering level.
     QHash<QString, int> kitOfName;
     QList<QList<QByteArray>> original(count);
     for (int kit = 0; kit < count; ++kit) {
         const QList<int> path = drums->numberPath(drums->localLevel(), kit);
         const QString name = QString("Kit %1").arg(kit, 2, 10, QLatin1Char('0'));
-        kitOfName.insert(name, kit);
+        kitOfName.insert(name + ".ZDR", kit);
         for (int level = 0; level < ids.size(); ++level) {
             const int size = kub::ted::data::PsGetStructSize(ids.at(level));
             instrument_->setArea(PS::Category(ids.at(level)), PS::User, path.at(level), true, name, size);
@@ -796,6 +780,14 @@ void TestPcFolderList::roundTripThroughTheInstrument()
             instrument_->setAreaData(PS::Category(ids.at(level)), PS::User, path.at(level), original[kit].last());
         }
     }
+    const auto kitIsBack = [&](int kit) {
+        const QList<int> path = drums->numberPath(drums->localLevel(), kit);
+        for (int level = 0; level < ids.size(); ++level) {
+            if (instrument_->areaData(PS::Category(ids.at(level)), PS::User, path.at(level)) != original[kit][level])
+                return false;
+        }
+        return true;
+    };
 
     // About one packet in a hundred gets an ERR reply, a bad CRC or a late reply.
     int packets = 0;
@@ -809,22 +801,60 @@ void TestPcFolderList::roundTripThroughTheInstrument()
         }
     };
 
-    QWidget areaList;
-    data::MimeData drag(&areaList);
-    for (int kit = 0; kit < count; ++kit) {
-        drag.areas << kit;
-        drag.areaChecks.insert(kit, {});
-    }
+    // The transfer page's instrument list, tall enough to show every kit.
+    gui::KeyboardTreeView areaList;
+    etc::AlwaysYesChecker replaceAnswer; // the user agrees to replace the kits
+    areaList.setCommunicator(communicator_);
+    areaList.setReplaceChecker(&replaceAnswer);
+    areaList.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    areaList.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    areaList.resize(400, 40 * (count + 2));
+    areaList.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&areaList));
+    QObject::connect(&areaList, &gui::BaseTreeView::commandProgress, &areaList, packet);
+    QSignalSpy sendErrors(&areaList, SIGNAL(notifyError(comm::CommandErrorCode::T,QString)));
+    const auto showKits = [&] {
+        areaList.clearIgnoreRow(); // the end of a batch, as the progress panel tells it
+        areaList.reload(drums);
+        return QTest::qWaitFor([&] {
+            if (communicator_->queues().firstNonEmpty() >= 0 || comm::BulkDumpCommand::isAnyRunning())
+                return false;
+            for (int row = 0; row < count; ++row) {
+                const QString name = areaList.model()->index(row, gui::KeyboardTreeView::NameColumn).data().toString();
+                if (name == gui::KeyboardTreeView::kLoadingText || name == gui::KeyboardTreeView::kQueuedText)
+                    return false;
+            }
+            return true;
+        }, 60000);
+    };
+
+    // Every kit dragged from the instrument's list onto the PC folder list.
     const auto receiveAll = [&](const QString &folder) {
         QDir().mkpath(folder);
+        QVERIFY(showKits());
+        areaList.selectAll();
+        std::unique_ptr<data::MimeData> drag(areaList.createMimeData(areaList.selectionModel()->selectedIndexes()));
+        QVERIFY(drag);
+        QCOMPARE(drag->areas.size(), count);
         FolderList list(folder);
         list.setCommunicator(communicator_);
         list.reload(drums);
         QSignalSpy finished(&list, SIGNAL(commandFinished(QVariant)));
+        QSignalSpy registered(&list, SIGNAL(newCommandRegistered()));
+        QSignalSpy titles(&list, SIGNAL(commandStarted(QVariant)));
+        QSignalSpy ended(&list, SIGNAL(multipleBulkSendEndCommandStarted()));
         QObject::connect(&list, &gui::LocalTreeView::commandProgress, &list, packet);
         const int boxesBefore = int(presenter_->boxes.size());
-        list.dropItems(QModelIndex(), &drag);
+        list.dropItems(QModelIndex(), drag.get());
+        QCOMPARE(registered.count(), count);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), count, 120000);
+        QCOMPARE(titles.count(), count);
+        for (int kit = 0; kit < count; ++kit) {
+            QCOMPARE(titles.at(kit).first().toString(),
+                     "Receiving from Drum Tone Area " + data::currentKeyboardInfo->dataNumberText(PS::Drum, PS::User, kit));
+        }
+        // The instrument's bulk session ends after the last of the series.
+        QVERIFY(ended.count() >= 1);
         QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
         QCoreApplication::processEvents();
         int failed = 0;
@@ -835,59 +865,55 @@ void TestPcFolderList::roundTripThroughTheInstrument()
         // Each failure was told, and only a success left a file.
         QCOMPARE(int(presenter_->boxes.size()) - boxesBefore, failed);
         QCOMPARE(int(filesIn(folder).size()), count - failed);
+        for (const QString &name : filesIn(folder))
+            QVERIFY2(kitOfName.contains(name), qPrintable(name));
         if (!faults)
             QCOMPARE(failed, 0);
     };
 
     const QString first = dir_->filePath("first");
     receiveAll(first);
-    for (const QString &name : filesIn(first)) {
-        QVERIFY2(name.endsWith(".ZDR"), qPrintable(name));
-        QVERIFY2(kitOfName.contains(name.chopped(4)), qPrintable(name));
-    }
 
-    // The kits are overwritten on the instrument, then the files go back.
+    // The kits are overwritten on the instrument; the files are dragged back onto their rows.
     for (int kit = 0; kit < count; ++kit) {
         const QList<int> path = drums->numberPath(drums->localLevel(), kit);
         for (int level = 0; level < ids.size(); ++level)
             instrument_->setAreaData(PS::Category(ids.at(level)), PS::User, path.at(level),
                                      QByteArray(original[kit][level].size(), '\x11'));
     }
-    SendResults sends;
-    sends.onPacket = packet;
-    etc::AlwaysYesChecker replaceAnswer; // the user agrees to replace the kits
-    QHash<int, QString> nameOfToneNumber;
-    for (const QString &name : filesIn(first)) {
-        const int kit = kitOfName.value(name.chopped(4));
-        const QSharedPointer<file::AbstractFile> data = drums->createFile();
-        QCOMPARE(data->load(first + "/" + name), 0);
-        nameOfToneNumber.insert(drums->numberPath(drums->localLevel(), kit).last(), name);
-        comm::CommandReceiver to;
-        to.receiver = &sends;
-        to.finishedSlot = SLOT(onFinished(QVariant));
-        to.progressSlot = SLOT(onProgress(int,int));
-        const QList<comm::TransferItem> items = drums->transferItems(*data, kit);
-        QCOMPARE(items.size(), ids.size());
-        communicator_->enqueueBulkSend(items, name, &replaceAnswer, {}, ":/lcd/loading.lcd", to);
+    QVERIFY(showKits());
+    FolderList firstList(first);
+    firstList.reload(drums);
+    const int boxesBefore = int(presenter_->boxes.size());
+    if (filesIn(first).size() == count) {
+        // All of them at once, from the first row down.
+        firstList.selectAll();
+        std::unique_ptr<data::MimeData> files(firstList.createMimeData(firstList.selectionModel()->selectedIndexes()));
+        areaList.dropItems(areaList.model()->index(0, gui::KeyboardTreeView::NameColumn), files.get());
+    } else {
+        // One by one, each onto its own row, when a receive left a gap.
+        for (int row = 0; row < firstList.model()->rowCount(); ++row) {
+            const QModelIndex file = firstList.model()->index(row, 0);
+            std::unique_ptr<data::MimeData> one(firstList.createMimeData({file}));
+            const int kit = kitOfName.value(file.data().toString());
+            areaList.dropItems(areaList.model()->index(kit, gui::KeyboardTreeView::NameColumn), one.get());
+        }
     }
-    QTRY_COMPARE_WITH_TIMEOUT(sends.results.size(), int(filesIn(first).size()), 120000);
+    QVERIFY(showKits());
     QSet<QString> sentBack;
-    for (const comm::BulkSendCommandResult &result : std::as_const(sends.results)) {
-        if (result.errorCode == comm::CommandErrorCode::None)
-            sentBack.insert(nameOfToneNumber.value(result.number));
+    for (const QString &name : filesIn(first)) {
+        if (kitIsBack(kitOfName.value(name)))
+            sentBack.insert(name);
     }
+    // A kit that did not come back was told as a failure.
+    const int told = int(sendErrors.count() + presenter_->boxes.size() - boxesBefore);
+    QVERIFY2(int(filesIn(first).size()) - int(sentBack.size()) <= told, qPrintable(QString::number(told)));
     if (!faults)
-        QCOMPARE(sentBack.size(), count);
-    for (const QString &name : std::as_const(sentBack)) {
-        const int kit = kitOfName.value(name.chopped(4));
-        const QList<int> path = drums->numberPath(drums->localLevel(), kit);
-        for (int level = 0; level < ids.size(); ++level)
-            QCOMPARE(instrument_->areaData(PS::Category(ids.at(level)), PS::User, path.at(level)), original[kit][level]);
-    }
+        QCOMPARE(int(sentBack.size()), count);
 
     const QString second = dir_->filePath("second");
     receiveAll(second);
-    // Received twice after a clean send back, a file is the same byte for byte.
+    // Received again after a clean send back, a file is the same byte for byte.
     int compared = 0;
     for (const QString &name : filesIn(second)) {
         if (!sentBack.contains(name))

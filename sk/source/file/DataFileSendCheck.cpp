@@ -27,26 +27,33 @@ QSharedPointer<AbstractFile> checkDataFileForSend(const data::DataCategory *cate
     return file;
 }
 
-QSharedPointer<AbstractFile> parseDataFileForSend(const data::DataCategory *category, const QString &modelName,
-                                                  const QByteArray &bytes, int *result)
+namespace {
+
+// A new file of the category, filled by read (which gives a file result), then checked.
+template <typename Read>
+QSharedPointer<AbstractFile> readDataFileForSend(const data::DataCategory *category, const QString &modelName,
+                                                 int *result, Read read)
 {
     if (!category) {
         *result = FileResult::FormatError;
         return {};
     }
     const QSharedPointer<AbstractFile> file = category->createFile();
-    return checkDataFileForSend(category, file->parse(bytes), file, modelName.trimmed(), result);
+    return checkDataFileForSend(category, read(*file), file, modelName.trimmed(), result);
+}
+
+} // namespace
+
+QSharedPointer<AbstractFile> parseDataFileForSend(const data::DataCategory *category, const QString &modelName,
+                                                  const QByteArray &bytes, int *result)
+{
+    return readDataFileForSend(category, modelName, result, [&bytes](AbstractFile &file) { return file.parse(bytes); });
 }
 
 QSharedPointer<AbstractFile> loadDataFileForSend(const data::DataCategory *category, const QString &modelName,
                                                  const QString &path, int *result)
 {
-    if (!category) {
-        *result = FileResult::FormatError;
-        return {};
-    }
-    const QSharedPointer<AbstractFile> file = category->createFile();
-    return checkDataFileForSend(category, file->load(path), file, modelName.trimmed(), result);
+    return readDataFileForSend(category, modelName, result, [&path](AbstractFile &file) { return file.load(path); });
 }
 
 } // namespace kub::skpr::file

@@ -86,6 +86,8 @@ LocalTreeView::LocalTreeView(QWidget *parent)
     Q_ASSERT(wired);
     Q_UNUSED(wired);
     dropOnRowsOnly = false;
+    // Names from A on, once the form switches sorting on.
+    header()->setSortIndicator(0, Qt::AscendingOrder);
 }
 
 bool LocalTreeView::isImportableSuffix(const QString &suffix) const

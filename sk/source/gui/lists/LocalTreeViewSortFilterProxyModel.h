@@ -3,12 +3,11 @@
 // The row order of the PC folder lists: file names in natural order (2a before 10a), sizes by
 // their byte count rather than by the text shown.
 
+#include "SizeRole.h"
+
 #include <QSortFilterProxyModel>
 
 namespace kub::skpr::gui {
-
-// The byte size of a file row, kept beside the size text the row shows.
-inline constexpr int SizeRole = Qt::UserRole + 100;
 
 class LocalTreeViewSortFilterProxyModel : public QSortFilterProxyModel
 {
