@@ -18,6 +18,7 @@
 #include <lists/DataPackageAllContentsTreeView.h>
 #include <lists/DataPackageContentsTreeView.h>
 #include <lists/DataPackageFileTreeView.h>
+#include <lists/PcTreeView.h>
 #include <package/PackageDataSendButton.h>
 
 #include <QDropEvent>
@@ -703,6 +704,14 @@ void TestPackage::dragOutTakesFilledRows()
     QCOMPARE(dragged->source, &editor.view);
     QVERIFY(dragged->deletable);
     QVERIFY(!editor.view.dragPixmap({}).isNull());
+
+    // Dropped on the PC folder list, the rows become files beside those there.
+    gui::PcTreeView pcList;
+    pcList.reload(patch);
+    pcList.dropItems(QModelIndex(), dragged.get());
+    QFile extracted(folder.filePath("Stage(2).ZPF"));
+    QVERIFY(extracted.open(QIODevice::ReadOnly));
+    QCOMPARE(extracted.readAll(), patch->emptyTemplateData(0));
 }
 
 void TestPackage::clearingAndVanishedFiles()
