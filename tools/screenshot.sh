@@ -8,12 +8,14 @@
 # button (its object name, e.g. toolButtonPreference) and the transfer page's category (its tag,
 # e.g. PHRASE), and writes the window as a PNG. The simulated instrument holds a few sample areas.
 # With SCREENSHOT_DATA_FILES set to a folder, its files are put in the private data folder first.
+# With SCREENSHOT_PACKAGE set to a package file, the package editor opens it first.
 # Installs Xvfb and xwd (Debian packages xvfb, x11-apps) when they are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-screenshot.png}")
 mode=${2:-}
 category=${3:-}
+package=${SCREENSHOT_PACKAGE:+$(realpath -m "$SCREENSHOT_PACKAGE")}
 binary="$root/build/sk/source/tonalis"
 title="VORAN Tonalis for QN-4T"
 
@@ -44,7 +46,8 @@ if [ -n "${SCREENSHOT_DATA_FILES:-}" ]; then
     mkdir -p "$data" && cp -p "$SCREENSHOT_DATA_FILES"/* "$data/"
 fi
 env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime" \
-    DISPLAY="$display" QT_QPA_PLATFORM=xcb TONALIS_START_MODE="$mode" TONALIS_START_CATEGORY="$category" TONALIS_SAMPLE_AREAS=1 "$binary" >"$home/out.log" 2>&1 &
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb TONALIS_START_MODE="$mode" TONALIS_START_CATEGORY="$category" \
+    TONALIS_SAMPLE_AREAS=1 TONALIS_OPEN_PACKAGE="$package" "$binary" >"$home/out.log" 2>&1 &
 pids+=($!)
 
 # The main window carries the product title, followed by " <Disconnected>" without an instrument.

@@ -3,6 +3,7 @@
 #include "MultipleRunDetector.h"
 #include "UnattendedRun.h"
 #include "WaitingNotifierWindow.h"
+#include "lists/DataPackageContentsTreeView.h"
 
 #include <KeyboardCommunicator.h>
 #include <PsDataContainerImage.h>
@@ -78,7 +79,11 @@ int main(int argc, char **argv)
     {
         gui::MainWindow window;
         window.show();
-        // For screenshots: start on the page of this mode button.
+        // For screenshots: open this package in the package editor and start on the page of this
+        // mode button.
+        const QString openPackage = qEnvironmentVariable("TONALIS_OPEN_PACKAGE");
+        if (auto *editor = openPackage.isEmpty() ? nullptr : window.findChild<gui::DataPackageContentsTreeView *>())
+            editor->reload(openPackage);
         const QString startMode = qEnvironmentVariable("TONALIS_START_MODE");
         if (auto *mode = startMode.isEmpty() ? nullptr : window.findChild<QToolButton *>(startMode))
             mode->click();

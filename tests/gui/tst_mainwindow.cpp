@@ -14,6 +14,7 @@
 #include <PsCatalog.h>
 #include <Settings.h>
 #include <SimulatedInstrument.h>
+#include <MimeData.h>
 #include <lists/DataPackageContentsTreeView.h>
 
 #include <QApplication>
@@ -56,6 +57,7 @@ private slots:
     void fitIntoAvailableGeometry();
     void closeIsRefusedUnderTheLock();
     void exitQuestionWhileCommandsRun();
+    void unsavedPackageQuestionAtClose();
     void maximisedWindowStoresNoGeometry();
     void everyConnectionOfTheTablesIsMade();
     void detachedTabComesBackAtTheNextStart();
@@ -330,6 +332,37 @@ void TestMainWindow::exitQuestionWhileCommandsRun()
     answer = QMessageBox::Yes;
     QVERIFY(window_->close());
     QCOMPARE(cancelled.size(), 1);
+}
+
+void TestMainWindow::unsavedPackageQuestionAtClose()
+{
+    window_->show();
+    // The window starts with a new package, listed when its page is shown, also in the
+    // whole-package tree.
+    form().toolButtonPackageEdit->click();
+    gui::DataPackageContentsTreeView *editor = form().treeViewPackageContents;
+    QVERIFY(editor->category);
+    QVERIFY(editor->isEnabled());
+    QCOMPARE(editor->model()->rowCount(), editor->package.group(editor->category->tag())->items.size());
+    QCOMPARE(form().treeViewPackageAllContents->model()->index(0, 0).data().toString(), QStringLiteral("QN-4T"));
+
+    QTemporaryDir dir;
+    QFile dataFile(dir.filePath(QStringLiteral("Item") + editor->category->fileExtension()));
+    const QByteArray bytes = editor->category->emptyTemplateData(0);
+    QVERIFY(dataFile.open(QIODevice::WriteOnly) && dataFile.write(bytes) == bytes.size());
+    dataFile.close();
+    data::MimeData dropped(nullptr);
+    dropped.filePaths = {dataFile.fileName()};
+    editor->dropItems(editor->model()->index(0, 0), &dropped);
+    QVERIFY(editor->modified);
+
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    presenter_->answer = [&answer](const gui::MessageBoxContent &, QObject *, const char *) { return answer; };
+    QVERIFY(!window_->close());
+    QCOMPARE(presenter_->texts(), QStringList{"Package Data has Changed.\nSave Changes?"});
+    QVERIFY(window_->isVisible());
+    answer = QMessageBox::No;
+    QVERIFY(window_->close());
 }
 
 void TestMainWindow::maximisedWindowStoresNoGeometry()

@@ -1,5 +1,6 @@
-// Sending a whole package: the package send button against the simulated instrument, and the
-// instrument's picture as a drop target.
+// Packages: the package editor list (new, open, save, drops, the phrase memory bar), the
+// whole-package tree, and sending a whole package with the package send button against the
+// simulated instrument and the instrument's picture as a drop target.
 
 #include "ScriptedPresenter.h"
 
@@ -11,7 +12,13 @@
 #include <MimeData.h>
 #include <PackageFile.h>
 #include <SimulatedInstrument.h>
+#include <AbstractFile.h>
+#include <Settings.h>
 #include <WaitingNotifierWindow.h>
+#include <lists/DataPackageAllContentsTreeView.h>
+#include <lists/DataPackageContentsTreeView.h>
+#include <lists/DataPackageFileTreeView.h>
+#include <lists/PcTreeView.h>
 #include <package/PackageDataSendButton.h>
 
 #include <QDropEvent>
@@ -21,6 +28,9 @@
 #include <QUrl>
 
 using namespace kub::skpr;
+using gui::DataPackageAllContentsTreeView;
+using gui::DataPackageContentsTreeView;
+using gui::DataPackageFileTreeView;
 using gui::KeyboardEntiretyLabel;
 using gui::MessageDialog;
 using gui::PackageDataSendButton;
@@ -29,18 +39,35 @@ using platform::instrument::SimulatedInstrument;
 
 namespace {
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A data file of the category, its empty template or, given a body size, a body of zeros.
+QString writeDataFile(const QString &path, const data::DataCategory *category, int bodySize = -1)
+{
+    QByteArray bytes = category->emptyTemplateData(0);
+    if (bodySize >= 0) {
+        const QSharedPointer<file::AbstractFile> made = category->createFile();
+        made->setData(QByteArray(bodySize, '\0'));
+        bytes.clear();
+        made->serialise(bytes);
+    }
+    return writeFile(path, bytes) ? path : QString();
+}
+
 // A package of the given model with a filled item per (tag, position).
 QString writePackage(const QTemporaryDir &dir, const QString &model, const QList<std::pair<QString, int>> &items)
 {
     file::PackageFile package = file::PackageFile::emptyForCategories(data::currentKeyboardInfo->categoryTagsAndCounts(), model);
     int n = 0;
     for (const auto &[tag, position] : items) {
-        const QString local = dir.filePath(QStringLiteral("item%1.ZPF").arg(n++));
-        QFile f(local);
-        const QByteArray bytes = data::PatchDataCategory::instance()->emptyTemplateData(0);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        const QString local = writeDataFile(dir.filePath(QStringLiteral("item%1.ZPF").arg(n++)),
+                                            data::PatchDataCategory::instance());
+        if (local.isEmpty())
             return {};
-        f.close();
         package.setItemLocalFile(tag, position, local);
     }
     const QString path = dir.filePath(model + QStringLiteral(".zpk"));
@@ -56,6 +83,41 @@ comm::BulkSendCommandResult sendResult(int errorCode, int number)
     result.number = number;
     return result;
 }
+
+// The package editor list with scripted file dialogs and a fixed today.
+struct Editor {
+    DataPackageContentsTreeView view;
+    QString chosen;                 // what the dialogs answer
+    QStringList proposed;           // what they were shown
+    Editor()
+    {
+        const auto dialog = [this](QWidget *, const QString &, const QString &start, const QString &filter) {
+            proposed << start;
+            return filter == QStringLiteral("Package Files (*.ZPK)") ? chosen : QString();
+        };
+        view.setOpenFileDialog(dialog);
+        view.setSaveFileDialog(dialog);
+        view.setToday([] { return QDate(2014, 3, 5); });
+        view.resize(400, 300);
+        view.initialize();
+    }
+    void show(const data::DataCategory *category) { view.reload(category); }
+    // Drops PC files from the folder list on a row.
+    void drop(int row, const QStringList &paths)
+    {
+        data::MimeData mime(nullptr);
+        mime.filePaths = paths;
+        view.dropItems(view.model()->index(row, 0), &mime);
+    }
+    QString text(int row, int column) const { return view.model()->index(row, column).data().toString(); }
+    QStringList names() const
+    {
+        QStringList list;
+        for (int row = 0; row < view.model()->rowCount(); ++row)
+            list << text(row, 1);
+        return list;
+    }
+};
 
 } // namespace
 
@@ -80,6 +142,26 @@ private slots:
     void pictureTakesOnePackage();
     void pictureStaysPutWithoutDragOut();
 
+    void newPackageHasOneGroupPerArea();
+    void proposedSaveNames();
+    void reopenedPackageShowsTheSameItems();
+    void failedOpenKeepsThePackage_data();
+    void failedOpenKeepsThePackage();
+    void packageOfAnUnknownModel();
+    void confirmBeforeDiscarding_data();
+    void confirmBeforeDiscarding();
+    void longNamesAreCut_data();
+    void longNamesAreCut();
+    void dropFillsRowsFromTheTarget();
+    void failedCheckStopsTheDrop();
+    void dragOutTakesFilledRows();
+    void clearingAndVanishedFiles();
+    void memoryPercent_data();
+    void memoryPercent();
+    void memoryBarAndMemoryFull();
+    void wholePackageTree();
+    void packageFileList();
+
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
     comm::KeyboardCommunicator *communicator_ = nullptr;
@@ -99,6 +181,9 @@ void TestPackage::initTestCase()
 
 void TestPackage::init()
 {
+    const QString dataDirectory = dir_.filePath(QString::fromLatin1(QTest::currentTestFunction()));
+    QVERIFY(QDir().mkpath(dataDirectory));
+    etc::Settings::instance()->mainDataDirectory = dataDirectory;
     QString model = QStringLiteral("QN-4T");
     data::currentKeyboardInfo = data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
     presenter_ = std::make_shared<ScriptedPresenter>();
@@ -305,6 +390,500 @@ void TestPackage::pictureStaysPutWithoutDragOut()
     QApplication::sendEvent(&label, &move);
     QCOMPARE(label.dragStartPosition, QPoint());
     QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(80, 60));
+}
+
+void TestPackage::newPackageHasOneGroupPerArea()
+{
+    Editor editor;
+    QSignalSpy reloadRequired(&editor.view, SIGNAL(allReloadRequired()));
+    editor.view.modified = true;
+    editor.view.initialize();
+    QCOMPARE(reloadRequired.count(), 1);
+    QVERIFY(!editor.view.modified);
+    QVERIFY(editor.view.package.isEmpty());
+    QCOMPARE(editor.view.package.modelName, QStringLiteral("QN-4T"));
+
+    const QList<data::KeyboardInfo::AreaRecord> records = data::currentKeyboardInfo->areaRecords;
+    QCOMPARE(editor.view.package.groups.size(), records.size());
+    for (const data::KeyboardInfo::AreaRecord &record : records) {
+        const file::PackageFile::Group *group = editor.view.package.group(record.category->tag());
+        QVERIFY2(group, qPrintable(record.category->tag()));
+        QCOMPARE(group->items.size(), record.areaCount);
+        editor.show(record.category);
+        QVERIFY(editor.view.isEnabled());
+        QCOMPARE(editor.view.model()->rowCount(), record.areaCount);
+        QCOMPARE(editor.view.model()->columnCount(), 3);
+    }
+    QCOMPARE(editor.text(4, 0), data::currentKeyboardInfo->dataNumberText(records.last().category->categoryId(), 1, 4));
+
+    // A category the package has no group of leaves the list disabled and the whole view empty.
+    editor.view.package.groups.remove(QStringLiteral("SONG"));
+    QSignalSpy reloaded(&editor.view, SIGNAL(reloaded(QVariant)));
+    editor.show(data::SongDataCategory::instance());
+    QVERIFY(!editor.view.isEnabled());
+    QCOMPARE(editor.view.model()->rowCount(), 0);
+    QCOMPARE(reloaded.count(), 1);
+    QVERIFY(!reloaded.first().first().isValid());
+}
+
+void TestPackage::proposedSaveNames()
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    Editor editor;
+    editor.show(data::PatchDataCategory::instance());
+
+    QVERIFY(!editor.view.save()); // cancelled
+    editor.chosen = folder.filePath("QN-4T_140305.ZPK");
+    QVERIFY(editor.view.save());
+    QVERIFY(QFileInfo::exists(editor.chosen));
+    editor.view.initialize();
+    editor.chosen = folder.filePath("other.ZPK");
+    QVERIFY(editor.view.save());
+    QCOMPARE(editor.proposed, QStringList({folder.filePath("QN-4T_140305.ZPK"), folder.filePath("QN-4T_140305.ZPK"),
+                                           folder.filePath("QN-4T_140305(2).ZPK")}));
+    // Once saved, the package's own file is proposed.
+    QVERIFY(editor.view.save());
+    QCOMPARE(editor.proposed.last(), folder.filePath("other.ZPK"));
+    QCOMPARE(editor.view.packageFilePath, folder.filePath("other.ZPK"));
+    QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestPackage::reopenedPackageShowsTheSameItems()
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    const auto *patch = data::PatchDataCategory::instance();
+    const auto *drum = data::DrumDataCategory::instance();
+    const QString stage = writeDataFile(folder.filePath("Stage.ZPF"), patch);
+    const QString kit = writeDataFile(folder.filePath("Kit.ZDR"), drum);
+    QVERIFY(!stage.isEmpty() && !kit.isEmpty());
+
+    Editor editor;
+    editor.show(patch);
+    editor.drop(3, {stage});
+    editor.show(drum);
+    editor.drop(19, {kit});
+    QVERIFY(editor.view.modified);
+    editor.chosen = folder.filePath("Set.ZPK");
+    QSignalSpy reloadRequired(&editor.view, SIGNAL(allReloadRequired()));
+    QVERIFY(editor.view.save());
+    QVERIFY(!editor.view.modified);
+    QCOMPARE(reloadRequired.count(), 1);
+
+    // The local files go; the package holds its own copies.
+    QVERIFY(QFile::remove(stage) && QFile::remove(kit));
+    Editor reopened;
+    reopened.chosen = editor.chosen;
+    reopened.view.openFile();
+    QCOMPARE(reopened.proposed, QStringList({folder.absolutePath()}));
+    QVERIFY(!reopened.view.modified);
+    QCOMPARE(reopened.view.packageFilePath, editor.chosen);
+    for (const data::DataCategory *category : {static_cast<const data::DataCategory *>(patch),
+                                               static_cast<const data::DataCategory *>(drum)}) {
+        editor.show(category);
+        reopened.show(category);
+        QCOMPARE(reopened.names(), editor.names());
+    }
+    QCOMPARE(reopened.text(19, 1), QStringLiteral("Kit.ZDR"));
+    QCOMPARE(reopened.view.package.item("DRUM", 19).size, qint32(drum->emptyTemplateData(0).size()));
+    QVERIFY(reopened.view.package.item("DRUM", 19).inPackage);
+
+    // Saving over the open file reads the stored items from the private copy.
+    QVERIFY(reopened.view.save());
+    Editor third;
+    third.chosen = editor.chosen;
+    third.view.openFile();
+    third.show(drum);
+    QCOMPARE(third.names(), reopened.names());
+    QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestPackage::failedOpenKeepsThePackage_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // empty: no such file
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray() << "File Read Error";
+    QTest::newRow("not a package") << QByteArray("PK\3\4 but no archive") << "File Format Error";
+}
+
+void TestPackage::failedOpenKeepsThePackage()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    const auto *patch = data::PatchDataCategory::instance();
+    const QString opened = writePackage(dir_, "QN-4T", {{"PATCH", 1}});
+    const QString stage = writeDataFile(folder.filePath("Stage.ZPF"), patch);
+    const QString bad = folder.filePath("bad.ZPK");
+    QFile::remove(bad);
+    QVERIFY(contents.isEmpty() || writeFile(bad, contents));
+
+    Editor editor;
+    editor.chosen = opened;
+    editor.view.openFile();
+    editor.show(patch);
+    editor.drop(2, {stage});
+    QVERIFY(editor.view.modified);
+    const file::PackageFile before = editor.view.package;
+
+    editor.chosen = bad;
+    editor.view.openFile();
+    QTRY_COMPARE(presenter_->texts(), QStringList({message + "\nbad.ZPK"}));
+    QVERIFY(editor.view.modified);
+    QCOMPARE(editor.view.package, before);
+    QCOMPARE(editor.view.packageFilePath, opened);
+
+    // The kept package still reads its stored item, so nothing is lost on saving it.
+    editor.chosen = folder.filePath("kept.ZPK");
+    QVERIFY(editor.view.save());
+    QCOMPARE(editor.names().mid(1, 2), QStringList({"item0.ZPF", "Stage.ZPF"}));
+    QCOMPARE(presenter_->boxes.size(), 1);
+}
+
+void TestPackage::packageOfAnUnknownModel()
+{
+    const QString path = writePackage(dir_, "QN-9", {{"PATCH", 0}});
+    Editor editor;
+    editor.chosen = path;
+    editor.view.openFile();
+    QSignalSpy reloaded(&editor.view, SIGNAL(reloaded(QVariant)));
+    editor.show(data::PatchDataCategory::instance());
+    QCOMPARE(editor.view.packageFilePath, path);
+    QCOMPARE(editor.view.model()->rowCount(), 0);
+    QVERIFY(editor.view.isEnabled());
+    QCOMPARE(reloaded.count(), 0);
+    QTRY_COMPARE(presenter_->texts(), QStringList({"File Format Error\nQN-9.zpk"}));
+
+    DataPackageAllContentsTreeView tree;
+    tree.reload(QVariant::fromValue(editor.view.package));
+    QCOMPARE(tree.model()->rowCount(), 0);
+    QVERIFY(tree.isEnabled());
+    QTRY_COMPARE(presenter_->boxes.size(), 2);
+    QVERIFY(presenter_->texts().last().startsWith("File Format Error\n"));
+}
+
+void TestPackage::confirmBeforeDiscarding_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("saveChosen");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("mayDiscard");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("not modified") << false << true << QMessageBox::Cancel << true << false << true << false;
+    QTest::newRow("modified, nothing in it") << true << false << QMessageBox::Cancel << true << false << true << false;
+    QTest::newRow("Cancel") << true << true << QMessageBox::Cancel << true << true << false << false;
+    QTest::newRow("No") << true << true << QMessageBox::No << true << true << true << false;
+    QTest::newRow("Yes, saved") << true << true << QMessageBox::Yes << true << true << true << true;
+    QTest::newRow("Yes, save cancelled") << true << true << QMessageBox::Yes << false << true << false << false;
+}
+
+void TestPackage::confirmBeforeDiscarding()
+{
+    QFETCH(bool, modified);
+    QFETCH(bool, filled);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, saveChosen);
+    QFETCH(bool, asked);
+    QFETCH(bool, mayDiscard);
+    QFETCH(bool, saved);
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    const QString target = folder.filePath("confirmed.ZPK");
+    QFile::remove(target);
+    presenter_->answer = [answer](const ScriptedPresenter::Content &, QObject *, const char *) { return answer; };
+
+    Editor editor;
+    editor.show(data::PatchDataCategory::instance());
+    if (filled)
+        editor.drop(0, {writeDataFile(folder.filePath("Stage.ZPF"), data::PatchDataCategory::instance())});
+    editor.view.modified = modified;
+    editor.chosen = saveChosen ? target : QString();
+    QCOMPARE(editor.view.confirmSaveIfModified(), mayDiscard);
+    QCOMPARE(presenter_->texts(), asked ? QStringList({"Package Data has Changed.\nSave Changes?"}) : QStringList());
+    QCOMPARE(QFileInfo::exists(target), saved);
+
+    // New asks the same question and keeps the package unless it may be discarded.
+    presenter_->boxes.clear();
+    editor.view.initializeWithConfirm();
+    QCOMPARE(editor.view.package.isEmpty(), mayDiscard || !filled);
+}
+
+void TestPackage::longNamesAreCut_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("20 characters") << "ABCDEFGHIJKLMNOP.ZPK" << "ABCDEFGHIJKLMNOP.ZPK";
+    QTest::newRow("21 characters") << "ABCDEFGHIJKLMNOPQ.ZPK" << "ABCDEFGHIJKLMNOPQ.ZP...";
+    QTest::newRow("long") << "QN-4T_140305 Gig Set Autumn.ZPK" << "QN-4T_140305 Gig Set...";
+}
+
+void TestPackage::longNamesAreCut()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, shown);
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    Editor editor;
+    editor.show(data::PatchDataCategory::instance());
+    editor.chosen = folder.filePath(fileName);
+    QSignalSpy named(&editor.view, SIGNAL(notifyPackageFileName(QString)));
+    QVERIFY(editor.view.save());
+    QVERIFY(named.count() >= 2);
+    QCOMPARE(named.at(named.count() - 2).first().toString(), QStringLiteral("Package File"));
+    QCOMPARE(named.last().first().toString(), shown);
+
+    // A new package shows the plain title.
+    named.clear();
+    editor.view.initialize();
+    editor.view.reload();
+    QCOMPARE(named.count(), 1);
+    QCOMPARE(named.first().first().toString(), QStringLiteral("Package File"));
+}
+
+void TestPackage::dropFillsRowsFromTheTarget()
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    const auto *patch = data::PatchDataCategory::instance();
+    QStringList files;
+    for (const char *name : {"A.ZPF", "B.ZPF", "C.ZPF"})
+        files << writeDataFile(folder.filePath(name), patch);
+    Editor editor;
+    editor.show(patch);
+    const int last = editor.view.model()->rowCount() - 1;
+    QVERIFY(editor.view.acceptsFileName("x.zpf"));
+    QVERIFY(!editor.view.acceptsFileName("x.ZTN"));
+
+    // From the system's file manager: URLs, those of other categories left out.
+    QMimeData urls;
+    urls.setUrls({QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(folder.filePath("x.ZTN")),
+                  QUrl::fromLocalFile(files[1]), QUrl::fromLocalFile(files[2])});
+    editor.view.dropItems(editor.view.model()->index(last - 1, 0), &urls);
+    QCOMPARE(editor.text(last - 1, 1), QStringLiteral("A.ZPF"));
+    QCOMPARE(editor.text(last, 1), QStringLiteral("B.ZPF"));
+    QCOMPARE(editor.text(last, 2), editor.view.sizeText(quint64(patch->emptyTemplateData(0).size())));
+    QVERIFY(editor.view.modified);
+
+    // A drop replaces what a row held; an invalid target takes nothing.
+    editor.drop(last, {files[2]});
+    QCOMPARE(editor.text(last, 1), QStringLiteral("C.ZPF"));
+    editor.view.dropItems(QModelIndex(), &urls);
+    QCOMPARE(editor.text(0, 1), QString());
+    QTest::qWait(20);
+    QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestPackage::failedCheckStopsTheDrop()
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    const auto *patch = data::PatchDataCategory::instance();
+    const QString good = writeDataFile(folder.filePath("Good.ZPF"), patch);
+    const QString broken = folder.filePath("Broken.ZPF");
+    QVERIFY(writeFile(broken, "not a stage setting"));
+    Editor editor;
+    editor.show(patch);
+    editor.drop(0, {good, broken, good});
+    QCOMPARE(editor.names().mid(0, 3), QStringList({"Good.ZPF", "", ""}));
+    QTRY_COMPARE(presenter_->texts(), QStringList({"File Format Error\nBroken.ZPF"}));
+}
+
+void TestPackage::dragOutTakesFilledRows()
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    const auto *patch = data::PatchDataCategory::instance();
+    Editor editor;
+    editor.show(patch);
+    editor.drop(2, {writeDataFile(folder.filePath("Stage.ZPF"), patch)});
+    const QAbstractItemModel *rows = editor.view.model();
+
+    QVERIFY(!editor.view.createMimeData({rows->index(0, 0), rows->index(1, 1)}));
+    std::unique_ptr<data::MimeData> dragged(
+        editor.view.createMimeData({rows->index(1, 0), rows->index(2, 0), rows->index(2, 1)}));
+    QVERIFY(dragged);
+    QCOMPARE(dragged->areas, QList<int>({2}));
+    QCOMPARE(dragged->category, patch);
+    QCOMPARE(dragged->package, &editor.view.package);
+    QCOMPARE(dragged->source, &editor.view);
+    QVERIFY(dragged->deletable);
+    QVERIFY(!editor.view.dragPixmap({}).isNull());
+
+    // Dropped on the PC folder list, the rows become files beside those there.
+    gui::PcTreeView pcList;
+    pcList.reload(patch);
+    pcList.dropItems(QModelIndex(), dragged.get());
+    QFile extracted(folder.filePath("Stage(2).ZPF"));
+    QVERIFY(extracted.open(QIODevice::ReadOnly));
+    QCOMPARE(extracted.readAll(), patch->emptyTemplateData(0));
+}
+
+void TestPackage::clearingAndVanishedFiles()
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    const auto *patch = data::PatchDataCategory::instance();
+    const QString kept = writeDataFile(folder.filePath("Kept.ZPF"), patch);
+    const QString gone = writeDataFile(folder.filePath("Gone.ZPF"), patch);
+    Editor editor;
+    editor.show(patch);
+    editor.drop(0, {kept, gone, kept});
+
+    // A file deleted on the PC empties its row at the next listing, which is no change of the user's.
+    editor.view.modified = false;
+    QVERIFY(QFile::remove(gone));
+    editor.view.reload();
+    QCOMPARE(editor.names().mid(0, 3), QStringList({"Kept.ZPF", "", "Kept.ZPF"}));
+    QVERIFY(!editor.view.modified);
+
+    editor.view.selectionModel()->select(editor.view.model()->index(2, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    editor.view.sendToTrash();
+    QCOMPARE(editor.names().mid(0, 3), QStringList({"Kept.ZPF", "", ""}));
+    QVERIFY(editor.view.modified);
+}
+
+void TestPackage::memoryPercent_data()
+{
+    QTest::addColumn<qint64>("used");
+    QTest::addColumn<int>("percent");
+    // base 44 × 1000 of a capacity of 1,044,000: one percent is 10,000 bytes above the base.
+    QTest::newRow("all empty") << qint64(44000) << 0;
+    QTest::newRow("one byte above") << qint64(44001) << 1;
+    QTest::newRow("just below 2") << qint64(44000 + 19999) << 1;
+    QTest::newRow("half") << qint64(44000 + 500000) << 50;
+    QTest::newRow("full") << qint64(1044000) << 100;
+}
+
+void TestPackage::memoryPercent()
+{
+    QFETCH(qint64, used);
+    QFETCH(int, percent);
+    QCOMPARE(DataPackageContentsTreeView::memoryPercent(used, 44000, 1044000), percent);
+}
+
+void TestPackage::memoryBarAndMemoryFull()
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    const auto *phrase = data::PhraseDataCategory::instance();
+    const QString big = writeDataFile(folder.filePath("Big.ZPH"), phrase, 8000);
+    QVERIFY(!big.isEmpty());
+    Editor editor;
+    QSignalSpy shown(&editor.view, SIGNAL(notifyMemoryDisplayRequired(bool)));
+    QSignalSpy current(&editor.view, SIGNAL(notifyCategoryCurrentMemory(int)));
+    QSignalSpy total(&editor.view, SIGNAL(notifyCategoryTotalMemory(int)));
+
+    // Hidden for every other category.
+    editor.show(data::PatchDataCategory::instance());
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.last().first().toBool(), false);
+
+    editor.show(phrase);
+    QCOMPARE(shown.last().first().toBool(), true);
+    QCOMPARE(total.last().first().toInt(), 100);
+    QCOMPARE(current.last().first().toInt(), 0);
+
+    // Each such phrase takes 7,956 bytes above its empty area: the 126th does not fit.
+    const qint64 capacity = data::currentKeyboardInfo->memoryCapacity(phrase);
+    const qint64 base = 44 * 1000;
+    const int fitting = int((capacity - base) / (8000 - 44));
+    QCOMPARE(fitting, 125);
+    editor.drop(0, QStringList(fitting + 5, big));
+    QCOMPARE(editor.text(fitting - 1, 1), QStringLiteral("Big.ZPH"));
+    QCOMPARE(editor.text(fitting, 1), QString());
+    QTRY_COMPARE(presenter_->texts(), QStringList({"Memory Full"}));
+    QCOMPARE(current.last().first().toInt(), int(fitting * (8000 - 44) * 100 / (capacity - base)));
+
+    // Replacing a row counts the row's old data out first.
+    presenter_->boxes.clear();
+    editor.drop(0, {big});
+    QCOMPARE(editor.text(0, 1), QStringLiteral("Big.ZPH"));
+    QTest::qWait(20);
+    QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestPackage::wholePackageTree()
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    const auto *patch = data::PatchDataCategory::instance();
+    const auto *drum = data::DrumDataCategory::instance();
+    const auto *phrase = data::PhraseDataCategory::instance();
+    Editor editor;
+    DataPackageAllContentsTreeView tree;
+    QVERIFY(QObject::connect(&editor.view, SIGNAL(reloaded(QVariant)), &tree, SLOT(reload(QVariant))));
+    const QAbstractItemModel *model = tree.model();
+    const auto groupNames = [model] {
+        QStringList names;
+        const QModelIndex root = model->index(0, 0);
+        for (int row = 0; row < model->rowCount(root); ++row)
+            names << model->index(row, 0, root).data().toString();
+        return names;
+    };
+
+    // A new package shows its model alone.
+    editor.show(patch);
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("QN-4T"));
+    QCOMPARE(model->rowCount(model->index(0, 0)), 0);
+
+    editor.drop(4, {writeDataFile(folder.filePath("Stage.ZPF"), patch)});
+    editor.show(drum);
+    editor.drop(0, {writeDataFile(folder.filePath("Kit.ZDR"), drum)});
+    QCOMPARE(groupNames(), QStringList({"Stage Setting", "Drum Tone"}));
+    const QModelIndex stageRow = model->index(0, 0, model->index(0, 0));
+    QCOMPARE(model->rowCount(stageRow), 1);
+    QCOMPARE(model->index(0, 0, stageRow).data().toString(), data::currentKeyboardInfo->dataNumberText(patch->categoryId(), 1, 4));
+    QCOMPARE(model->index(0, 1, stageRow).data().toString(), QStringLiteral("Stage.ZPF"));
+
+    // The user's collapsed group stays collapsed; a group new to the tree comes expanded, in the
+    // model's order of areas.
+    tree.collapse(model->index(1, 0, model->index(0, 0)));
+    editor.show(phrase);
+    editor.drop(0, {writeDataFile(folder.filePath("Intro.ZPH"), phrase)});
+    QCOMPARE(groupNames(), QStringList({"Stage Setting", "Drum Tone", "Phrase"}));
+    QVERIFY(tree.isExpanded(model->index(0, 0)));
+    QVERIFY(tree.isExpanded(model->index(0, 0, model->index(0, 0))));
+    QVERIFY(!tree.isExpanded(model->index(1, 0, model->index(0, 0))));
+    QVERIFY(tree.isExpanded(model->index(2, 0, model->index(0, 0))));
+
+    // Nothing may be dropped on it.
+    data::MimeData mime(nullptr);
+    mime.filePaths = {folder.filePath("Stage.ZPF")};
+    mime.setUrls({QUrl::fromLocalFile(folder.filePath("Stage.ZPF"))});
+    QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &move);
+    QVERIFY(!move.isAccepted());
+
+    // Nothing to list clears it.
+    tree.reload(QVariant());
+    QCOMPARE(model->rowCount(), 0);
+    QVERIFY(!tree.isEnabled());
+    QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestPackage::packageFileList()
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    for (const char *name : {"Live.ZPK", "home.zpk", "Stage.ZPF", "notes.txt"})
+        QVERIFY(writeFile(folder.filePath(name), "x"));
+    QVERIFY(folder.mkpath("Folder.ZPK"));
+
+    DataPackageFileTreeView list;
+    QSignalSpy selected(&list, SIGNAL(selected(QStringList)));
+    list.reload();
+    const QAbstractItemModel *rows = list.model();
+    QStringList names;
+    const QImage packageIcon = QIcon(":/images/package.png").pixmap(24, 24).toImage();
+    QVERIFY(!packageIcon.isNull());
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        names << rows->index(row, 0).data().toString();
+        QCOMPARE(rows->index(row, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(24, 24).toImage(), packageIcon);
+    }
+    names.sort(Qt::CaseInsensitive);
+    QCOMPARE(names, QStringList({"home.zpk", "Live.ZPK"}));
+    QVERIFY(!list.dragPixmap({}).isNull());
+
+    // One selected file arms the send button with its path.
+    selected.clear();
+    const int live = rows->index(0, 0).data().toString() == "Live.ZPK" ? 0 : 1;
+    list.selectionModel()->select(rows->index(live, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QVERIFY(!selected.isEmpty());
+    QCOMPARE(selected.last().first().toStringList(), QStringList({folder.absoluteFilePath("Live.ZPK")}));
 }
 
 QTEST_MAIN(TestPackage)
