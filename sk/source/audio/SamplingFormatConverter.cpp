@@ -20,10 +20,8 @@ namespace {
 
 constexpr qint64 BlockFrames = 0x10000; // read, filtered and written at a time
 constexpr qint64 FrameBytes = 4;        // 16-bit stereo
-constexpr int HeaderBytes = 44;
 constexpr int FractionSteps = 65535;
 constexpr qint64 ProgressEvery = 0x10000;
-constexpr qint64 LargestDataSize = qint64(0xFFFFFFFFu) - 36; // what the RIFF size field can still count
 
 struct Phase
 {

@@ -17,11 +17,9 @@ namespace kub::skpr::audio {
 
 namespace {
 
-constexpr int HeaderBytes = 44;
 constexpr int RateConversionPoints = 8;
 constexpr qint64 ProgressStepBits = 20; // a progress point every MiB of source
 constexpr long double GainLimit = 3.5L;
-constexpr quint64 LargestDataSize = 0xFFFFFFFFu - 36; // what the RIFF size field can still count
 
 int bytesPerSample(int bits)
 {
@@ -73,7 +71,7 @@ private:
 int SampleRewrite::open(const QString &sourcePath, const QString &outputPath, const QByteArray &header,
                         quint64 dataSize)
 {
-    if (dataSize > LargestDataSize)
+    if (dataSize > quint64(LargestDataSize))
         return ConversionResult::Unsupported;
     m_source.setFileName(sourcePath);
     if (!m_source.open(QIODevice::ReadOnly))

@@ -30,6 +30,11 @@ struct WaveFormatInfo
     QByteArray header() const;
 };
 
+// The length of a canonical PCM WAV file's header, and the most sample data its RIFF size field
+// can still count.
+inline constexpr int HeaderBytes = 44;
+inline constexpr qint64 LargestDataSize = qint64(0xFFFFFFFFu) - 36;
+
 // The 44-byte header of a canonical PCM WAV file.
 QByteArray buildWaveHeader(int dataSize, int sampleRate, int bitsPerSample, int channels);
 // "RIFF", the total file length - 8, "WAVE".

@@ -5,6 +5,7 @@
 #include <DataCategory.h>
 #include <KeyboardInfo.h>
 #include <PackageFile.h>
+#include <PsCatalog.h>
 
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -12,12 +13,6 @@
 #include <QStandardItemModel>
 
 namespace kub::skpr::gui {
-
-namespace {
-
-constexpr int kUserMemory = 1;
-
-} // namespace
 
 DataPackageAllContentsTreeView::DataPackageAllContentsTreeView(QWidget *parent)
     : QTreeView(parent), ted::gui::GrabbableScrollAreaMixin(this), rows(new QStandardItemModel(this))
@@ -71,7 +66,7 @@ void DataPackageAllContentsTreeView::reload(QVariant value)
                 root->appendRow(categoryRow);
             }
             categoryRow->appendRow(
-                {new QStandardItem(model->dataNumberText(category->categoryId(), kUserMemory, index)),
+                {new QStandardItem(model->dataNumberText(category->categoryId(), sysex::PS::User, index)),
                  new QStandardItem(category->icon24(), item.dataName)});
         }
     }

@@ -9,6 +9,7 @@
 #include <FileUtil.h>
 #include <KeyboardInfo.h>
 #include <MimeData.h>
+#include <PsCatalog.h>
 #include <Settings.h>
 
 #include <QCoreApplication>
@@ -23,8 +24,6 @@ namespace kub::skpr::gui {
 using data::KeyboardInfo;
 
 namespace {
-
-constexpr int kUserMemory = 1;
 
 QStandardItem *alignedItem(const QString &text)
 {
@@ -219,7 +218,7 @@ void DataPackageContentsTreeView::reload()
             item = package.item(tag, index);
         }
         const bool filled = item.size >= 0;
-        auto *area = alignedItem(model->dataNumberText(category->categoryId(), kUserMemory, index));
+        auto *area = alignedItem(model->dataNumberText(category->categoryId(), sysex::PS::User, index));
         auto *name = new QStandardItem(filled ? category->icon24() : spaceIcon(), item.dataName);
         auto *size = alignedItem(filled ? sizeText(quint64(item.size)) : QString());
         rows->appendRow({area, name, size});
