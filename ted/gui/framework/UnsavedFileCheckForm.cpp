@@ -38,6 +38,8 @@ void UnsavedFileCheckForm::setFiles(const QList<File> &files)
         layout->addWidget(box);
         fileCheckBoxes.append(box);
     }
+    // Keeps a short list at the top instead of spreading it over the area.
+    layout->addStretch();
     // Replaces (and deletes) the form's placeholder the first time.
     ui_->scrollArea->setWidget(fileListWidget);
 }
