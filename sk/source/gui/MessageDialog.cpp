@@ -40,11 +40,6 @@ std::shared_ptr<MessagePresenter> &presenterSlot()
     return presenter;
 }
 
-MessagePresenter &presenter()
-{
-    return *presenterSlot();
-}
-
 struct MessageRow {
     const char *text;
     bool appendsDetail;
@@ -140,6 +135,11 @@ MessageDialog *MessageDialog::instance()
 void MessageDialog::setPresenter(std::shared_ptr<MessagePresenter> presenter)
 {
     presenterSlot() = presenter ? std::move(presenter) : std::make_shared<MessageBoxPresenter>();
+}
+
+MessagePresenter &MessageDialog::presenter()
+{
+    return *presenterSlot();
 }
 
 void MessageDialog::setEnabledGlobally(bool enabled)

@@ -51,6 +51,8 @@ public:
 
     // Null restores the real message boxes.
     static void setPresenter(std::shared_ptr<MessagePresenter> presenter);
+    // What shows every box; windows with questions of their own ask through it too.
+    static MessagePresenter &presenter();
     static void setEnabledGlobally(bool enabled);
     static bool isEnabledGlobally();
     static void setConfirmReplaceTimeLimit(int ms);

@@ -1,0 +1,21 @@
+#include "HeavyProcessMessenger.h"
+
+namespace kub::ted::data {
+
+HeavyProcessMessenger::HeavyProcessMessenger(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void HeavyProcessMessenger::cancel()
+{
+    canceled = true;
+    emit cancelSignal();
+}
+
+void HeavyProcessMessenger::clearCanceled()
+{
+    canceled = false;
+}
+
+} // namespace kub::ted::data
