@@ -203,6 +203,8 @@ private slots:
 
     void copyInChunks_data();
     void copyInChunks();
+    void copyNameStaysInFolder_data();
+    void copyNameStaysInFolder();
     void failedCopyLeavesNoFile_data();
     void failedCopyLeavesNoFile();
     void cancelledCopyLeavesNoFile();
@@ -275,6 +277,31 @@ void TestFileCommands::copyInChunks()
     QCOMPARE(progress, expected);
     QCOMPARE(fractions.size(), expected.size());
     QCOMPARE(fractions.last(), 1.0);
+}
+
+void TestFileCommands::copyNameStaysInFolder_data()
+{
+    QTest::addColumn<QString>("name"); // a title read from the card
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("blanks") << "   " << "_.bin";
+    QTest::newRow("dot after blanks") << "  .take" << "_take.bin";
+    QTest::newRow("parent folder") << " ../take " << "_._take.bin";
+    QTest::newRow("folders") << "a/b\\c" << "a_b_c.bin";
+}
+
+void TestFileCommands::copyNameStaysInFolder()
+{
+    QFETCH(QString, name);
+    QTemporaryDir top;
+    const QDir dir(top.path());
+    QVERIFY(dir.mkdir("out"));
+    wav::write(dir.filePath("source.bin"), pattern(10));
+    FileCopyCommand command(dir.filePath("source.bin"), QDir(dir.filePath("out")), name, ".bin");
+    const FileCopyCommandResult result = copyResult(command);
+    QCOMPARE(result.errorCode, 0);
+    QTEST(QFileInfo(result.destinationFileName).fileName(), "fileName");
+    QCOMPARE(entriesOf(dir.filePath("out")), QStringList{QFileInfo(result.destinationFileName).fileName()});
+    QCOMPARE(entriesOf(top.path()), QStringList{"source.bin"});
 }
 
 void TestFileCommands::failedCopyLeavesNoFile_data()

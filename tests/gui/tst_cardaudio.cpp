@@ -8,6 +8,7 @@
 #include "card/SdDirSelectToolButton.h"
 #include "lists/CardAudioPlayOnlyTreeView.h"
 #include "lists/CardAudioRecordableTreeView.h"
+#include "lists/WaveFileTreeView.h"
 
 #include <CardAudioControlFile.h>
 #include <CommandResults.h>
@@ -179,6 +180,7 @@ private slots:
     void pageWithoutACard();
     void reloadWithoutACardChangesNoSetting();
     void choosingAVolumeStoresIt();
+    void exportThroughThePage();
 
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -755,6 +757,40 @@ void TestCardAudio::choosingAVolumeStoresIt()
     etc::Settings stored; // a fresh read of the file
     QCOMPARE(stored.sdCardDirectory, card.root.path());
     QCOMPARE(page.button->text(), QString("(%1)  ").arg(card.root.path()));
+}
+
+void TestCardAudio::exportThroughThePage()
+{
+    const Entry song = used("SONG", 64, "  Ballad  "), mono = used("MONO", 64, "Mono");
+    Card card({song, mono});
+    // A card file the instrument cannot play is refused before anything is written.
+    writeBytes(card.filePath(mono), audio::buildWaveHeader(64, 44100, 16, 1) + QByteArray(64, '\0'));
+    QTemporaryDir data;
+    etc::Settings::instance()->mainDataDirectory = data.path();
+    etc::Settings::instance()->sdCardDirectory = card.root.path();
+    volumes_ = {{card.root.path(), "QN4T"}};
+    Page page;
+    page.widget.setCommunicator(communicator_);
+    auto *pcList = page.widget.findChild<gui::WaveFileTreeView *>("pcWaveFileTreeView");
+    QVERIFY(pcList);
+    QCOMPARE(page.widget.commandViews(), QList<QObject *>({pcList, page.list}));
+    QSignalSpy errors(&page.widget, SIGNAL(notifyError(comm::CommandErrorCode::T,QString)));
+    QSignalSpy started(pcList, SIGNAL(commandStarted(QVariant)));
+    QSignalSpy loads(page.list, SIGNAL(cardLoadSucceeded()));
+
+    const QModelIndexList rows{page.list->model()->index(0, 0), page.list->model()->index(1, 0)};
+    std::unique_ptr<data::MimeData> drag(page.list->createMimeData(rows));
+    QVERIFY(drag);
+    pcList->dropItems(QModelIndex(), drag.get());
+    // The unplayable file is reported at once; the other one is copied.
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.takeFirst().first().toInt(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 30000); // the copy's own report
+    QCOMPARE(errors.first().first().toInt(), 0);
+    QCOMPARE(started.first().first().toString(), QStringLiteral("Exporting \"Ballad\""));
+    QCOMPARE(QDir(data.path()).entryList(QDir::Files), QStringList{"Ballad.wav"});
+    QVERIFY(loads.size() >= 2); // the whole page reloads after each
+    QCOMPARE(card.entries(), EntryList({song, mono}));
 }
 
 int main(int argc, char **argv)

@@ -94,6 +94,19 @@ QList<Icon> icons()
     };
 }
 
+// The memory card's own audio files (".sx4") in the wave lists: a sampled wave.
+Icon cardAudioIcon()
+{
+    return {"tonewave", QColor(0xC8, 0x5A, 0x2E), [](QPainter &p) {
+                QPainterPath wave(QPointF(3, 12));
+                const qreal heights[] = {-5, 7, -8, 4, -3, 6, -6, 2};
+                for (int i = 0; i < 8; ++i)
+                    wave.lineTo(4.5 + 2 * i, 12 + heights[i]);
+                wave.lineTo(21, 12);
+                p.drawPath(wave);
+            }};
+}
+
 QImage drawIcon(const Icon &icon, int size)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -430,6 +443,7 @@ int main(int argc, char **argv)
         ok = writeImage(out, QLatin1String(name) + QStringLiteral(".png"), drawTool(24, glyph)) && ok;
     ok = writeImage(out, QStringLiteral("trash.png"), drawTool(32, [](QPainter &p) { drawTrash(p, false); })) && ok;
     ok = writeImage(out, QStringLiteral("trash2.png"), drawTool(32, [](QPainter &p) { drawTrash(p, true); })) && ok;
+    ok = writeImage(out, QStringLiteral("tonewave.png"), drawIcon(cardAudioIcon(), 24)) && ok;
     // Clear spacers: one keeps a row of tool buttons at icon height, the other keeps the text of
     // list rows without an icon of their own in line with the rows that have one.
     QImage spacer(1, 24, QImage::Format_ARGB32_Premultiplied);

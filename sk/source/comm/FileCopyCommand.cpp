@@ -63,7 +63,9 @@ QVariant FileCopyCommand::result() const
 int FileCopyCommand::copyIntoFolder(const QDir &directory, const QString &name, const QString &suffix,
                                     quint64 maxBytes, ChunkPlan plan)
 {
-    destinationPath_ = file::UniqueFilePath(QDir(directory.absolutePath()), file::ToSafeFileName(name).trimmed(),
+    // Trimmed before it is made safe: a name of blanks, or one whose dot follows blanks, would
+    // otherwise come out empty or hidden.
+    destinationPath_ = file::UniqueFilePath(QDir(directory.absolutePath()), file::ToSafeFileName(name.trimmed()),
                                             suffix, true);
     return copyChunked(sourcePath_, destinationPath_, maxBytes, plan);
 }

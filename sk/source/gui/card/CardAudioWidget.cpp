@@ -25,6 +25,8 @@ CardAudioWidget::CardAudioWidget(QWidget *parent) : QWidget(parent), ui(std::mak
     wire(cardList, SIGNAL(cardLoadSucceeded()), bar, SLOT(show()));
     wire(reloadButton, SIGNAL(clicked()), cardButton, SLOT(selectLastSelectedItem()));
     wire(cardButton, SIGNAL(selected(QString)), cardButton, SLOT(setButtonText(QString)));
+    wire(pcList, SIGNAL(notifyError(comm::CommandErrorCode::T,QString)), this,
+         SIGNAL(notifyError(comm::CommandErrorCode::T,QString)));
     wire(cardList, SIGNAL(allReloadRequired()), reloadButton, SLOT(click()));
     wire(pcList, SIGNAL(allReloadRequired()), reloadButton, SLOT(click()));
     wire(cardList, SIGNAL(requireAudioSizeReset()), bar, SLOT(reset()));

@@ -1,17 +1,16 @@
 #include "CardAudioTreeView.h"
 
+#include "AudioSizeText.h"
+
 #include <MimeData.h>
 #include <TranslucentPixmap.h>
 
 #include <QHeaderView>
-#include <QLocale>
 #include <QStandardItemModel>
 
 namespace kub::skpr::gui {
 
 namespace {
-
-constexpr quint64 Megabyte = 1024 * 1024;
 
 CardAudioTreeView::DiskSpaceSource &diskSpaceSource()
 {
@@ -36,11 +35,6 @@ void CardAudioTreeView::setDiskSpaceSource(DiskSpaceSource source)
     diskSpaceSource() = std::move(source);
 }
 
-quint64 CardAudioTreeView::wholeMegabytes(quint64 bytes)
-{
-    return bytes > 0 && bytes < Megabyte ? 1 : bytes / Megabyte;
-}
-
 QDir CardAudioTreeView::audioFolder(const QString &cardPath)
 {
     return QDir(QDir(cardPath).filePath(file::CardAudioControlFile::FolderName));
@@ -54,7 +48,7 @@ QIcon CardAudioTreeView::cardAudioIcon()
 
 QString CardAudioTreeView::sizeText(quint64 bytes) const
 {
-    return QLocale::system().toString(wholeMegabytes(bytes)) + QStringLiteral(" MB");
+    return audioSizeText(bytes);
 }
 
 const CardAudioTreeView::Entry *CardAudioTreeView::entryAtRow(int row) const
@@ -138,8 +132,8 @@ bool CardAudioTreeView::fillRows()
         rows->appendRow({numberItem(QString::number(i + 1)), title,
                          numberItem(sizeText(quint64(qMax<qint32>(0, entry.dataSize))))});
     }
-    emit notifyAudioSizeTotal(int(wholeMegabytes(space.freeBytesAvailable + listedBytes)));
-    emit notifyAudioSizeCurrent(int(wholeMegabytes(listedBytes)));
+    emit notifyAudioSizeTotal(int(audioMegabytes(space.freeBytesAvailable + listedBytes)));
+    emit notifyAudioSizeCurrent(int(audioMegabytes(listedBytes)));
     if (rows->rowCount() == 0) {
         QList<QStandardItem *> none{numberItem(QStringLiteral("-")), new QStandardItem(tr("No Data")),
                                     numberItem(QStringLiteral("-"))};

@@ -28,8 +28,6 @@ public:
 
     // Replaces the volume size query, for tests; an empty function brings the system's back.
     static void setDiskSpaceSource(DiskSpaceSource source);
-    // Whole megabytes; a size below one megabyte that is not zero counts as one.
-    static quint64 wholeMegabytes(quint64 bytes);
     static QDir audioFolder(const QString &cardPath);
 
     // The card folder of the last load; empty when no card is chosen.
