@@ -9,6 +9,9 @@
 # e.g. PHRASE), and writes the window as a PNG. The simulated instrument holds a few sample areas.
 # With SCREENSHOT_DATA_FILES set to a folder, its files are put in the private data folder first.
 # With SCREENSHOT_PACKAGE set to a package file, the package editor opens it first.
+# With SCREENSHOT_CARD set to a memory card's folder (holding MUSICDAT/VORANWAV.DIR), the program
+# sees it as a mounted card named "QN4T CARD" and chooses it on the card audio page
+# (mode button toolButtonAudioImport).
 # Installs Xvfb and xwd (Debian packages xvfb, x11-apps) when they are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,9 +48,16 @@ if [ -n "${SCREENSHOT_DATA_FILES:-}" ]; then
     data="$home/Documents/VORAN/LBQ/TonalisQN4T/Data"
     mkdir -p "$data" && cp -p "$SCREENSHOT_DATA_FILES"/* "$data/"
 fi
+card_volume=""
+if [ -n "${SCREENSHOT_CARD:-}" ]; then
+    card_volume=$(realpath "$SCREENSHOT_CARD")
+    mkdir -p "$home/.config/VORAN/LBQ/TonalisQN4T"
+    printf '[General]\nSdCardDirectory=%s\n' "$card_volume" >"$home/.config/VORAN/LBQ/TonalisQN4T/settings.ini"
+fi
 env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime" \
     DISPLAY="$display" QT_QPA_PLATFORM=xcb TONALIS_START_MODE="$mode" TONALIS_START_CATEGORY="$category" \
-    TONALIS_SAMPLE_AREAS=1 TONALIS_OPEN_PACKAGE="$package" "$binary" >"$home/out.log" 2>&1 &
+    TONALIS_SAMPLE_AREAS=1 TONALIS_OPEN_PACKAGE="$package" TONALIS_CARD_VOLUME="$card_volume" \
+    "$binary" >"$home/out.log" 2>&1 &
 pids+=($!)
 
 # The main window carries the product title, followed by " <Disconnected>" without an instrument.

@@ -7,6 +7,7 @@
 
 #include <KeyboardCommunicator.h>
 #include <PsDataContainerImage.h>
+#include <ShellFolders.h>
 #include <SimulatedInstrument.h>
 
 #include <QApplication>
@@ -67,6 +68,12 @@ int main(int argc, char **argv)
         simulated = std::make_unique<platform::instrument::SimulatedInstrument>();
     if (simulated && qEnvironmentVariableIsSet("TONALIS_SAMPLE_AREAS"))
         fillSampleAreas(*simulated);
+    // For screenshots: a folder offered as one more mounted volume, a memory card.
+    if (const QString card = qEnvironmentVariable("TONALIS_CARD_VOLUME"); !card.isEmpty()) {
+        setMountedVolumeSource({});
+        const MountedVolumeList volumes = mountedVolumes() << MountedVolume{card, QStringLiteral("QN4T CARD")};
+        setMountedVolumeSource([volumes] { return volumes; });
+    }
 
     // A long apply of parameter data keeps the waiting window painted.
     kub::ted::data::PsSetApplyHook([] {

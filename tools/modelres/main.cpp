@@ -297,6 +297,21 @@ QList<QPair<const char *, std::function<void(QPainter &)>>> toolIcons()
              p.drawLine(QPointF(12, 16), QPointF(12, 20));
              p.drawLine(QPointF(7, 20), QPointF(17, 20));
          }},
+        {"sd",
+         [](QPainter &p) {
+             p.setBrush(QColor(0x3D, 0x4A, 0x5C));
+             p.drawPolygon(QPolygonF({QPointF(6, 2), QPointF(15, 2), QPointF(19, 6), QPointF(19, 22), QPointF(6, 22)}));
+             p.setPen(QPen(QColor(0xE8, 0xC0, 0x4A), 1.5));
+             for (const qreal x : {9.0, 12.0, 15.0})
+                 p.drawLine(QPointF(x, 4), QPointF(x, 7));
+         }},
+        {"sx4",
+         [](QPainter &p) {
+             p.setPen(QPen(QColor(0x2E, 0x6F, 0xC8), 2, Qt::SolidLine, Qt::RoundCap));
+             const qreal heights[] = {4, 10, 16, 8, 13, 5};
+             for (int i = 0; i < 6; ++i)
+                 p.drawLine(QPointF(4 + 3.2 * i, 12 - heights[i] / 2), QPointF(4 + 3.2 * i, 12 + heights[i] / 2));
+         }},
         {"left", [](QPainter &p) { drawArrow(p, false); }},
         {"right", [](QPainter &p) { drawArrow(p, true); }},
         {"package", [](QPainter &p) { drawBox(p); }},

@@ -18,6 +18,8 @@ class CardAudioControlFile : public AbstractFile
 public:
     static constexpr int RecordSize = 32;
     static inline const QString FileName = QStringLiteral("VORANWAV.DIR");
+    // The card's audio folder, which holds the control file and the audio files.
+    static inline const QString FolderName = QStringLiteral("MUSICDAT");
 
     struct Entry {
         // Kinds: no audio, or audio at one of the instrument's two sampling rates.

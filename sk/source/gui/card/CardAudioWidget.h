@@ -1,12 +1,20 @@
 #pragma once
 
-// The memory card's audio page: WAV files on the PC beside the card's audio entries. The lists'
-// content, the card folder choice and the copies come with the card audio page.
+// The memory card's audio page: the WAV files of the PC data folder beside the audio entries of
+// the card, the card folder button, the card's capacity bar, Reload and the trash box. Audio
+// moves between the two lists by drag and drop. The chosen card folder lives in the settings.
 
 #include <CommandErrorCode.h>
 
+#include <QDir>
 #include <QList>
 #include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class CardAudioWidget;
+}
 
 namespace kub::skpr::comm {
 class KeyboardCommunicator;
@@ -14,15 +22,13 @@ class KeyboardCommunicator;
 
 namespace kub::skpr::gui {
 
-class BaseTreeView;
-class PcTreeView;
-
 class CardAudioWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit CardAudioWidget(QWidget *parent = nullptr);
+    ~CardAudioWidget() override;
 
     void setCommunicator(comm::KeyboardCommunicator *communicator);
     // The lists that start commands, PC list first.
@@ -34,9 +40,14 @@ public slots:
 signals:
     void notifyError(comm::CommandErrorCode::T code, QString detail);
 
+private slots:
+    void sdCardDirectoryChanged(QDir dir);
+
 private:
-    PcTreeView *pcWaveFileTreeView;
-    BaseTreeView *cardAudioPlayOnlyTreeView;
+    void wire(const QObject *sender, const char *signal, const QObject *receiver, const char *member,
+              Qt::ConnectionType type = Qt::AutoConnection);
+
+    std::unique_ptr<Ui::CardAudioWidget> ui;
 };
 
 } // namespace kub::skpr::gui

@@ -15,15 +15,13 @@ namespace kub::skpr::gui {
 
 namespace {
 
-const QString CardAudioFolderName = QStringLiteral("MUSICDAT");
-
 // The names of the audio files a card's control file lists, used and free; empty unless folder
 // is a card's audio folder whose control file reads.
 QSet<QString> cardAudioFileNames(const QDir &folder)
 {
     QSet<QString> names;
     const QString controlPath = folder.filePath(file::CardAudioControlFile::FileName);
-    if (folder.dirName() != CardAudioFolderName || !QFileInfo::exists(controlPath))
+    if (folder.dirName() != file::CardAudioControlFile::FolderName || !QFileInfo::exists(controlPath))
         return names;
     file::CardAudioControlFile control;
     if (control.load(controlPath) != 0)

@@ -4,11 +4,15 @@
 
 namespace kub::skpr::gui {
 
-QString audioSizeText(quint64 bytes)
+quint64 audioMegabytes(quint64 bytes)
 {
     constexpr quint64 megabyte = 1024 * 1024;
-    const quint64 megabytes = bytes == 0 ? 0 : qMax<quint64>(1, bytes / megabyte);
-    return QLocale::system().toString(megabytes) + QStringLiteral(" MB");
+    return bytes == 0 ? 0 : qMax<quint64>(1, bytes / megabyte);
+}
+
+QString audioSizeText(quint64 bytes)
+{
+    return QLocale::system().toString(audioMegabytes(bytes)) + QStringLiteral(" MB");
 }
 
 } // namespace kub::skpr::gui
