@@ -37,9 +37,10 @@ PhraseConverterSettingPanel::PhraseConverterSettingPanel(QWidget *parent)
     : QWidget(parent), ui(new Ui::PhraseConverterSettingPanel)
 {
     ui->setupUi(this);
-    // Event names line up in columns.
+    // Event names line up in columns; at this size the longest name fits the list's width.
     QFont font(QStringLiteral("MS Gothic"));
     font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(11);
     ui->passingEvents->setFont(font);
     ui->blockingEvents->setFont(font);
 
