@@ -6,12 +6,12 @@
 // holds far fewer than 10,000 notes; the whole file is still read.
 
 #include "SimulatedConnection.h"
+#include "WidgetBenchmarks.h"
 
 #include <PhraseConverter.h>
 #include <Settings.h>
 #include <phrase/PhraseFileTreeView.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
@@ -116,11 +116,5 @@ BENCHMARK(BM_PageConversion10000Notes)->Unit(benchmark::kMillisecond)->UseRealTi
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    delete comm::KeyboardCommunicator::instance();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

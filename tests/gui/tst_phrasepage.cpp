@@ -2,6 +2,7 @@
 // list converted on the communication thread, and the setting panel that stores every change.
 
 #include "../PrivateHome.h"
+#include "../TestFiles.h"
 #include "../etc/SmfBuilder.h"
 #include "ScriptedPresenter.h"
 
@@ -37,13 +38,6 @@ using platform::instrument::SimulatedInstrument;
 namespace {
 
 constexpr int ConversionLimitMs = 30000;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // A two-track song of eight notes.
 QByteArray song()

@@ -1,9 +1,9 @@
 #include "PhraseFileTreeView.h"
 
 #include <CommandResults.h>
+#include <KeyboardCommunicator.h>
 #include <DataCategories.h>
 #include <FileUtil.h>
-#include <KeyboardCommunicator.h>
 #include <MimeData.h>
 #include <Settings.h>
 
@@ -47,15 +47,9 @@ void PhraseFileTreeView::dropItems(const QModelIndex &, const QMimeData *mime)
 
 void PhraseFileTreeView::convertMidiFiles(const QStringList &paths)
 {
-    comm::CommandReceiver to;
-    to.receiver = this;
-    to.startedSlot = SLOT(onStartPhraseConvert(QVariant));
-    to.finishedSlot = SLOT(onFinishPhraseConvert(QVariant));
-    to.progressSlot = SLOT(onProgressPhraseConvert(int,int));
-    to.cancelSource = cancelSender;
-    to.cancelSignal = cancelSender ? cancelSignal : nullptr;
-    to.suspendSource = suspendSender;
-    to.suspendSignal = suspendSender ? suspendSignal : nullptr;
+    const comm::CommandReceiver to = commandReceiver(SLOT(onStartPhraseConvert(QVariant)),
+                                                     SLOT(onFinishPhraseConvert(QVariant)),
+                                                     SLOT(onProgressPhraseConvert(int,int)));
     // Every command converts with the setting of the moment of the drop.
     const etc::PhraseConverterSetting setting = etc::Settings::instance()->phraseConverterSetting;
     comm::KeyboardCommunicator *communicator = comm::KeyboardCommunicator::instance();
