@@ -1,13 +1,15 @@
-// A standard MIDI file of 10,000 notes on four tracks converted to a phrase file, once by the
-// engine alone and once dropped on the phrase convert page's phrase list: the command on the heavy
-// queue, the communication thread, the save under a free name and the list's reload.
+// A standard MIDI file of 10,000 notes on four tracks converted to a phrase file: by the engine
+// alone; by the conversion command run on this thread (the engine plus the save of the phrase file
+// under a free name, synced to disk); and dropped on the phrase convert page's phrase list (the
+// command on the heavy queue of the communication thread, then the list's reload).
 //   build/bench/bench_phrasepage --benchmark_repetitions=5 --benchmark_report_aggregates_only
-// The two medians differ by what the page adds. Both convert measures 1 to 8 only, as a phrase
+// The last two medians differ by what the page adds. Both convert measures 1 to 8 only, as a phrase
 // holds far fewer than 10,000 notes; the whole file is still read.
 
 #include "SimulatedConnection.h"
 #include "WidgetBenchmarks.h"
 
+#include <PhraseConvertCommand.h>
 #include <PhraseConverter.h>
 #include <Settings.h>
 #include <phrase/PhraseFileTreeView.h>
@@ -73,6 +75,13 @@ Song &song()
     return s;
 }
 
+// The model description the phrase files are made for comes with the connection.
+SimulatedConnection &connection()
+{
+    static SimulatedConnection c;
+    return c;
+}
+
 } // namespace
 
 static void BM_EngineConversion10000Notes(benchmark::State &state)
@@ -86,9 +95,24 @@ static void BM_EngineConversion10000Notes(benchmark::State &state)
 }
 BENCHMARK(BM_EngineConversion10000Notes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+static void BM_CommandConversion10000Notes(benchmark::State &state)
+{
+    connection();
+    const QString output = song().dir.filePath(QStringLiteral("command.ZPH"));
+    for (auto _ : state) {
+        comm::PhraseConvertCommand command(song().source, output, song().setting);
+        command.run();
+        state.PauseTiming();
+        if (command.errorCode() != comm::CommandErrorCode::None || !QFile::remove(output))
+            state.SkipWithError("the conversion did not save its file");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CommandConversion10000Notes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 static void BM_PageConversion10000Notes(benchmark::State &state)
 {
-    static SimulatedConnection connection;
+    connection();
     etc::Settings *settings = etc::Settings::instance();
     settings->mainDataDirectory = song().folder;
     settings->phraseConverterSetting = song().setting;
