@@ -14,6 +14,7 @@
 #include <CommandResults.h>
 #include <KeyboardCommunicator.h>
 #include <KeyboardInfo.h>
+#include <MimeData.h>
 #include <Settings.h>
 #include <SimulatedInstrument.h>
 
@@ -97,6 +98,7 @@ private slots:
     void droppedFiles_data();
     void droppedFiles();
     void convertingTwiceGivesTwoFiles();
+    void rowsOfTheMidiListConvert();
     void failedConversionLeavesNoFile();
 
     void reloadShowsTheStoredSettingAndSavesNothing();
@@ -292,6 +294,21 @@ void TestPhrasePage::convertingTwiceGivesTwoFiles()
     for (const QList<QVariant> &finished : std::as_const(*finished_))
         QCOMPARE(finished.first().value<comm::PhraseConvertCommandResult>().errorCode, 0);
     QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestPhrasePage::rowsOfTheMidiListConvert()
+{
+    QVERIFY(QDir().mkpath(folder_));
+    writeFile(folder_ + "/tune.mid", song());
+    page_->reload();
+    auto *midiList = page_->findChild<gui::MidiFileTreeView *>("pcMidiTreeView");
+    std::unique_ptr<QMimeData> rows(midiList->createMimeData({midiList->model()->index(0, 0)}));
+
+    page_->phraseTreeView()->dropItems(QModelIndex(), rows.get());
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished_->size(), 1, ConversionLimitMs);
+    QCOMPARE(filesIn(folder_), QStringList({"tune.ZPH", "tune.mid"}));
+    QCOMPARE(shownNames(midiList), QStringList({"tune.mid"}));
 }
 
 void TestPhrasePage::failedConversionLeavesNoFile()
