@@ -6,11 +6,11 @@
 // instrument answered, the distinct areas among them (each area is to be read once) and the pages.
 
 #include "SimulatedConnection.h"
+#include "WidgetBenchmarks.h"
 
 #include <DataCategories.h>
 #include <lists/KeyboardTreeView.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QSet>
@@ -105,11 +105,5 @@ BENCHMARK(BM_ListAllPhraseAreas)->Unit(benchmark::kMillisecond)->Iterations(1)->
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    delete comm::KeyboardCommunicator::instance();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

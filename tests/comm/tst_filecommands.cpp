@@ -173,10 +173,15 @@ public:
     {
     }
 
+    // The user cancels while the engine converts.
+    bool cancelWhileConverting = false;
+
 protected:
     int convertMidiFile(const QString &outputPath) override
     {
         wav::write(outputPath, output_);
+        if (cancelWhileConverting)
+            cancel();
         return converterResult_;
     }
 
@@ -225,6 +230,7 @@ private slots:
     void phraseConverterResults();
     void phraseFileGetsAFreeName();
     void phraseCancelledInTheQueueIsNoSuccess();
+    void phraseCancelledWhileConvertingSavesNothing();
     void phraseSaveFailure();
     void phraseOnTheCommunicationThread();
 };
@@ -697,6 +703,18 @@ void TestFileCommands::phraseCancelledInTheQueueIsNoSuccess()
                                   QByteArray("phrase"));
     command.cancel();
     QCOMPARE(phraseResult(command).errorCode, int(CommandErrorCode::Cancelled));
+    QVERIFY(entriesOf(pc.path()).isEmpty());
+}
+
+void TestFileCommands::phraseCancelledWhileConvertingSavesNothing()
+{
+    QTemporaryDir pc;
+    ScriptedPhraseCommand command(QDir(pc.path()).filePath("song.mid"), QDir(pc.path()).filePath("Song.ZPH"), 0,
+                                  smf::phrase(384, 96, 4, "80FF010000 00FC000000"));
+    command.cancelWhileConverting = true;
+    const comm::PhraseConvertCommandResult result = phraseResult(command);
+    QCOMPARE(result.errorCode, int(CommandErrorCode::Cancelled));
+    QCOMPARE(result.fileName, QStringLiteral("song.mid"));
     QVERIFY(entriesOf(pc.path()).isEmpty());
 }
 

@@ -314,6 +314,7 @@ QList<QPair<const char *, std::function<void(QPainter &)>>> toolIcons()
          }},
         {"left", [](QPainter &p) { drawArrow(p, false); }},
         {"right", [](QPainter &p) { drawArrow(p, true); }},
+        {"audio_right", [](QPainter &p) { drawArrow(p, true); }},
         {"package", [](QPainter &p) { drawBox(p); }},
         {"package_new",
          [](QPainter &p) {

@@ -78,6 +78,9 @@ void PhraseConvertCommand::convert()
     output.close();
     if (const int result = convertMidiFile(output.fileName()); result != etc::PhraseResult::Converted)
         throw Failure(commandErrorOfPhraseResult(result), sourceName);
+    // Cancelled while the engine ran, which does not look at the flag: nothing is saved.
+    if (isCancelled())
+        throw Failure(CommandErrorCode::Cancelled, sourceName);
 
     QFile written(output.fileName());
     const QByteArray phrase = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();

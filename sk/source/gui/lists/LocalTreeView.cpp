@@ -260,17 +260,26 @@ void LocalTreeView::receiveArea(const data::DataCategory *category, int number, 
     for (int level = 0; level < ids.size() && level < path.size(); ++level)
         items.append({ids.at(level), category->memoryKind(), path.at(level), QByteArray()});
 
+    communicator->enqueueBulkReceive(items, title, area,
+                                     commandReceiver(SLOT(emitCommandTitle(QVariant)),
+                                                     SLOT(onFinishBulkReceive(QVariant)),
+                                                     SLOT(emitCommandProgress(int,int))));
+    emit newCommandRegistered();
+}
+
+comm::CommandReceiver LocalTreeView::commandReceiver(const char *startedSlot, const char *finishedSlot,
+                                                     const char *progressSlot)
+{
     comm::CommandReceiver to;
     to.receiver = this;
-    to.startedSlot = SLOT(emitCommandTitle(QVariant));
-    to.finishedSlot = SLOT(onFinishBulkReceive(QVariant));
-    to.progressSlot = SLOT(emitCommandProgress(int,int));
+    to.startedSlot = startedSlot;
+    to.finishedSlot = finishedSlot;
+    to.progressSlot = progressSlot;
     to.cancelSource = cancelSender;
     to.cancelSignal = cancelSender ? cancelSignal : nullptr;
     to.suspendSource = suspendSender;
     to.suspendSignal = suspendSender ? suspendSignal : nullptr;
-    communicator->enqueueBulkReceive(items, title, area, to);
-    emit newCommandRegistered();
+    return to;
 }
 
 void LocalTreeView::emitCommandTitle(QVariant title)

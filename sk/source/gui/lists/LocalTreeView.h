@@ -12,6 +12,7 @@
 #include "BaseTreeView.h"
 
 #include <BulkDumpCommand.h>
+#include <KeyboardCommunicator.h>
 
 #include <QDir>
 #include <QFileInfoList>
@@ -69,6 +70,10 @@ protected:
 
     // The absolute paths in directory() of the files that the column-0 indexes show.
     QStringList filePaths(const QModelIndexList &indexes) const;
+    // Where a command started from this list reports: these slots of the list, and the cancel and
+    // suspend sources the main window set.
+    comm::CommandReceiver commandReceiver(const char *startedSlot, const char *finishedSlot,
+                                          const char *progressSlot);
 
     LocalTreeViewSortFilterProxyModel *proxy;
 

@@ -1,49 +1,64 @@
 #include "PhraseConverterWidget.h"
 
-#include <lists/PcTreeView.h>
+#include "ui_PhraseConverterWidget.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <ToolButtonStyle.h>
 
 namespace kub::skpr::gui {
 
-PhraseConverterWidget::PhraseConverterWidget(QWidget *parent)
-    : QWidget(parent), phraseFiles(new PcTreeView(this)), settingPanel(new QGroupBox(tr("Convert Settings"), this))
+PhraseConverterWidget::PhraseConverterWidget(QWidget *parent) : QWidget(parent), ui(new Ui::PhraseConverterWidget)
 {
-    auto *picture = new QLabel(this);
-    picture->setPixmap(QPixmap(QStringLiteral(":/images/pc.png")));
-    auto *layout = new QGridLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(picture, 0, 0);
-    layout->addWidget(new QLabel(tr("PC Phrase Files"), this), 0, 1);
-    layout->addWidget(phraseFiles, 1, 0, 1, 2);
-    layout->addWidget(settingPanel, 0, 2, 2, 1);
-    layout->setColumnStretch(1, 1);
-    layout->setColumnStretch(2, 1);
+    ui->setupUi(this);
+    ui->reload->setStyleSheet(toolButtonStyleSheet());
 
-    auto *note = new QLabel(tr("Converting standard MIDI files into phrases is not available yet."), settingPanel);
-    note->setWordWrap(true);
-    note->setAlignment(Qt::AlignCenter);
-    auto *panelLayout = new QVBoxLayout(settingPanel);
-    panelLayout->addWidget(note);
+    bool wired = connect(ui->reload, SIGNAL(clicked()), this, SLOT(reload()));
+    wired &= bool(connect(ui->pcPhraseTreeView, SIGNAL(notifyError(comm::CommandErrorCode::T,QString)), this,
+                          SIGNAL(notifyError(comm::CommandErrorCode::T,QString))));
+    // Reloading either list reloads the other; each list's guard ends the round.
+    wired &= bool(connect(ui->pcMidiTreeView, SIGNAL(reloaded()), ui->pcPhraseTreeView, SLOT(reload())));
+    wired &= bool(connect(ui->pcPhraseTreeView, SIGNAL(reloaded()), ui->pcMidiTreeView, SLOT(reload())));
+    // Phrase files dragged out of their list are never dropped on the MIDI list.
+    wired &= bool(connect(ui->pcPhraseTreeView, SIGNAL(dragStarted()), this, SLOT(disableMidiTreeView())));
+    wired &= bool(connect(ui->pcPhraseTreeView, SIGNAL(dragEnded()), this, SLOT(enableMidiTreeView())));
+    Q_ASSERT(wired);
+    Q_UNUSED(wired);
+}
+
+PhraseConverterWidget::~PhraseConverterWidget()
+{
+    delete ui;
+}
+
+PhraseFileTreeView *PhraseConverterWidget::phraseTreeView() const
+{
+    return ui->pcPhraseTreeView;
 }
 
 void PhraseConverterWidget::reload()
 {
-    phraseFiles->reload();
+    ui->pcMidiTreeView->reload();
+    ui->setting->reload();
     emit reloaded();
 }
 
 void PhraseConverterWidget::disableSettingPanel()
 {
-    settingPanel->setEnabled(false);
+    ui->settings->setEnabled(false);
 }
 
 void PhraseConverterWidget::enableSettingPanel()
 {
-    settingPanel->setEnabled(true);
+    ui->settings->setEnabled(true);
+}
+
+void PhraseConverterWidget::disableMidiTreeView()
+{
+    ui->pcMidiTreeView->setEnabled(false);
+}
+
+void PhraseConverterWidget::enableMidiTreeView()
+{
+    ui->pcMidiTreeView->setEnabled(true);
 }
 
 } // namespace kub::skpr::gui

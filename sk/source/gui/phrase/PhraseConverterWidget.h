@@ -1,17 +1,19 @@
 #pragma once
 
-// The phrase convert page: standard MIDI files on the PC turned into the instrument's phrases.
-// The conversion settings and the lists' content come with the phrase page.
+// The phrase convert page: the standard MIDI files of the data folder beside its phrase files,
+// with the conversion settings below. MIDI files dropped on the phrase list become phrase files.
+
+#include "PhraseFileTreeView.h"
 
 #include <CommandErrorCode.h>
 
 #include <QWidget>
 
-class QGroupBox;
+namespace Ui {
+class PhraseConverterWidget;
+}
 
 namespace kub::skpr::gui {
-
-class PcTreeView;
 
 class PhraseConverterWidget : public QWidget
 {
@@ -19,8 +21,10 @@ class PhraseConverterWidget : public QWidget
 
 public:
     explicit PhraseConverterWidget(QWidget *parent = nullptr);
+    ~PhraseConverterWidget() override;
 
-    PcTreeView *phraseTreeView() const { return phraseFiles; }
+    // The main window shows its conversions on the progress panel and lets the panel cancel them.
+    PhraseFileTreeView *phraseTreeView() const;
 
 public slots:
     void reload();
@@ -31,9 +35,12 @@ signals:
     void reloaded();
     void notifyError(comm::CommandErrorCode::T code, QString detail);
 
+private slots:
+    void disableMidiTreeView();
+    void enableMidiTreeView();
+
 private:
-    PcTreeView *phraseFiles;
-    QGroupBox *settingPanel;
+    Ui::PhraseConverterWidget *ui;
 };
 
 } // namespace kub::skpr::gui

@@ -1,0 +1,28 @@
+#include "MidiFileTreeView.h"
+
+#include <FileUtil.h>
+#include <TranslucentPixmap.h>
+
+namespace kub::skpr::gui {
+
+MidiFileTreeView::MidiFileTreeView(QWidget *parent) : PcTreeView(parent) {}
+
+QPixmap MidiFileTreeView::dragPixmap(const QModelIndexList &) const
+{
+    return scaledTranslucentPixmap(file::MidiFileIcon().pixmap(24, 24), 1.0, 0.5);
+}
+
+void MidiFileTreeView::reload()
+{
+    if (reloading)
+        return;
+    reloading = true;
+    // Name filters ignore case, so "SONG.MID" is listed too.
+    const QFileInfoList files =
+            directory().entryInfoList({QStringLiteral("*.mid")}, QDir::Files, QDir::Unsorted);
+    LocalTreeView::reload(files, file::MidiFileIcon());
+    emit reloaded();
+    reloading = false;
+}
+
+} // namespace kub::skpr::gui
