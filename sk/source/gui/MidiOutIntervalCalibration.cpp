@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace kub::skpr::gui {
@@ -47,6 +48,8 @@ std::optional<int> MidiOutIntervalCalibration::run()
 {
     timing.startClock();
     timing.stopWaiting = [this] { return !keepGoing(stepsBefore); };
+    // The timing outlives this run; its pauses must not reach back into it afterwards.
+    const auto forget = qScopeGuard([this] { timing.stopWaiting = nullptr; });
     int waitMs = kFirstFailureWaitMs;
     for (const Candidate &candidate : kCandidates) {
         if (!keepGoing(stepsBefore))
