@@ -106,6 +106,8 @@ private:
     std::unique_ptr<KeyboardTreeView> makeList(etc::GenericChecker *checker = nullptr);
     // Waits until no row reads any more.
     bool settled(KeyboardTreeView &list);
+    // The rows the list reads: the visible ones and five on either side.
+    QList<int> readWindow(KeyboardTreeView &list);
     QString writeFile(const QString &name, const QByteArray &bytes);
     QStringList rowNames(KeyboardTreeView &list, int first, int count);
 
@@ -150,6 +152,9 @@ void TestKeyboardTreeView::cleanup()
     // What a test leaves queued must not reach the next one.
     communicator_->clearCommandQueues();
     QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
+    // A test that failed with the port closed must not fail every later one.
+    if (!communicator_->isConnected())
+        QVERIFY(communicator_->reconnect());
     QCoreApplication::processEvents();
     MessageDialog::setPresenter(nullptr);
 }
@@ -194,16 +199,29 @@ bool dragOnto(KeyboardTreeView &list, int row, QMimeData *data, bool drop = true
     return true;
 }
 
+QList<int> TestKeyboardTreeView::readWindow(KeyboardTreeView &list)
+{
+    const int last = list.model()->rowCount() - 1;
+    const int top = list.indexAt(QPoint(0, 0)).row();
+    // Below the last row the window ends at the last row.
+    const QModelIndex below = list.indexAt(QPoint(0, list.viewport()->height()));
+    const int bottom = below.isValid() ? below.row() : last;
+    QList<int> rows;
+    for (int row = qMax(top - 5, 0); row <= qMin(bottom + 5, last); ++row)
+        rows << row;
+    return rows;
+}
+
 bool TestKeyboardTreeView::settled(KeyboardTreeView &list)
 {
     const auto *rows = static_cast<QStandardItemModel *>(list.model());
     return QTest::qWaitFor([&] {
         if (communicator_->queues().firstNonEmpty() >= 0 || comm::BulkDumpCommand::isAnyRunning())
             return false;
-        const int top = list.indexAt(QPoint(0, 0)).row();
-        const int bottom = list.indexAt(QPoint(0, list.viewport()->height() - 1)).row();
-        for (int row = qMax(top, 0); row <= bottom; ++row) {
-            const QString name = rows->item(row, 1)->text();
+        // The rows beyond the visible ones count too: the last of their reads can still be
+        // running when the queues are already empty.
+        for (int row : readWindow(list)) {
+            const QString name = rows->index(row, 1).data().toString();
             if (name == KeyboardTreeView::kLoadingText || name == KeyboardTreeView::kQueuedText)
                 return false;
         }
@@ -225,7 +243,7 @@ QStringList TestKeyboardTreeView::rowNames(KeyboardTreeView &list, int first, in
     const auto *rows = static_cast<QStandardItemModel *>(list.model());
     QStringList names;
     for (int row = first; row < first + count; ++row)
-        names << rows->item(row, 1)->text();
+        names << rows->index(row, 1).data().toString();
     return names;
 }
 
@@ -274,16 +292,7 @@ void TestKeyboardTreeView::onlyRowsNearTheVisibleOnesAreRead()
     auto list = makeList();
     QVERIFY(list);
     QVERIFY(settled(*list));
-    const auto window = [&list] {
-        const int top = list->indexAt(QPoint(0, 0)).row();
-        // Below the last row the window ends at the last row.
-        const QModelIndex below = list->indexAt(QPoint(0, list->viewport()->height()));
-        const int bottom = below.isValid() ? below.row() : 999;
-        QList<int> rows;
-        for (int row = qMax(top - 5, 0); row <= qMin(bottom + 5, 999); ++row)
-            rows << row;
-        return rows;
-    };
+    const auto window = [this, &list] { return readWindow(*list); };
     QList<int> expected = window();
     QCOMPARE(expected.first(), 0);
     QCOMPARE(queriedAreas(*instrument_), expected);
