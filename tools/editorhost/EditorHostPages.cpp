@@ -1,6 +1,7 @@
 #include "EditorHostPages.h"
 
 #include "FixtureEditorWidget.h"
+#include "SwitchesEditorWidget.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ const QList<EditorHostPage> &editorHostPages()
     static const QList<EditorHostPage> pages{
         {QStringLiteral("fixture"), QStringLiteral("Tone switches and item lists, with one unit"),
          create<kub::ted::gui::FixtureEditorWidget>},
+        {QStringLiteral("switches"), QStringLiteral("Switch lamps, illuminated switches, level meter, key split view"),
+         create<kub::ted::gui::SwitchesEditorWidget>},
     };
     return pages;
 }
