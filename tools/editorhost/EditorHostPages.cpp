@@ -1,6 +1,7 @@
 #include "EditorHostPages.h"
 
 #include "FixtureEditorWidget.h"
+#include "FixtureFaderEditorWidget.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ const QList<EditorHostPage> &editorHostPages()
     static const QList<EditorHostPage> pages{
         {QStringLiteral("fixture"), QStringLiteral("Tone switches and item lists, with one unit"),
          create<kub::ted::gui::FixtureEditorWidget>},
+        {QStringLiteral("faders"), QStringLiteral("Tone faders: decimal, display offset, hexadecimal, DSP word"),
+         create<kub::ted::gui::FixtureFaderEditorWidget>},
     };
     return pages;
 }
