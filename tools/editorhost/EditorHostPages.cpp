@@ -2,6 +2,7 @@
 
 #include "FixtureEditorWidget.h"
 #include "SwitchesEditorWidget.h"
+#include "FixtureFaderEditorWidget.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::FixtureEditorWidget>},
         {QStringLiteral("switches"), QStringLiteral("Switch lamps, illuminated switches, level meter, key split view"),
          create<kub::ted::gui::SwitchesEditorWidget>},
+        {QStringLiteral("faders"), QStringLiteral("Tone faders: decimal, display offset, hexadecimal, DSP word"),
+         create<kub::ted::gui::FixtureFaderEditorWidget>},
     };
     return pages;
 }
