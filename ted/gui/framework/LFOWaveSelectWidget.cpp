@@ -94,12 +94,16 @@ void LFOWaveSelectWidget::reloadWidget(EditorPartsMixin *part)
     }
     data::PsDataContainer *data = psDataContainer();
     const QString text = part->valueFromPsData(data);
-    uint value = data->valueFromString(text, uint(psId_), {}, 0);
-    if (value == kTimbreWave)
+    // A wave name gives its item value, any other text is read as a number. (The container's
+    // own conversion would turn every text that is no name, "9" as much as "2", into the
+    // default 15 and so into a read from the instrument.)
+    bool known = data::PsItemStringTable::instance().items(category_, psId_).contains(text);
+    uint value = known ? data->valueFromString(text, uint(psId_), {}, 0) : text.toUInt(&known);
+    if (known && value == kTimbreWave)
         value = resolveTimbreWave(psId_ == toneParameter("TONE_TONE_LFO_VIB_WAVE"));
-    // A value past the last item leaves the box without a current item; the report this makes
-    // is dropped, as the container is busy while parts are reloaded.
-    ui_->lfoWaveList->setCurrentIndex(int(value));
+    // A value past the last item, or a text that is neither, leaves the box without a current
+    // item. The report this makes is dropped, as the container is busy while parts are reloaded.
+    ui_->lfoWaveList->setCurrentIndex(known && value < uint(ui_->lfoWaveList->count()) ? int(value) : -1);
 }
 
 uint LFOWaveSelectWidget::resolveTimbreWave(bool vibrato)

@@ -1,5 +1,6 @@
 #include "LookupComboBox.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>

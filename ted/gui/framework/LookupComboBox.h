@@ -25,13 +25,15 @@ public:
     QListView *candidateView() const { return candidateView_; }
     bool isCandidateListShown() const { return candidatesShown_; }
 
+    // The box's own drop-down; it closes the candidate list.
+    void showPopup() override;
+
     // The candidate list's height below the box.
     static constexpr int kCandidateListHeight = 100;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void showPopup() override;
 
 private slots:
     void decideCurrentCandidate();

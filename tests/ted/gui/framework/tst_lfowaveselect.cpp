@@ -188,7 +188,9 @@ void TestLfoWaveSelect::toneValues_data()
     QTest::newRow("15, layer tone") << "15" << 5 << 0 << 4 << 5 << int(PS::LayerTone) << int(PS::Preset) << 0;
     QTest::newRow("15, type outside the timbres") << "15" << 6 << 0 << 0 << 0 << -1 << 0 << 0;
     QTest::newRow("15, number in no range") << "15" << 2 << 16000 << 0 << 0 << -1 << 0 << 0;
-    QTest::newRow("no item, no picture") << "9" << 2 << 25 << -1 << -1 << -1 << 0 << 0;
+    QTest::newRow("no item") << "9" << 2 << 25 << -1 << -1 << -1 << 0 << 0;
+    QTest::newRow("past the 4 bits") << "16" << 2 << 25 << -1 << -1 << -1 << 0 << 0;
+    QTest::newRow("neither name nor number") << "Square" << 2 << 25 << -1 << -1 << -1 << 0 << 0;
 }
 
 // Values other than 15 show as they are, without a read; 15 shows the wave of the key-on timbre
@@ -262,8 +264,10 @@ void TestLfoWaveSelect::silentInstrument()
     data->setValueString(QStringLiteral("2"), toneId("TONE_TONE_KEYON_TIMBRE_TYPE"), {}, 0, true);
     data->setValueString(QStringLiteral("25"), toneId("TONE_TONE_KEYON_TIMBRE_NUM"), {}, 0, true);
     data->sendLevel = 0;
+    data->beginBusy(); // shown, not stored
     fixture.vib->waveList()->setCurrentIndex(3);
     fixture.lfoSelector->waveList()->setCurrentIndex(3);
+    data->endBusy();
 
     kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs);
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);

@@ -78,8 +78,11 @@ struct LookupPage {
     {
         if (!QTest::qWaitForWindowActive(&page))
             return false;
-        box->setFocus(Qt::TabFocusReason); // selects the text, so typing replaces it
-        return QTest::qWaitFor([this] { return box->hasFocus(); });
+        box->setFocus(Qt::TabFocusReason);
+        if (!QTest::qWaitFor([this] { return box->hasFocus(); }))
+            return false;
+        box->lineEdit()->selectAll(); // typing replaces the shown name
+        return true;
     }
 
     std::unique_ptr<PsDataContainer> container = liveContainer(kArea);
