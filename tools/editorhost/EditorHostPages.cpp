@@ -1,6 +1,7 @@
 #include "EditorHostPages.h"
 
 #include "FixtureEditorWidget.h"
+#include "LookupEditorWidget.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ const QList<EditorHostPage> &editorHostPages()
     static const QList<EditorHostPage> pages{
         {QStringLiteral("fixture"), QStringLiteral("Tone switches and item lists, with one unit"),
          create<kub::ted::gui::FixtureEditorWidget>},
+        {QStringLiteral("lookup"), QStringLiteral("Tone touch tables as lookup boxes and the LFO wave selectors"),
+         create<kub::ted::gui::LookupEditorWidget>},
     };
     return pages;
 }
