@@ -68,6 +68,19 @@ QVariant categoryDefault(const skpr::sysex::PsCategoryInfo &info, int item)
 constexpr int kFirstUserItem = EditorSettings::GenerateSource;
 constexpr int kLastItem = EditorSettings::WindowGeometry;
 
+// Every key of the two files with the file it lies in and its default: the general keys, then
+// each category's items in the catalog's order.
+template <typename Visit>
+void forEachFileKey(QSettings &ini, QSettings &userIni, Visit visit)
+{
+    for (const auto &[key, defaultValue] : generalKeys())
+        visit(userIni, key, defaultValue);
+    for (const skpr::sysex::PsCategoryInfo &info : skpr::sysex::PsGetCategoryInfoList())
+        for (int item = 0; item <= kLastItem; ++item)
+            visit(item < kFirstUserItem ? ini : userIni, EditorSettings::categoryKey(info.category, item),
+                  categoryDefault(info, item));
+}
+
 } // namespace
 
 EditorSettings::EditorSettings(const QString &path, bool persistent) : persistent_(persistent)
@@ -116,24 +129,19 @@ void EditorSettings::load()
         return;
     QSettings ini(iniFilePath_, QSettings::IniFormat);
     QSettings userIni(userIniFilePath_, QSettings::IniFormat);
-    for (const auto &[key, defaultValue] : generalKeys())
-        value(userIni, key, defaultValue);
-    for (const skpr::sysex::PsCategoryInfo &info : skpr::sysex::PsGetCategoryInfoList())
-        for (int item = 0; item <= kLastItem; ++item)
-            value(item < kFirstUserItem ? ini : userIni, categoryKey(info.category, item), categoryDefault(info, item));
+    forEachFileKey(ini, userIni, [this](QSettings &file, const QString &key, const QVariant &defaultValue) {
+        value(file, key, defaultValue);
+    });
 }
 
 void EditorSettings::save()
 {
     if (!persistent_)
         return;
+    // Both files are written when the two objects go.
     QSettings ini(iniFilePath_, QSettings::IniFormat);
     QSettings userIni(userIniFilePath_, QSettings::IniFormat);
-    for (const auto &[key, defaultValue] : generalKeys())
-        setValue(userIni, key);
-    for (const skpr::sysex::PsCategoryInfo &info : skpr::sysex::PsGetCategoryInfoList())
-        for (int item = 0; item <= kLastItem; ++item)
-            setValue(item < kFirstUserItem ? ini : userIni, categoryKey(info.category, item));
+    forEachFileKey(ini, userIni, [this](QSettings &file, const QString &key, const QVariant &) { setValue(file, key); });
 }
 
 void EditorSettings::value(QSettings &file, const QString &key, const QVariant &defaultValue)

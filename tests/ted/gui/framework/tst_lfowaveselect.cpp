@@ -4,6 +4,7 @@
 // the wave pictures through list reloads.
 
 #include "EditorFixture.h"
+#include "../../../ParameterWrites.h"
 
 #include <LFOWaveSelectWidget.h>
 #include <LookupComboBox.h>
@@ -253,6 +254,7 @@ void TestLfoWaveSelect::toneValues()
     // What was stored stays stored and nothing goes to the instrument.
     QCOMPARE(data->valueString(vibId, {}, 0), vibBefore);
     QCOMPARE(sent.size(), 0);
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
 }
 
 // Without an answer a stored 15 shows the first wave.
