@@ -3,6 +3,7 @@
 #include "FixtureEditorWidget.h"
 #include "SwitchesEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
+#include "LookupEditorWidget.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::SwitchesEditorWidget>},
         {QStringLiteral("faders"), QStringLiteral("Tone faders: decimal, display offset, hexadecimal, DSP word"),
          create<kub::ted::gui::FixtureFaderEditorWidget>},
+        {QStringLiteral("lookup"), QStringLiteral("Tone touch tables as lookup boxes and the LFO wave selectors"),
+         create<kub::ted::gui::LookupEditorWidget>},
     };
     return pages;
 }
