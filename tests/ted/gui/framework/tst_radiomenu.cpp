@@ -127,11 +127,9 @@ private slots:
 
     void radioSelection_data();
     void radioSelection();
-    void radioWheel_data();
-    void radioWheel();
     void radioRemoval_data();
     void radioRemoval();
-    void radioGrowsWithItems();
+    void radioBasics();
 
     void partRadioValues_data();
     void partRadioValues();
@@ -177,6 +175,19 @@ void TestRadioMenu::radioSelection_data()
     QTest::newRow("unknown text keeps") << 1 << "text" << QVariant("Mono") << 1 << QStringList{};
     QTest::newRow("text is case-sensitive") << 1 << "text" << QVariant("normal") << 1 << QStringList{};
     QTest::newRow("none checked stays so") << -1 << "text" << QVariant("Mono") << -1 << QStringList{};
+
+    const auto turns = [](QList<int> deltas) { return QVariant::fromValue(deltas); };
+    const int towards = -120;
+    const int away = 120;
+    QTest::newRow("wheel towards the user steps down") << 1 << "wheel" << turns({towards}) << 2
+                                                       << QStringList{"2:Retrigger"};
+    QTest::newRow("wheel stops at the last") << 1 << "wheel" << turns({towards, towards}) << 2
+                                             << QStringList{"2:Retrigger"};
+    QTest::newRow("wheel away steps up") << 2 << "wheel" << turns({away}) << 1 << QStringList{"1:Legato"};
+    QTest::newRow("wheel stops at the first") << 0 << "wheel" << turns({away}) << 0 << QStringList{};
+    QTest::newRow("wheel towards picks the first") << -1 << "wheel" << turns({towards}) << 0
+                                                   << QStringList{"0:Normal"};
+    QTest::newRow("wheel away, none checked") << -1 << "wheel" << turns({away}) << -1 << QStringList{};
 }
 
 void TestRadioMenu::radioSelection()
@@ -191,52 +202,17 @@ void TestRadioMenu::radioSelection()
     group.addItems(kModes);
     group.setCurrentIndex(start);
     Reports spy(&group);
-    if (how == QLatin1String("index"))
+    if (how == QLatin1String("index")) {
         group.setCurrentIndex(target.toInt());
-    else
+    } else if (how == QLatin1String("text")) {
         group.setCurrentText(target.toString());
+    } else {
+        for (int delta : target.value<QList<int>>())
+            sendWheel(&group, delta);
+    }
     QCOMPARE(spy.take(), reports);
     QCOMPARE(group.currentIndex(), index);
     QCOMPARE(group.currentText(), index < 0 ? QString() : kModes.at(index));
-}
-
-void TestRadioMenu::radioWheel_data()
-{
-    QTest::addColumn<int>("start");
-    QTest::addColumn<QList<int>>("deltas");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QStringList>("reports");
-
-    const int towards = -120;
-    const int away = 120;
-    QTest::newRow("towards the user steps down") << 1 << QList<int>{towards} << 2 << QStringList{"2:Retrigger"};
-    QTest::newRow("stops at the last") << 1 << QList<int>{towards, towards} << 2 << QStringList{"2:Retrigger"};
-    QTest::newRow("away steps up") << 2 << QList<int>{away} << 1 << QStringList{"1:Legato"};
-    QTest::newRow("stops at the first") << 0 << QList<int>{away} << 0 << QStringList{};
-    QTest::newRow("none checked: towards picks the first") << -1 << QList<int>{towards} << 0 << QStringList{"0:Normal"};
-    QTest::newRow("none checked: away stays") << -1 << QList<int>{away} << -1 << QStringList{};
-}
-
-void TestRadioMenu::radioWheel()
-{
-    QFETCH(int, start);
-    QFETCH(QList<int>, deltas);
-    QFETCH(int, index);
-    QFETCH(QStringList, reports);
-
-    kub::RadioGroup group;
-    group.addItems(kModes);
-    group.setCurrentIndex(start);
-    Reports spy(&group);
-    for (int delta : deltas)
-        sendWheel(&group, delta);
-    QCOMPARE(spy.take(), reports);
-    QCOMPARE(group.currentIndex(), index);
-
-    kub::RadioGroup empty;
-    Reports emptySpy(&empty);
-    sendWheel(&empty, -120);
-    QCOMPARE(emptySpy.take(), QStringList{});
 }
 
 void TestRadioMenu::radioRemoval_data()
@@ -281,7 +257,7 @@ void TestRadioMenu::radioRemoval()
     QCOMPARE(spy.take(), QStringList{});
 }
 
-void TestRadioMenu::radioGrowsWithItems()
+void TestRadioMenu::radioBasics()
 {
     kub::RadioGroup group;
     group.setTitle(QStringLiteral("Trigger"));
@@ -296,6 +272,11 @@ void TestRadioMenu::radioGrowsWithItems()
     QVERIFY(group.isOutOfRange(3));
     QVERIFY(group.isOutOfRange(-1));
     QVERIFY(!group.isOutOfRange(0));
+
+    kub::RadioGroup empty;
+    Reports spy(&empty);
+    sendWheel(&empty, -120);
+    QCOMPARE(spy.take(), QStringList{});
 }
 
 // Bound radio group ---------------------------------------------------------------------------
