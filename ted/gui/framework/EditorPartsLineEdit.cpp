@@ -96,6 +96,9 @@ bool EditorPartsLineEdit::hasDefaultAction() const
 
 QString EditorPartsLineEdit::valueFromPsData(data::PsDataContainer *container)
 {
+    // Unbound, like every part: the empty text, not a name of NUL characters.
+    if (!psidProperty().isValid())
+        return {};
     const QVariant index = property(kIndexProperty);
     QString name;
     for (int i = 0; i < length; ++i) {

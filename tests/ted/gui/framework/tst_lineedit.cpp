@@ -132,6 +132,7 @@ private slots:
     void variantTextReportsAtOnce();
     void oneUndoStepWithThePreviousName();
     void nameWrittenWhole();
+    void unboundFieldShowsNothing();
     void noDefaultAction();
 
     void hiddenPart();
@@ -304,6 +305,16 @@ void TestLineEdit::nameWrittenWhole()
     p.field->setValueToPsData(p.container.get(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
     QCOMPARE(p.storedName(), QStringLiteral("ABCDEFGHIJKLMNOP"));
     QCOMPARE(takeParameterWrites(*instrument_).size(), kLength);
+}
+
+void TestLineEdit::unboundFieldShowsNothing()
+{
+    auto container = liveContainer();
+    FixturePage page;
+    page.setPsDataContainer(container.get());
+    DataNameLineEdit field(&page);
+    field.setParameterAttrib(&kub::skpr::sysex::PsGetParameterAttrib(PS::Tone, kName));
+    QCOMPARE(field.valueFromPsData(container.get()), QString());
 }
 
 void TestLineEdit::noDefaultAction()
