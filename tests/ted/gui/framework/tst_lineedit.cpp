@@ -245,7 +245,10 @@ void TestLineEdit::unchangedFieldReportsNothing()
     p.store(QStringLiteral("TONE 1"));
     QVERIFY(p.showAndFocus());
     p.other->setFocus();
+    // A long text put in by the program is cut when the field gains the focus, and not reported.
+    p.field->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
     p.field->setFocus();
+    QCOMPARE(p.field->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
     QTest::keyClick(p.field, Qt::Key_Return);
     // A name shown from the container is no edit either.
     p.store(QStringLiteral("Other"));
