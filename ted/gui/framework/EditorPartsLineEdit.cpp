@@ -10,8 +10,6 @@ namespace kub::ted::gui {
 
 namespace {
 
-const char *const kIndexProperty = "PSINDEX";
-
 // Names are stored as one 8-bit code per element (Latin-1; a character beyond it gives 0).
 QString codeText(QChar c)
 {
@@ -99,20 +97,20 @@ QString EditorPartsLineEdit::valueFromPsData(data::PsDataContainer *container)
     // Unbound, like every part: the empty text, not a name of NUL characters.
     if (!psidProperty().isValid())
         return {};
-    const QVariant index = property(kIndexProperty);
+    const QVariant index = property(kPsIndexProperty);
     QString name;
     for (int i = 0; i < length; ++i) {
-        setProperty(kIndexProperty, i);
+        setProperty(kPsIndexProperty, i);
         name += codeCharacter(EditorPartsMixin::valueFromPsData(container));
     }
-    setProperty(kIndexProperty, index);
+    setProperty(kPsIndexProperty, index);
     return name;
 }
 
 void EditorPartsLineEdit::setValueToPsData(data::PsDataContainer *container, const QString &value)
 {
     const QString name = padded(value, length);
-    const uint psId = property("PSID").toUInt();
+    const uint psId = property(kPsIdProperty).toUInt();
     const auto block = psBlock();
     for (int i = 0; i < length; ++i)
         container->setValue(uchar(name.at(i).toLatin1()), psId, block, uint(i), true);
@@ -163,18 +161,18 @@ void EditorPartsLineEdit::emitPsDataChangeRequired()
         return;
     edited = false;
     const QString name = padded(normalizedText(text()), length);
-    const QVariant index = property(kIndexProperty);
+    const QVariant index = property(kPsIndexProperty);
     // The whole name as stored before: the old value of the one undo step this report makes.
     data::PsDataContainer *container = owner ? owner->psDataContainer() : nullptr;
     previousText = container ? valueFromPsData(container) : QString();
     // Each report names its own element; only the last one is recorded for undo.
     for (int i = 0; i < length; ++i) {
-        setProperty(kIndexProperty, i);
+        setProperty(kPsIndexProperty, i);
         undoable = i == length - 1;
         emitPsDataChangeRequired(codeText(name.at(i)));
     }
     undoable = false;
-    setProperty(kIndexProperty, index);
+    setProperty(kPsIndexProperty, index);
 }
 
 } // namespace kub::ted::gui
