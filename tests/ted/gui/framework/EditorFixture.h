@@ -1,16 +1,19 @@
 #pragma once
 
-// A small Tone editor page for the framework's tests, with two test-only parts: a check box
-// ("0" and the empty text uncheck it) and a combo box that throws a text it has no item for.
-// Both report every change of their value, also one made by setValue, as the real controls do.
+// A small Tone editor page for the framework's tests, with a check box and a combo box. Both
+// report every change of their value, also one made by setValue; the combo box throws a text it
+// cannot show.
 
+#include <EditorPartsCheckBox.h>
+#include <EditorPartsComboBox.h>
 #include <EditorPartsMixin.h>
 #include <EditorWidgetBase.h>
+#include <UndoBuffer.h>
 #include <PsDataContainer.h>
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QHash>
+#include <QStringList>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -29,87 +32,34 @@ constexpr uint kDspPan = 76;       // TONE_TONE_DSPPAN: "Pre DSP", "Post DSP"; d
 constexpr uint kLevel = 41;        // TONE_TONE_LEVEL, 0..127, default 100
 constexpr uint kPitchRate = 7;     // TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE, blocks 3
 
-class TestCheckPart : public QCheckBox, public EditorPartsMixin
+// The check box with switches for what the tests vary, and a count of the wheel events it took.
+class TestCheckPart : public EditorPartsCheckBox
 {
     Q_OBJECT
 
 public:
-    explicit TestCheckPart(QWidget *parent = nullptr) : QCheckBox(parent)
-    {
-        connect(this, &QCheckBox::stateChanged, this, [this] { report(valueString()); });
-    }
+    using EditorPartsCheckBox::EditorPartsCheckBox;
 
-    void setValue(const QString &value) override { setChecked(!(value.isEmpty() || value == QLatin1String("0"))); }
-    void setValue(const QVariant &value) override { setValue(value.toString()); }
-    QWidget *widget() override { return this; }
-    void setItemList(const QStringList &) override {}
-    QString valueString() const override { return isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
     void setParameterAttrib(const PsParameterAttrib *attrib) override { attribMax = attrib->max; }
-    int valueDistance(const QString &from, const QString &to) const override { return to.toInt() - from.toInt(); }
-    QString steppedValue(const QString &value, int steps) const override
-    {
-        return steps > 0 ? QStringLiteral("1") : steps < 0 ? QStringLiteral("0") : value;
-    }
     bool hasDefaultAction() const override { return defaultAction; }
     bool isUndoable() const override { return undoable; }
     bool isValueSettled() const override { return settled; }
 
-    // The same report once more, as a control does when a value is set again.
-    void reportAgain() { report(valueString()); }
+    // The value set once more: the box reports it again.
+    void reportAgain() { EditorPartsCheckBox::setValue(QVariant(isChecked())); }
 
+    int wheels = 0;
     bool defaultAction = true;
     bool undoable = true;
     bool settled = true;
     int attribMax = -1;
 
-signals:
-    void psDataChangeRequired(QString value);
-
-private:
-    void report(const QString &value)
+protected:
+    void wheelEvent(QWheelEvent *event) override
     {
-        emit psDataChangeRequired(value);
-        lastValue = value;
+        ++wheels;
+        event->accept();
     }
-};
-
-class TestComboPart : public QComboBox, public EditorPartsMixin
-{
-    Q_OBJECT
-
-public:
-    explicit TestComboPart(QWidget *parent = nullptr) : QComboBox(parent)
-    {
-        connect(this, &QComboBox::currentIndexChanged, this, [this] {
-            emit psDataChangeRequired(currentText());
-            lastValue = currentText();
-        });
-    }
-
-    void setValue(const QString &value) override
-    {
-        const int i = findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (i < 0)
-            throw value;
-        setCurrentIndex(i);
-    }
-    void setValue(const QVariant &value) override { setValue(value.toString()); }
-    QWidget *widget() override { return this; }
-    void setItemList(const QStringList &items) override
-    {
-        clear();
-        addItems(items);
-    }
-    QString valueString() const override { return currentText(); }
-    void setParameterAttrib(const PsParameterAttrib *) override {}
-    int valueDistance(const QString &from, const QString &to) const override
-    {
-        return findText(to) - findText(from);
-    }
-    QString steppedValue(const QString &value, int) const override { return value; }
-
-signals:
-    void psDataChangeRequired(QString value);
 };
 
 // A Tone page whose units, related parts and reactions the tests choose.
@@ -136,11 +86,50 @@ public:
         if (onApply)
             onApply(changed, key);
     }
+    bool setPsDataValueFromParts(QWidget *partWidget, const QString &value) override
+    {
+        return onWrite ? onWrite(partWidget, value) : EditorWidgetBase::setPsDataValueFromParts(partWidget, value);
+    }
+    void partsToDefault(EditorPartsMixin *part) override
+    {
+        if (onDefault)
+            onDefault(part);
+        EditorWidgetBase::partsToDefault(part);
+    }
 
     QList<EditorWidgetBase *> units;
     QHash<EditorPartsMixin *, QList<EditorPartsMixin *>> related;
     std::function<void(FixturePage *)> onSetup;
     std::function<void(PsDataContainer *, const QString &)> onApply;
+    std::function<bool(QWidget *, const QString &)> onWrite;
+    std::function<void(EditorPartsMixin *)> onDefault;
+};
+
+// Collects the debug output while it lives: the framework's developer traces.
+class TraceCatcher
+{
+public:
+    TraceCatcher()
+    {
+        lines().clear();
+        previous_ = qInstallMessageHandler(&TraceCatcher::collect);
+    }
+    ~TraceCatcher() { qInstallMessageHandler(previous_); }
+    TraceCatcher(const TraceCatcher &) = delete;
+    TraceCatcher &operator=(const TraceCatcher &) = delete;
+
+    // The lines that hold text.
+    static QStringList linesWith(const QString &text) { return lines().filter(text); }
+    static QStringList &lines()
+    {
+        static QStringList collected;
+        return collected;
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext &, const QString &message) { lines() << message; }
+
+    QtMessageHandler previous_ = nullptr;
 };
 
 // A Tone container of a Work area that writes and sends.
@@ -151,5 +140,19 @@ inline std::unique_ptr<PsDataContainer> liveContainer(int number = 2)
     container->endBusy();
     return container;
 }
+
+// A root page with one check box, bound to a live container.
+struct BoundPage {
+    std::unique_ptr<PsDataContainer> container = liveContainer();
+    FixturePage page;
+    TestCheckPart *part = new TestCheckPart(&page);
+
+    explicit BoundPage(uint psId = kHammerEnable)
+    {
+        page.setPsDataContainer(container.get());
+        page.registerParts(part, psId, {}, 0);
+    }
+    UndoBuffer *buffer() { return page.undoBuffer(); }
+};
 
 } // namespace fixture
