@@ -2,6 +2,8 @@
 
 #include "FixtureEditorWidget.h"
 
+#include <LinkedUnitsPage.h>
+
 namespace {
 
 template <typename Page>
@@ -17,6 +19,8 @@ const QList<EditorHostPage> &editorHostPages()
     static const QList<EditorHostPage> pages{
         {QStringLiteral("fixture"), QStringLiteral("Tone switches and item lists, with one unit"),
          create<kub::ted::gui::FixtureEditorWidget>},
+        {QStringLiteral("linked"), QStringLiteral("Four linked Patch parts: volume faders, DSP bypass lamps, sync buttons"),
+         create<fixture::MixerPage>},
     };
     return pages;
 }
