@@ -81,6 +81,9 @@ private slots:
     void propagation_data();
     void propagation();
     void ownControlIsSetOnce();
+    void switchesStepRelatively();
+    void affectedPartsFollowLinking_data();
+    void affectedPartsFollowLinking();
     void buttonSwitchedOnLinksFromNextChange();
     void partRegisteredTwiceIsSetTwice();
     void throwingControlIsSkipped();
@@ -183,6 +186,42 @@ void TestSync::ownControlIsSetOnce()
     own->setValue(quint64(100));
     QCOMPARE(reports.size(), 1);
     QCOMPARE(mixer_->volume(1), QStringLiteral("100"));
+}
+
+void TestSync::switchesStepRelatively()
+{
+    mixer_->linkUnits({0, 1, 2});
+    mixer_->page.partsSynchronizer()->setMode(PartsSynchronizer::Relative);
+    const QString bypass = mixer_->container.key(kPartDspBypass, {2}, 0);
+    mixer_->container.setValueStringByKey(bypass, QStringLiteral("1"));
+    mixer_->page.reloadAllParts();
+
+    mixer_->page.units[0]->lamp->setState(true); // off to on: +1
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(mixer_->page.units[i]->lamp->state());
+    QVERIFY(!mixer_->page.units[3]->lamp->state());
+    QCOMPARE(mixer_->container.valueStringByKey(mixer_->container.key(kPartDspBypass, {1}, 0)), QStringLiteral("1"));
+}
+
+void TestSync::affectedPartsFollowLinking_data()
+{
+    QTest::addColumn<QList<int>>("linked");
+    QTest::addColumn<QList<int>>("affected"); // the units whose fader a change of unit 0 affects
+
+    QTest::newRow("unlinked") << QList<int>{} << QList<int>{0};
+    QTest::newRow("two linked") << QList<int>{0, 3} << QList<int>{0, 3};
+    QTest::newRow("others linked, not this one") << QList<int>{1, 2} << QList<int>{0};
+}
+
+void TestSync::affectedPartsFollowLinking()
+{
+    QFETCH(QList<int>, linked);
+    QFETCH(QList<int>, affected);
+    mixer_->linkUnits(linked);
+    QSet<EditorPartsMixin *> expected;
+    for (int i : affected)
+        expected.insert(mixer_->page.units[i]->fader);
+    QCOMPARE(mixer_->page.affectedParts(mixer_->page.units[0]->fader), expected);
 }
 
 void TestSync::buttonSwitchedOnLinksFromNextChange()
