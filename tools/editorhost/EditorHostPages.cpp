@@ -1,6 +1,7 @@
 #include "EditorHostPages.h"
 
 #include "FixtureEditorWidget.h"
+#include "SwitchesEditorWidget.h"
 
 #include <LinkedUnitsPage.h>
 
@@ -21,6 +22,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::FixtureEditorWidget>},
         {QStringLiteral("linked"), QStringLiteral("Four linked Patch parts: volume faders, DSP bypass lamps, sync buttons"),
          create<fixture::MixerPage>},
+        {QStringLiteral("switches"), QStringLiteral("Switch lamps, illuminated switches, level meter, key split view"),
+         create<kub::ted::gui::SwitchesEditorWidget>},
     };
     return pages;
 }

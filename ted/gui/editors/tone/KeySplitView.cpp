@@ -13,6 +13,7 @@ constexpr int kHighestKey = 127;
 constexpr double kBlackKeyWidthRatio = 0.7;
 constexpr double kBlackKeyHeightRatio = 0.6;
 constexpr int kSplitAlpha = 128;
+constexpr QColor kOutlineColor(0, 0, 1);
 
 // Nearest integer, halves going up.
 int nearest(double value)
@@ -21,6 +22,20 @@ int nearest(double value)
 }
 
 } // namespace
+
+// Lays the split's colour over its region as the rectangle (0, 0, w, h) drawn with the outline
+// pen and clipped to the region would: translucent inside, the pen's colour on the widget's top
+// row and left column. Filling the region's rectangles is many times faster than a clipped draw.
+void KeySplitView::fillSplit(QPainter &painter, const QRegion &region, const QColor &color) const
+{
+    const QRect topRow(0, 0, width() + 1, 1);
+    const QRect leftColumn(0, 0, 1, height() + 1);
+    for (const QRect &rect : region) {
+        painter.fillRect(rect, color);
+        painter.fillRect(rect & topRow, kOutlineColor);
+        painter.fillRect(rect & leftColumn, kOutlineColor);
+    }
+}
 
 KeySplitView::KeySplitView(QWidget *parent) : QWidget(parent) {}
 
@@ -106,7 +121,7 @@ void KeySplitView::paintEvent(QPaintEvent *event)
     const double ww = whiteKeyWidth();
     const double bw = blackKeyWidth();
 
-    painter.setPen(QPen(QColor(0, 0, 1)));
+    painter.setPen(QPen(kOutlineColor));
     painter.setBrush(Qt::white);
     painter.fillRect(0, 0, w, h, Qt::white);
     painter.drawRect(0, 0, w - 1, h - 1);
@@ -132,11 +147,9 @@ void KeySplitView::paintEvent(QPaintEvent *event)
                 region -= keyRect(low - 1);
             if (high != kHighestKey && isWhiteKey(high))
                 region -= keyRect(high + 1);
-            painter.setClipRegion(region);
             QColor color = splitColors().at(j % splitColors().size());
             color.setAlpha(kSplitAlpha);
-            painter.setBrush(color);
-            painter.drawRect(0, 0, w, h);
+            fillSplit(painter, region, color);
             last = high;
         }
         if (j == splitHighKeys.size() - 1 || last > kHighestKey - 1)

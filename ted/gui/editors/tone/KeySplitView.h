@@ -5,6 +5,9 @@
 #include <QRect>
 #include <QWidget>
 
+class QPainter;
+class QRegion;
+
 namespace kub::ted::gui {
 
 // A passive picture of the 128 MIDI keys as a piano keyboard across the whole width, with the
@@ -44,6 +47,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void fillSplit(QPainter &painter, const QRegion &region, const QColor &color) const;
+
     QList<int> splitHighKeys;
 };
 

@@ -1,3 +1,5 @@
+#include "../../../ParameterWrites.h"
+#include "EditorFixture.h"
 #include "EditorPartsIlluminatedSwitchButton.h"
 #include "EditorPartsSwitchButton.h"
 #include "IlluminatedSwitchButton.h"
@@ -11,6 +13,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <KeyboardCommunicator.h>
+#include <PsItemStringTable.h>
+
+#include <memory>
+
 using kub::IlluminatedSwitchButton;
 using kub::StandardGuiSwitchButton;
 using kub::SwitchButton;
@@ -22,6 +29,7 @@ class TestSwitchButtons : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void pressToggles();
     void setStateReportsEveryCall();
     void styleSheetLook();
@@ -38,12 +46,16 @@ private slots:
     void relativeSteps();
     void defaultOfTheAttributeRecord();
     void partPaintsBodyAndLamp();
+    void partOnAPage();
 
     void switchButtonSides_data();
     void switchButtonSides();
     void standardSwitchStates();
     void standardSwitchOrientationAndOrder();
     void partSwitchTexts();
+
+private:
+    std::unique_ptr<platform::instrument::SimulatedInstrument> instrument;
 };
 
 namespace {
@@ -74,6 +86,13 @@ public:
 };
 
 } // namespace
+
+void TestSwitchButtons::initTestCase()
+{
+    instrument = std::make_unique<platform::instrument::SimulatedInstrument>();
+    QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
+    kub::ted::data::PsItemStringTable::instance().addBuiltInItems(); // as the main window does
+}
 
 void TestSwitchButtons::pressToggles()
 {
@@ -305,6 +324,36 @@ void TestSwitchButtons::partPaintsBodyAndLamp()
     part.setState(false);
     image = paint();
     QCOMPARE(image.pixelColor(10, 12), QColor(102, 102, 102));
+}
+
+// Bound to the Tone's DSP pan ("Pre DSP", "Post DSP") on a page whose container is busy while it
+// is set up, as the hosts do.
+void TestSwitchButtons::partOnAPage()
+{
+    using namespace fixture;
+    PsDataContainer container(PS::Tone);
+    container.setLocation(PS::Work, 2);
+    FixturePage page;
+    page.setPsDataContainer(&container);
+    auto *part = new EditorPartsIlluminatedSwitchButton(&page);
+    page.registerParts(part, kDspPan, {}, 0);
+    container.endBusy();
+    QCOMPARE(part->offText(), QString("Pre DSP"));
+    QCOMPARE(part->onText(), QString("Post DSP"));
+    QVERIFY(part->state()); // the default
+    takeParameterWrites(*instrument);
+
+    container.setValueString("Pre DSP", kDspPan, {}, 0, false);
+    page.reloadAllParts();
+    QVERIFY(part->isOff());
+    QVERIFY(takeParameterWrites(*instrument).isEmpty()); // a reload writes nothing back
+
+    QTest::mouseClick(part, Qt::LeftButton);
+    QCOMPARE(container.valueString(kDspPan, {}, 0), QString("Post DSP"));
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes.at(0).psId, int(kDspPan));
+    QCOMPARE(writes.at(0).value, 1);
 }
 
 void TestSwitchButtons::switchButtonSides_data()

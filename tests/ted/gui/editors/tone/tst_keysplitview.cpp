@@ -207,6 +207,9 @@ void TestKeySplitView::freshSetPaintsOnlyTheFirstColour()
     QCOMPARE(image, render({127}));
     for (int x : {1, 361, 748})
         QVERIFY(near(image.pixelColor(x, 80), overWhite({0})));
+    // The outline on the top row and the left column stays unblended.
+    QCOMPARE(image.pixelColor(361, 0), QColor(0, 0, 1));
+    QCOMPARE(image.pixelColor(0, 80), QColor(0, 0, 1));
 }
 
 QTEST_MAIN(TestKeySplitView)
