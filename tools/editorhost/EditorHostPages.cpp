@@ -1,6 +1,7 @@
 #include "EditorHostPages.h"
 
 #include "FixtureEditorWidget.h"
+#include "FixtureFaderEditorWidget.h"
 #include "SwitchesEditorWidget.h"
 
 #include <LinkedUnitsPage.h>
@@ -24,6 +25,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<fixture::MixerPage>},
         {QStringLiteral("switches"), QStringLiteral("Switch lamps, illuminated switches, level meter, key split view"),
          create<kub::ted::gui::SwitchesEditorWidget>},
+        {QStringLiteral("faders"), QStringLiteral("Tone faders: decimal, display offset, hexadecimal, DSP word"),
+         create<kub::ted::gui::FixtureFaderEditorWidget>},
     };
     return pages;
 }
