@@ -94,30 +94,44 @@ struct LivePage {
     }
 };
 
+// One bound check box on a live page, with the moment and the count of the messages that left
+// the output port.
+struct ToggledCheckBox {
+    SimulatedConnection simulated;
+    LivePage live{1, 0};
+    EditorPartsCheckBox *box = live.page.checkBoxes.first();
+    std::atomic<Clock::rep> sentAt{0};
+    std::atomic<int> sent{0};
+
+    ToggledCheckBox()
+    {
+        QObject::connect(simulated.communicator->deviceHandler(), &skpr::midi::DeviceHandler::sent,
+                         simulated.communicator,
+                         [this](const QByteArray &) {
+                             sentAt = Clock::now().time_since_epoch().count();
+                             ++sent;
+                         },
+                         Qt::DirectConnection);
+    }
+    ~ToggledCheckBox() { simulated.communicator->closeDevice(); }
+};
+
 void BM_CheckBoxToggleToOutputPort(benchmark::State &state)
 {
-    SimulatedConnection simulated;
-    if (!simulated.connected) {
+    ToggledCheckBox t;
+    if (!t.simulated.connected) {
         state.SkipWithError("no simulated instrument");
         return;
     }
-    LivePage live(1, 0);
-    EditorPartsCheckBox *box = live.page.checkBoxes.first();
-    std::atomic<Clock::rep> sentAt{0};
-    QObject::connect(simulated.communicator->deviceHandler(), &skpr::midi::DeviceHandler::sent,
-                     simulated.communicator,
-                     [&](const QByteArray &) { sentAt = Clock::now().time_since_epoch().count(); },
-                     Qt::DirectConnection);
     for (auto _ : state) {
-        sentAt = 0;
+        t.sentAt = 0;
         const auto start = Clock::now();
-        box->click();
-        while (sentAt == 0) {
+        t.box->click();
+        while (t.sentAt == 0) {
         }
-        const auto elapsed = Clock::time_point(Clock::duration(sentAt.load())) - start;
+        const auto elapsed = Clock::time_point(Clock::duration(t.sentAt.load())) - start;
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
     }
-    simulated.communicator->closeDevice();
 }
 BENCHMARK(BM_CheckBoxToggleToOutputPort)
     ->UseManualTime()
@@ -130,27 +144,20 @@ BENCHMARK(BM_CheckBoxToggleToOutputPort)
 // thread (the control's report, the container's store and send, the undo entry).
 void BM_CheckBoxToggleChangePath(benchmark::State &state)
 {
-    SimulatedConnection simulated;
-    if (!simulated.connected) {
+    ToggledCheckBox t;
+    if (!t.simulated.connected) {
         state.SkipWithError("no simulated instrument");
         return;
     }
-    LivePage live(1, 0);
-    EditorPartsCheckBox *box = live.page.checkBoxes.first();
-    std::atomic<int> sent{0};
-    QObject::connect(simulated.communicator->deviceHandler(), &skpr::midi::DeviceHandler::sent,
-                     simulated.communicator, [&](const QByteArray &) { ++sent; }, Qt::DirectConnection);
-    int toggles = 0;
     for (auto _ : state) {
+        const int sentBefore = t.sent;
         const auto start = Clock::now();
-        box->click();
+        t.box->click();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        ++toggles;
         // Not timed: the write leaves before the next click, so no queue builds up.
-        while (sent < toggles) {
+        while (t.sent == sentBefore) {
         }
     }
-    simulated.communicator->closeDevice();
 }
 BENCHMARK(BM_CheckBoxToggleChangePath)
     ->UseManualTime()

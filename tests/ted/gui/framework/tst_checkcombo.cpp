@@ -3,18 +3,18 @@
 // order, and both controls bound to Tone parameters on a page: what a click sends to the
 // simulated instrument and what a reload does with a text a combo box cannot show.
 
+#include "../../../ParameterWrites.h"
+#include "EditorFixture.h"
+
 #include <EditorPartsCheckBox.h>
 #include <EditorPartsComboBox.h>
 #include <EditorWidgetBase.h>
 
-#include <IPSDecoder.h>
 #include <KeyboardCommunicator.h>
-#include <MsgError.h>
 #include <PsDataContainer.h>
 #include <PsItemStringTable.h>
 #include <SimulatedInstrument.h>
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,32 +41,6 @@ constexpr uint kVelocitySelect = 38; // TONE_TONE_KEYOFF_VELOCITY_SELECTOR: "Key
 constexpr uint kDspPan = 76;        // TONE_TONE_DSPPAN: "Pre DSP", "Post DSP"; default 1
 constexpr uint kStretchTuning = 73; // TONE_TONE_STRETCH_TUNING: "OFF", "Piano1", ...
 
-// Collects the debug lines, for the traces a failed reload writes.
-QStringList *capturedLines = nullptr;
-void captureLine(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    if (capturedLines)
-        *capturedLines << message;
-}
-
-class LineCapture {
-public:
-    LineCapture() : previous_(qInstallMessageHandler(captureLine)) { capturedLines = &lines; }
-    ~LineCapture()
-    {
-        capturedLines = nullptr;
-        qInstallMessageHandler(previous_);
-    }
-    qsizetype count(const QString &part) const
-    {
-        return std::count_if(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(part); });
-    }
-    QStringList lines;
-
-private:
-    QtMessageHandler previous_;
-};
-
 // A Tone page with two check boxes and three combo boxes.
 class ToneCheckComboPage : public EditorWidgetBase {
 public:
@@ -91,12 +65,6 @@ public:
     EditorPartsComboBox *velocitySelect = nullptr;
     EditorPartsComboBox *dspPan = nullptr;
     EditorPartsComboBox *stretchTuning = nullptr;
-};
-
-struct Write {
-    int category, memType, number, psId;
-    int index;
-    int value;
 };
 
 } // namespace
@@ -136,7 +104,6 @@ private slots:
 
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
-    QList<Write> takeWrites();
     static std::unique_ptr<EditorPartsComboBox> comboWith(const QStringList &items, int current);
 };
 
@@ -154,38 +121,6 @@ std::unique_ptr<EditorPartsComboBox> TestCheckCombo::comboWith(const QStringList
     box->addItems(items);
     box->setCurrentIndex(current);
     return box;
-}
-
-// Every parameter write the instrument got since the last call, up to a marker write sent now.
-QList<Write> TestCheckCombo::takeWrites()
-{
-    constexpr int kMarkerNumber = 127;
-    kub::ted::data::keyboardCommunicatorTed()->sendParameterValue(PS::Setup, 0, 1, 0, kMarkerNumber, {}, PS::Work);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000) {
-        QList<Write> writes;
-        for (const SimulatedInstrument::LogEntry &e : instrument_->log()) {
-            if (!e.incoming)
-                continue;
-            kub::skpr::sysex::IPSDecoder d;
-            try {
-                d.decode(e.bytes);
-            } catch (const kub::skpr::sysex::msg_error &) {
-                continue;
-            }
-            const auto &h = d.header();
-            if (h.area.category == PS::Setup && h.area.number == kMarkerNumber) {
-                instrument_->clearLog();
-                return writes;
-            }
-            writes << Write{h.area.category, h.area.memType, h.area.number, h.parameterId, h.index,
-                            d.values().value(0)};
-        }
-        QThread::msleep(2);
-    }
-    qWarning("the marker write never reached the instrument");
-    return {};
 }
 
 // Check box ----------------------------------------------------------------------------------
@@ -535,7 +470,7 @@ void TestCheckCombo::pageClicksSendTheParameter()
     page.setupEditor();
     page.reloadAllParts();
     container.endBusy();
-    takeWrites();
+    takeParameterWrites(*instrument_);
 
     QCOMPARE(page.dspPan->count(), 2);
     QCOMPARE(page.dspPan->currentText(), QStringLiteral("Post DSP"));
@@ -544,7 +479,7 @@ void TestCheckCombo::pageClicksSendTheParameter()
     page.dspPan->setCurrentIndex(0);
     page.velocitySelect->setCurrentIndex(2);
 
-    const QList<Write> writes = takeWrites();
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
     QCOMPARE(writes.size(), 3);
     const QList<QPair<int, int>> expected{{int(kPortamento), 1}, {int(kDspPan), 0}, {int(kVelocitySelect), 2}};
     for (int i = 0; i < 3; ++i) {
@@ -573,18 +508,18 @@ void TestCheckCombo::pageReloadTracesUnshowableText()
                          {container.key(kDspPan, {}, 0), QStringLiteral("Pre DSP")},
                          {container.key(kStretchTuning, {}, 0), QStringLiteral("Piano9")},
                          {container.key(kLegato, {}, 0), QStringLiteral("1")}});
-    takeWrites();
+    takeParameterWrites(*instrument_);
 
-    LineCapture capture;
+    const fixture::TraceCatcher traces;
     page.reloadAllParts();
-    QCOMPARE(capture.count("Failed to Set Value: Sideways"), 1);
-    QCOMPARE(capture.count("Failed to Set Value: Piano9"), 1);
-    QCOMPARE(capture.count("Failed to Set Value: "), 2);
+    QCOMPARE(traces.linesWith("Failed to Set Value: Sideways").size(), 1);
+    QCOMPARE(traces.linesWith("Failed to Set Value: Piano9").size(), 1);
+    QCOMPARE(traces.linesWith("Failed to Set Value: ").size(), 2);
     QVERIFY(page.portamento->isChecked());
     QVERIFY(page.legato->isChecked());
     QCOMPARE(page.dspPan->currentText(), QStringLiteral("Pre DSP"));
     QVERIFY(!container.isBusy());
-    QVERIFY(takeWrites().isEmpty());
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
 }
 
 QTEST_MAIN(TestCheckCombo)
