@@ -6,14 +6,12 @@
 #include <PsItemStringTable.h>
 #include <PsTemplate.h>
 
-#include <IPSDecoder.h>
 #include <KeyboardCommunicator.h>
-#include <MsgError.h>
 #include <SimulatedInstrument.h>
 
 #include "TestFiles.h"
+#include "../../ParameterWrites.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,7 +20,6 @@
 #include <memory>
 
 using namespace kub::ted::data;
-using kub::skpr::sysex::IPSDecoder;
 using platform::instrument::SimulatedInstrument;
 
 namespace {
@@ -33,12 +30,7 @@ constexpr uint kPitchRate = 7;     // TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_E
 constexpr uint kSplitFilter = 13;  // SPLIT_TVF_FILTER_TYPE: LPF1..HPF = 3, 4, 0, 2, 1
 constexpr uint kToneExtTable = 71; // TONE_TONE_EXTTBL_NUM, given a provider of its own below
 
-struct Write {
-    int category, memType, number, psId;
-    BlockNumber blocks;
-    int index;
-    int value;
-};
+using Write = ParameterWrite;
 
 // Records the container's signals in the order they come.
 class SignalRecorder : public QObject {
@@ -141,8 +133,7 @@ private slots:
 
 private:
     std::unique_ptr<PsDataContainer> live(int category = PS::Tone);
-    // The parameter writes the instrument received since the last call. A marker write queued
-    // behind them proves that whatever was queued before has arrived.
+    // The parameter writes the instrument received since the last call.
     QList<Write> takeWrites();
 
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -171,33 +162,7 @@ std::unique_ptr<PsDataContainer> TestPsDataContainer::live(int category)
 
 QList<Write> TestPsDataContainer::takeWrites()
 {
-    constexpr int kMarkerNumber = 127;
-    keyboardCommunicatorTed()->sendParameterValue(PS::Setup, 0, 1, 0, kMarkerNumber, {}, PS::Work);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000) {
-        QList<Write> writes;
-        for (const SimulatedInstrument::LogEntry &e : instrument_->log()) {
-            if (!e.incoming)
-                continue;
-            IPSDecoder d;
-            try {
-                d.decode(e.bytes);
-            } catch (const kub::skpr::sysex::msg_error &) {
-                continue;
-            }
-            const auto &h = d.header();
-            if (h.area.category == PS::Setup && h.area.number == kMarkerNumber) {
-                instrument_->clearLog();
-                return writes;
-            }
-            writes << Write{h.area.category, h.area.memType, h.area.number, h.parameterId, h.blocks, h.index,
-                            d.values().value(0)};
-        }
-        QThread::msleep(2);
-    }
-    qWarning("the marker write never reached the instrument");
-    return {};
+    return takeParameterWrites(*instrument_);
 }
 
 // Keys ----------------------------------------------------------------------------------------

@@ -1,0 +1,88 @@
+#include "UndoBuffer.h"
+
+#include "UndoBufferItem.h"
+
+namespace kub::ted::gui {
+
+namespace {
+
+int suspendAllCount = 0;
+
+} // namespace
+
+UndoBuffer::UndoBuffer(QObject *parent) : QObject(parent)
+{
+    clear();
+}
+
+UndoBuffer::~UndoBuffer() = default;
+
+void UndoBuffer::clear()
+{
+    items_ = {nullItem()};
+    current_ = 0;
+    emit changed();
+}
+
+void UndoBuffer::append(const UndoBufferItem &item)
+{
+    if (isSuspended() || isAllSuspended() || !item.isValid())
+        return;
+    removeItemsAfterCurrent();
+    std::shared_ptr<UndoBufferItem> copy(item.clone());
+    copy->time = QDateTime::currentDateTime();
+    copy->owner = this;
+    items_.append(copy);
+    current_ = int(items_.size()) - 1;
+    emit appended();
+}
+
+void UndoBuffer::removeItemsAfterCurrent()
+{
+    if (current_ + 1 < items_.size())
+        items_.resize(qMax(current_ + 1, 0));
+}
+
+void UndoBuffer::removeItemsAfterCurrentAndNotify()
+{
+    removeItemsAfterCurrent();
+    emit changed();
+}
+
+void UndoBuffer::suspend()
+{
+    ++suspension_;
+}
+
+void UndoBuffer::resume()
+{
+    suspension_ = qMax(suspension_ - 1, 0);
+}
+
+bool UndoBuffer::isSuspended() const
+{
+    return suspension_ > 0;
+}
+
+void UndoBuffer::suspendAll()
+{
+    ++suspendAllCount;
+}
+
+void UndoBuffer::resumeAll()
+{
+    suspendAllCount = qMax(suspendAllCount - 1, 0);
+}
+
+bool UndoBuffer::isAllSuspended()
+{
+    return suspendAllCount > 0;
+}
+
+std::shared_ptr<UndoBufferItem> UndoBuffer::nullItem()
+{
+    static const std::shared_ptr<UndoBufferItem> item = std::make_shared<NullUndoBufferItem>();
+    return item;
+}
+
+} // namespace kub::ted::gui

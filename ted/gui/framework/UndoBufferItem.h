@@ -1,0 +1,39 @@
+#pragma once
+
+// One entry of an undo history, and the null entry that stands before the first one.
+
+#include <QDateTime>
+
+namespace kub::ted::gui {
+
+class UndoBuffer;
+
+class UndoBufferItem
+{
+public:
+    UndoBufferItem() = default;
+    virtual ~UndoBufferItem();
+
+    // A new heap copy of the entry's own members; its time is null and its owner unset.
+    virtual UndoBufferItem *clone() const = 0;
+    // An invalid entry is not recorded.
+    virtual bool isValid() const;
+
+    // When the entry was recorded; null before.
+    QDateTime time;
+    // The buffer that recorded it.
+    UndoBuffer *owner = nullptr;
+
+protected:
+    UndoBufferItem(const UndoBufferItem &) = default;
+    UndoBufferItem &operator=(const UndoBufferItem &) = default;
+};
+
+class NullUndoBufferItem : public UndoBufferItem
+{
+public:
+    NullUndoBufferItem() = default;
+    NullUndoBufferItem *clone() const override;
+};
+
+} // namespace kub::ted::gui
