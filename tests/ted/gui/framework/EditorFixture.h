@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
+#include <QStringList>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -57,6 +59,7 @@ public:
     // The same report once more, as a control does when a value is set again.
     void reportAgain() { report(valueString()); }
 
+    int wheels = 0; // wheel events the part took itself
     bool defaultAction = true;
     bool undoable = true;
     bool settled = true;
@@ -64,6 +67,13 @@ public:
 
 signals:
     void psDataChangeRequired(QString value);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        ++wheels;
+        event->accept();
+    }
 
 private:
     void report(const QString &value)
@@ -136,11 +146,50 @@ public:
         if (onApply)
             onApply(changed, key);
     }
+    bool setPsDataValueFromParts(QWidget *partWidget, const QString &value) override
+    {
+        return onWrite ? onWrite(partWidget, value) : EditorWidgetBase::setPsDataValueFromParts(partWidget, value);
+    }
+    void partsToDefault(EditorPartsMixin *part) override
+    {
+        if (onDefault)
+            onDefault(part);
+        EditorWidgetBase::partsToDefault(part);
+    }
 
     QList<EditorWidgetBase *> units;
     QHash<EditorPartsMixin *, QList<EditorPartsMixin *>> related;
     std::function<void(FixturePage *)> onSetup;
     std::function<void(PsDataContainer *, const QString &)> onApply;
+    std::function<bool(QWidget *, const QString &)> onWrite;
+    std::function<void(EditorPartsMixin *)> onDefault;
+};
+
+// Collects the debug output while it lives: the framework's developer traces.
+class TraceCatcher
+{
+public:
+    TraceCatcher()
+    {
+        lines().clear();
+        previous_ = qInstallMessageHandler(&TraceCatcher::collect);
+    }
+    ~TraceCatcher() { qInstallMessageHandler(previous_); }
+    TraceCatcher(const TraceCatcher &) = delete;
+    TraceCatcher &operator=(const TraceCatcher &) = delete;
+
+    // The lines that hold text.
+    static QStringList linesWith(const QString &text) { return lines().filter(text); }
+    static QStringList &lines()
+    {
+        static QStringList collected;
+        return collected;
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext &, const QString &message) { lines() << message; }
+
+    QtMessageHandler previous_ = nullptr;
 };
 
 // A Tone container of a Work area that writes and sends.
