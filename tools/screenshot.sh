@@ -12,6 +12,10 @@
 # With SCREENSHOT_CARD set to a memory card's folder (holding MUSICDAT/VORANWAV.DIR), the program
 # sees it as a mounted card named "QN4T CARD" and chooses it on the card audio page
 # (mode button toolButtonAudioImport).
+# With SCREENSHOT_EDITORHOST set to a page name (e.g. fixture), the picture is of
+# build/tools/editorhost/editorhost showing that page instead; the mode and category arguments
+# are then ignored, SCREENSHOT_TOGGLE names a check box the host clicks once after start, and
+# what the simulated instrument received is printed after the picture.
 # Installs Xvfb and xwd (Debian packages xvfb, x11-apps) when they are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +25,13 @@ category=${3:-}
 package=${SCREENSHOT_PACKAGE:+$(realpath -m "$SCREENSHOT_PACKAGE")}
 binary="$root/build/sk/source/tonalis"
 title="VORAN Tonalis for QN-4T"
+editorhost_page=${SCREENSHOT_EDITORHOST:-}
+arguments=()
+if [ -n "$editorhost_page" ]; then
+    binary="$root/build/tools/editorhost/editorhost"
+    title="editorhost: $editorhost_page"
+    arguments=("$editorhost_page")
+fi
 
 if ! command -v Xvfb >/dev/null || ! command -v xwd >/dev/null; then
     sudo_cmd=()
@@ -57,10 +68,12 @@ fi
 env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime" \
     DISPLAY="$display" QT_QPA_PLATFORM=xcb TONALIS_START_MODE="$mode" TONALIS_START_CATEGORY="$category" \
     TONALIS_SAMPLE_AREAS=1 TONALIS_OPEN_PACKAGE="$package" TONALIS_CARD_VOLUME="$card_volume" \
-    "$binary" >"$home/out.log" 2>&1 &
+    EDITORHOST_TOGGLE="${SCREENSHOT_TOGGLE:-}" \
+    "$binary" "${arguments[@]}" >"$home/out.log" 2>&1 &
 pids+=($!)
 
-# The main window carries the product title, followed by " <Disconnected>" without an instrument.
+# The main window carries the product title, followed by " <Disconnected>" without an instrument;
+# editorhost's window its name and the page's.
 window=""
 for _ in $(seq 300); do
     window=$(xwininfo -display "$display" -root -tree 2>/dev/null | grep -F "\"$title" | head -n 1 || true)
@@ -98,3 +111,7 @@ png += chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b"")
 open(sys.argv[2], "wb").write(png)
 PY
 echo "written: $out"
+if [ -n "$editorhost_page" ]; then
+    echo "the instrument received:"
+    cat "$home/out.log"
+fi

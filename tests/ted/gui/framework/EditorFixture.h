@@ -1,15 +1,15 @@
 #pragma once
 
-// A small Tone editor page for the framework's tests, with two test-only parts: a check box
-// ("0" and the empty text uncheck it) and a combo box that throws a text it has no item for.
-// Both report every change of their value, also one made by setValue, as the real controls do.
+// A small Tone editor page for the framework's tests, with a check box and a combo box. Both
+// report every change of their value, also one made by setValue; the combo box throws a text it
+// cannot show.
 
+#include <EditorPartsCheckBox.h>
+#include <EditorPartsComboBox.h>
 #include <EditorPartsMixin.h>
 #include <EditorWidgetBase.h>
 #include <PsDataContainer.h>
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QHash>
 #include <QStringList>
 #include <QWheelEvent>
@@ -31,42 +31,27 @@ constexpr uint kDspPan = 76;       // TONE_TONE_DSPPAN: "Pre DSP", "Post DSP"; d
 constexpr uint kLevel = 41;        // TONE_TONE_LEVEL, 0..127, default 100
 constexpr uint kPitchRate = 7;     // TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE, blocks 3
 
-class TestCheckPart : public QCheckBox, public EditorPartsMixin
+// The check box with switches for what the tests vary, and a count of the wheel events it took.
+class TestCheckPart : public EditorPartsCheckBox
 {
     Q_OBJECT
 
 public:
-    explicit TestCheckPart(QWidget *parent = nullptr) : QCheckBox(parent)
-    {
-        connect(this, &QCheckBox::stateChanged, this, [this] { report(valueString()); });
-    }
+    using EditorPartsCheckBox::EditorPartsCheckBox;
 
-    void setValue(const QString &value) override { setChecked(!(value.isEmpty() || value == QLatin1String("0"))); }
-    void setValue(const QVariant &value) override { setValue(value.toString()); }
-    QWidget *widget() override { return this; }
-    void setItemList(const QStringList &) override {}
-    QString valueString() const override { return isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
     void setParameterAttrib(const PsParameterAttrib *attrib) override { attribMax = attrib->max; }
-    int valueDistance(const QString &from, const QString &to) const override { return to.toInt() - from.toInt(); }
-    QString steppedValue(const QString &value, int steps) const override
-    {
-        return steps > 0 ? QStringLiteral("1") : steps < 0 ? QStringLiteral("0") : value;
-    }
     bool hasDefaultAction() const override { return defaultAction; }
     bool isUndoable() const override { return undoable; }
     bool isValueSettled() const override { return settled; }
 
-    // The same report once more, as a control does when a value is set again.
-    void reportAgain() { report(valueString()); }
+    // The value set once more: the box reports it again.
+    void reportAgain() { EditorPartsCheckBox::setValue(QVariant(isChecked())); }
 
-    int wheels = 0; // wheel events the part took itself
+    int wheels = 0;
     bool defaultAction = true;
     bool undoable = true;
     bool settled = true;
     int attribMax = -1;
-
-signals:
-    void psDataChangeRequired(QString value);
 
 protected:
     void wheelEvent(QWheelEvent *event) override
@@ -74,52 +59,6 @@ protected:
         ++wheels;
         event->accept();
     }
-
-private:
-    void report(const QString &value)
-    {
-        emit psDataChangeRequired(value);
-        lastValue = value;
-    }
-};
-
-class TestComboPart : public QComboBox, public EditorPartsMixin
-{
-    Q_OBJECT
-
-public:
-    explicit TestComboPart(QWidget *parent = nullptr) : QComboBox(parent)
-    {
-        connect(this, &QComboBox::currentIndexChanged, this, [this] {
-            emit psDataChangeRequired(currentText());
-            lastValue = currentText();
-        });
-    }
-
-    void setValue(const QString &value) override
-    {
-        const int i = findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (i < 0)
-            throw value;
-        setCurrentIndex(i);
-    }
-    void setValue(const QVariant &value) override { setValue(value.toString()); }
-    QWidget *widget() override { return this; }
-    void setItemList(const QStringList &items) override
-    {
-        clear();
-        addItems(items);
-    }
-    QString valueString() const override { return currentText(); }
-    void setParameterAttrib(const PsParameterAttrib *) override {}
-    int valueDistance(const QString &from, const QString &to) const override
-    {
-        return findText(to) - findText(from);
-    }
-    QString steppedValue(const QString &value, int) const override { return value; }
-
-signals:
-    void psDataChangeRequired(QString value);
 };
 
 // A Tone page whose units, related parts and reactions the tests choose.

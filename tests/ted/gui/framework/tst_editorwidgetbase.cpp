@@ -254,8 +254,8 @@ void TestEditorWidgetBase::unshowableTexts()
     QFETCH(int, traces);
 
     BoundPage b;
-    auto *first = new TestComboPart(&b.page);
-    auto *second = new TestComboPart(&b.page);
+    auto *first = new EditorPartsComboBox(&b.page);
+    auto *second = new EditorPartsComboBox(&b.page);
     auto *last = new TestCheckPart(&b.page);
     b.page.registerParts(first, kDspPan, {}, 0);
     b.page.registerParts(second, kDspPan, {1}, 0);
@@ -281,7 +281,7 @@ void TestEditorWidgetBase::unshowableTexts()
 void TestEditorWidgetBase::itemLists()
 {
     BoundPage b;
-    auto *combo = new TestComboPart(&b.page);
+    auto *combo = new EditorPartsComboBox(&b.page);
     b.page.registerParts(combo, kDspPan, {}, 0);
     QCOMPARE(combo->count(), 2); // registration hands the list over
     {

@@ -1,0 +1,133 @@
+// editorhost: shows one editor page on a Work container against the simulated instrument and
+// prints every message the instrument receives. For developers; the program itself shows pages
+// only in its parameter edit mode.
+//
+//   editorhost [page] [--area N] [--list]
+//
+// EDITORHOST_TOGGLE=<object name> clicks that check box once after the page is shown.
+
+#include "EditorHostPages.h"
+#include "InstrumentLogPrinter.h"
+
+#include <EditorPartsCheckBox.h>
+#include <EditorWidgetBase.h>
+#include <KeyboardCommunicator.h>
+#include <KeyboardInfo.h>
+#include <PsDataContainer.h>
+#include <PsItemStringTable.h>
+#include <SimulatedInstrument.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QScrollArea>
+#include <QTextStream>
+#include <QTimer>
+
+using namespace kub;
+
+namespace {
+
+void listPages(QTextStream &out)
+{
+    for (const EditorHostPage &page : editorHostPages())
+        out << page.name << "  " << page.description << '\n';
+}
+
+// The instrument's messages arrive on MIDI threads; the communicator goes before them.
+void stopCommunication()
+{
+    skpr::comm::KeyboardCommunicator *communicator = skpr::comm::KeyboardCommunicator::instance();
+    communicator->clearCommandQueues();
+    communicator->closeDevice();
+    delete communicator;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The arguments are read before the application object exists, so that listing the pages
+    // needs no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help."));
+    parser.addOption(helpOption);
+    parser.addPositionalArgument(QStringLiteral("page"), QStringLiteral("The page to show (default: the first)."));
+    const QCommandLineOption areaOption(QStringLiteral("area"), QStringLiteral("Work area number (default 0)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the pages and quit."));
+    parser.addOption(areaOption);
+    parser.addOption(listOption);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QString help =
+        parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("editorhost"));
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << '\n' << help;
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        out << help;
+        return 0;
+    }
+    if (parser.isSet(listOption)) {
+        listPages(out);
+        return 0;
+    }
+    const QString name = parser.positionalArguments().value(0, editorHostPages().first().name);
+    const EditorHostPage *page = findEditorHostPage(name);
+    if (!page) {
+        err << "no page named " << name << "; the pages are:\n";
+        listPages(err);
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    platform::instrument::SimulatedInstrument instrument;
+    skpr::comm::KeyboardCommunicator *communicator = skpr::comm::KeyboardCommunicator::instance();
+    if (!communicator->reconnectByNames(instrument.portName(), instrument.portName())) {
+        err << "the simulated instrument does not answer\n";
+        return 1;
+    }
+    QString model = QStringLiteral("QN-4T");
+    skpr::data::currentKeyboardInfo =
+        skpr::data::KeyboardInfo::find(model, platform::instrument::SimulatedInstrument::kRevision);
+    ted::data::PsItemStringTable::instance().addBuiltInItems();
+
+    int result = 0;
+    {
+        QScrollArea window;
+        window.setWindowTitle(QStringLiteral("editorhost: %1").arg(page->name));
+        window.setWidgetResizable(true);
+        ted::gui::EditorWidgetBase *editor = page->create(&window);
+        ted::data::PsDataContainer container(editor->category());
+        container.setLocation(skpr::sysex::PS::Work, parser.value(areaOption).toInt());
+        // As the program's hosts do: bind, set up, show the values, then end the busy state
+        // the container was born with, so that from now on changes are written.
+        editor->setPsDataContainer(&container);
+        editor->reloadListsRecursively();
+        editor->setupEditor();
+        editor->reloadAllParts();
+        container.endBusy();
+        window.setWidget(editor);
+        window.resize(editor->sizeHint().grownBy({0, 0, 2, 2}).expandedTo({320, 200}));
+        window.show();
+
+        InstrumentLogPrinter printer(&instrument);
+        if (const QString toggle = qEnvironmentVariable("EDITORHOST_TOGGLE"); !toggle.isEmpty()) {
+            QTimer::singleShot(0, editor, [editor, toggle] {
+                if (auto *box = editor->findChild<ted::gui::EditorPartsCheckBox *>(toggle))
+                    box->click();
+                else
+                    QTextStream(stderr) << "no check box named " << toggle << Qt::endl;
+            });
+        }
+        result = QApplication::exec();
+        printer.printNew();
+        stopCommunication();
+    }
+    return result;
+}
