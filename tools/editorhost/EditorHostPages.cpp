@@ -1,5 +1,6 @@
 #include "EditorHostPages.h"
 
+#include "EnvelopeHostPage.h"
 #include "FixtureEditorWidget.h"
 
 namespace {
@@ -17,6 +18,8 @@ const QList<EditorHostPage> &editorHostPages()
     static const QList<EditorHostPage> pages{
         {QStringLiteral("fixture"), QStringLiteral("Tone switches and item lists, with one unit"),
          create<kub::ted::gui::FixtureEditorWidget>},
+        {QStringLiteral("envelopes"), QStringLiteral("The split's TVA envelope 2 and pitch envelope windows"),
+         create<kub::ted::gui::EnvelopeHostPage>},
     };
     return pages;
 }
