@@ -309,20 +309,23 @@ void TestEnvelopeEditors::stepAddressing()
 void TestEnvelopeEditors::shiftedFaders_data()
 {
     QTest::addColumn<Factory>("factory");
+    QTest::addColumn<int>("envelope");
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("shown");
     QTest::addColumn<int>("faderValue");
     QTest::addColumn<int>("written");
 
-    QTest::newRow("split kff: shift 6") << make<SplitKffEnvelopeEditorWidget>() << 12287 << 191 << 191 << 12224;
-    QTest::newRow("inst tva: shift 7") << make<InstTvaEnvelopeEditorWidget>() << 16383 << 127 << 100 << 12800;
-    QTest::newRow("inst tva: top") << make<InstTvaEnvelopeEditorWidget>() << 16383 << 127 << 127 << 16256;
-    QTest::newRow("tone tva: unshifted") << make<ToneTvaEnvelopeEditorWidget>() << 200 << 200 << 17 << 17;
+    QTest::newRow("split kff: shift 6") << make<SplitKffEnvelopeEditorWidget>() << 0 << 12287 << 191 << 191 << 12224;
+    QTest::newRow("split tva, envelope 2") << make<SplitTvaEnvelopeEditorWidget>() << 2 << 0 << 0 << 100 << 12800;
+    QTest::newRow("inst tva: shift 7") << make<InstTvaEnvelopeEditorWidget>() << 0 << 16383 << 127 << 100 << 12800;
+    QTest::newRow("inst tva: top") << make<InstTvaEnvelopeEditorWidget>() << 0 << 16383 << 127 << 127 << 16256;
+    QTest::newRow("tone tva: unshifted") << make<ToneTvaEnvelopeEditorWidget>() << 0 << 200 << 200 << 17 << 17;
 }
 
 void TestEnvelopeEditors::shiftedFaders()
 {
     QFETCH(Factory, factory);
+    QFETCH(int, envelope);
     QFETCH(int, stored);
     QFETCH(int, shown);
     QFETCH(int, faderValue);
@@ -330,9 +333,11 @@ void TestEnvelopeEditors::shiftedFaders()
 
     auto *window = static_cast<EnvelopeEditorWidget *>(factory());
     const auto category = PS::Category(window->category());
-    const BlockNumber block = window->stepBlock(0, 3);
+    const BlockNumber block = window->stepBlock(uint(envelope), 3);
     instrument_->setValue(category, PS::Work, kArea, int(window->levelPsId()), block, 0, stored);
     Fixture f(category, window);
+    if (envelope)
+        window->findChild<QComboBox *>("envelopeNumber")->setCurrentIndex(envelope);
 
     SimpleFader *level = window->stepUnits().at(3)->levelFader();
     QCOMPARE(level->value(), quint64(shown));
