@@ -566,9 +566,14 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
     auto *part = dynamic_cast<EditorPartsMixin *>(sender());
     if (!part)
         return;
-    // A slot lets nothing escape: the part's report is lost, not the program.
+    runGuarded(part, [&] { writePartChange(part, value); });
+}
+
+void EditorWidgetBase::runGuarded(EditorPartsMixin *part, const std::function<void()> &step)
+{
+    // A slot lets nothing escape: the change is lost, not the program.
     try {
-        writePartChange(part, value);
+        step();
     } catch (const QString &text) {
         traceFailedValue(part, text);
     } catch (const std::exception &e) {
@@ -639,15 +644,7 @@ void EditorWidgetBase::partsToDefaultByAction()
     if (!action)
         return;
     EditorPartsMixin *part = action->part();
-    try {
-        partsToDefault(part);
-    } catch (const QString &text) {
-        traceFailedValue(part, text);
-    } catch (const std::exception &e) {
-        data::debugPrintKeyValue(psDataKey(part->widget()), QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        data::debugPrintKeyValue(psDataKey(part->widget()), QStringLiteral("Failed to Set Default"));
-    }
+    runGuarded(part, [&] { partsToDefault(part); });
 }
 
 QSet<EditorPartsMixin *> EditorWidgetBase::affectedParts(EditorPartsMixin *part)

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace kub::ted::data {
@@ -179,6 +180,8 @@ private:
     // Reports of a page used before it has a container are dropped (asserted in debug builds).
     bool hasContainer() const;
     void writePartChange(EditorPartsMixin *part, const QString &value);
+    // Runs a step of a slot; a text thrown is traced as a failed value, anything else traced too.
+    void runGuarded(EditorPartsMixin *part, const std::function<void()> &step);
     void moveToUnit(int step);
     void traceFailedValue(EditorPartsMixin *part, const QString &text);
     // The synchronizer's linked parts of part (part included); empty without synchronizer.

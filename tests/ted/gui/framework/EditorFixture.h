@@ -8,6 +8,7 @@
 #include <EditorPartsComboBox.h>
 #include <EditorPartsMixin.h>
 #include <EditorWidgetBase.h>
+#include <UndoBuffer.h>
 #include <PsDataContainer.h>
 
 #include <QHash>
@@ -139,5 +140,19 @@ inline std::unique_ptr<PsDataContainer> liveContainer(int number = 2)
     container->endBusy();
     return container;
 }
+
+// A root page with one check box, bound to a live container.
+struct BoundPage {
+    std::unique_ptr<PsDataContainer> container = liveContainer();
+    FixturePage page;
+    TestCheckPart *part = new TestCheckPart(&page);
+
+    explicit BoundPage(uint psId = kHammerEnable)
+    {
+        page.setPsDataContainer(container.get());
+        page.registerParts(part, psId, {}, 0);
+    }
+    UndoBuffer *buffer() { return page.undoBuffer(); }
+};
 
 } // namespace fixture

@@ -37,20 +37,6 @@ QStringList entryTexts(UndoBuffer *buffer, int index)
     return texts;
 }
 
-struct BoundPage {
-    std::unique_ptr<PsDataContainer> container = liveContainer();
-    FixturePage page;
-    TestCheckPart *part = new TestCheckPart(&page);
-
-    BoundPage()
-    {
-        page.setPsDataContainer(container.get());
-        page.registerParts(part, kHammerEnable, {}, 0);
-        page.reloadAllParts();
-    }
-    UndoBuffer *buffer() { return page.undoBuffer(); }
-};
-
 // An entry with one part and the given texts.
 EditorPartsUndoBufferItem entry(EditorPartsMixin *part, const QString &oldValue, const QString &newValue)
 {

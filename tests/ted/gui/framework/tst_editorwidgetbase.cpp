@@ -28,19 +28,6 @@ namespace {
 
 enum class Reload { All, IfRegistered, ByKey };
 
-// A root page with one check part, bound to a live container.
-struct BoundPage {
-    std::unique_ptr<PsDataContainer> container = liveContainer();
-    FixturePage page;
-    TestCheckPart *part = new TestCheckPart(&page);
-
-    explicit BoundPage(uint psId = kHammerEnable)
-    {
-        page.setPsDataContainer(container.get());
-        page.registerParts(part, psId, {}, 0);
-    }
-};
-
 } // namespace
 
 class TestEditorWidgetBase : public QObject
