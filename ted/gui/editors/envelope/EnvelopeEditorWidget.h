@@ -5,6 +5,8 @@
 // the envelope graph and one step unit per step. A subclass describes the envelope with
 // constant answers; all behaviour is here.
 
+#include "TvaEnvelopeGraphBase.h"
+
 #include <EditorWidgetBase.h>
 
 #include <QStringList>
@@ -23,7 +25,7 @@ class EnvelopeEditorWidget : public EditorWidgetBase {
 
 public:
     static constexpr uint NoLoopStep = 255;
-    static constexpr uint NoHold = 255;
+    static constexpr uint NoHold = TvaEnvelopeGraphBase::NoHold;
 
     explicit EnvelopeEditorWidget(QWidget *parent = nullptr);
     ~EnvelopeEditorWidget() override;

@@ -1,5 +1,7 @@
 #include "TvaEnvelopeCurve.h"
 
+#include "TvaEnvelopeGraphBase.h"
+
 #include <QPainter>
 
 namespace kub::ted::gui {
@@ -25,7 +27,8 @@ TvaEnvelopeCurve TvaEnvelopeCurve::compute(const QList<QPair<uint, uint>> &point
         curve.nodes.append(QPointF(0.0, (m - double(level)) * height / m));
     }
     const qsizetype n = points.size();
-    const qsizetype hold = holdStep >= 1 && holdStep <= n ? qsizetype(holdStep) : -1;
+    const bool holds = holdStep != TvaEnvelopeGraphBase::NoHold && holdStep >= 1 && holdStep <= n;
+    const qsizetype hold = holds ? qsizetype(holdStep) : -1;
     if (hold > 0) {
         curve.nodes.insert(hold, curve.nodes.at(hold - 1));
         lengths.insert(hold, stepWidth);

@@ -23,6 +23,7 @@
 #include <PsWholeSet.h>
 
 #include <KeyboardCommunicator.h>
+#include <KeyboardCommunicatorTed.h>
 #include <SimulatedInstrument.h>
 
 #include <QComboBox>
@@ -111,6 +112,7 @@ class TestEnvelopeEditors : public QObject {
 
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
 
     void rateLevelWindows_data();
@@ -152,6 +154,15 @@ void TestEnvelopeEditors::initTestCase()
     instrument_ = std::make_unique<SimulatedInstrument>();
     QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
     kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
+}
+
+void TestEnvelopeEditors::init()
+{
+    // The writes of the test before are queued ahead of this read: once it is answered they have
+    // reached the instrument, and the values a test seeds there stay as seeded.
+    bool ok = false;
+    kub::ted::data::keyboardCommunicatorTed()->requestParameterValue(PS::Tone, 0, 0, kArea, {}, PS::Work, &ok);
+    QVERIFY(ok);
 }
 
 void TestEnvelopeEditors::cleanupTestCase()

@@ -112,6 +112,8 @@ void TestEnvelopeGraph::curve_data()
         << Points{{150, 0}} << 100.0 << 100u << 255u << Nodes{{100, -100}} << -1;
     QTest::newRow("rate above 1023 runs back")
         << Points{{0, 0}, {0, 2046}} << 100.0 << 100u << 255u << Nodes{{100, 200}, {0, 200}} << -1;
+    QTest::newRow("255 is no hold, also with more points")
+        << Points(256, qMakePair(0u, 1023u)) << 1.0 << 100u << 255u << Nodes(256, QPointF(0, 200)) << -1;
     QTest::newRow("level maximum 0 draws nothing") << seven << 100.0 << 0u << 5u << Nodes{} << -1;
     QTest::newRow("no points") << Points{} << 0.0 << 100u << 5u << Nodes{} << -1;
     // The simple graph's fixed layout: five step widths, 12287 at the top, hold before step 3.
