@@ -124,6 +124,8 @@ private slots:
     void graphFollowsTheContainer();
     void allLevelShift_data();
     void allLevelShift();
+    void undoAfterSwitching_data();
+    void undoAfterSwitching();
 
     void pitchLevels_data();
     void pitchLevels();
@@ -436,6 +438,71 @@ void TestEnvelopeEditors::allLevelShift()
     }
     QCOMPARE(faders, shown);
     QCOMPARE(stored, shown);
+}
+
+void TestEnvelopeEditors::undoAfterSwitching_data()
+{
+    QTest::addColumn<Factory>("factory");
+    QTest::addColumn<int>("edited");   // envelope or drum instrument of the change
+    QTest::addColumn<int>("switched"); // the one shown when undoing
+    QTest::addColumn<bool>("receive");
+    QTest::addColumn<int>("before"); // stored at the edited and the switched block before the change
+    QTest::addColumn<int>("faderValue");
+    QTest::addColumn<int>("written");
+
+    QTest::newRow("split tva, envelope 2 then 0") << make<SplitTvaEnvelopeEditorWidget>() << 2 << 0 << true
+                                                  << 5000 << 100 << 12800;
+    QTest::newRow("drum pitch, instrument 5 then 0") << make<DrumPitchEnvelopeEditorWidget>() << 5 << 0 << false
+                                                     << 128 << 200 << 200;
+}
+
+void TestEnvelopeEditors::undoAfterSwitching()
+{
+    QFETCH(Factory, factory);
+    QFETCH(int, edited);
+    QFETCH(int, switched);
+    QFETCH(bool, receive);
+    QFETCH(int, before);
+    QFETCH(int, faderValue);
+    QFETCH(int, written);
+
+    auto *window = static_cast<EnvelopeEditorWidget *>(factory());
+    const auto category = PS::Category(window->category());
+    const uint level = window->levelPsId();
+    const int step = 1;
+    auto select = [window](int number) {
+        if (window->category() == PS::Drum) {
+            window->drumInstrument = number;
+            window->reloadAllParts();
+        } else {
+            window->findChild<QComboBox *>("envelopeNumber")->setCurrentIndex(number);
+        }
+    };
+    window->drumInstrument = edited; // the block the seeded values are placed at
+    const BlockNumber editedBlock = window->stepBlock(uint(edited), step);
+    window->drumInstrument = switched;
+    const BlockNumber switchedBlock = window->stepBlock(uint(switched), step);
+    for (const BlockNumber &block : {editedBlock, switchedBlock})
+        instrument_->setValue(category, PS::Work, kArea, int(level), block, 0, before);
+    Fixture f(category, window, receive);
+
+    select(edited);
+    window->stepUnits().at(step)->levelFader()->setValue(quint64(faderValue));
+    QCOMPARE(f.container->numericValue(level, editedBlock, 0), uint(written));
+    select(switched);
+    const quint64 shownBefore = window->stepUnits().at(step)->levelFader()->value();
+
+    f.host->undoCurrentData();
+    QCOMPARE(f.container->numericValue(level, editedBlock, 0), uint(before));
+    QCOMPARE(f.container->numericValue(level, switchedBlock, 0), uint(before));
+    QCOMPARE(window->stepUnits().at(step)->levelFader()->value(), shownBefore);
+    QCOMPARE(stepBlocks({window->stepUnits().at(step)}).first(), switchedBlock);
+    QTRY_COMPARE(instrument_->value(category, PS::Work, kArea, int(level), editedBlock, 0), before);
+    QCOMPARE(instrument_->value(category, PS::Work, kArea, int(level), switchedBlock, 0), before);
+
+    f.host->redoCurrentData();
+    QCOMPARE(f.container->numericValue(level, editedBlock, 0), uint(written));
+    QTRY_COMPARE(instrument_->value(category, PS::Work, kArea, int(level), editedBlock, 0), written);
 }
 
 // Pitch windows ----------------------------------------------------------------------------
