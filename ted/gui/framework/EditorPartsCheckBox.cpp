@@ -35,26 +35,16 @@ void EditorPartsCheckBox::setValue(const QString &value)
 void EditorPartsCheckBox::setValue(const QVariant &value)
 {
     const Qt::CheckState before = checkState();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: {
+    if (isIntegerVariant(value)) {
         // A number that is no check state shows checked, so it must not report "0" as Qt's own
         // emission of the raw number would.
         const qlonglong n = value.toLongLong();
         setCheckState(n == Qt::Unchecked ? Qt::Unchecked : n == Qt::PartiallyChecked ? Qt::PartiallyChecked
                                                                                      : Qt::Checked);
-        break;
-    }
-    case QMetaType::Bool:
+    } else if (value.typeId() == QMetaType::Bool) {
         setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
-        break;
-    case QMetaType::QString:
+    } else if (value.typeId() == QMetaType::QString) {
         setValue(value.toString());
-        break;
-    default:
-        break;
     }
     if (checkState() == before)
         emit stateChanged(checkState());

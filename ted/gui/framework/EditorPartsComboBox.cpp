@@ -54,19 +54,10 @@ void EditorPartsComboBox::setValue(const QString &value)
 void EditorPartsComboBox::setValue(const QVariant &value)
 {
     const int before = currentIndex();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    if (isIntegerVariant(value))
         setCurrentIndex(value.toInt());
-        break;
-    case QMetaType::QString:
+    else if (value.typeId() == QMetaType::QString)
         setValue(value.toString());
-        break;
-    default:
-        break;
-    }
     if (currentIndex() == before)
         emit currentIndexChanged(currentIndex());
 }

@@ -85,4 +85,17 @@ QString EditorPartsMixin::psDataValue(data::PsDataContainer *container)
     return container->valueStringByKey(psDataKey(container));
 }
 
+bool EditorPartsMixin::isIntegerVariant(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace kub::ted::gui

@@ -86,6 +86,8 @@ public:
     QString psDataKey(data::PsDataContainer *container);
     QVariant psidProperty();
     QString psDataValue(data::PsDataContainer *container);
+    // Whether a value given as a variant is a number (an item index or a state), not a text.
+    static bool isIntegerVariant(const QVariant &value);
 
     // The part's own context menu; the page adds "Default", controls may add their own entries.
     QMenu partsMenu;

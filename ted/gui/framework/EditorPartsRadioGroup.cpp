@@ -21,19 +21,10 @@ void EditorPartsRadioGroup::setValue(const QString &value)
 void EditorPartsRadioGroup::setValue(const QVariant &value)
 {
     const int before = currentIndex();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    if (isIntegerVariant(value))
         setCurrentIndex(value.toInt());
-        break;
-    case QMetaType::QString:
+    else if (value.typeId() == QMetaType::QString)
         setCurrentText(value.toString());
-        break;
-    default:
-        break;
-    }
     if (currentIndex() == before)
         emit currentChanged(currentText());
 }
