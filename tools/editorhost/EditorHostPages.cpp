@@ -4,6 +4,7 @@
 #include "SwitchesEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
+#include "DialsEditorWidget.h"
 
 #include <LinkedUnitsPage.h>
 
@@ -30,6 +31,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::FixtureFaderEditorWidget>},
         {QStringLiteral("lookup"), QStringLiteral("Tone touch tables as lookup boxes and the LFO wave selectors"),
          create<kub::ted::gui::LookupEditorWidget>},
+        {QStringLiteral("dials"), QStringLiteral("Tone sliders and dials, unbound dials and the master tuning dial"),
+         create<kub::ted::gui::DialsEditorWidget>},
     };
     return pages;
 }
