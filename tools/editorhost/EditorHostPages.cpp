@@ -2,6 +2,7 @@
 
 #include "EnvelopeHostPage.h"
 #include "FixtureEditorWidget.h"
+#include "DialsEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
 #include "SwitchesEditorWidget.h"
@@ -33,6 +34,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::LookupEditorWidget>},
         {QStringLiteral("envelopes"), QStringLiteral("The split's TVA envelope 2 and pitch envelope windows"),
          create<kub::ted::gui::EnvelopeHostPage>},
+        {QStringLiteral("dials"), QStringLiteral("Tone sliders and dials, unbound dials and the master tuning dial"),
+         create<kub::ted::gui::DialsEditorWidget>},
     };
     return pages;
 }
