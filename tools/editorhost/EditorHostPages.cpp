@@ -4,6 +4,9 @@
 #include "SwitchesEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
+#include "WaveSplitHostPage.h"
+
+#include <MelodyEditorWidget.h>
 
 #include <LinkedUnitsPage.h>
 
@@ -30,6 +33,10 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::FixtureFaderEditorWidget>},
         {QStringLiteral("lookup"), QStringLiteral("Tone touch tables as lookup boxes and the LFO wave selectors"),
          create<kub::ted::gui::LookupEditorWidget>},
+        {QStringLiteral("wavesplit"), QStringLiteral("The wave split window: key split picture, four split units, page selector"),
+         create<kub::ted::gui::WaveSplitHostPage>},
+        {QStringLiteral("melody"), QStringLiteral("The Melody page: basic settings, two LFOs, eight split units"),
+         create<kub::ted::gui::MelodyEditorWidget>},
     };
     return pages;
 }
