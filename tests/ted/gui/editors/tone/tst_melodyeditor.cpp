@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -79,6 +80,7 @@ private slots:
     void pageBindings();
     void splitUnits();
     void waveSelectors();
+    void openEditorOfSplitNumber();
     void editReachesInstrumentAndUndoes();
 
     void copySplitTwoToFive();
@@ -206,6 +208,17 @@ void TestMelodyEditor::waveSelectors()
         for (EditorPartsMixin *part : selector->allParts())
             QCOMPARE(EditorWidgetBase::partPsId(part->widget()), selectors[k].second);
     }
+}
+
+void TestMelodyEditor::openEditorOfSplitNumber()
+{
+    // "Open Editor" on a unit's split number reaches the page's host as a Split set request.
+    Page p;
+    QSignalSpy requests(&p.page, SIGNAL(otherEditorRequired(int,QString)));
+    emit p.units()[4]->findChild<PsLookupComboBox *>("splitNumber")->psFileSpecified(PS::Split, QStringLiteral("Pad"));
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests[0][0].toInt(), int(PS::Split));
+    QCOMPARE(requests[0][1].toString(), QStringLiteral("Pad"));
 }
 
 void TestMelodyEditor::editReachesInstrumentAndUndoes()

@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -104,6 +105,7 @@ private slots:
     void unitBindings_data();
     void unitBindings();
     void offsetsShowZeroAtTheirDefaults();
+    void openEditorOfWaveNumber();
     void pages_data();
     void pages();
 
@@ -205,6 +207,16 @@ void TestWaveSplitEditor::offsetsShowZeroAtTheirDefaults()
     w.container.setValueStringByKey(QStringLiteral("2|SPLIT_WAVE_SPLITS_CUTOFF_OFFSET|0"), QStringLiteral("0"));
     w.window.units()[2]->reloadAllParts();
     QCOMPARE(w.control<SimpleFader>(2, "cutoff")->findChild<QLineEdit *>()->text(), QStringLiteral("-64"));
+}
+
+void TestWaveSplitEditor::openEditorOfWaveNumber()
+{
+    Window w;
+    QSignalSpy requests(&w.window, SIGNAL(otherEditorRequired(int,QString)));
+    emit w.control<PsLookupComboBox>(3, "waveNumber")->psFileSpecified(PS::WaveParam, QStringLiteral("Strings"));
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests[0][0].toInt(), int(PS::WaveParam));
+    QCOMPARE(requests[0][1].toString(), QStringLiteral("Strings"));
 }
 
 void TestWaveSplitEditor::pages_data()
