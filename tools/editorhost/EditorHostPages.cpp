@@ -6,6 +6,9 @@
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
 #include "SwitchesEditorWidget.h"
+#include "WaveSplitHostPage.h"
+
+#include <MelodyEditorWidget.h>
 
 #include <LinkedUnitsPage.h>
 
@@ -36,6 +39,10 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::EnvelopeHostPage>},
         {QStringLiteral("dials"), QStringLiteral("Tone sliders and dials, unbound dials and the master tuning dial"),
          create<kub::ted::gui::DialsEditorWidget>},
+        {QStringLiteral("wavesplit"), QStringLiteral("The wave split window: key split picture, four split units, page selector"),
+         create<kub::ted::gui::WaveSplitHostPage>},
+        {QStringLiteral("melody"), QStringLiteral("The Melody page: basic settings, two LFOs, eight split units"),
+         create<kub::ted::gui::MelodyEditorWidget>},
     };
     return pages;
 }

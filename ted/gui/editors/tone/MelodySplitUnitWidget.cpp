@@ -1,0 +1,69 @@
+#include "MelodySplitUnitWidget.h"
+
+#include "MelodyEditorWidget.h"
+#include "ui_MelodySplitUnitWidget.h"
+
+namespace kub::ted::gui {
+
+namespace {
+
+namespace PS = skpr::sysex::PS;
+
+constexpr uint kSplitNumber = 4; // MELODY_MELODY_SPLITS_NUMBER
+const QString kCopyKey = QStringLiteral("Split");
+
+} // namespace
+
+MelodySplitUnitWidget::MelodySplitUnitWidget(int splitIndex, MelodyEditorWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::MelodySplitUnitWidget), splitIndex(splitIndex)
+{
+    ui->setupUi(this);
+    ui->rootGroupBox->setTitle(QString::number(splitIndex));
+    // Never without a container, even before the page adopts the unit.
+    setPsDataContainerAndReload(parent->psDataContainer());
+}
+
+MelodySplitUnitWidget::~MelodySplitUnitWidget()
+{
+    delete ui;
+}
+
+int MelodySplitUnitWidget::category() const
+{
+    return PS::Melody;
+}
+
+void MelodySplitUnitWidget::setupEditor()
+{
+    const BlockNumber block{quint16(splitIndex)};
+    registerParts(ui->splitNumber, kSplitNumber, block, 0);
+    ui->splitNumber->category = PS::Split;
+    bool ok = ui->splitNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+
+    // The ranges always take the catalog's record, whatever a per-key override says.
+    const std::pair<SimpleFader *, uint> ranges[] = {{ui->keyRangeLow, 7},
+                                                     {ui->keyRangeHigh, 8},
+                                                     {ui->velocityRangeLow, 5},
+                                                     {ui->velocityRangeHigh, 6}};
+    for (const auto &[fader, psId] : ranges) {
+        registerParts(fader, psId, block, 0);
+        fader->setParameterAttrib(&skpr::sysex::PsGetParameterAttrib(PS::Melody, psId));
+    }
+
+    addContextAction(tr("Copy This Split"), SLOT(copyCurrentSplit()), this);
+    addContextAction(tr("Paste to This Split"), SLOT(pasteCurrentSplit()), this);
+}
+
+void MelodySplitUnitWidget::copyCurrentSplit()
+{
+    copyBlockData({quint16(splitIndex)}, QStringLiteral("MELODY_MELODY_SPLITS_"), kCopyKey);
+}
+
+void MelodySplitUnitWidget::pasteCurrentSplit()
+{
+    pasteBlockData({quint16(splitIndex)}, kCopyKey);
+}
+
+} // namespace kub::ted::gui

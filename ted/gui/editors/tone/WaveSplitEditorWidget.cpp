@@ -1,0 +1,131 @@
+#include "WaveSplitEditorWidget.h"
+
+#include "WaveSplitUnitWidget.h"
+#include "ui_WaveSplitEditorWidget.h"
+
+#include <PsDataContainer.h>
+#include <PsItemStringTable.h>
+
+#include <QHBoxLayout>
+#include <QMutex>
+
+#include <algorithm>
+
+namespace kub::ted::gui {
+
+namespace {
+
+namespace PS = skpr::sysex::PS;
+
+constexpr uint kKeyLow = 29;  // SPLIT_WAVE_SPLITS_KEY_LOW
+constexpr uint kKeyHigh = 30; // SPLIT_WAVE_SPLITS_KEY_HIGH
+constexpr uint kWaveNumber = 31;
+constexpr int kSplitCount = 16;
+constexpr int kUnitCount = 4;
+constexpr int kTopKey = 127;
+
+// Only turns away a rebuild that starts while another runs (the changes its own writes announce,
+// or another window's rebuild started from inside it); never waited on.
+QMutex &refreshMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+WaveSplitEditorWidget::WaveSplitEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::WaveSplitEditorWidget)
+{
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("WaveSplitEditor"));
+}
+
+WaveSplitEditorWidget::~WaveSplitEditorWidget()
+{
+    delete ui;
+}
+
+int WaveSplitEditorWidget::category() const
+{
+    return PS::Split;
+}
+
+void WaveSplitEditorWidget::setupEditor()
+{
+    data::PsItemStringTable::instance().addPresetPsNames(PS::Split, kWaveNumber, PS::WaveParam);
+
+    bool ok = connect(psDataContainer(),
+                      SIGNAL(changed(kub::skpr::sysex::PS::Category, unsigned, kub::skpr::sysex::BlockNumber, unsigned)),
+                      this,
+                      SLOT(updateKeySplit(kub::skpr::sysex::PS::Category, unsigned, kub::skpr::sysex::BlockNumber, unsigned)));
+    ok = connect(ui->blockSelectComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(changeSplitNumbers(int))) && ok;
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+
+    auto *layout = new QHBoxLayout;
+    for (int i = 0; i < kUnitCount; ++i) {
+        auto *unit = new WaveSplitUnitWidget(i, this);
+        addChildEditor(unit);
+        layout->addWidget(unit);
+        units_ << unit;
+    }
+    ui->unitFrame->setLayout(layout);
+
+    ui->psNameLabel->setText(psDataContainer()->name);
+    changeSplitNumbers(ui->blockSelectComboBox->currentIndex());
+}
+
+void WaveSplitEditorWidget::changeSplitNumbers(int baseNumber)
+{
+    for (int i = 0; i < units_.size(); ++i)
+        units_[i]->setSplitNumber(baseNumber * kUnitCount + i);
+}
+
+void WaveSplitEditorWidget::updateKeySplit(PS::Category, uint psId, BlockNumber, uint)
+{
+    if (psId == kKeyLow || psId == kKeyHigh)
+        refreshKeySplits();
+}
+
+void WaveSplitEditorWidget::reloadAllParts()
+{
+    EditorWidgetBase::reloadAllParts();
+    refreshKeySplits();
+}
+
+void WaveSplitEditorWidget::refreshKeySplits()
+{
+    data::PsDataContainer *container = psDataContainer();
+    if (!container || !refreshMutex().tryLock())
+        return;
+
+    QList<int> high;
+    for (int n = 0; n < kSplitCount; ++n)
+        high << int(container->numericValue(kKeyHigh, {quint16(n)}, 0));
+    for (int j = 0; j + 1 < kSplitCount; ++j) {
+        if (high[j] >= high[j + 1])
+            high[j + 1] = high[j] + 1;
+    }
+    high[kSplitCount - 1] = kTopKey;
+
+    const uint maxKey = skpr::sysex::PsGetParameterAttrib(PS::Split, kKeyHigh).max;
+    for (int n = 0; n < kSplitCount; ++n) {
+        const BlockNumber block{quint16(n)};
+        const uint low = n == 0 ? 0 : std::min(uint(high[n - 1] + 1), maxKey);
+        container->setValue(low, kKeyLow, block, 0, true);
+        container->setValue(std::min(uint(high[n]), maxKey), kKeyHigh, block, 0, true);
+    }
+
+    // With the container busy, so that the faders' reports are not written back.
+    for (WaveSplitUnitWidget *unit : std::as_const(units_))
+        unit->reloadPartIfRegistered(unit->keyRangeHighPart());
+
+    // The view gets the ranges unclamped: drawing stops at the first that reaches the top key.
+    ui->keySplitView->setHighKeys(high);
+    ui->keySplitView->repaint();
+
+    refreshMutex().unlock();
+}
+
+} // namespace kub::ted::gui

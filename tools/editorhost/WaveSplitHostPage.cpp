@@ -1,0 +1,25 @@
+#include "WaveSplitHostPage.h"
+
+#include <PsDataContainer.h>
+
+namespace kub::ted::gui {
+
+void WaveSplitHostPage::setupEditor()
+{
+    data::PsDataContainer *container = psDataContainer();
+    container->name = QStringLiteral("Layered Split");
+    // Stored as a set read from the instrument would be: neither announced nor sent.
+    const bool wasWriteThrough = container->writeThrough;
+    container->writeThrough = true;
+    container->setLoading(true);
+    const int highKeys[] = {35, 47, 59, 64, 71, 83, 95};
+    for (int n = 0; n < int(std::size(highKeys)); ++n)
+        container->setValue(uint(highKeys[n]), 30, {quint16(n)}, 0, false);
+    container->setValue(2, 35, {1}, 0, false);
+    container->setValue(100, 32, {2}, 0, false);
+    container->setLoading(false);
+    container->writeThrough = wasWriteThrough;
+    WaveSplitEditorWidget::setupEditor();
+}
+
+} // namespace kub::ted::gui

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <WaveSplitEditorWidget.h>
+
+namespace kub::ted::gui {
+
+// The wave split window on a Split set whose first splits already divide the keyboard, so the
+// picture shows several ranges.
+class WaveSplitHostPage : public WaveSplitEditorWidget
+{
+    Q_OBJECT
+
+public:
+    using WaveSplitEditorWidget::WaveSplitEditorWidget;
+
+    void setupEditor() override;
+};
+
+} // namespace kub::ted::gui
