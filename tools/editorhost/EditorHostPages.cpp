@@ -1,5 +1,6 @@
 #include "EditorHostPages.h"
 
+#include "DrumHostPage.h"
 #include "EnvelopeHostPage.h"
 #include "FixtureEditorWidget.h"
 #include "SwitchesEditorWidget.h"
@@ -33,6 +34,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::LookupEditorWidget>},
         {QStringLiteral("envelopes"), QStringLiteral("The split's TVA envelope 2 and pitch envelope windows"),
          create<kub::ted::gui::EnvelopeHostPage>},
+        {QStringLiteral("drum"), QStringLiteral("The Drum page on a kit of key 36 read from the instrument"),
+         create<kub::ted::gui::DrumHostPage>},
     };
     return pages;
 }
