@@ -6,6 +6,7 @@
 #include "SwitchesEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
+#include "DialsEditorWidget.h"
 
 #include <LinkedUnitsPage.h>
 
@@ -34,8 +35,10 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::LookupEditorWidget>},
         {QStringLiteral("envelopes"), QStringLiteral("The split's TVA envelope 2 and pitch envelope windows"),
          create<kub::ted::gui::EnvelopeHostPage>},
-        {QStringLiteral("drum"), QStringLiteral("The Drum page on a kit of key 36 read from the instrument"),
+        {QStringLiteral("drum"), QStringLiteral("The Drum page on key 36 read from the instrument"),
          create<kub::ted::gui::DrumHostPage>},
+        {QStringLiteral("dials"), QStringLiteral("Tone sliders and dials, unbound dials and the master tuning dial"),
+         create<kub::ted::gui::DialsEditorWidget>},
     };
     return pages;
 }
