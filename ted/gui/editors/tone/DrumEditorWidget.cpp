@@ -87,12 +87,27 @@ void DrumEditorWidget::setupEditor()
     // Setting the pitch faders below reports their values: nothing of it may reach the set.
     Busy busy(psDataContainer());
 
+    const QList<QPair<EditorPartsMixin *, uint>> lfoParts{
+        {ui->lfoVibRate, 31},         {ui->lfoVibAutoDelay, 32},    {ui->lfoVibAutoRise, 33},
+        {ui->lfoVibAutoDepth, 34},    {ui->lfoVibModDepth, 35},     {ui->lfoVibAfterDepth, 36},
+        {ui->lfoAmpRate, 38},         {ui->lfoAmpAutoDelay, 44},    {ui->lfoAmpAutoRise, 45},
+        {ui->lfoAmpAutoDepth, 46},    {ui->lfoAmpModDepth, 47},     {ui->lfoAmpAfterDepth, 48},
+        {ui->lfoFilterAutoDelay, 39}, {ui->lfoFilterAutoRise, 40},  {ui->lfoFilterAutoDepth, 41},
+        {ui->lfoFilterModDepth, 42},  {ui->lfoFilterAfterDepth, 43},
+    };
+    for (const auto &[part, psId] : lfoParts)
+        registerParts(part, psId, {}, 0);
+
     const BlockNumber key0{0};
     const QList<QPair<EditorPartsMixin *, uint>> instrumentParts{
-        {ui->lineSelect, 1},
-        {ui->rxNoteOff, 2},
-        {ui->assignGroup, kAssignGroup},
-        {ui->dspButton, 12},
+        {ui->lineSelect, 1},        {ui->rxNoteOff, 2},          {ui->volume, 7},
+        {ui->reverbSend, 10},       {ui->assignGroup, kAssignGroup}, {ui->pan, 8},
+        {ui->chorusSend, 9},        {ui->delaySend, 11},         {ui->dspButton, 12},
+        {ui->tvfCutOff, 4},         {ui->tvfResonance, 5},       {ui->tvfEnvelopeDepth, 6},
+        {ui->tvfInitLevel, 16},     {ui->tvfAttackTime, 17},     {ui->tvfAttackLevel, 18},
+        {ui->tvfDecayTime, 19},     {ui->tvfDecayLevel, 20},     {ui->tvaInitLevel, 21},
+        {ui->tvaAttackTime, 22},    {ui->tvaAttackLevel, 23},    {ui->tvaDecayTime, 24},
+        {ui->tvaDecayLevel, 25},
     };
     for (const auto &[part, psId] : instrumentParts)
         registerParts(part, psId, key0, 0);
@@ -175,8 +190,12 @@ void DrumEditorWidget::reloadSplitNumberItems()
 
 QList<EditorPartsMixin *> DrumEditorWidget::keyParts() const
 {
-    return {ui->lineSelect, ui->rxNoteOff, ui->assignGroup, ui->dspButton, ui->dcoCoarse, ui->dcoFine,
-            ui->splitUiNumber0, ui->splitUiNumber1, ui->splitUiNumber2, ui->splitUiNumber3};
+    return {ui->lineSelect,     ui->rxNoteOff,      ui->volume,         ui->reverbSend,     ui->assignGroup,
+            ui->pan,            ui->chorusSend,     ui->delaySend,      ui->dspButton,      ui->dcoCoarse,
+            ui->dcoFine,        ui->tvfCutOff,      ui->tvfInitLevel,   ui->tvfAttackTime,  ui->tvfAttackLevel,
+            ui->tvfDecayTime,   ui->tvfDecayLevel,  ui->tvfEnvelopeDepth, ui->tvfResonance, ui->tvaInitLevel,
+            ui->tvaAttackTime,  ui->tvaAttackLevel, ui->tvaDecayTime,   ui->tvaDecayLevel,  ui->splitUiNumber0,
+            ui->splitUiNumber1, ui->splitUiNumber2, ui->splitUiNumber3};
 }
 
 // Retargets with the container busy, as every reload runs: the controls report the values they

@@ -108,6 +108,7 @@ private slots:
     void assignGroupAndHiddenControls();
     void pitchEnvelopeButton();
     void undoKeepsTheKey();
+    void volumeUndoKeepsTheKey();
     void instSelectStaysInTheContainer();
 
 private:
@@ -274,6 +275,17 @@ void TestDrumEditor::bindings_data()
     QTest::newRow("inst 4") << "splitUiNumber3" << 13 << "0:3";
     QTest::newRow("dcoCoarse") << "dcoCoarse" << 3 << "0";
     QTest::newRow("dcoFine") << "dcoFine" << 3 << "0";
+    QTest::newRow("volume") << "volume" << 7 << "0";
+    QTest::newRow("reverbSend") << "reverbSend" << 10 << "0";
+    QTest::newRow("chorusSend") << "chorusSend" << 9 << "0";
+    QTest::newRow("tvfCutOff") << "tvfCutOff" << 4 << "0";
+    QTest::newRow("tvfInitLevel") << "tvfInitLevel" << 16 << "0";
+    QTest::newRow("tvaDecayLevel") << "tvaDecayLevel" << 25 << "0";
+    QTest::newRow("lfoVibRate") << "lfoVibRate" << 31 << "";
+    QTest::newRow("lfoAmpRate") << "lfoAmpRate" << 38 << "";
+    QTest::newRow("lfoAmpAfterDepth") << "lfoAmpAfterDepth" << 48 << "";
+    QTest::newRow("lfoFilterAutoDelay") << "lfoFilterAutoDelay" << 39 << "";
+    QTest::newRow("lfoFilterAfterDepth") << "lfoFilterAfterDepth" << 43 << "";
 }
 
 void TestDrumEditor::bindings()
@@ -310,11 +322,18 @@ void TestDrumEditor::keyChange()
     Page p(kit_);
     p.ui()->assignKeySelect->setCurrentIndex(36);
 
-    QCOMPARE(p.blockText(p.ui()->volume), QString()); // unbound until the dials exist
-    for (QWidget *w : {static_cast<QWidget *>(p.ui()->lineSelect), static_cast<QWidget *>(p.ui()->rxNoteOff),
-                       static_cast<QWidget *>(p.ui()->assignGroup), static_cast<QWidget *>(p.ui()->dspButton),
-                       static_cast<QWidget *>(p.ui()->dcoCoarse), static_cast<QWidget *>(p.ui()->dcoFine)})
-        QCOMPARE(p.blockText(w), QStringLiteral("36"));
+    int keyControls = 0;
+    for (EditorPartsMixin *part : p.page->parts()) {
+        const uint psId = EditorWidgetBase::partPsId(part->widget());
+        const QString text = p.blockText(part->widget());
+        if (psId >= 29) // the kit-wide LFO controls stay
+            QCOMPARE(text, QString());
+        else if (psId != kSplitUi)
+            QCOMPARE(text, QStringLiteral("36"));
+        keyControls += psId < 29;
+    }
+    QCOMPARE(keyControls, 28);
+    QCOMPARE(p.ui()->lfoVibRate->value(), p.container->value(31, {}, 0));
     QCOMPARE(p.blockText(p.ui()->splitUiNumber0), QStringLiteral("36:0"));
     QCOMPARE(p.blockText(p.ui()->splitUiNumber3), QStringLiteral("36:3"));
     QCOMPARE(p.page->pitchEnvelopeWindow()->drumInstrument, 36);
@@ -521,6 +540,32 @@ void TestDrumEditor::pitchEnvelopeButton()
 }
 
 // Undo ---------------------------------------------------------------------------------------------
+
+// The volume dial of key 36 writes to key 36; after a switch to key 40 an undo puts key 36 back.
+void TestDrumEditor::volumeUndoKeepsTheKey()
+{
+    Page p(kit_);
+    p.ui()->assignKeySelect->setCurrentIndex(36);
+    const QString before = p.container->valueString(7, {36}, 0);
+    const int volume = before.toInt() == 90 ? 91 : 90;
+    p.ui()->volume->setValue(volume);
+    QCOMPARE(p.container->valueString(7, {36}, 0), QString::number(volume));
+    auto writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].psId, 7);
+    QCOMPARE(writes[0].blocks.value(0), 36);
+    QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, 7, {36}, 0), volume);
+
+    p.ui()->assignKeySelect->setCurrentIndex(40);
+    const QString key40 = p.container->valueString(7, {40}, 0);
+    p.page->undoCurrentData();
+    QCOMPARE(p.container->valueString(7, {36}, 0), before);
+    QCOMPARE(p.container->valueString(7, {40}, 0), key40);
+    writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].blocks.value(0), 36);
+    QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, 7, {36}, 0), before.toInt());
+}
 
 void TestDrumEditor::undoKeepsTheKey()
 {
