@@ -107,6 +107,7 @@ private slots:
     void copyAndPasteOfAKey();
     void assignGroupAndHiddenControls();
     void pitchEnvelopeButton();
+    void instSelectOpensASplit();
     void undoKeepsTheKey();
     void volumeUndoKeepsTheKey();
     void instSelectStaysInTheContainer();
@@ -537,6 +538,19 @@ void TestDrumEditor::pitchEnvelopeButton()
     p.page->setPsDataContainerAndReload(&other);
     QCOMPARE(window->psDataContainer(), &other);
     p.page->setPsDataContainerAndReload(p.container.get());
+}
+
+// An Inst Select box names Split sets; its "Open Editor" request reaches the page's signal.
+void TestDrumEditor::instSelectOpensASplit()
+{
+    Page p(kit_);
+    QCOMPARE(p.ui()->splitUiNumber2->category, int(PS::Split));
+    QSignalSpy spy(p.page.get(), SIGNAL(otherEditorRequired(int,QString)));
+    QVERIFY(QMetaObject::invokeMethod(p.ui()->splitUiNumber2, "psFileSpecified", Q_ARG(int, PS::Split),
+                                      Q_ARG(QString, QStringLiteral("Kick"))));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy[0][0].toInt(), int(PS::Split));
+    QCOMPARE(spy[0][1].toString(), QStringLiteral("Kick"));
 }
 
 // Undo ---------------------------------------------------------------------------------------------
