@@ -4,10 +4,12 @@
 
 #include "PsItemStringTable.h"
 #include "PsTemplate.h"
+#include "PsWholeSet.h"
 
 #include <KeyboardCommunicatorTed.h>
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 namespace kub::ted::data {
@@ -31,6 +33,23 @@ void registerSignalTypes()
         return true;
     }();
     Q_UNUSED(registered);
+}
+
+// A key with more or fewer block numbers than its parameter has addresses no element of the
+// instrument (the drum page keeps one value per split of a parameter that has the key block
+// only): the container keeps it but never sends it. Traced once per key.
+bool isAddressable(PS::Category category, uint psId, const BlockNumber &block)
+{
+    const PsParameterAttrib &attrib = PsGetParameterAttrib(category, psId);
+    if (attrib.bitWidth == 0 || std::size_t(block.size()) == attrib.blockSizes.size())
+        return true;
+    static QSet<QString> traced;
+    const QString key = PsMakeDataKey(category, psId, block, 0);
+    if (!traced.contains(key)) {
+        traced.insert(key);
+        debugPrintKeyValue(key, QStringLiteral("not sent: the parameter has %1 block numbers").arg(attrib.blockSizes.size()));
+    }
+    return false;
 }
 
 QHash<QString, PsParameterAttribRecord> &attribOverrides()
@@ -334,6 +353,8 @@ void PsDataContainer::emitChanged(uint psId, const BlockNumber &block, uint inde
 
 void PsDataContainer::sendValueString(const QString &text, uint psId, const BlockNumber &block, uint index)
 {
+    if (!isAddressable(category_, psId, block))
+        return;
     const uint v = valueFromString(text, psId, block, index);
     keyboardCommunicatorTed()->sendParameterValue(category_, quint16(psId), int(v), quint16(index), quint16(number),
                                                   block, memType);

@@ -1,5 +1,6 @@
 #include "EditorHostPages.h"
 
+#include "DrumHostPage.h"
 #include "EnvelopeHostPage.h"
 #include "FixtureEditorWidget.h"
 #include "DialsEditorWidget.h"
@@ -43,6 +44,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::WaveSplitHostPage>},
         {QStringLiteral("melody"), QStringLiteral("The Melody page: basic settings, two LFOs, eight split units"),
          create<kub::ted::gui::MelodyEditorWidget>},
+        {QStringLiteral("drum"), QStringLiteral("The Drum page on key 36 read from the instrument"),
+         create<kub::ted::gui::DrumHostPage>},
     };
     return pages;
 }
