@@ -55,7 +55,7 @@ QByteArray packPlaced(int category, const std::function<quint32(const QString &)
 
 } // namespace
 
-QString PsMakeDataKey(int category, uint psId, const BlockNumber &block, uint index)
+QString PsBlockString(const BlockNumber &block)
 {
     QString text;
     for (qsizetype i = 0; i < block.size(); ++i) {
@@ -63,7 +63,13 @@ QString PsMakeDataKey(int category, uint psId, const BlockNumber &block, uint in
             text += u':';
         text += QString::number(block[i]);
     }
-    return text + u'|' + skpr::sysex::PsGetParameterName(PS::Category(category), psId) + u'|' + QString::number(index);
+    return text;
+}
+
+QString PsMakeDataKey(int category, uint psId, const BlockNumber &block, uint index)
+{
+    return PsBlockString(block) + u'|' + skpr::sysex::PsGetParameterName(PS::Category(category), psId) + u'|' +
+           QString::number(index);
 }
 
 int PsGetStructSize(int category)

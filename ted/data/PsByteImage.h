@@ -25,6 +25,8 @@ using PsKeyValues = QList<QPair<QString, quint32>>;
 // The data key of one element: block numbers joined by ":", "|", the parameter's name, "|", the
 // element index.
 QString PsMakeDataKey(int category, uint psId, const BlockNumber &block, uint index);
+// The block numbers of a data key: decimal, joined by ":"; empty for none.
+QString PsBlockString(const BlockNumber &block);
 
 // The stored structure's size of a category; 0 for one without a structure.
 int PsGetStructSize(int category);

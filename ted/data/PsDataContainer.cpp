@@ -65,6 +65,11 @@ QString PsDataContainer::makeKey(int category, uint psId, const BlockNumber &blo
     return PsMakeDataKey(category, psId, block, index);
 }
 
+QString PsDataContainer::blockString(const BlockNumber &block)
+{
+    return PsBlockString(block);
+}
+
 QString PsDataContainer::key(uint psId, const BlockNumber &block, uint index) const
 {
     return makeKey(category_, psId, block, index);

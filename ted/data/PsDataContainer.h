@@ -70,6 +70,8 @@ public:
     // must not be used to address a value.
     bool parseKey(const QString &key, uint &psId, BlockNumber &block, uint &index) const;
     bool splitKey(const QString &key, PsDataKey &dataKey) const;
+    // The block part of a key: "1:3"; empty for no block numbers.
+    static QString blockString(const BlockNumber &block);
     uint parameterIdOfKey(const QString &key) const;
 
     // Reading; an absent key reads as the default.

@@ -5,6 +5,8 @@
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
 
+#include <LinkedUnitsPage.h>
+
 namespace {
 
 template <typename Page>
@@ -20,6 +22,8 @@ const QList<EditorHostPage> &editorHostPages()
     static const QList<EditorHostPage> pages{
         {QStringLiteral("fixture"), QStringLiteral("Tone switches and item lists, with one unit"),
          create<kub::ted::gui::FixtureEditorWidget>},
+        {QStringLiteral("linked"), QStringLiteral("Four linked Patch parts: volume faders, DSP bypass lamps, sync buttons"),
+         create<fixture::MixerPage>},
         {QStringLiteral("switches"), QStringLiteral("Switch lamps, illuminated switches, level meter, key split view"),
          create<kub::ted::gui::SwitchesEditorWidget>},
         {QStringLiteral("faders"), QStringLiteral("Tone faders: decimal, display offset, hexadecimal, DSP word"),

@@ -1,8 +1,13 @@
 #pragma once
 
-// The undo entry of a change made through parts: per part the value text before and after.
+// The undo entry of a change made through parts: per part the value text before and after, and
+// the block numbers the part had then. A page that retargets its parts (a drum key, a wave split
+// page, a piano key) may show another block when the entry is applied; the entry still writes
+// into the block that changed.
 
 #include "UndoBufferItem.h"
+
+#include <PsCatalog.h>
 
 #include <QList>
 #include <QString>
@@ -18,10 +23,12 @@ public:
         EditorPartsMixin *part = nullptr;
         QString oldValue;
         QString newValue;
+        skpr::sysex::BlockNumber block;
     };
 
     EditorPartsUndoBufferItem() = default;
 
+    // Notes the part's block numbers as they are now.
     void append(EditorPartsMixin *part, const QString &oldValue, const QString &newValue);
     const QList<Entry> &entries() const { return entries_; }
     bool isEmpty() const { return entries_.isEmpty(); }
@@ -29,6 +36,11 @@ public:
     EditorPartsUndoBufferItem *clone() const override;
     // Valid with at least one entry, every part settled and at least one value changed.
     bool isValid() const override;
+    // Writes the old (undo) or new (redo) texts, stored and sent, and shows them; records nothing.
+    void apply(bool redo) override;
+
+    // Set while an entry is being applied.
+    static bool isApplying();
 
 private:
     QList<Entry> entries_;

@@ -10,6 +10,8 @@
 // Reloads run with the container busy, so the reports that refreshed parts make are dropped and
 // a value shown is never written back.
 
+#include "EditorClipboard.h"
+
 #include <PsCatalog.h>
 
 #include <QDateTime>
@@ -22,6 +24,8 @@
 
 #include <functional>
 #include <memory>
+
+class QAction;
 
 namespace kub::ted::data {
 class PsDataContainer;
@@ -111,6 +115,24 @@ public:
     void appendUndoBufferItem(const UndoBufferItem &item);
     void suspendUndoRecording();
     void resumeUndoRecording();
+    bool canUndo();
+    bool canRedo();
+    // When the entry that undo (redo) would apply was recorded; null for none.
+    QDateTime undoItemTime();
+    QDateTime redoItemTime();
+
+    // Copy and paste, through the clipboard root's clipboard.
+    // The one context action every call answers: without text, connected to nothing and added to
+    // no widget, so the entries pages declare with it are not offered to the user.
+    QAction *addContextAction(const QString &text, const char *slot, QWidget *target);
+    // Declares a copy group: the items whose keys match regExp, copied under title.
+    void addCopyAndPasteActions(QWidget *target, const QString &title, const QString &regExp);
+    // Writes the items copied under copyKey back (stored and sent) as one undo entry.
+    void pasteByKey(const QString &copyKey);
+    // The items of one block whose parameter name begins with a match of namePattern.
+    void copyBlockData(const BlockNumber &block, const QString &namePattern, const QString &copyKey);
+    // Writes copied block items into another block (stored and sent); no undo entry, no reload.
+    void pasteBlockData(const BlockNumber &block, const QString &copyKey);
 
     // Virtual operations.
     virtual QList<EditorPartsMixin *> parts() const;
@@ -153,7 +175,11 @@ signals:
     void communicationErrorOccured();
 
 public slots:
+    // Undo and redo link nothing meanwhile and swallow what an entry throws.
+    void undoCurrentData();
+    void redoCurrentData();
     void clearUndoBuffer();
+    void removeUndoBufferItemsAfterCurrent();
     virtual void setDetachedWindowVisibles(bool visible);
     virtual void setAllSyncButtonState(bool on);
     void partsToDefaultByAction();
@@ -162,6 +188,8 @@ public slots:
     virtual void resetWidgetTabPosition();
 
 protected slots:
+    void copyData();
+    void pasteData();
     void showPartsContextMenu(const QPoint &pos);
     // A sync button's change never enters the undo history.
     void appendSynchronizerUndoBufferItem(QWidget *button, bool on);
@@ -186,12 +214,14 @@ private:
     void traceFailedValue(EditorPartsMixin *part, const QString &text);
     // The synchronizer's linked parts of part (part included); empty without synchronizer.
     QList<EditorPartsMixin *> syncedParts(EditorPartsMixin *part) const;
+    void applyUndoItem(bool redo);
+    EditorClipboard &clipboard() { return clipboardRoot_->clipboard_; }
 
     data::PsDataContainer *container_ = nullptr;
     data::PsListFile *psNameList_ = nullptr;
     QList<EditorPartsMixin *> parts_;
     QList<EditorWidgetBase *> childEditors_;
-    QHash<QString, QList<QPair<QString, QString>>> clipboard_;
+    EditorClipboard clipboard_;
     EditorWidgetBase *clipboardRoot_;
     EditorWidgetBase *undoRoot_;
     EditorWidgetBase *parentEditor_ = nullptr;

@@ -49,6 +49,65 @@ void UndoBuffer::removeItemsAfterCurrentAndNotify()
     emit changed();
 }
 
+void UndoBuffer::removeAt(int index)
+{
+    if (index < 0 || index >= items_.size())
+        return;
+    items_.removeAt(index);
+    if (current_ >= index)
+        current_ = qMax(current_ - 1, 0);
+    emit changed();
+}
+
+void UndoBuffer::replaceAt(int index, const UndoBufferItem &item)
+{
+    if (index < 0 || index >= items_.size())
+        return;
+    std::shared_ptr<UndoBufferItem> copy(item.clone());
+    copy->time = items_[index]->time;
+    copy->owner = this;
+    items_[index] = copy;
+    emit changed();
+}
+
+UndoBufferItem *UndoBuffer::currentItem()
+{
+    if (current_ < 0) {
+        current_ = 0;
+        return nullItem().get();
+    }
+    if (current_ >= items_.size()) {
+        current_ = int(items_.size()) - 1;
+        return nullItem().get();
+    }
+    return items_[current_].get();
+}
+
+UndoBufferItem *UndoBuffer::setCurrentIndex(int index)
+{
+    current_ = index;
+    return currentItem();
+}
+
+UndoBufferItem *UndoBuffer::itemAt(int index) const
+{
+    return index < 0 || index >= items_.size() ? nullItem().get() : items_[index].get();
+}
+
+UndoBufferItem *UndoBuffer::takeUndoItem()
+{
+    UndoBufferItem *item = currentItem();
+    if (current_ > 0)
+        --current_;
+    return item;
+}
+
+UndoBufferItem *UndoBuffer::takeRedoItem()
+{
+    ++current_;
+    return currentItem();
+}
+
 void UndoBuffer::suspend()
 {
     ++suspension_;

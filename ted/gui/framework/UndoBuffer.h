@@ -30,8 +30,28 @@ public:
     void removeItemsAfterCurrent();
     void removeItemsAfterCurrentAndNotify();
 
+    // Both move current back when it is at or after index; an index outside the list changes
+    // nothing. The replacement keeps the replaced entry's time.
+    void removeAt(int index);
+    void replaceAt(int index, const UndoBufferItem &item);
+
     const QList<std::shared_ptr<UndoBufferItem>> &items() const { return items_; }
     int currentIndex() const { return current_; }
+
+    // The entry at current. A current index outside the list is first brought back to the
+    // nearest end, and the null item is answered.
+    UndoBufferItem *currentItem();
+    UndoBufferItem *setCurrentIndex(int index);
+    // What currentItem() would answer at index, without moving current.
+    UndoBufferItem *itemAt(int index) const;
+    UndoBufferItem *previousItem() const { return itemAt(current_ - 1); }
+    UndoBufferItem *nextItem() const { return itemAt(current_ + 1); }
+    // The entry to undo; current moves back, not below 0.
+    UndoBufferItem *takeUndoItem();
+    // The entry to redo: current moves forward, not past the last entry.
+    UndoBufferItem *takeRedoItem();
+    bool isAtFirst() const { return current_ == 0; }
+    bool isAtLast() const { return current_ == items_.size() - 1; }
 
     // Counters: resuming never goes below 0.
     void suspend();
@@ -43,6 +63,27 @@ public:
 
     // The one process-wide null item every buffer starts with.
     static std::shared_ptr<UndoBufferItem> nullItem();
+
+    // Records nothing in a buffer for a scope (an entry being applied); a null buffer is left alone.
+    class Suspension
+    {
+    public:
+        explicit Suspension(UndoBuffer *buffer) : buffer_(buffer)
+        {
+            if (buffer_)
+                buffer_->suspend();
+        }
+        ~Suspension()
+        {
+            if (buffer_)
+                buffer_->resume();
+        }
+        Suspension(const Suspension &) = delete;
+        Suspension &operator=(const Suspension &) = delete;
+
+    private:
+        UndoBuffer *buffer_;
+    };
 
 signals:
     void appended();

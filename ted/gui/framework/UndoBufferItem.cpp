@@ -14,4 +14,8 @@ NullUndoBufferItem *NullUndoBufferItem::clone() const
     return new NullUndoBufferItem;
 }
 
+void NullUndoBufferItem::apply(bool)
+{
+}
+
 } // namespace kub::ted::gui

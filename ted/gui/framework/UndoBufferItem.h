@@ -16,6 +16,8 @@ public:
 
     // A new heap copy of the entry's own members; its time is null and its owner unset.
     virtual UndoBufferItem *clone() const = 0;
+    // Puts the change back (false) or makes it again (true).
+    virtual void apply(bool redo) = 0;
     // An invalid entry is not recorded.
     virtual bool isValid() const;
 
@@ -34,6 +36,7 @@ class NullUndoBufferItem : public UndoBufferItem
 public:
     NullUndoBufferItem() = default;
     NullUndoBufferItem *clone() const override;
+    void apply(bool redo) override;
 };
 
 } // namespace kub::ted::gui

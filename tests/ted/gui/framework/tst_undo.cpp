@@ -1,0 +1,522 @@
+// Undo and redo: the buffer's index rules, every kind of entry and its apply, the page's undo and
+// redo with the synchronizer suspended, histories per parameter-set name, and undo after a part
+// was retargeted to another block.
+
+#include "LinkedUnitsPage.h"
+
+#include "../../../ParameterWrites.h"
+
+#include <CopyAndPasteUndoBufferItem.h>
+#include <DrumAssignKeyUndoBufferItem.h>
+#include <EditorPartsUndoBufferItem.h>
+#include <SynchronizerUndoBufferItem.h>
+#include <UndoBuffer.h>
+
+#include <KeyboardCommunicator.h>
+#include <PsItemStringTable.h>
+#include <SimulatedInstrument.h>
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace fixture;
+using kub::ted::gui::CopyAndPasteUndoBufferItem;
+using kub::ted::gui::DrumAssignKeyUndoBufferItem;
+using kub::ted::gui::EditorPartsUndoBufferItem;
+using kub::ted::gui::PastedValue;
+using kub::ted::gui::SynchronizerUndoBufferItem;
+using kub::ted::gui::UndoBuffer;
+using kub::ted::gui::UndoBufferItem;
+using platform::instrument::SimulatedInstrument;
+
+namespace {
+
+// An entry that notes how it was applied, or throws.
+class MarkItem : public UndoBufferItem {
+public:
+    explicit MarkItem(int tag, QList<QString> *log = nullptr, bool throws = false)
+        : tag(tag), log(log), throws(throws)
+    {
+    }
+    MarkItem *clone() const override { return new MarkItem(tag, log, throws); }
+    void apply(bool redo) override
+    {
+        if (log)
+            *log << QStringLiteral("%1 %2").arg(redo ? "redo" : "undo").arg(tag);
+        if (throws)
+            throw QStringLiteral("refused");
+    }
+    int tag;
+    QList<QString> *log;
+    bool throws;
+};
+
+int tagOf(UndoBufferItem *item)
+{
+    auto *mark = dynamic_cast<MarkItem *>(item);
+    return mark ? mark->tag : -1; // -1: the null item
+}
+
+// A buffer holding the marks 1..n, current at the last.
+std::unique_ptr<UndoBuffer> bufferOf(int n)
+{
+    auto buffer = std::make_unique<UndoBuffer>();
+    for (int i = 1; i <= n; ++i)
+        buffer->append(MarkItem(i));
+    return buffer;
+}
+
+} // namespace
+
+class TestUndo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void indexRules_data();
+    void indexRules();
+    void removeAt_data();
+    void removeAt();
+    void replaceAtKeepsTime();
+    void suspension();
+    void cloneLeavesTimeAndOwner();
+
+    void freshPage();
+    void changeUndoRedo();
+    void newChangeDropsRedoTail();
+    void itemTimes();
+    void rootSignals();
+    void tenThousandChanges();
+    void refusedEntries_data();
+    void refusedEntries();
+    void historyPerName();
+    void undoSwallowsThrows();
+    void undoAfterRetargeting_data();
+    void undoAfterRetargeting();
+
+    void copyAndPasteEntry();
+    void synchronizerEntry();
+    void drumAssignKeyEntry_data();
+    void drumAssignKeyEntry();
+
+private:
+    void setVolume(int part, int value);
+
+    std::unique_ptr<SimulatedInstrument> instrument_;
+    std::unique_ptr<LiveMixer> mixer_;
+};
+
+void TestUndo::initTestCase()
+{
+    instrument_ = std::make_unique<SimulatedInstrument>();
+    QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
+    kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
+}
+
+void TestUndo::init()
+{
+    mixer_ = std::make_unique<LiveMixer>();
+    takeParameterWrites(*instrument_);
+}
+
+void TestUndo::cleanup()
+{
+    mixer_.reset();
+    QVERIFY(PartsSynchronizer::isEnabled());
+    QVERIFY(!UndoBuffer::isAllSuspended());
+}
+
+void TestUndo::setVolume(int part, int value)
+{
+    mixer_->page.units[part]->fader->setValue(quint64(value));
+}
+
+// The buffer ----------------------------------------------------------------------------------
+
+void TestUndo::indexRules_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("answer"); // the tag answered, -1 for the null item
+    QTest::addColumn<int>("after");  // current index afterwards
+
+    // Buffer: null, 1, 2, 3 (indexes 0..3).
+    QTest::newRow("current") << "current" << 2 << 2 << 2;
+    QTest::newRow("current below 0") << "current" << -4 << -1 << 0;
+    QTest::newRow("current past the end") << "current" << 9 << -1 << 3;
+    QTest::newRow("itemAt outside") << "itemAt 4" << 1 << -1 << 1;
+    QTest::newRow("itemAt below 0") << "itemAt -1" << 1 << -1 << 1;
+    QTest::newRow("itemAt inside") << "itemAt 3" << 1 << 3 << 1;
+    QTest::newRow("previous") << "previous" << 2 << 1 << 2;
+    QTest::newRow("previous at first") << "previous" << 0 << -1 << 0;
+    QTest::newRow("next") << "next" << 1 << 2 << 1;
+    QTest::newRow("next at last") << "next" << 3 << -1 << 3;
+    QTest::newRow("takeUndo") << "takeUndo" << 3 << 3 << 2;
+    QTest::newRow("takeUndo at 0 stays") << "takeUndo" << 0 << -1 << 0;
+    QTest::newRow("takeRedo") << "takeRedo" << 1 << 2 << 2;
+    QTest::newRow("takeRedo at last stays") << "takeRedo" << 3 << -1 << 3;
+}
+
+void TestUndo::indexRules()
+{
+    QFETCH(QString, op);
+    QFETCH(int, start);
+    QFETCH(int, answer);
+    QFETCH(int, after);
+
+    std::unique_ptr<UndoBuffer> b = bufferOf(3);
+    UndoBufferItem *item = b->setCurrentIndex(start); // "current"
+    if (op.startsWith("itemAt"))
+        item = b->itemAt(op.section(' ', 1).toInt());
+    else if (op == "previous")
+        item = b->previousItem();
+    else if (op == "next")
+        item = b->nextItem();
+    else if (op == "takeUndo")
+        item = b->takeUndoItem();
+    else if (op == "takeRedo")
+        item = b->takeRedoItem();
+    QCOMPARE(tagOf(item), answer);
+    QCOMPARE(b->currentIndex(), after);
+    QCOMPARE(b->isAtFirst(), after == 0);
+    QCOMPARE(b->isAtLast(), after == 3);
+}
+
+void TestUndo::removeAt_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("currentAfter");
+    QTest::addColumn<int>("sizeAfter");
+
+    QTest::newRow("before current") << 3 << 1 << 2 << 3;
+    QTest::newRow("at current") << 2 << 2 << 1 << 3;
+    QTest::newRow("after current") << 1 << 3 << 1 << 3;
+    QTest::newRow("outside") << 2 << 4 << 2 << 4;
+    QTest::newRow("negative") << 2 << -1 << 2 << 4;
+}
+
+void TestUndo::removeAt()
+{
+    QFETCH(int, current);
+    QFETCH(int, index);
+    QFETCH(int, currentAfter);
+    QFETCH(int, sizeAfter);
+
+    std::unique_ptr<UndoBuffer> b = bufferOf(3);
+    b->setCurrentIndex(current);
+    QSignalSpy changed(b.get(), SIGNAL(changed()));
+    b->removeAt(index);
+    QCOMPARE(b->currentIndex(), currentAfter);
+    QCOMPARE(b->items().size(), sizeAfter);
+    QCOMPARE(changed.size(), sizeAfter == 4 ? 0 : 1);
+}
+
+void TestUndo::replaceAtKeepsTime()
+{
+    std::unique_ptr<UndoBuffer> b = bufferOf(2);
+    const QDateTime recorded = b->itemAt(1)->time;
+    QVERIFY(recorded.isValid());
+    QSignalSpy changed(b.get(), SIGNAL(changed()));
+    b->replaceAt(1, MarkItem(7));
+    QCOMPARE(tagOf(b->itemAt(1)), 7);
+    QCOMPARE(b->itemAt(1)->time, recorded);
+    QCOMPARE(b->itemAt(1)->owner, b.get());
+    b->replaceAt(5, MarkItem(8));
+    QCOMPARE(b->items().size(), 3);
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestUndo::suspension()
+{
+    std::unique_ptr<UndoBuffer> b = bufferOf(0);
+    b->suspend();
+    b->append(MarkItem(1));
+    b->resume();
+    b->resume(); // never below 0
+    QVERIFY(!b->isSuspended());
+    UndoBuffer::suspendAll();
+    b->append(MarkItem(2));
+    UndoBuffer::resumeAll();
+    b->append(MarkItem(3));
+    QCOMPARE(b->items().size(), 2);
+    QCOMPARE(tagOf(b->currentItem()), 3);
+}
+
+void TestUndo::cloneLeavesTimeAndOwner()
+{
+    std::unique_ptr<UndoBuffer> b = bufferOf(1);
+    const std::unique_ptr<UndoBufferItem> copy(b->currentItem()->clone());
+    QVERIFY(copy->time.isNull());
+    QVERIFY(!copy->owner);
+}
+
+// The page ------------------------------------------------------------------------------------
+
+void TestUndo::freshPage()
+{
+    EditorWidgetBase &page = mixer_->page;
+    QVERIFY(!page.canUndo());
+    QVERIFY(!page.canRedo());
+    QVERIFY(page.undoItemTime().isNull());
+    QVERIFY(page.redoItemTime().isNull());
+    page.undoCurrentData();
+    page.redoCurrentData();
+    QCOMPARE(page.undoBuffer()->currentIndex(), 0);
+    QCOMPARE(takeParameterWrites(*instrument_).size(), 0);
+}
+
+void TestUndo::changeUndoRedo()
+{
+    EditorWidgetBase &page = mixer_->page;
+    setVolume(2, 40);
+    QVERIFY(page.canUndo());
+    QVERIFY(!page.canRedo());
+    takeParameterWrites(*instrument_);
+
+    page.undoCurrentData();
+    QVERIFY(!page.canUndo());
+    QVERIFY(page.canRedo());
+    QCOMPARE(mixer_->volume(2), QStringLiteral("100"));
+    QCOMPARE(mixer_->page.units[2]->fader->value(), quint64(100));
+    QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].value, 100);
+    page.undoCurrentData(); // at index 0 it stays
+    QCOMPARE(page.undoBuffer()->currentIndex(), 0);
+
+    page.redoCurrentData();
+    QCOMPARE(mixer_->volume(2), QStringLiteral("40"));
+    QCOMPARE(mixer_->page.units[2]->fader->value(), quint64(40));
+    page.redoCurrentData(); // at the last entry it stays
+    QCOMPARE(page.undoBuffer()->currentIndex(), 1);
+    QCOMPARE(mixer_->volume(2), QStringLiteral("40"));
+}
+
+void TestUndo::newChangeDropsRedoTail()
+{
+    setVolume(0, 1);
+    setVolume(0, 2);
+    mixer_->page.undoCurrentData();
+    QVERIFY(mixer_->page.canRedo());
+    setVolume(0, 3);
+    QVERIFY(!mixer_->page.canRedo());
+    QCOMPARE(mixer_->page.undoBuffer()->items().size(), 3);
+    mixer_->page.undoCurrentData();
+    QCOMPARE(mixer_->volume(0), QStringLiteral("1"));
+}
+
+void TestUndo::itemTimes()
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    setVolume(1, 10);
+    const QDateTime t = mixer_->page.undoItemTime();
+    QVERIFY(t >= before && t <= QDateTime::currentDateTime());
+    QVERIFY(mixer_->page.redoItemTime().isNull());
+    mixer_->page.undoCurrentData();
+    QVERIFY(mixer_->page.undoItemTime().isNull());
+    QCOMPARE(mixer_->page.redoItemTime(), t);
+}
+
+void TestUndo::rootSignals()
+{
+    QSignalSpy appended(&mixer_->page, SIGNAL(undoBufferAppended()));
+    QSignalSpy changed(&mixer_->page, SIGNAL(undoBufferChanged()));
+    setVolume(1, 10); // through a unit: recorded in the root
+    setVolume(1, 11);
+    QCOMPARE(appended.size(), 2);
+    mixer_->page.undoCurrentData();
+    mixer_->page.units[1]->removeUndoBufferItemsAfterCurrent();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(mixer_->page.undoBuffer()->items().size(), 2);
+    mixer_->page.clearUndoBuffer();
+    QCOMPARE(changed.size(), 2);
+    QVERIFY(!mixer_->page.canUndo());
+}
+
+void TestUndo::tenThousandChanges()
+{
+    mixer_->container.sendLevel = -1; // stored, not sent: the history is what counts here
+    for (int i = 0; i < 10000; ++i)
+        setVolume(0, i % 2 ? 20 : 30);
+    mixer_->container.sendLevel = 0;
+    UndoBuffer *b = mixer_->page.undoBuffer();
+    QCOMPARE(b->items().size(), 10001);
+    QCOMPARE(b->currentIndex(), 10000);
+    auto *first = dynamic_cast<EditorPartsUndoBufferItem *>(b->itemAt(1));
+    QVERIFY(first);
+    QCOMPARE(first->entries().first().oldValue, QStringLiteral("100"));
+}
+
+void TestUndo::refusedEntries_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("same value reported again") << "same";
+    QTest::newRow("recording suspended") << "suspended";
+    QTest::newRow("all buffers suspended") << "all suspended";
+}
+
+void TestUndo::refusedEntries()
+{
+    QFETCH(QString, how);
+    EditorWidgetBase &page = mixer_->page;
+    if (how == "suspended")
+        page.suspendUndoRecording();
+    if (how == "all suspended")
+        UndoBuffer::suspendAll();
+    setVolume(3, how == "same" ? 100 : 50);
+    page.resumeUndoRecording();
+    page.resumeUndoRecording();
+    if (how == "all suspended")
+        UndoBuffer::resumeAll();
+    QVERIFY(!page.undoBuffer()->isSuspended());
+    QVERIFY(!page.canUndo());
+    QCOMPARE(takeParameterWrites(*instrument_).size(), 1); // written and sent all the same
+}
+
+void TestUndo::historyPerName()
+{
+    mixer_->container.name = QStringLiteral("First");
+    setVolume(0, 11);
+    setVolume(0, 12);
+    UndoBuffer *first = mixer_->page.undoBuffer();
+
+    mixer_->container.name = QStringLiteral("Second");
+    QVERIFY(mixer_->page.undoBuffer() != first);
+    QVERIFY(!mixer_->page.canUndo());
+    setVolume(0, 13);
+    QCOMPARE(mixer_->page.undoBuffer()->items().size(), 2);
+
+    mixer_->container.name = QStringLiteral("First");
+    QCOMPARE(mixer_->page.undoBuffer(), first);
+    QCOMPARE(first->items().size(), 3);
+    mixer_->page.undoCurrentData();
+    QCOMPARE(mixer_->volume(0), QStringLiteral("11"));
+}
+
+void TestUndo::undoSwallowsThrows()
+{
+    QList<QString> log;
+    mixer_->page.appendUndoBufferItem(MarkItem(1, &log, true));
+    mixer_->page.undoCurrentData();
+    mixer_->page.redoCurrentData();
+    QCOMPARE(log, (QList<QString>{"undo 1", "redo 1"}));
+    QVERIFY(PartsSynchronizer::isEnabled());
+}
+
+void TestUndo::undoAfterRetargeting_data()
+{
+    QTest::addColumn<int>("shownAfter"); // the block the fader shows when undo runs
+
+    QTest::newRow("retargeted to another part") << 5;
+    QTest::newRow("still on its own part") << 0;
+}
+
+void TestUndo::undoAfterRetargeting()
+{
+    QFETCH(int, shownAfter);
+    mixer_->container.setValueStringByKey(mixer_->volumeKey(5), QStringLiteral("77"));
+    takeParameterWrites(*instrument_);
+    SimpleFader *fader = mixer_->page.units[0]->fader;
+    setVolume(0, 110);
+
+    // The page shows another block in the same control, as a drum key or wave split page does.
+    fader->setPsBlock({quint16(shownAfter)});
+    mixer_->page.units[0]->reloadPartIfRegistered(fader);
+    takeParameterWrites(*instrument_);
+
+    mixer_->page.undoCurrentData();
+    QCOMPARE(mixer_->volume(0), QStringLiteral("100"));
+    QCOMPARE(mixer_->volume(5), QStringLiteral("77"));
+    QCOMPARE(fader->psBlock(), (BlockNumber{quint16(shownAfter)}));
+    QCOMPARE(fader->value(), quint64(shownAfter == 5 ? 77 : 100));
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].blocks.value(0), 0);
+    QCOMPARE(writes[0].value, 100);
+
+    mixer_->page.redoCurrentData();
+    QCOMPARE(mixer_->volume(0), QStringLiteral("110"));
+    QCOMPARE(mixer_->volume(5), QStringLiteral("77"));
+    QCOMPARE(fader->psBlock(), (BlockNumber{quint16(shownAfter)}));
+}
+
+// The other kinds of entries ------------------------------------------------------------------
+
+void TestUndo::copyAndPasteEntry()
+{
+    const QString k0 = mixer_->volumeKey(0), k1 = mixer_->volumeKey(1);
+    mixer_->container.setValueStringByKey(k0, QStringLiteral("5"));
+    mixer_->container.setValueStringByKey(k1, QStringLiteral("6"));
+    mixer_->page.appendUndoBufferItem(
+        CopyAndPasteUndoBufferItem(&mixer_->page, {PastedValue{k0, "1", "5"}, PastedValue{k1, "2", "6"}}));
+    takeParameterWrites(*instrument_);
+    const int entries = mixer_->page.undoBuffer()->items().size();
+
+    mixer_->page.undoCurrentData();
+    QCOMPARE(mixer_->volume(0), QStringLiteral("1"));
+    QCOMPARE(mixer_->volume(1), QStringLiteral("2"));
+    QCOMPARE(mixer_->page.units[1]->fader->value(), quint64(2)); // the page was reloaded
+    QCOMPARE(takeParameterWrites(*instrument_).size(), 2);
+    mixer_->page.redoCurrentData();
+    QCOMPARE(mixer_->volume(0), QStringLiteral("5"));
+    QCOMPARE(mixer_->page.undoBuffer()->items().size(), entries); // applying recorded nothing
+}
+
+void TestUndo::synchronizerEntry()
+{
+    PartsSyncButton *a = mixer_->page.units[0]->syncButton;
+    PartsSyncButton *b = mixer_->page.units[1]->syncButton;
+    mixer_->page.appendUndoBufferItem(SynchronizerUndoBufferItem({{a, false}, {b, true}}, {{a, true}, {b, false}}));
+    mixer_->page.undoCurrentData();
+    QVERIFY(!a->state());
+    QVERIFY(b->state());
+    QVERIFY(mixer_->page.partsSynchronizer()->groupSyncState(QStringLiteral("1")));
+    mixer_->page.redoCurrentData();
+    QVERIFY(a->state());
+    QVERIFY(!b->state());
+}
+
+void TestUndo::drumAssignKeyEntry_data()
+{
+    QTest::addColumn<bool>("redo");
+    QTest::addColumn<int>("previous");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<int>("clicked"); // -1: none
+
+    QTest::newRow("undo clicks the previous") << false << 3 << 7 << 3;
+    QTest::newRow("redo clicks the new") << true << 3 << 7 << 7;
+    QTest::newRow("no such button") << false << 99 << 7 << -1;
+}
+
+void TestUndo::drumAssignKeyEntry()
+{
+    QFETCH(bool, redo);
+    QFETCH(int, previous);
+    QFETCH(int, next);
+    QFETCH(int, clicked);
+
+    QWidget host;
+    QButtonGroup group;
+    for (int id : {3, 7})
+        group.addButton(new QPushButton(&host), id);
+    QSignalSpy clicks(&group, SIGNAL(idClicked(int)));
+    DrumAssignKeyUndoBufferItem entry(&group, previous, next);
+    entry.apply(redo);
+    if (clicked < 0) {
+        QCOMPARE(clicks.size(), 0);
+    } else {
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks[0][0].toInt(), clicked);
+    }
+}
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"
