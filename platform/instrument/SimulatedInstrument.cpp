@@ -14,6 +14,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <SysexFrame.h>
@@ -45,6 +46,9 @@ constexpr int kSpecBasicCh = 53;
 struct ImageLayout {
     QHash<QString, QPair<quint32, quint32>> fields;
     QByteArray defaults;
+    // Every key on the same bits (Inst, WaveParam, WaveData): the image cannot hold one value per
+    // element, so parameter messages keep their values by element instead.
+    bool shared = false;
 };
 
 const ImageLayout &layoutOf(int category)
@@ -70,6 +74,8 @@ const ImageLayout &layoutOf(int category)
         }
     }
     layout.defaults = kub::ted::data::PsPackByteImage(category, defaults);
+    const QList<QPair<quint32, quint32>> bits = layout.fields.values();
+    layout.shared = bits.size() > 1 && std::all_of(bits.begin(), bits.end(), [&](const auto &b) { return b == bits.first(); });
     return layouts.emplace(category, std::move(layout)).first->second;
 }
 
@@ -540,7 +546,7 @@ int SimulatedInstrument::storedValue(const ValueKey &key) const
 {
     const ImageLayout &layout = layoutOf(key.category);
     const auto field = layout.fields.constFind(placementKey(key.category, key.parameterId, key.blocks, key.index));
-    if (field != layout.fields.constEnd()) {
+    if (field != layout.fields.constEnd() && !layout.shared) {
         const auto area = areas_.constFind({key.category, key.memType, key.number});
         const QByteArray &image = area != areas_.constEnd() ? area->data : layout.defaults;
         return int(quint32(readBitField(image, field->first, field->second)));
@@ -555,7 +561,7 @@ void SimulatedInstrument::storeValue(const ValueKey &key, int value)
 {
     const ImageLayout &layout = layoutOf(key.category);
     const auto field = layout.fields.constFind(placementKey(key.category, key.parameterId, key.blocks, key.index));
-    if (field == layout.fields.constEnd()) {
+    if (field == layout.fields.constEnd() || layout.shared) {
         values_.insert(key, value);
         return;
     }

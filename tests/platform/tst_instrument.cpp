@@ -38,6 +38,7 @@ private slots:
     void cleanup();
 
     void readsDefaultsAndWrites();
+    void keepsEveryElementOfASharedPlacement();
     void answersEveryElementAsked();
     void identifiesItself();
     void describesTheSelectedArea();
@@ -145,6 +146,19 @@ void TestInstrument::readsDefaultsAndWrites()
     QCOMPARE(read(PS::Patch, PS::User, 5, volume, 0, 1, {2}), QVector<int>{100}); // other block
     QCOMPARE(read(PS::Patch, PS::User, 6, volume, 0, 1, {3}), QVector<int>{100}); // other area
     QCOMPARE(instrument_->value(PS::Patch, PS::User, 5, volume, {3}, 0), 42);
+}
+
+void TestInstrument::keepsEveryElementOfASharedPlacement()
+{
+    // Inst places every key on the same eight bits; its elements still keep their own values.
+    const int level = sysex::PsGetParameterId(PS::Inst, QStringLiteral("INST_TVA_ENV_STEP_RATE_LEVEL_LEVEL"));
+    const int pitch = sysex::PsGetParameterId(PS::Inst, QStringLiteral("INST_PITCH_ENV_LEVEL"));
+    write(PS::Inst, PS::Work, 0, level, 0, {12800}, {0, 3});
+    write(PS::Inst, PS::Work, 0, pitch, 0, {8064}, {2});
+    QCOMPARE(read(PS::Inst, PS::Work, 0, level, 0, 1, {0, 3}), QVector<int>{12800});
+    QCOMPARE(read(PS::Inst, PS::Work, 0, level, 0, 1, {0, 2}), QVector<int>{0});
+    QCOMPARE(read(PS::Inst, PS::Work, 0, pitch, 0, 1, {2}), QVector<int>{8064});
+    QCOMPARE(instrument_->value(PS::Inst, PS::Work, 0, level, {0, 3}, 0), 12800);
 }
 
 void TestInstrument::answersEveryElementAsked()

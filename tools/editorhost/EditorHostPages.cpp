@@ -1,5 +1,6 @@
 #include "EditorHostPages.h"
 
+#include "EnvelopeHostPage.h"
 #include "FixtureEditorWidget.h"
 #include "SwitchesEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
@@ -30,6 +31,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::FixtureFaderEditorWidget>},
         {QStringLiteral("lookup"), QStringLiteral("Tone touch tables as lookup boxes and the LFO wave selectors"),
          create<kub::ted::gui::LookupEditorWidget>},
+        {QStringLiteral("envelopes"), QStringLiteral("The split's TVA envelope 2 and pitch envelope windows"),
+         create<kub::ted::gui::EnvelopeHostPage>},
     };
     return pages;
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+// The drum page's pitch envelope window, addressed by the selected drum instrument.
+
+#include "EnvelopeEditorWidget.h"
+
+namespace kub::ted::gui {
+
+class DrumPitchEnvelopeEditorWidget : public EnvelopeEditorWidget {
+public:
+    using EnvelopeEditorWidget::EnvelopeEditorWidget;
+    int category() const override { return skpr::sysex::PS::Drum; }
+    QString title() const override { return QStringLiteral("DrumPitchEnvelopeEditor"); }
+    uint levelPsId() const override { return 14; } // DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_LEVEL
+    uint ratePsId() const override { return 15; } // DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE
+    uint loopStepPsId() const override { return NoLoopStep; }
+    uint stepCount() const override { return 3; }
+    bool isOffset() const override { return true; }
+    QStringList stepNames() const override { return {"Initial", "Attack", "Release"}; }
+    uint holdStep() const override { return NoHold; }
+};
+
+} // namespace kub::ted::gui

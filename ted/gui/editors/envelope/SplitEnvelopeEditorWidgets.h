@@ -1,0 +1,63 @@
+#pragma once
+
+// The split page's envelope windows: the rate/level windows (four envelopes per set, levels shifted to the
+// faders, rates up to 1023) and the pitch window.
+
+#include "EnvelopeEditorWidget.h"
+#include "PitchEnvelopeEditorWidget.h"
+
+namespace kub::ted::gui {
+
+class SplitKffEnvelopeEditorWidget : public EnvelopeEditorWidget {
+public:
+    using EnvelopeEditorWidget::EnvelopeEditorWidget;
+    int category() const override { return skpr::sysex::PS::Split; }
+    QString title() const override { return QStringLiteral("SplitKffEnvelopeEditor"); }
+    uint levelPsId() const override { return 43; } // SPLIT_KFF_ENV_STEP_RATE_GAIN_LEVEL
+    int levelShift() const override { return 6; }
+    uint ratePsId() const override { return 44; } // SPLIT_KFF_ENV_STEP_RATE_GAIN_RATE
+    uint rateMaximum() const override { return 1023; }
+    uint loopStepPsId() const override { return 40; } // SPLIT_LOOP_ENV_CONTROL_KFF_STEP_NUMBER
+    uint envelopeCount() const override { return 4; }
+    uint stepCount() const override { return 7; }
+};
+
+class SplitTvaEnvelopeEditorWidget : public EnvelopeEditorWidget {
+public:
+    using EnvelopeEditorWidget::EnvelopeEditorWidget;
+    int category() const override { return skpr::sysex::PS::Split; }
+    QString title() const override { return QStringLiteral("SplitTvaEnvelopeEditor"); }
+    uint levelPsId() const override { return 47; } // SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL
+    int levelShift() const override { return 7; }
+    uint ratePsId() const override { return 48; } // SPLIT_TVA_ENV_STEP_RATE_LEVEL_RATE
+    uint rateMaximum() const override { return 1023; }
+    uint loopStepPsId() const override { return 42; } // SPLIT_LOOP_ENV_CONTROL_TVA_STEP_NUMBER
+    uint envelopeCount() const override { return 4; }
+    uint stepCount() const override { return 7; }
+};
+
+class SplitTvfEnvelopeEditorWidget : public EnvelopeEditorWidget {
+public:
+    using EnvelopeEditorWidget::EnvelopeEditorWidget;
+    int category() const override { return skpr::sysex::PS::Split; }
+    QString title() const override { return QStringLiteral("SplitTvfEnvelopeEditor"); }
+    uint levelPsId() const override { return 45; } // SPLIT_TVF_ENV_STEP_RATE_LEVEL_LEVEL
+    int levelShift() const override { return 7; }
+    uint ratePsId() const override { return 46; } // SPLIT_TVF_ENV_STEP_RATE_LEVEL_RATE
+    uint rateMaximum() const override { return 1023; }
+    uint loopStepPsId() const override { return 41; } // SPLIT_LOOP_ENV_CONTROL_TVF_STEP_NUMBER
+    uint envelopeCount() const override { return 4; }
+    uint stepCount() const override { return 7; }
+};
+
+class SplitPitchEnvelopeEditorWidget : public PitchEnvelopeEditorWidget {
+public:
+    using PitchEnvelopeEditorWidget::PitchEnvelopeEditorWidget;
+    int category() const override { return skpr::sysex::PS::Split; }
+    QString title() const override { return QStringLiteral("SplitPitchEnvelopeEditor"); }
+    uint levelPsId() const override { return 3; } // SPLIT_PITCH_ENV_LEVEL
+    uint ratePsId() const override { return 4; } // SPLIT_PITCH_ENV_RATE
+    uint stepCount() const override { return 3; }
+};
+
+} // namespace kub::ted::gui

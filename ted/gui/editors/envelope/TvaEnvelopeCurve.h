@@ -1,0 +1,31 @@
+#pragma once
+
+// The geometry and painting shared by the envelope graphs: one node per step, each step's
+// segment (1023 - rate) / 1023 of a step width long, its height scaled by the level maximum,
+// and an optional hold that repeats a node one full step width later with a dotted segment.
+
+#include <QList>
+#include <QPair>
+#include <QPointF>
+#include <QSize>
+
+class QPainter;
+
+namespace kub::ted::gui {
+
+struct TvaEnvelopeCurve {
+    QList<QPointF> nodes;
+    // Index of the segment (from node i to node i + 1) drawn dotted; -1 for none.
+    int dottedSegment = -1;
+
+    // A hold step of 0 or beyond the point count draws no hold; a level maximum of 0 gives no
+    // nodes at all rather than a division by zero.
+    static TvaEnvelopeCurve compute(const QList<QPair<uint, uint>> &points, double stepWidth,
+                                    uint levelMaximum, uint holdStep, double height);
+};
+
+// Fills the background, draws the centre line when asked, then the curve and its nodes.
+void paintTvaEnvelopeCurve(QPainter &painter, const QSize &size, const TvaEnvelopeCurve &curve,
+                           bool drawCenterLine);
+
+} // namespace kub::ted::gui
