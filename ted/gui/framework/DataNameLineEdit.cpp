@@ -1,0 +1,16 @@
+#include "DataNameLineEdit.h"
+
+#include <FileUtil.h>
+
+namespace kub::ted::gui {
+
+DataNameLineEdit::DataNameLineEdit(QWidget *parent) : EditorPartsLineEdit(parent)
+{
+}
+
+QString DataNameLineEdit::normalizedText(const QString &text) const
+{
+    return EditorPartsLineEdit::normalizedText(skpr::file::ToDeviceCharacters(text));
+}
+
+} // namespace kub::ted::gui
