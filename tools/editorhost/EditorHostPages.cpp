@@ -5,6 +5,7 @@
 #include "SwitchesEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
+#include "ToneHostPage.h"
 
 #include <LinkedUnitsPage.h>
 
@@ -33,6 +34,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::LookupEditorWidget>},
         {QStringLiteral("envelopes"), QStringLiteral("The split's TVA envelope 2 and pitch envelope windows"),
          create<kub::ted::gui::EnvelopeHostPage>},
+        {QStringLiteral("tone"), QStringLiteral("The tone page with its sub-page on a Preset tone"),
+         create<kub::ted::gui::ToneHostPage>},
     };
     return pages;
 }
