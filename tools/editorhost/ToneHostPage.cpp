@@ -5,6 +5,10 @@
 #include <PsDataContainer.h>
 #include <PsWholeSet.h>
 
+#include <QApplication>
+#include <QScrollBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,11 +45,28 @@ void ToneHostPage::setupEditor()
     QTimer::singleShot(0, this, [this] { loadFromInstrument(); });
 }
 
+QSize ToneHostPage::sizeHint() const
+{
+    const auto *area = tone_ ? tone_->findChild<QScrollArea *>(QStringLiteral("scrollArea"), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!area || !area->widget())
+        return EditorWidgetBase::sizeHint();
+    const QSize screen = QApplication::primaryScreen()->availableSize() - QSize(20, 40);
+    return (area->widget()->sizeHint() + QSize(12, 12)).boundedTo(screen);
+}
+
 void ToneHostPage::loadFromInstrument()
 {
     preset_->endBusy();
     data::PsReceiveAllParameters(preset_.get(), PS::Preset, kPresetTone);
     tone_->reloadAllParts();
+    // The sub-page's size reaches the form's layout only once shown: size the host's window now.
+    window()->resize(sizeHint() + QSize(4, 4));
+    // EDITORHOST_TONE=right shows the form's right edge, which a screen of 1280 pixels cannot
+    // show together with its left edge.
+    if (qEnvironmentVariable("EDITORHOST_TONE") == QLatin1String("right")) {
+        auto *area = tone_->findChild<QScrollArea *>(QStringLiteral("scrollArea"), Qt::FindDirectChildrenOnly);
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    }
 }
 
 } // namespace kub::ted::gui

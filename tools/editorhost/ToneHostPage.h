@@ -24,6 +24,8 @@ public:
 
     int category() const override;
     void setupEditor() override;
+    // The tone form's whole content, as far as the screen allows.
+    QSize sizeHint() const override;
 
 private:
     void loadFromInstrument();
