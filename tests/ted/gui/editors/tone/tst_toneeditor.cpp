@@ -1,13 +1,19 @@
-// The tone sub-page against the simulated instrument, on a Tone container read from a Work area:
-// its bindings in their order with the values read, its lists, the hidden pan mode that still
-// follows loads, the DSP window's button, the envelope knobs that stay unbound, and a change that
-// writes one parameter to the instrument.
+// The tone page and its sub-page against the simulated instrument, on Tone containers read from
+// its areas. The sub-page: its bindings in their order with the values read, its lists, the
+// hidden pan mode that still follows loads, the DSP window's button, the envelope knobs that stay
+// unbound, and a change that writes one parameter. The page: its bindings, the part assignment
+// in the Work stage setting, the sync part setting, the mirror to Work, the timbre-number lists
+// that follow the type, the change announcements, the envelope windows' buttons, undo and the
+// hidden "All Tone" copy group.
 
 #include "../../../../ParameterWrites.h"
 
+#include <ToneEditorWidget.h>
 #include <ToneEditorWidgetSub.h>
 
 #include <EditorPartsMixin.h>
+#include <EditorSettings.h>
+#include <PsLookupComboBox.h>
 #include <IlluminatedSwitchButton.h>
 #include <KeyboardCommunicator.h>
 #include <PsDataContainer.h>
@@ -22,6 +28,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -34,6 +44,7 @@ namespace PS = kub::skpr::sysex::PS;
 namespace {
 
 constexpr int kArea = 6;
+const QString kToneName = QStringLiteral("TestTone");
 
 // Values the instrument holds for the tests' Work tone, none of them a default.
 const QList<QPair<uint, int>> kSeeded{
@@ -75,13 +86,50 @@ struct SubPage {
     template <typename T> T *child(const QString &name) { return page.findChild<T *>(name); }
 };
 
+// The tone page as the editor form sets it up, on a tone of the given area; read from the
+// instrument when asked.
+struct TonePage {
+    std::unique_ptr<PsDataContainer> container = std::make_unique<PsDataContainer>(PS::Tone);
+    ToneEditorWidget page;
+
+    TonePage(PS::MemType memType, int number, bool read)
+    {
+        container->setLocation(memType, number);
+        page.setPsDataContainer(container.get());
+        page.reloadListsRecursively();
+        page.setupEditor();
+        container->endBusy();
+        if (read)
+            PsReceiveAllParameters(container.get(), memType, number);
+        page.reloadAllParts();
+    }
+    template <typename T> T *child(const QString &name) { return page.findChild<T *>(name); }
+};
+
+QList<ParameterWrite> partAssignments(const QList<ParameterWrite> &writes)
+{
+    QList<ParameterWrite> found;
+    for (const ParameterWrite &w : writes)
+        if (w.category == PS::Patch && w.psId == 225)
+            found << w;
+    return found;
+}
+
+QVariant &syncPartSetting()
+{
+    return kub::ted::data::EditorSettings::instance()->values[QStringLiteral("ToneSyncPart")];
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(PS::MemType)
 
 class TestToneEditor : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
 
     void subPageBindings_data();
@@ -94,6 +142,24 @@ private slots:
     void envelopeKnobsUnbound();
     void subPageChangeWritesOnce();
 
+    void pageBindings_data();
+    void pageBindings();
+    void pageTexts_data();
+    void pageTexts();
+    void partAssignment_data();
+    void partAssignment();
+    void busyReloadSendsNothing();
+    void reloadMarksTheToneChanged();
+    void syncPart();
+    void mirrorToWork_data();
+    void mirrorToWork();
+    void timbreNumberFollowsType();
+    void timbreTypeMatchedWithoutCase();
+    void timbreTypeChangeWritesBoth();
+    void lineSelectAnnounced();
+    void envelopeWindowButtons();
+    void undoAndAllToneGroup();
+
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
 };
@@ -104,6 +170,15 @@ void TestToneEditor::initTestCase()
     QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
     kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
     seedInstrument(kSeeded);
+    const QByteArray name = kToneName.toLatin1();
+    for (int i = 0; i < name.size(); ++i)
+        kub::ted::data::keyboardCommunicatorTed()->sendParameterValue(PS::Tone, 0, name[i], i, kArea, {}, PS::Work);
+    takeParameterWrites(*instrument_);
+}
+
+void TestToneEditor::init()
+{
+    syncPartSetting().clear();
     takeParameterWrites(*instrument_);
 }
 
@@ -271,6 +346,344 @@ void TestToneEditor::subPageChangeWritesOnce()
     // Put the instrument back for the cases after this one.
     seedInstrument({{95, 1}});
     takeParameterWrites(*instrument_);
+}
+
+// The page ----------------------------------------------------------------------------------
+
+void TestToneEditor::pageBindings_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<uint>("psId");
+
+    const char *check = "kub::ted::gui::EditorPartsCheckBox";
+    QTest::newRow("name") << 0 << "kub::ted::gui::DataNameLineEdit" << 0u;
+    QTest::newRow("sysFxOverride") << 1 << check << 48u;
+    QTest::newRow("keyOnTimbreType") << 2 << "kub::ted::gui::EditorPartsComboBox" << 1u;
+    QTest::newRow("keyOnTimbreNumber") << 3 << "kub::ted::gui::PsLookupComboBox" << 2u;
+    QTest::newRow("keyOffTimbreType") << 4 << "kub::ted::gui::EditorPartsComboBox" << 19u;
+    QTest::newRow("keyOffTimbreNumber") << 5 << "kub::ted::gui::PsLookupComboBox" << 20u;
+    QTest::newRow("pronounceKeyOff") << 6 << check << 37u;
+    QTest::newRow("hammerResponseEnable") << 7 << check << 81u;
+    QTest::newRow("hammerResponseTouchTable") << 8 << "kub::ted::gui::LookupComboBox" << 83u;
+    QTest::newRow("lidSimulatorEnable") << 9 << check << 84u;
+    QTest::newRow("damperResonanceEnable") << 10 << check << 88u;
+    QTest::newRow("damperResonanceNoiseEnable") << 11 << check << 92u;
+    QTest::newRow("stringResonanceEnable") << 12 << check << 89u;
+}
+
+void TestToneEditor::pageBindings()
+{
+    QFETCH(int, order);
+    QFETCH(QString, className);
+    QFETCH(uint, psId);
+
+    TonePage tone(PS::Work, kArea, true);
+    const QList<EditorPartsMixin *> parts = tone.page.parts();
+    QCOMPARE(parts.size(), 13);
+    QWidget *widget = parts.at(order)->widget();
+    QCOMPARE(widget->objectName(), QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
+    QCOMPARE(EditorWidgetBase::partPsId(widget), psId);
+    QCOMPARE(EditorWidgetBase::partPsBlock(widget), kub::skpr::sysex::BlockNumber());
+    // The name is one character per element.
+    QCOMPARE(parts.at(order)->valueString(), psId == 0 ? kToneName : tone.container->valueString(psId, {}, 0));
+    // The sub-page follows the page's own parts, the windows first.
+    QCOMPARE(tone.page.childEditors().size(), 9);
+    QVERIFY(qobject_cast<ToneEditorWidgetSub *>(tone.page.childEditors().last()));
+}
+
+void TestToneEditor::pageTexts_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("velocity note") << "label_2" << "      0: Off 1: On 2: Both";
+    QTest::newRow("sync part") << "label_50" << "Sync\nPart";
+    QTest::newRow("noise enable") << "sysFxOverrideLabel_8" << "Noise \nEnable";
+    QTest::newRow("send to work") << "pronounceKeyOffLabel_2" << "Send Data to Work Data";
+    QTest::newRow("timbre number") << "timbreNumberLabel_2" << "Timbre #";
+    QTest::newRow("develop") << "developGroupBox" << "Develop Parameter";
+    QTest::newRow("publish") << "groupBox_8" << "Publish Parameter";
+    QTest::newRow("key-off pitch") << "keyOffPitchEnvButton" << "Pitch";
+}
+
+void TestToneEditor::pageTexts()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, text);
+
+    TonePage tone(PS::Work, kArea, false);
+    QObject *found = tone.page.findChild<QObject *>(object);
+    QVERIFY(found);
+    if (auto *group = qobject_cast<QGroupBox *>(found))
+        QCOMPARE(group->title(), text);
+    else
+        QCOMPARE(found->property("text").toString(), text);
+    QVERIFY(tone.child<QCheckBox>("sendDataToWork")->isChecked());
+}
+
+void TestToneEditor::partAssignment_data()
+{
+    QTest::addColumn<PS::MemType>("memType");
+    QTest::addColumn<int>("area");
+    QTest::addColumn<int>("syncIndex");
+    QTest::addColumn<int>("toneNumber");
+
+    QTest::newRow("work 5, part 3") << PS::Work << 5 << 2 << 885;
+    QTest::newRow("preset2 0") << PS::Preset2 << 0 << 0 << 720;
+    QTest::newRow("preset 12, part 16") << PS::Preset << 12 << 15 << 12;
+    QTest::newRow("user 5") << PS::User << 5 << 0 << 375;
+}
+
+void TestToneEditor::partAssignment()
+{
+    QFETCH(PS::MemType, memType);
+    QFETCH(int, area);
+    QFETCH(int, syncIndex);
+    QFETCH(int, toneNumber);
+
+    syncPartSetting() = syncIndex;
+    TonePage tone(memType, area, false);
+    const QList<ParameterWrite> assigned = partAssignments(takeParameterWrites(*instrument_));
+    QCOMPARE(assigned.size(), 1);
+    QCOMPARE(assigned[0].memType, int(PS::Work));
+    QCOMPARE(assigned[0].number, 0);
+    QCOMPARE(assigned[0].blocks.value(0), quint16(syncIndex));
+    QCOMPARE(assigned[0].index, 0);
+    QCOMPARE(assigned[0].value, toneNumber);
+    // The simulator keeps it in its Work stage setting.
+    bool ok = false;
+    QCOMPARE(kub::ted::data::keyboardCommunicatorTed()->requestParameterValue(
+                 PS::Patch, 225, 0, 0, {quint16(syncIndex)}, PS::Work, &ok),
+             toneNumber);
+    QVERIFY(ok);
+}
+
+void TestToneEditor::busyReloadSendsNothing()
+{
+    TonePage tone(PS::Work, kArea, false);
+    tone.container->setValueString(QStringLiteral("0"), 74, {}, 0, false);
+    takeParameterWrites(*instrument_);
+    tone.container->beginBusy();
+    tone.page.reloadAllParts();
+    tone.container->endBusy();
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+    QCOMPARE(tone.container->valueString(74, {}, 0), QStringLiteral("0"));
+}
+
+void TestToneEditor::reloadMarksTheToneChanged()
+{
+    TonePage tone(PS::Work, kArea, false);
+    tone.container->setValueString(QStringLiteral("0"), 74, {}, 0, false);
+    takeParameterWrites(*instrument_);
+    QSignalSpy changes(&tone.page, SIGNAL(parameterChanged(uint,QString)));
+
+    tone.page.reloadAllParts();
+    QCOMPARE(tone.container->valueString(74, {}, 0), QStringLiteral("1"));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0][0].toUInt(), 74u);
+    QCOMPARE(changes[0][1].toString(), QStringLiteral("1"));
+    // Only the part assignment goes out.
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].psId, 225);
+}
+
+void TestToneEditor::syncPart()
+{
+    {
+        TonePage tone(PS::Work, kArea, false);
+        auto *box = tone.child<QComboBox>("syncPartCombobox");
+        QCOMPARE(box->count(), 16);
+        QCOMPARE(box->currentText(), QStringLiteral("1"));
+        box->setCurrentIndex(15);
+        QCOMPARE(syncPartSetting().toInt(), 15);
+    }
+    TonePage later(PS::Work, kArea, false);
+    auto *box = later.child<QComboBox>("syncPartCombobox");
+    QCOMPARE(box->currentText(), QStringLiteral("16"));
+    syncPartSetting() = 3; // not what is shown: choosing the shown part must leave it
+    box->setCurrentIndex(15);
+    QCOMPARE(syncPartSetting().toInt(), 3);
+}
+
+void TestToneEditor::mirrorToWork_data()
+{
+    QTest::addColumn<PS::MemType>("memType");
+    QTest::addColumn<bool>("mirror");
+    QTest::addColumn<int>("writeCount");
+
+    QTest::newRow("preset, unchecked") << PS::Preset << false << 1;
+    QTest::newRow("preset, checked") << PS::Preset << true << 2;
+    QTest::newRow("preset2, checked") << PS::Preset2 << true << 2;
+    QTest::newRow("user, checked") << PS::User << true << 1;
+    QTest::newRow("work, checked") << PS::Work << true << 1;
+}
+
+void TestToneEditor::mirrorToWork()
+{
+    QFETCH(PS::MemType, memType);
+    QFETCH(bool, mirror);
+    QFETCH(int, writeCount);
+
+    constexpr int kToneArea = 4;
+    TonePage tone(memType, kToneArea, false);
+    tone.child<QCheckBox>("sendDataToWork")->setChecked(mirror);
+    takeParameterWrites(*instrument_);
+
+    tone.child<QCheckBox>("pronounceKeyOff")->click();
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), writeCount);
+    QCOMPARE(writes[0].memType, int(memType));
+    QCOMPARE(writes[0].number, kToneArea);
+    QCOMPARE(writes[0].psId, 37);
+    if (writeCount == 2) {
+        QCOMPARE(writes[1].category, int(PS::Tone));
+        QCOMPARE(writes[1].memType, int(PS::Work));
+        QCOMPARE(writes[1].number, 0);
+        QCOMPARE(writes[1].psId, 37);
+        QCOMPARE(writes[1].value, writes[0].value);
+    }
+
+    // A send of another category that reaches the page is never mirrored.
+    emit tone.container->sent(PS::Patch, 225, {}, 0);
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+}
+
+void TestToneEditor::timbreNumberFollowsType()
+{
+    TonePage tone(PS::Work, kArea, false);
+    tone.container->setValueString(QStringLiteral("Drum"), 1, {}, 0, false);
+    tone.page.reloadAllParts();
+    auto *number = tone.child<PsLookupComboBox>("keyOnTimbreNumber");
+    QCOMPARE(tone.child<QComboBox>("keyOnTimbreType")->currentText(), QStringLiteral("Drum"));
+
+    // The settings name no list files here: each list reads "/ERROR".
+    const int presets = kub::skpr::sysex::PsGetCategoryInfo(PS::Drum).preset.count;
+    QStringList expected{QStringLiteral("/ERROR")};
+    for (int i = 0; i < presets; ++i)
+        expected << QStringLiteral("DrumPresetData%1").arg(i);
+    expected << QStringLiteral("/ERROR");
+    QStringList items;
+    for (int i = 0; i < number->count(); ++i)
+        items << number->itemText(i);
+    QCOMPARE(items, expected);
+    QCOMPARE(number->category, int(PS::Drum));
+
+    QSignalSpy asked(&tone.page, SIGNAL(otherEditorRequired(int,QString)));
+    number->setCurrentIndex(2);
+    number->onTrigger();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0][0].toInt(), int(PS::Drum));
+    QCOMPARE(asked[0][1].toString(), QStringLiteral("DrumPresetData1"));
+    // The key-off box asks too.
+    tone.child<PsLookupComboBox>("keyOffTimbreNumber")->onTrigger();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1][0].toInt(), int(PS::Melody));
+}
+
+void TestToneEditor::timbreTypeMatchedWithoutCase()
+{
+    TonePage tone(PS::Work, kArea, false);
+    auto *number = tone.child<PsLookupComboBox>("keyOnTimbreNumber");
+    const int categoryBefore = number->category;
+    tone.container->setValueString(QStringLiteral("layertone"), 1, {}, 0, false);
+    tone.page.reloadKeyOnTimbreNumberWidget(QStringLiteral("layertone"));
+
+    const int presets = kub::skpr::sysex::PsGetCategoryInfo(PS::LayerTone).preset.count;
+    QCOMPARE(number->count(), presets + 2);
+    if (presets > 0)
+        QCOMPARE(number->itemText(1), QStringLiteral("LayerTonePresetData0"));
+    QCOMPARE(number->category, categoryBefore);
+}
+
+void TestToneEditor::timbreTypeChangeWritesBoth()
+{
+    TonePage tone(PS::Work, kArea, true);
+    takeParameterWrites(*instrument_);
+    tone.child<QComboBox>("keyOnTimbreType")->setCurrentText(QStringLiteral("Piano"));
+
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QStringList written;
+    for (const ParameterWrite &w : writes)
+        written << QString::number(w.psId);
+    QVERIFY2(written.contains("1") && written.contains("2"), qPrintable(written.join(',')));
+    bool ok = false;
+    auto *communicator = kub::ted::data::keyboardCommunicatorTed();
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 1, 0, kArea, {}, PS::Work, &ok), 1); // Piano
+    QVERIFY(ok);
+    QCOMPARE(uint(communicator->requestParameterValue(PS::Tone, 2, 0, kArea, {}, PS::Work, &ok)),
+             tone.container->value(2, {}, 0));
+    QCOMPARE(tone.child<PsLookupComboBox>("keyOnTimbreNumber")->category, int(PS::Piano));
+    // Put the instrument back for the cases after this one.
+    seedInstrument({{1, 0}, {2, 0}});
+}
+
+void TestToneEditor::lineSelectAnnounced()
+{
+    TonePage tone(PS::Work, kArea, false);
+    tone.container->setValueString(QStringLiteral("1"), 40, {}, 0, false);
+    QSignalSpy line(&tone.page, SIGNAL(dspLineSelectChanged(bool)));
+    QSignalSpy others(&tone.page, SIGNAL(parameterChanged(uint,QString)));
+
+    tone.container->setValueString(QStringLiteral("0"), 40, {}, 0, false);
+    QCOMPARE(line.size(), 1);
+    QCOMPARE(line[0][0].toBool(), false);
+    QCOMPARE(others.size(), 0);
+
+    // Another category's change is not announced.
+    emit tone.container->changed(PS::Patch, 41, {}, 0);
+    QCOMPARE(others.size(), 0);
+}
+
+void TestToneEditor::envelopeWindowButtons()
+{
+    TonePage tone(PS::Work, kArea, false);
+    tone.page.show();
+    for (const char *name : {"kffEnvButton", "tvaEnvButton", "pitchEnvButton", "tvfEnvButton", "keyOffKffEnvButton",
+                             "keyOffTvaEnvButton", "keyOffPitchEnvButton", "keyOffTvfEnvButton"}) {
+        auto *button = tone.child<QPushButton>(name);
+        QVERIFY2(button->isEnabled(), name);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(!button->isEnabled(), name);
+        const QList<EditorWidgetBase *> windows = tone.page.childEditors().mid(0, 8);
+        auto open = std::find_if(windows.cbegin(), windows.cend(), [](QWidget *w) { return w->isVisible(); });
+        QVERIFY2(open != windows.cend(), name);
+        (*open)->close();
+        QVERIFY2(button->isEnabled(), name);
+        QVERIFY(std::none_of(windows.cbegin(), windows.cend(), [](QWidget *w) { return w->isVisible(); }));
+    }
+}
+
+void TestToneEditor::undoAndAllToneGroup()
+{
+    TonePage tone(PS::Work, kArea, true);
+    auto *box = tone.child<QCheckBox>("sysFxOverride");
+    const bool before = box->isChecked();
+
+    // Copied through the hidden group, changed, pasted back.
+    QAction *shared = tone.page.addContextAction({}, nullptr, nullptr);
+    QCOMPARE(shared->property("CopyDataKey").toString(), QStringLiteral("All Tone"));
+    QVERIFY(connect(shared, SIGNAL(triggered()), &tone.page, SLOT(copyData())));
+    shared->trigger();
+    disconnect(shared, nullptr, &tone.page, nullptr);
+
+    box->click();
+    takeParameterWrites(*instrument_);
+    bool ok = false;
+    auto *communicator = kub::ted::data::keyboardCommunicatorTed();
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 48, 0, kArea, {}, PS::Work, &ok), int(!before));
+
+    tone.page.undoCurrentData();
+    QCOMPARE(box->isChecked(), before);
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 48, 0, kArea, {}, PS::Work, &ok), int(before));
+
+    tone.page.redoCurrentData();
+    QCOMPARE(box->isChecked(), !before);
+    tone.page.pasteByKey(QStringLiteral("All Tone"));
+    QCOMPARE(box->isChecked(), before);
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 48, 0, kArea, {}, PS::Work, &ok), int(before));
 }
 
 QTEST_MAIN(TestToneEditor)
