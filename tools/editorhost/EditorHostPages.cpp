@@ -6,6 +6,7 @@
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
 #include "ToneHostPage.h"
+#include "DialsEditorWidget.h"
 
 #include <LinkedUnitsPage.h>
 
@@ -36,6 +37,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::EnvelopeHostPage>},
         {QStringLiteral("tone"), QStringLiteral("The tone page with its sub-page on a Preset tone"),
          create<kub::ted::gui::ToneHostPage>},
+        {QStringLiteral("dials"), QStringLiteral("Tone sliders and dials, unbound dials and the master tuning dial"),
+         create<kub::ted::gui::DialsEditorWidget>},
     };
     return pages;
 }
