@@ -85,7 +85,6 @@ QList<EnvelopeEditorWidget *> ToneEditorWidget::windows() const
 
 void ToneEditorWidget::setupEditor()
 {
-    // The dials of this form join here once the bound dial exists; until then they stay unbound.
     registerParts(ui->name, 0, {}, 0);                         // TONE_TONE_NAME
     registerParts(ui->sysFxOverride, 48, {}, 0);               // TONE_TONE_SYS_FX_SEND_OVERRIDE
     registerParts(ui->keyOnTimbreType, kKeyOnTimbreType, {}, 0);
@@ -93,12 +92,21 @@ void ToneEditorWidget::setupEditor()
     registerParts(ui->keyOffTimbreType, kKeyOffTimbreType, {}, 0);
     registerParts(ui->keyOffTimbreNumber, kKeyOffTimbreNumber, {}, 0);
     registerParts(ui->pronounceKeyOff, 37, {}, 0);             // TONE_TONE_TRIGGER_PRONOUNCE
+    registerParts(ui->keyOffVelocitySelector, 38, {}, 0);      // TONE_TONE_KEYOFF_VELOCITY_SELECTOR
     registerParts(ui->hammerResponseEnable, 81, {}, 0);        // TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_ENABLE
+    registerParts(ui->hammerResponseTable, 82, {}, 0);         // TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_TABLE
     registerParts(ui->hammerResponseTouchTable, 83, {}, 0);    // TONE_TONE_ACOUSTIC_SIM_HAMMER_TOUCH_TABLE
     registerParts(ui->lidSimulatorEnable, 84, {}, 0);          // TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_ENABLE
+    registerParts(ui->lidSimulatorTable, 85, {}, 0);           // TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_TABLE
+    registerParts(ui->lidSimulatorDepth, 86, {}, 0);           // TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_DEPTH
     registerParts(ui->damperResonanceEnable, 88, {}, 0);       // TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE
+    registerParts(ui->damperResonanceDepth, 90, {}, 0);        // TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_DEPTH
     registerParts(ui->damperResonanceNoiseEnable, 92, {}, 0);  // TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_NOISE_ENABLE
     registerParts(ui->stringResonanceEnable, 89, {}, 0);       // TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE
+    registerParts(ui->stringResonanceDepth, 91, {}, 0);        // TONE_TONE_ACOUSTIC_SIM_STRING_RESO_DEPTH
+    registerParts(ui->ResonatorNumber, 87, {}, 0);             // TONE_TONE_ACOUSTIC_SIM_RESONATOR_NUMBER
+    registerParts(ui->exttblNum, 71, {}, 0);                   // TONE_TONE_EXTTBL_NUM
+    registerParts(ui->exttblType, 72, {}, 0);                  // TONE_TONE_EXTTBL_TYPE
 
     for (EnvelopeEditorWidget *window : windows())
         addDetachedChildEditor(window);

@@ -11,6 +11,7 @@
 #include <ToneEditorWidget.h>
 #include <ToneEditorWidgetSub.h>
 
+#include <EditorPartsDial2.h>
 #include <EditorPartsMixin.h>
 #include <EditorSettings.h>
 #include <PsLookupComboBox.h>
@@ -58,6 +59,9 @@ const QList<QPair<uint, int>> kSeeded{
     {95, 1},   // TONE_TONE_ADDITIONAL_LEGATO_ONOFF
     {96, 1},   // TONE_TONE_ADDITIONAL_MONOMODE_ONOFF
     {93, 77},  // TONE_TONE_ADDITIONAL_PORTAMENTO_TIME
+    {41, 90},  // TONE_TONE_LEVEL
+    {49, 33},  // TONE_TONE_SYS_FX_SEND_CHO_SEND
+    {47, 20},  // TONE_TONE_KFF_RATE_KEYOFF_DEPTH
 };
 
 void seedInstrument(const QList<QPair<uint, int>> &values)
@@ -141,6 +145,9 @@ private slots:
     void dspWindowButton();
     void envelopeKnobsUnbound();
     void subPageChangeWritesOnce();
+    void keyOffDepths_data();
+    void keyOffDepths();
+    void levelTurnedAndUndone();
 
     void pageBindings_data();
     void pageBindings();
@@ -194,19 +201,61 @@ void TestToneEditor::subPageBindings_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<uint>("psId");
 
+    const char *dial = "kub::ted::gui::EditorPartsDial2";
     const char *combo = "kub::ted::gui::EditorPartsComboBox";
     const char *lookup = "kub::ted::gui::LookupComboBox";
     const char *lamp = "kub::ted::gui::EditorPartsIlluminatedSwitchButton";
-    QTest::newRow("stretchTuning") << 0 << combo << 73u;
-    QTest::newRow("kffKeyOffTouchTable") << 1 << lookup << 46u;
-    QTest::newRow("tvfKeyOffTouchTable") << 2 << lookup << 44u;
-    QTest::newRow("tvaKeyOffTouchTable") << 3 << lookup << 42u;
-    QTest::newRow("dynamicPan") << 4 << lamp << 75u;
-    QTest::newRow("postDSP") << 5 << lamp << 76u;
-    QTest::newRow("portamento") << 6 << lamp << 94u;
-    QTest::newRow("legato") << 7 << lamp << 95u;
-    QTest::newRow("monoMode") << 8 << lamp << 96u;
-    QTest::newRow("portamentoTime") << 9 << "kub::ted::gui::SimpleFader" << 93u;
+    QTest::newRow("level") << 0 << dial << 41u;
+    QTest::newRow("tvfTouchSense") << 1 << dial << 4u;
+    QTest::newRow("tvaTouchSense") << 2 << dial << 5u;
+    QTest::newRow("octaveShift") << 3 << dial << 39u;
+    QTest::newRow("chorusSend") << 4 << dial << 49u;
+    QTest::newRow("reverbSend") << 5 << dial << 50u;
+    QTest::newRow("delaySend") << 6 << dial << 51u;
+    QTest::newRow("lfoVibRate") << 7 << dial << 53u;
+    QTest::newRow("lfoVibAutoDelay") << 8 << dial << 54u;
+    QTest::newRow("lfoVibAutoRise") << 9 << dial << 55u;
+    QTest::newRow("lfoVibAutoDepth") << 10 << dial << 56u;
+    QTest::newRow("lfoVibModDepth") << 11 << dial << 57u;
+    QTest::newRow("lfoVibAfterDepth") << 12 << dial << 58u;
+    QTest::newRow("tvfCutoff") << 13 << dial << 12u;
+    QTest::newRow("tvfResonance") << 14 << dial << 13u;
+    QTest::newRow("tvfEnvelopeDepth") << 15 << dial << 14u;
+    QTest::newRow("lfoAmpRate") << 16 << dial << 60u;
+    QTest::newRow("lfoAmpAutoDelay") << 17 << dial << 66u;
+    QTest::newRow("lfoAmpAutoRise") << 18 << dial << 67u;
+    QTest::newRow("lfoAmpAutoDepth") << 19 << dial << 68u;
+    QTest::newRow("lfoAmpModDepth") << 20 << dial << 69u;
+    QTest::newRow("lfoAmpAfterDepth") << 21 << dial << 70u;
+    QTest::newRow("lfoFilterAutoDelay") << 22 << dial << 61u;
+    QTest::newRow("lfoFilterAutoRise") << 23 << dial << 62u;
+    QTest::newRow("lfoFilterAutoDepth") << 24 << dial << 63u;
+    QTest::newRow("lfoFilterModDepth") << 25 << dial << 64u;
+    QTest::newRow("lfoFilterAfterDepth") << 26 << dial << 65u;
+    QTest::newRow("stretchTuning") << 27 << combo << 73u;
+    QTest::newRow("keyOnKffTouchSense") << 28 << dial << 3u;
+    QTest::newRow("keyOffKffTouchSense") << 29 << dial << 21u;
+    QTest::newRow("keyOffTvfTouchSense") << 30 << dial << 22u;
+    QTest::newRow("keyOffTvaTouchSense") << 31 << dial << 23u;
+    QTest::newRow("kffCutoff") << 32 << dial << 8u;
+    QTest::newRow("kffGain") << 33 << dial << 9u;
+    QTest::newRow("kffKeyOffDepth") << 34 << dial << 47u;
+    QTest::newRow("kffKeyOffTouchTable") << 35 << lookup << 46u;
+    QTest::newRow("tvfKeyOffDepth") << 36 << dial << 45u;
+    QTest::newRow("tvfKeyOffTouchTable") << 37 << lookup << 44u;
+    QTest::newRow("tvaKeyOffDepth") << 38 << dial << 43u;
+    QTest::newRow("tvaKeyOffTouchTable") << 39 << lookup << 42u;
+    QTest::newRow("tvfKeyOffCutoff") << 40 << dial << 30u;
+    QTest::newRow("tvfKeyOffResonance") << 41 << dial << 31u;
+    QTest::newRow("tvfKeyOffEnvelopeDepth") << 42 << dial << 32u;
+    QTest::newRow("kffKeyOffCutoff") << 43 << dial << 26u;
+    QTest::newRow("kffKeyOffGain") << 44 << dial << 27u;
+    QTest::newRow("dynamicPan") << 45 << lamp << 75u;
+    QTest::newRow("postDSP") << 46 << lamp << 76u;
+    QTest::newRow("portamento") << 47 << lamp << 94u;
+    QTest::newRow("legato") << 48 << lamp << 95u;
+    QTest::newRow("monoMode") << 49 << lamp << 96u;
+    QTest::newRow("portamentoTime") << 50 << "kub::ted::gui::SimpleFader" << 93u;
 }
 
 void TestToneEditor::subPageBindings()
@@ -217,7 +266,7 @@ void TestToneEditor::subPageBindings()
 
     SubPage sub;
     const QList<EditorPartsMixin *> parts = sub.page.parts();
-    QCOMPARE(parts.size(), 10);
+    QCOMPARE(parts.size(), 51);
     QWidget *widget = parts.at(order)->widget();
     QCOMPARE(widget->objectName(), QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
@@ -225,10 +274,12 @@ void TestToneEditor::subPageBindings()
     QCOMPARE(EditorWidgetBase::partPsBlock(widget), kub::skpr::sysex::BlockNumber());
     QCOMPARE(EditorWidgetBase::partPsIndex(widget), 0u);
 
-    // It shows the value read from the instrument, which is not the parameter's default.
-    const int seeded = std::find_if(kSeeded.cbegin(), kSeeded.cend(), [&](auto &p) { return p.first == psId; })->second;
-    QCOMPARE(sub.container->value(psId, {}, 0), uint(seeded));
-    QVERIFY(sub.container->value(psId, {}, 0) != sub.container->defaultValue(sub.container->key(psId, {}, 0)));
+    // It shows the value read from the instrument; the seeded ones are not the default.
+    const auto seeded = std::find_if(kSeeded.cbegin(), kSeeded.cend(), [&](auto &p) { return p.first == psId; });
+    if (seeded != kSeeded.cend()) {
+        QCOMPARE(sub.container->value(psId, {}, 0), uint(seeded->second));
+        QVERIFY(sub.container->value(psId, {}, 0) != sub.container->defaultValue(sub.container->key(psId, {}, 0)));
+    }
     QCOMPARE(parts.at(order)->valueString(), sub.container->valueString(psId, {}, 0));
 }
 
@@ -348,6 +399,59 @@ void TestToneEditor::subPageChangeWritesOnce()
     takeParameterWrites(*instrument_);
 }
 
+void TestToneEditor::keyOffDepths_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("shown"); // TVF, TVA, KFF
+
+    QTest::newRow("default 127") << "127" << QStringList{"127", "127", "63"};
+    QTest::newRow("0") << "0" << QStringList{"0", "0", "-64"};
+}
+
+void TestToneEditor::keyOffDepths()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, shown);
+
+    SubPage sub;
+    const QList<QPair<uint, const char *>> depths{{45, "tvfKeyOffDepth"}, {43, "tvaKeyOffDepth"}, {47, "kffKeyOffDepth"}};
+    for (const auto &[psId, name] : depths)
+        sub.container->setValueString(stored, psId, {}, 0, false);
+    sub.page.reloadAllParts();
+    QStringList texts;
+    QList<int> centres;
+    for (const auto &[psId, name] : depths) {
+        auto *dial = sub.child<EditorPartsDial2>(name);
+        texts << dial->valueText(dial->value());
+        centres << dial->centerValue();
+    }
+    QCOMPARE(texts, shown);
+    QCOMPARE(centres.mid(0, 2), QList<int>({0, 0}));
+    QVERIFY(centres[2] != 0);
+}
+
+void TestToneEditor::levelTurnedAndUndone()
+{
+    SubPage sub;
+    auto *level = sub.child<EditorPartsDial2>("level");
+    QCOMPARE(level->value(), 90);
+    QTest::keyClick(level, Qt::Key_Up);
+    QCOMPARE(level->value(), 91);
+
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].psId, 41);
+    QCOMPARE(writes[0].value, 91);
+    bool ok = false;
+    auto *communicator = kub::ted::data::keyboardCommunicatorTed();
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 41, 0, kArea, {}, PS::Work, &ok), 91);
+
+    sub.page.undoCurrentData();
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 41, 0, kArea, {}, PS::Work, &ok), 90);
+    QVERIFY(ok);
+    QCOMPARE(level->value(), 90);
+}
+
 // The page ----------------------------------------------------------------------------------
 
 void TestToneEditor::pageBindings_data()
@@ -357,19 +461,31 @@ void TestToneEditor::pageBindings_data()
     QTest::addColumn<uint>("psId");
 
     const char *check = "kub::ted::gui::EditorPartsCheckBox";
+    const char *dial = "kub::ted::gui::EditorPartsDial2";
+    const char *combo = "kub::ted::gui::EditorPartsComboBox";
+    const char *lookup = "kub::ted::gui::LookupComboBox";
     QTest::newRow("name") << 0 << "kub::ted::gui::DataNameLineEdit" << 0u;
     QTest::newRow("sysFxOverride") << 1 << check << 48u;
-    QTest::newRow("keyOnTimbreType") << 2 << "kub::ted::gui::EditorPartsComboBox" << 1u;
+    QTest::newRow("keyOnTimbreType") << 2 << combo << 1u;
     QTest::newRow("keyOnTimbreNumber") << 3 << "kub::ted::gui::PsLookupComboBox" << 2u;
-    QTest::newRow("keyOffTimbreType") << 4 << "kub::ted::gui::EditorPartsComboBox" << 19u;
+    QTest::newRow("keyOffTimbreType") << 4 << combo << 19u;
     QTest::newRow("keyOffTimbreNumber") << 5 << "kub::ted::gui::PsLookupComboBox" << 20u;
     QTest::newRow("pronounceKeyOff") << 6 << check << 37u;
-    QTest::newRow("hammerResponseEnable") << 7 << check << 81u;
-    QTest::newRow("hammerResponseTouchTable") << 8 << "kub::ted::gui::LookupComboBox" << 83u;
-    QTest::newRow("lidSimulatorEnable") << 9 << check << 84u;
-    QTest::newRow("damperResonanceEnable") << 10 << check << 88u;
-    QTest::newRow("damperResonanceNoiseEnable") << 11 << check << 92u;
-    QTest::newRow("stringResonanceEnable") << 12 << check << 89u;
+    QTest::newRow("keyOffVelocitySelector") << 7 << dial << 38u;
+    QTest::newRow("hammerResponseEnable") << 8 << check << 81u;
+    QTest::newRow("hammerResponseTable") << 9 << dial << 82u;
+    QTest::newRow("hammerResponseTouchTable") << 10 << lookup << 83u;
+    QTest::newRow("lidSimulatorEnable") << 11 << check << 84u;
+    QTest::newRow("lidSimulatorTable") << 12 << dial << 85u;
+    QTest::newRow("lidSimulatorDepth") << 13 << dial << 86u;
+    QTest::newRow("damperResonanceEnable") << 14 << check << 88u;
+    QTest::newRow("damperResonanceDepth") << 15 << dial << 90u;
+    QTest::newRow("damperResonanceNoiseEnable") << 16 << check << 92u;
+    QTest::newRow("stringResonanceEnable") << 17 << check << 89u;
+    QTest::newRow("stringResonanceDepth") << 18 << dial << 91u;
+    QTest::newRow("ResonatorNumber") << 19 << dial << 87u;
+    QTest::newRow("exttblNum") << 20 << dial << 71u;
+    QTest::newRow("exttblType") << 21 << dial << 72u;
 }
 
 void TestToneEditor::pageBindings()
@@ -380,14 +496,18 @@ void TestToneEditor::pageBindings()
 
     TonePage tone(PS::Work, kArea, true);
     const QList<EditorPartsMixin *> parts = tone.page.parts();
-    QCOMPARE(parts.size(), 13);
+    QCOMPARE(parts.size(), 22);
     QWidget *widget = parts.at(order)->widget();
     QCOMPARE(widget->objectName(), QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
     QCOMPARE(EditorWidgetBase::partPsId(widget), psId);
     QCOMPARE(EditorWidgetBase::partPsBlock(widget), kub::skpr::sysex::BlockNumber());
     // The name is one character per element.
-    QCOMPARE(parts.at(order)->valueString(), psId == 0 ? kToneName : tone.container->valueString(psId, {}, 0));
+    if (psId == 0)
+        QCOMPARE(parts.at(order)->valueString(), kToneName);
+    else // a dial shows the number of an item
+        QCOMPARE(tone.container->valueFromString(parts.at(order)->valueString(), psId, {}, 0),
+                 tone.container->value(psId, {}, 0));
     // The sub-page follows the page's own parts, the windows first.
     QCOMPARE(tone.page.childEditors().size(), 9);
     QVERIFY(qobject_cast<ToneEditorWidgetSub *>(tone.page.childEditors().last()));
