@@ -7,6 +7,7 @@
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
 #include "SwitchesEditorWidget.h"
+#include "ToneHostPage.h"
 #include "WaveSplitHostPage.h"
 
 #include <MelodyEditorWidget.h>
@@ -46,6 +47,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::MelodyEditorWidget>},
         {QStringLiteral("drum"), QStringLiteral("The Drum page on key 36 read from the instrument"),
          create<kub::ted::gui::DrumHostPage>},
+        {QStringLiteral("tone"), QStringLiteral("The tone page with its sub-page on a Preset tone"),
+         create<kub::ted::gui::ToneHostPage>},
     };
     return pages;
 }

@@ -1,0 +1,287 @@
+#include "ToneEditorWidget.h"
+
+#include "ToneEditorWidgetSub.h"
+#include "ToneParameterNameDelegate.h"
+#include "ui_ToneEditorWidget.h"
+
+#include <ToneEnvelopeEditorWidgets.h>
+
+#include <EditorSettings.h>
+#include <KeyboardCommunicatorTed.h>
+#include <PsDataContainer.h>
+#include <PsItemStringTable.h>
+
+#include <QVBoxLayout>
+
+namespace kub::ted::gui {
+
+namespace PS = skpr::sysex::PS;
+
+namespace {
+
+constexpr uint kKeyOnTimbreType = 1;    // TONE_TONE_KEYON_TIMBRE_TYPE
+constexpr uint kKeyOnTimbreNumber = 2;  // TONE_TONE_KEYON_TIMBRE_NUM
+constexpr uint kKeyOffTimbreType = 19;  // TONE_TONE_KEYOFF_TIMBRE_TYPE
+constexpr uint kKeyOffTimbreNumber = 20; // TONE_TONE_KEYOFF_TIMBRE_NUM
+constexpr uint kLineSelect = 40;        // TONE_TONE_LINE_SELECT
+constexpr uint kToneChanged = 74;       // TONE_TONE_CHANGED
+constexpr uint kPartToneNumber = 225;   // PATCH_PART_TONE_NUM of the stage setting
+constexpr int kSyncParts = 16;
+const QString kSyncPartKey = QStringLiteral("ToneSyncPart");
+
+} // namespace
+
+ToneEditorWidget::ToneEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent),
+      ui(new Ui::ToneEditorWidget),
+      kffWindow(new ToneKffEnvelopeEditorWidget(this)),
+      tvaWindow(new ToneTvaEnvelopeEditorWidget(this)),
+      tvfWindow(new ToneTvfEnvelopeEditorWidget(this)),
+      pitchWindow(new TonePitchEnvelopeEditorWidget(this)),
+      keyOffKffWindow(new ToneKeyOffKffEnvelopeEditorWidget(this)),
+      keyOffTvaWindow(new ToneKeyOffTvaEnvelopeEditorWidget(this)),
+      keyOffTvfWindow(new ToneKeyOffTvfEnvelopeEditorWidget(this)),
+      keyOffPitchWindow(new ToneKeyOffPitchEnvelopeEditorWidget(this))
+{
+    ui->setupUi(this);
+    const QList<QPair<EnvelopeEditorWidget *, QWidget *>> buttons{
+        {tvaWindow, ui->tvaEnvButton},           {tvfWindow, ui->tvfEnvButton},
+        {pitchWindow, ui->pitchEnvButton},       {kffWindow, ui->kffEnvButton},
+        {keyOffTvaWindow, ui->keyOffTvaEnvButton}, {keyOffTvfWindow, ui->keyOffTvfEnvButton},
+        {keyOffPitchWindow, ui->keyOffPitchEnvButton}, {keyOffKffWindow, ui->keyOffKffEnvButton},
+    };
+    bool ok = true;
+    for (const auto &[window, button] : buttons)
+        ok = connect(window, SIGNAL(closed(bool)), button, SLOT(setEnabled(bool))) && ok;
+    for (int part = 1; part <= kSyncParts; ++part)
+        ui->syncPartCombobox->addItem(QString::number(part));
+    ok = connect(ui->syncPartCombobox, SIGNAL(currentIndexChanged(int)), this, SLOT(saveSyncPart(int))) && ok;
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+    kffWindow->close();
+    syncPartEnabled = true;
+}
+
+ToneEditorWidget::~ToneEditorWidget()
+{
+    delete ui;
+}
+
+int ToneEditorWidget::category() const
+{
+    return PS::Tone;
+}
+
+DataNameLineEdit *ToneEditorWidget::nameWidget() const
+{
+    return ui->name;
+}
+
+QList<EnvelopeEditorWidget *> ToneEditorWidget::windows() const
+{
+    return {kffWindow,       tvfWindow,       tvaWindow,       pitchWindow,
+            keyOffKffWindow, keyOffTvfWindow, keyOffTvaWindow, keyOffPitchWindow};
+}
+
+void ToneEditorWidget::setupEditor()
+{
+    registerParts(ui->name, 0, {}, 0);                         // TONE_TONE_NAME
+    registerParts(ui->sysFxOverride, 48, {}, 0);               // TONE_TONE_SYS_FX_SEND_OVERRIDE
+    registerParts(ui->keyOnTimbreType, kKeyOnTimbreType, {}, 0);
+    registerParts(ui->keyOnTimbreNumber, kKeyOnTimbreNumber, {}, 0);
+    registerParts(ui->keyOffTimbreType, kKeyOffTimbreType, {}, 0);
+    registerParts(ui->keyOffTimbreNumber, kKeyOffTimbreNumber, {}, 0);
+    registerParts(ui->pronounceKeyOff, 37, {}, 0);             // TONE_TONE_TRIGGER_PRONOUNCE
+    registerParts(ui->keyOffVelocitySelector, 38, {}, 0);      // TONE_TONE_KEYOFF_VELOCITY_SELECTOR
+    registerParts(ui->hammerResponseEnable, 81, {}, 0);        // TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_ENABLE
+    registerParts(ui->hammerResponseTable, 82, {}, 0);         // TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_TABLE
+    registerParts(ui->hammerResponseTouchTable, 83, {}, 0);    // TONE_TONE_ACOUSTIC_SIM_HAMMER_TOUCH_TABLE
+    registerParts(ui->lidSimulatorEnable, 84, {}, 0);          // TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_ENABLE
+    registerParts(ui->lidSimulatorTable, 85, {}, 0);           // TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_TABLE
+    registerParts(ui->lidSimulatorDepth, 86, {}, 0);           // TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_DEPTH
+    registerParts(ui->damperResonanceEnable, 88, {}, 0);       // TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE
+    registerParts(ui->damperResonanceDepth, 90, {}, 0);        // TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_DEPTH
+    registerParts(ui->damperResonanceNoiseEnable, 92, {}, 0);  // TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_NOISE_ENABLE
+    registerParts(ui->stringResonanceEnable, 89, {}, 0);       // TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE
+    registerParts(ui->stringResonanceDepth, 91, {}, 0);        // TONE_TONE_ACOUSTIC_SIM_STRING_RESO_DEPTH
+    registerParts(ui->ResonatorNumber, 87, {}, 0);             // TONE_TONE_ACOUSTIC_SIM_RESONATOR_NUMBER
+    registerParts(ui->exttblNum, 71, {}, 0);                   // TONE_TONE_EXTTBL_NUM
+    registerParts(ui->exttblType, 72, {}, 0);                  // TONE_TONE_EXTTBL_TYPE
+
+    for (EnvelopeEditorWidget *window : windows())
+        addDetachedChildEditor(window);
+
+    auto *sub = new ToneEditorWidgetSub(this);
+    addChildEditor(sub);
+    auto *layout = new QVBoxLayout(ui->publishWidget);
+    layout->addWidget(sub);
+    ui->publishWidget->setContentsMargins(0, 0, 0, 0);
+
+    // "Open Editor" of either timbre number asks for the editor of the timbre shown.
+    bool ok = ui->keyOnTimbreNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
+    ok = ui->keyOffTimbreNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString))) && ok;
+    // After the type boxes' own change reports: the container holds the new type when the number
+    // box is refilled.
+    ok = connect(ui->keyOnTimbreType, SIGNAL(currentIndexChanged(int)), this, SLOT(keyOnTimbreTypeChanged(int))) && ok;
+    ok = connect(ui->keyOffTimbreType, SIGNAL(currentIndexChanged(int)), this, SLOT(keyOffTimbreTypeChanged(int)))
+         && ok;
+    reloadKeyOnTimbreNumberWidget(ui->keyOnTimbreType->currentText());
+    reloadKeyOffTimbreNumberWidget(ui->keyOffTimbreType->currentText());
+
+    ui->syncPartCombobox->setCurrentIndex(loadSyncPart());
+
+    addCopyAndPasteActions(this, QStringLiteral("All Tone"), QStringLiteral(".+"));
+
+    data::PsDataContainer *container = psDataContainer();
+    ok = connect(container,
+                 SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
+                 SLOT(onPsDataChanged(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)))
+         && ok;
+    ok = connect(container, SIGNAL(sent(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)),
+                 this, SLOT(syncDataToWork(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)))
+         && ok;
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+
+    ui->scrollArea->installFilterToChildren();
+}
+
+void ToneEditorWidget::reloadLists()
+{
+    QStringList names;
+    QList<uint> values;
+    for (const TimbreTypeEntry &entry : timbreTypeTable()) {
+        names << entry.name;
+        values << uint(entry.value);
+    }
+    auto &table = data::PsItemStringTable::instance();
+    table.addItemsWithValues(PS::Tone, kKeyOnTimbreType, names, values);
+    table.addItemsWithValues(PS::Tone, kKeyOffTimbreType, names, values);
+
+    table.addDelegate(PS::Tone, kKeyOffTimbreNumber, new KeyOffToneParameterNameDelegate);
+    reloadKeyOffTimbreNumberWidget(ui->keyOffTimbreType->currentText());
+    table.addDelegate(PS::Tone, kKeyOnTimbreNumber, new KeyOnToneParameterNameDelegate);
+    reloadKeyOnTimbreNumberWidget(ui->keyOnTimbreType->currentText());
+}
+
+void ToneEditorWidget::reloadKeyOnTimbreNumberWidget(QString typeText)
+{
+    reloadTimbreNumberWidget(kKeyOnTimbreNumber, ui->keyOnTimbreNumber, typeText);
+}
+
+void ToneEditorWidget::reloadKeyOffTimbreNumberWidget(QString typeText)
+{
+    reloadTimbreNumberWidget(kKeyOffTimbreNumber, ui->keyOffTimbreNumber, typeText);
+}
+
+void ToneEditorWidget::reloadTimbreNumberWidget(uint numberPsId, PsLookupComboBox *box, const QString &typeText)
+{
+    auto &table = data::PsItemStringTable::instance();
+    table.updateDelegate(PS::Tone, int(numberPsId), psDataContainer(), {}, 0);
+    box->setItemList(table.items(PS::Tone, int(numberPsId)));
+    for (const TimbreTypeEntry &entry : timbreTypeTable()) {
+        if (entry.name == typeText) {
+            box->category = entry.category;
+            return;
+        }
+    }
+}
+
+void ToneEditorWidget::keyOnTimbreTypeChanged(int)
+{
+    reloadKeyOnTimbreNumberWidget(ui->keyOnTimbreType->currentText());
+}
+
+void ToneEditorWidget::keyOffTimbreTypeChanged(int)
+{
+    reloadKeyOffTimbreNumberWidget(ui->keyOffTimbreType->currentText());
+}
+
+int ToneEditorWidget::allMemoryNumber(const data::PsDataContainer *container)
+{
+    const auto &info = skpr::sysex::PsGetCategoryInfo(container->category());
+    switch (container->memType) {
+    case PS::Preset:
+        return info.preset.first + container->number;
+    case PS::User:
+        return info.user.first + container->number;
+    case PS::Preset2:
+        return info.preset2.first + container->number;
+    case PS::Work:
+        return info.work.first + container->number;
+    default:
+        return container->number;
+    }
+}
+
+void ToneEditorWidget::reloadAllParts()
+{
+    EditorWidgetBase::reloadAllParts();
+    data::PsDataContainer *container = psDataContainer();
+    if (!container)
+        return;
+    if (syncPartEnabled && !container->isBusy()) {
+        const quint16 part = quint16(ui->syncPartCombobox->currentIndex());
+        data::keyboardCommunicatorTed()->sendParameterValue(PS::Patch, kPartToneNumber, allMemoryNumber(container), 0,
+                                                            0, {part}, PS::Work);
+    }
+    container->setValueString(QStringLiteral("1"), kToneChanged, {}, 0, false);
+}
+
+void ToneEditorWidget::setPsDataContainerAndReload(data::PsDataContainer *container)
+{
+    for (EnvelopeEditorWidget *window : windows())
+        window->setPsDataContainer(container);
+    EditorWidgetBase::setPsDataContainerAndReload(container);
+}
+
+int ToneEditorWidget::loadSyncPart()
+{
+    return data::EditorSettings::instance()->values[kSyncPartKey].toInt();
+}
+
+void ToneEditorWidget::saveSyncPart(int index)
+{
+    data::EditorSettings *settings = data::EditorSettings::instance();
+    settings->values[kSyncPartKey] = index;
+    settings->save();
+}
+
+void ToneEditorWidget::onPsDataChanged(PS::Category category, uint psId, BlockNumber block, uint index)
+{
+    if (category != PS::Tone)
+        return;
+    data::PsDataContainer *container = psDataContainer();
+    if (psId == kLineSelect)
+        emit dspLineSelectChanged(container->value(psId, block, index) != 0);
+    else
+        emit parameterChanged(psId, container->valueString(psId, block, index));
+}
+
+void ToneEditorWidget::syncDataToWork(PS::Category category, uint psId, BlockNumber block, uint index)
+{
+    data::PsDataContainer *container = psDataContainer();
+    // A Work tone's own sends reach the Work memory already; a User tone is never mirrored.
+    if (container->memType == PS::User || container->memType == PS::Work || category != PS::Tone
+        || !ui->sendDataToWork->isChecked())
+        return;
+    data::keyboardCommunicatorTed()->sendParameterValue(PS::Tone, int(psId), int(container->value(psId, block, index)),
+                                                        int(index), 0, block, PS::Work);
+}
+
+void ToneEditorWidget::openWindow(EnvelopeEditorWidget *window, QWidget *button)
+{
+    window->setVisible(true);
+    button->setEnabled(false);
+}
+
+void ToneEditorWidget::on_kffEnvButton_clicked() { openWindow(kffWindow, ui->kffEnvButton); }
+void ToneEditorWidget::on_tvfEnvButton_clicked() { openWindow(tvfWindow, ui->tvfEnvButton); }
+void ToneEditorWidget::on_tvaEnvButton_clicked() { openWindow(tvaWindow, ui->tvaEnvButton); }
+void ToneEditorWidget::on_pitchEnvButton_clicked() { openWindow(pitchWindow, ui->pitchEnvButton); }
+void ToneEditorWidget::on_keyOffKffEnvButton_clicked() { openWindow(keyOffKffWindow, ui->keyOffKffEnvButton); }
+void ToneEditorWidget::on_keyOffTvfEnvButton_clicked() { openWindow(keyOffTvfWindow, ui->keyOffTvfEnvButton); }
+void ToneEditorWidget::on_keyOffTvaEnvButton_clicked() { openWindow(keyOffTvaWindow, ui->keyOffTvaEnvButton); }
+void ToneEditorWidget::on_keyOffPitchEnvButton_clicked() { openWindow(keyOffPitchWindow, ui->keyOffPitchEnvButton); }
+
+} // namespace kub::ted::gui

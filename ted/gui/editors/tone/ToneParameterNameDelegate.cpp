@@ -1,0 +1,71 @@
+#include "ToneParameterNameDelegate.h"
+
+#include <EditorSettings.h>
+#include <PsDataContainer.h>
+
+namespace kub::ted::gui {
+
+namespace PS = skpr::sysex::PS;
+
+const QList<TimbreTypeEntry> &timbreTypeTable()
+{
+    static const QList<TimbreTypeEntry> table{
+        {PS::Melody, QStringLiteral("Melody"), 0},     {PS::Drum, QStringLiteral("Drum"), 2},
+        {PS::Piano, QStringLiteral("Piano"), 1},       {PS::LMMelody, QStringLiteral("LMMelody"), 3},
+        {PS::LMPiano, QStringLiteral("LMPiano"), 4},   {PS::LayerTone, QStringLiteral("LayerTone"), 5},
+    };
+    return table;
+}
+
+ToneParameterNameDelegate::ToneParameterNameDelegate() : currentCategory_(timbreTypeTable().first().category)
+{
+    loadNameLists();
+}
+
+QStringList ToneParameterNameDelegate::items() const
+{
+    return nameLists_.value(currentCategory_);
+}
+
+QList<uint> ToneParameterNameDelegate::values() const
+{
+    return valueLists_.value(currentCategory_);
+}
+
+void ToneParameterNameDelegate::update(data::PsDataContainer *container, const data::BlockNumber &, uint)
+{
+    if (typePsId() == NoTypeParameter || !container)
+        return;
+    selectTimbreType(container->valueString(typePsId(), {}, 0).toLower());
+}
+
+void ToneParameterNameDelegate::selectTimbreType(const QString &text)
+{
+    currentCategory_ = timbreTypeTable().first().category;
+    for (const TimbreTypeEntry &entry : timbreTypeTable()) {
+        if (skpr::sysex::PsGetCategoryInfo(PS::Category(entry.category)).name.toLower() == text) {
+            currentCategory_ = entry.category;
+            return;
+        }
+    }
+}
+
+void ToneParameterNameDelegate::loadNameLists()
+{
+    for (const TimbreTypeEntry &entry : timbreTypeTable()) {
+        const int category = entry.category;
+        const auto &info = skpr::sysex::PsGetCategoryInfo(PS::Category(category));
+        QStringList names = data::loadPsList(category, data::EditorSettings::PresetList).names;
+        for (int i = 0; i < info.preset.count; ++i)
+            names << QStringLiteral("%1PresetData%2").arg(info.name).arg(i);
+        names << data::loadPsList(category, data::EditorSettings::Preset2List).names;
+        QList<uint> values;
+        values.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i)
+            values << uint(i);
+        nameLists_.insert(category, names);
+        valueLists_.insert(category, values);
+    }
+}
+
+} // namespace kub::ted::gui

@@ -1,0 +1,810 @@
+// The tone page and its sub-page against the simulated instrument, on Tone containers read from
+// its areas. The sub-page: its bindings in their order with the values read, its lists, the
+// hidden pan mode that still follows loads, the DSP window's button, the envelope knobs that stay
+// unbound, and a change that writes one parameter. The page: its bindings, the part assignment
+// in the Work stage setting, the sync part setting, the mirror to Work, the timbre-number lists
+// that follow the type, the change announcements, the envelope windows' buttons, undo and the
+// hidden "All Tone" copy group.
+
+#include "../../../../ParameterWrites.h"
+
+#include <ToneEditorWidget.h>
+#include <ToneEditorWidgetSub.h>
+
+#include <EditorPartsDial2.h>
+#include <EditorPartsMixin.h>
+#include <EditorSettings.h>
+#include <PsLookupComboBox.h>
+#include <IlluminatedSwitchButton.h>
+#include <KeyboardCommunicator.h>
+#include <PsDataContainer.h>
+#include <PsItemStringTable.h>
+#include <PsWholeSet.h>
+#include <SimulatedInstrument.h>
+#include <UndoBuffer.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDial>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace kub::ted::gui;
+using kub::ted::data::PsDataContainer;
+using platform::instrument::SimulatedInstrument;
+namespace PS = kub::skpr::sysex::PS;
+
+namespace {
+
+constexpr int kArea = 6;
+const QString kToneName = QStringLiteral("TestTone");
+
+// Values the instrument holds for the tests' Work tone, none of them a default.
+const QList<QPair<uint, int>> kSeeded{
+    {73, 3},   // TONE_TONE_STRETCH_TUNING: "Piano3"
+    {46, 1},   // TONE_TONE_KFF_KEYOFF_TOUCH_TBL
+    {44, 3},   // TONE_TONE_TVF_KEYOFF_TOUCH_TBL
+    {42, 4},   // TONE_TONE_TVA_KEYOFF_TOUCH_TBL
+    {75, 1},   // TONE_TONE_DYNAMIC_PANNING
+    {76, 0},   // TONE_TONE_DSPPAN: "Pre DSP"
+    {94, 1},   // TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF
+    {95, 1},   // TONE_TONE_ADDITIONAL_LEGATO_ONOFF
+    {96, 1},   // TONE_TONE_ADDITIONAL_MONOMODE_ONOFF
+    {93, 77},  // TONE_TONE_ADDITIONAL_PORTAMENTO_TIME
+    {41, 90},  // TONE_TONE_LEVEL
+    {49, 33},  // TONE_TONE_SYS_FX_SEND_CHO_SEND
+    {47, 20},  // TONE_TONE_KFF_RATE_KEYOFF_DEPTH
+};
+
+void seedInstrument(const QList<QPair<uint, int>> &values)
+{
+    auto *communicator = kub::ted::data::keyboardCommunicatorTed();
+    for (const auto &[psId, value] : values)
+        communicator->sendParameterValue(PS::Tone, int(psId), value, 0, kArea, {}, PS::Work);
+}
+
+// The sub-page as the root of its own tree, on the Work tone read from the instrument.
+struct SubPage {
+    std::unique_ptr<PsDataContainer> container = std::make_unique<PsDataContainer>(PS::Tone);
+    ToneEditorWidgetSub page;
+
+    SubPage()
+    {
+        // As the hosts do: set up on the busy container, then read the tone and show it.
+        container->setLocation(PS::Work, kArea);
+        page.setPsDataContainer(container.get());
+        page.reloadListsRecursively();
+        page.setupEditor();
+        container->endBusy();
+        PsReceiveAllParameters(container.get(), PS::Work, kArea);
+        page.reloadAllParts();
+    }
+    template <typename T> T *child(const QString &name) { return page.findChild<T *>(name); }
+};
+
+// The tone page as the editor form sets it up, on a tone of the given area; read from the
+// instrument when asked.
+struct TonePage {
+    std::unique_ptr<PsDataContainer> container = std::make_unique<PsDataContainer>(PS::Tone);
+    ToneEditorWidget page;
+
+    TonePage(PS::MemType memType, int number, bool read)
+    {
+        container->setLocation(memType, number);
+        page.setPsDataContainer(container.get());
+        page.reloadListsRecursively();
+        page.setupEditor();
+        container->endBusy();
+        if (read)
+            PsReceiveAllParameters(container.get(), memType, number);
+        page.reloadAllParts();
+    }
+    template <typename T> T *child(const QString &name) { return page.findChild<T *>(name); }
+};
+
+QList<ParameterWrite> partAssignments(const QList<ParameterWrite> &writes)
+{
+    QList<ParameterWrite> found;
+    for (const ParameterWrite &w : writes)
+        if (w.category == PS::Patch && w.psId == 225)
+            found << w;
+    return found;
+}
+
+QVariant &syncPartSetting()
+{
+    return kub::ted::data::EditorSettings::instance()->values[QStringLiteral("ToneSyncPart")];
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PS::MemType)
+
+class TestToneEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void subPageBindings_data();
+    void subPageBindings();
+    void subPageTexts_data();
+    void subPageTexts();
+    void stretchTuningItems();
+    void panModeHiddenButLoaded();
+    void dspWindowButton();
+    void envelopeKnobsUnbound();
+    void subPageChangeWritesOnce();
+    void keyOffDepths_data();
+    void keyOffDepths();
+    void levelTurnedAndUndone();
+
+    void pageBindings_data();
+    void pageBindings();
+    void pageTexts_data();
+    void pageTexts();
+    void partAssignment_data();
+    void partAssignment();
+    void busyReloadSendsNothing();
+    void reloadMarksTheToneChanged();
+    void syncPart();
+    void mirrorToWork_data();
+    void mirrorToWork();
+    void timbreNumberFollowsType();
+    void timbreTypeMatchedWithoutCase();
+    void timbreTypeChangeWritesBoth();
+    void lineSelectAnnounced();
+    void envelopeWindowButtons();
+    void undoAndAllToneGroup();
+
+private:
+    std::unique_ptr<SimulatedInstrument> instrument_;
+};
+
+void TestToneEditor::initTestCase()
+{
+    instrument_ = std::make_unique<SimulatedInstrument>();
+    QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
+    kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
+    seedInstrument(kSeeded);
+    const QByteArray name = kToneName.toLatin1();
+    for (int i = 0; i < name.size(); ++i)
+        kub::ted::data::keyboardCommunicatorTed()->sendParameterValue(PS::Tone, 0, name[i], i, kArea, {}, PS::Work);
+    takeParameterWrites(*instrument_);
+}
+
+void TestToneEditor::init()
+{
+    syncPartSetting().clear();
+    takeParameterWrites(*instrument_);
+}
+
+void TestToneEditor::cleanupTestCase()
+{
+    delete kub::skpr::comm::KeyboardCommunicator::instance();
+    instrument_.reset();
+}
+
+void TestToneEditor::subPageBindings_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<uint>("psId");
+
+    const char *dial = "kub::ted::gui::EditorPartsDial2";
+    const char *combo = "kub::ted::gui::EditorPartsComboBox";
+    const char *lookup = "kub::ted::gui::LookupComboBox";
+    const char *lamp = "kub::ted::gui::EditorPartsIlluminatedSwitchButton";
+    QTest::newRow("level") << 0 << dial << 41u;
+    QTest::newRow("tvfTouchSense") << 1 << dial << 4u;
+    QTest::newRow("tvaTouchSense") << 2 << dial << 5u;
+    QTest::newRow("octaveShift") << 3 << dial << 39u;
+    QTest::newRow("chorusSend") << 4 << dial << 49u;
+    QTest::newRow("reverbSend") << 5 << dial << 50u;
+    QTest::newRow("delaySend") << 6 << dial << 51u;
+    QTest::newRow("lfoVibRate") << 7 << dial << 53u;
+    QTest::newRow("lfoVibAutoDelay") << 8 << dial << 54u;
+    QTest::newRow("lfoVibAutoRise") << 9 << dial << 55u;
+    QTest::newRow("lfoVibAutoDepth") << 10 << dial << 56u;
+    QTest::newRow("lfoVibModDepth") << 11 << dial << 57u;
+    QTest::newRow("lfoVibAfterDepth") << 12 << dial << 58u;
+    QTest::newRow("tvfCutoff") << 13 << dial << 12u;
+    QTest::newRow("tvfResonance") << 14 << dial << 13u;
+    QTest::newRow("tvfEnvelopeDepth") << 15 << dial << 14u;
+    QTest::newRow("lfoAmpRate") << 16 << dial << 60u;
+    QTest::newRow("lfoAmpAutoDelay") << 17 << dial << 66u;
+    QTest::newRow("lfoAmpAutoRise") << 18 << dial << 67u;
+    QTest::newRow("lfoAmpAutoDepth") << 19 << dial << 68u;
+    QTest::newRow("lfoAmpModDepth") << 20 << dial << 69u;
+    QTest::newRow("lfoAmpAfterDepth") << 21 << dial << 70u;
+    QTest::newRow("lfoFilterAutoDelay") << 22 << dial << 61u;
+    QTest::newRow("lfoFilterAutoRise") << 23 << dial << 62u;
+    QTest::newRow("lfoFilterAutoDepth") << 24 << dial << 63u;
+    QTest::newRow("lfoFilterModDepth") << 25 << dial << 64u;
+    QTest::newRow("lfoFilterAfterDepth") << 26 << dial << 65u;
+    QTest::newRow("stretchTuning") << 27 << combo << 73u;
+    QTest::newRow("keyOnKffTouchSense") << 28 << dial << 3u;
+    QTest::newRow("keyOffKffTouchSense") << 29 << dial << 21u;
+    QTest::newRow("keyOffTvfTouchSense") << 30 << dial << 22u;
+    QTest::newRow("keyOffTvaTouchSense") << 31 << dial << 23u;
+    QTest::newRow("kffCutoff") << 32 << dial << 8u;
+    QTest::newRow("kffGain") << 33 << dial << 9u;
+    QTest::newRow("kffKeyOffDepth") << 34 << dial << 47u;
+    QTest::newRow("kffKeyOffTouchTable") << 35 << lookup << 46u;
+    QTest::newRow("tvfKeyOffDepth") << 36 << dial << 45u;
+    QTest::newRow("tvfKeyOffTouchTable") << 37 << lookup << 44u;
+    QTest::newRow("tvaKeyOffDepth") << 38 << dial << 43u;
+    QTest::newRow("tvaKeyOffTouchTable") << 39 << lookup << 42u;
+    QTest::newRow("tvfKeyOffCutoff") << 40 << dial << 30u;
+    QTest::newRow("tvfKeyOffResonance") << 41 << dial << 31u;
+    QTest::newRow("tvfKeyOffEnvelopeDepth") << 42 << dial << 32u;
+    QTest::newRow("kffKeyOffCutoff") << 43 << dial << 26u;
+    QTest::newRow("kffKeyOffGain") << 44 << dial << 27u;
+    QTest::newRow("dynamicPan") << 45 << lamp << 75u;
+    QTest::newRow("postDSP") << 46 << lamp << 76u;
+    QTest::newRow("portamento") << 47 << lamp << 94u;
+    QTest::newRow("legato") << 48 << lamp << 95u;
+    QTest::newRow("monoMode") << 49 << lamp << 96u;
+    QTest::newRow("portamentoTime") << 50 << "kub::ted::gui::SimpleFader" << 93u;
+}
+
+void TestToneEditor::subPageBindings()
+{
+    QFETCH(int, order);
+    QFETCH(QString, className);
+    QFETCH(uint, psId);
+
+    SubPage sub;
+    const QList<EditorPartsMixin *> parts = sub.page.parts();
+    QCOMPARE(parts.size(), 51);
+    QWidget *widget = parts.at(order)->widget();
+    QCOMPARE(widget->objectName(), QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
+    QCOMPARE(EditorWidgetBase::partPsId(widget), psId);
+    QCOMPARE(EditorWidgetBase::partPsBlock(widget), kub::skpr::sysex::BlockNumber());
+    QCOMPARE(EditorWidgetBase::partPsIndex(widget), 0u);
+
+    // It shows the value read from the instrument; the seeded ones are not the default.
+    const auto seeded = std::find_if(kSeeded.cbegin(), kSeeded.cend(), [&](auto &p) { return p.first == psId; });
+    if (seeded != kSeeded.cend()) {
+        QCOMPARE(sub.container->value(psId, {}, 0), uint(seeded->second));
+        QVERIFY(sub.container->value(psId, {}, 0) != sub.container->defaultValue(sub.container->key(psId, {}, 0)));
+    }
+    QCOMPARE(parts.at(order)->valueString(), sub.container->valueString(psId, {}, 0));
+}
+
+void TestToneEditor::subPageTexts_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("resonance") << "tvfResonanceLabel" << "Reso\nnance";
+    QTest::newRow("stretch") << "lineSelectLabel_2" << "Stretch Tuning";
+    QTest::newRow("dsp button") << "dspEditButton" << "DSP EDIT";
+    QTest::newRow("post dsp") << "postDSP" << "Post DSP";
+    QTest::newRow("portamento") << "portamento" << "Enable";
+    QTest::newRow("key-off touch sense") << "keyOffTvaTouchSenseLabel" << "Touch\nSense";
+    QTest::newRow("release group") << "tvaReleaseGroup" << "Release";
+    QTest::newRow("key-off group") << "groupBoxKFFKeyOff" << "KeyOff (Develop)";
+}
+
+void TestToneEditor::subPageTexts()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, text);
+
+    SubPage sub;
+    QObject *found = sub.page.findChild<QObject *>(object);
+    QVERIFY(found);
+    if (auto *group = qobject_cast<QGroupBox *>(found))
+        QCOMPARE(group->title(), text);
+    else
+        QCOMPARE(found->property("text").toString(), text);
+}
+
+void TestToneEditor::stretchTuningItems()
+{
+    SubPage sub;
+    auto *box = sub.child<QComboBox>("stretchTuning");
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    QCOMPARE(items, QStringList({"OFF", "Piano1", "Piano2", "Piano3", "Piano4", "Piano5", "E.Piano1", "E.Piano2"}));
+    QCOMPARE(box->currentText(), QStringLiteral("Piano3"));
+}
+
+void TestToneEditor::panModeHiddenButLoaded()
+{
+    SubPage sub;
+    sub.page.show();
+    auto *group = sub.child<QGroupBox>("groupBoxPanMode");
+    auto *dynamicPan = sub.child<kub::IlluminatedSwitchButton>("dynamicPan");
+    QVERIFY(!group->isVisible());
+    QVERIFY(dynamicPan->state());
+
+    // A load (here: values stored without the page) reaches the hidden switches on the next reload.
+    sub.container->setValue(0, 75, {}, 0, false);
+    sub.container->setValue(1, 76, {}, 0, false);
+    sub.page.reloadAllParts();
+    QVERIFY(!group->isVisible());
+    QVERIFY(!dynamicPan->state());
+    QVERIFY(sub.child<kub::IlluminatedSwitchButton>("postDSP")->state());
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+}
+
+void TestToneEditor::dspWindowButton()
+{
+    SubPage sub;
+    sub.page.show();
+    auto *button = sub.child<QPushButton>("dspEditButton");
+    QWidget *window = sub.page.childEditors().value(0);
+    QVERIFY(window);
+    QVERIFY(window->isWindow());
+    QVERIFY(!window->isVisible());
+    QVERIFY(button->isEnabled());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(window->isVisible());
+    QVERIFY(!button->isEnabled());
+
+    window->close();
+    QVERIFY(!window->isVisible());
+    QVERIFY(button->isEnabled());
+}
+
+void TestToneEditor::envelopeKnobsUnbound()
+{
+    SubPage sub;
+    const QStringList knobs{"pitchAttackTime", "pitchAttackLevel", "pitchReleaseTime", "pitchReleaseLevel",
+                            "filterAttackTime", "filterDecayTime", "filterReleaseTime", "filterInitLevel",
+                            "filterAttackLevel", "filterDecayLevel", "filterReleaseLevel", "ampAttackTime",
+                            "ampDecayTime", "ampReleaseTime", "ampInitLevel", "ampAttackLevel", "ampDecayLevel"};
+    const QMap<QString, QString> before = sub.container->data();
+    for (const QString &name : knobs) {
+        auto *knob = sub.child<QDial>(name);
+        QVERIFY2(knob, qPrintable(name));
+        knob->setValue(knob->value() + 5);
+    }
+    QCOMPARE(sub.container->data(), before);
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+    QCOMPARE(sub.page.undoBuffer()->items().size(), 1); // the null item alone
+}
+
+void TestToneEditor::subPageChangeWritesOnce()
+{
+    SubPage sub;
+    sub.page.show();
+    QTest::mouseClick(sub.child<QAbstractButton>("legato"), Qt::LeftButton);
+
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].category, int(PS::Tone));
+    QCOMPARE(writes[0].memType, int(PS::Work));
+    QCOMPARE(writes[0].number, kArea);
+    QCOMPARE(writes[0].psId, 95);
+    QCOMPARE(writes[0].value, 0);
+    QCOMPARE(sub.container->value(95, {}, 0), 0u);
+    // Put the instrument back for the cases after this one.
+    seedInstrument({{95, 1}});
+    takeParameterWrites(*instrument_);
+}
+
+void TestToneEditor::keyOffDepths_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("shown"); // TVF, TVA, KFF
+
+    QTest::newRow("default 127") << "127" << QStringList{"127", "127", "63"};
+    QTest::newRow("0") << "0" << QStringList{"0", "0", "-64"};
+}
+
+void TestToneEditor::keyOffDepths()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, shown);
+
+    SubPage sub;
+    const QList<QPair<uint, const char *>> depths{{45, "tvfKeyOffDepth"}, {43, "tvaKeyOffDepth"}, {47, "kffKeyOffDepth"}};
+    for (const auto &[psId, name] : depths)
+        sub.container->setValueString(stored, psId, {}, 0, false);
+    sub.page.reloadAllParts();
+    QStringList texts;
+    QList<int> centres;
+    for (const auto &[psId, name] : depths) {
+        auto *dial = sub.child<EditorPartsDial2>(name);
+        texts << dial->valueText(dial->value());
+        centres << dial->centerValue();
+    }
+    QCOMPARE(texts, shown);
+    QCOMPARE(centres.mid(0, 2), QList<int>({0, 0}));
+    QVERIFY(centres[2] != 0);
+}
+
+void TestToneEditor::levelTurnedAndUndone()
+{
+    SubPage sub;
+    auto *level = sub.child<EditorPartsDial2>("level");
+    QCOMPARE(level->value(), 90);
+    QTest::keyClick(level, Qt::Key_Up);
+    QCOMPARE(level->value(), 91);
+
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].psId, 41);
+    QCOMPARE(writes[0].value, 91);
+    bool ok = false;
+    auto *communicator = kub::ted::data::keyboardCommunicatorTed();
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 41, 0, kArea, {}, PS::Work, &ok), 91);
+
+    sub.page.undoCurrentData();
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 41, 0, kArea, {}, PS::Work, &ok), 90);
+    QVERIFY(ok);
+    QCOMPARE(level->value(), 90);
+}
+
+// The page ----------------------------------------------------------------------------------
+
+void TestToneEditor::pageBindings_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<uint>("psId");
+
+    const char *check = "kub::ted::gui::EditorPartsCheckBox";
+    const char *dial = "kub::ted::gui::EditorPartsDial2";
+    const char *combo = "kub::ted::gui::EditorPartsComboBox";
+    const char *lookup = "kub::ted::gui::LookupComboBox";
+    QTest::newRow("name") << 0 << "kub::ted::gui::DataNameLineEdit" << 0u;
+    QTest::newRow("sysFxOverride") << 1 << check << 48u;
+    QTest::newRow("keyOnTimbreType") << 2 << combo << 1u;
+    QTest::newRow("keyOnTimbreNumber") << 3 << "kub::ted::gui::PsLookupComboBox" << 2u;
+    QTest::newRow("keyOffTimbreType") << 4 << combo << 19u;
+    QTest::newRow("keyOffTimbreNumber") << 5 << "kub::ted::gui::PsLookupComboBox" << 20u;
+    QTest::newRow("pronounceKeyOff") << 6 << check << 37u;
+    QTest::newRow("keyOffVelocitySelector") << 7 << dial << 38u;
+    QTest::newRow("hammerResponseEnable") << 8 << check << 81u;
+    QTest::newRow("hammerResponseTable") << 9 << dial << 82u;
+    QTest::newRow("hammerResponseTouchTable") << 10 << lookup << 83u;
+    QTest::newRow("lidSimulatorEnable") << 11 << check << 84u;
+    QTest::newRow("lidSimulatorTable") << 12 << dial << 85u;
+    QTest::newRow("lidSimulatorDepth") << 13 << dial << 86u;
+    QTest::newRow("damperResonanceEnable") << 14 << check << 88u;
+    QTest::newRow("damperResonanceDepth") << 15 << dial << 90u;
+    QTest::newRow("damperResonanceNoiseEnable") << 16 << check << 92u;
+    QTest::newRow("stringResonanceEnable") << 17 << check << 89u;
+    QTest::newRow("stringResonanceDepth") << 18 << dial << 91u;
+    QTest::newRow("ResonatorNumber") << 19 << dial << 87u;
+    QTest::newRow("exttblNum") << 20 << dial << 71u;
+    QTest::newRow("exttblType") << 21 << dial << 72u;
+}
+
+void TestToneEditor::pageBindings()
+{
+    QFETCH(int, order);
+    QFETCH(QString, className);
+    QFETCH(uint, psId);
+
+    TonePage tone(PS::Work, kArea, true);
+    const QList<EditorPartsMixin *> parts = tone.page.parts();
+    QCOMPARE(parts.size(), 22);
+    QWidget *widget = parts.at(order)->widget();
+    QCOMPARE(widget->objectName(), QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
+    QCOMPARE(EditorWidgetBase::partPsId(widget), psId);
+    QCOMPARE(EditorWidgetBase::partPsBlock(widget), kub::skpr::sysex::BlockNumber());
+    // The name is one character per element.
+    if (psId == 0)
+        QCOMPARE(parts.at(order)->valueString(), kToneName);
+    else // a dial shows the number of an item
+        QCOMPARE(tone.container->valueFromString(parts.at(order)->valueString(), psId, {}, 0),
+                 tone.container->value(psId, {}, 0));
+    // The sub-page follows the page's own parts, the windows first.
+    QCOMPARE(tone.page.childEditors().size(), 9);
+    QVERIFY(qobject_cast<ToneEditorWidgetSub *>(tone.page.childEditors().last()));
+}
+
+void TestToneEditor::pageTexts_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("velocity note") << "label_2" << "      0: Off 1: On 2: Both";
+    QTest::newRow("sync part") << "label_50" << "Sync\nPart";
+    QTest::newRow("noise enable") << "sysFxOverrideLabel_8" << "Noise \nEnable";
+    QTest::newRow("send to work") << "pronounceKeyOffLabel_2" << "Send Data to Work Data";
+    QTest::newRow("timbre number") << "timbreNumberLabel_2" << "Timbre #";
+    QTest::newRow("develop") << "developGroupBox" << "Develop Parameter";
+    QTest::newRow("publish") << "groupBox_8" << "Publish Parameter";
+    QTest::newRow("key-off pitch") << "keyOffPitchEnvButton" << "Pitch";
+}
+
+void TestToneEditor::pageTexts()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, text);
+
+    TonePage tone(PS::Work, kArea, false);
+    QObject *found = tone.page.findChild<QObject *>(object);
+    QVERIFY(found);
+    if (auto *group = qobject_cast<QGroupBox *>(found))
+        QCOMPARE(group->title(), text);
+    else
+        QCOMPARE(found->property("text").toString(), text);
+    QVERIFY(tone.child<QCheckBox>("sendDataToWork")->isChecked());
+}
+
+void TestToneEditor::partAssignment_data()
+{
+    QTest::addColumn<PS::MemType>("memType");
+    QTest::addColumn<int>("area");
+    QTest::addColumn<int>("syncIndex");
+    QTest::addColumn<int>("toneNumber");
+
+    QTest::newRow("work 5, part 3") << PS::Work << 5 << 2 << 885;
+    QTest::newRow("preset2 0") << PS::Preset2 << 0 << 0 << 720;
+    QTest::newRow("preset 12, part 16") << PS::Preset << 12 << 15 << 12;
+    QTest::newRow("user 5") << PS::User << 5 << 0 << 375;
+}
+
+void TestToneEditor::partAssignment()
+{
+    QFETCH(PS::MemType, memType);
+    QFETCH(int, area);
+    QFETCH(int, syncIndex);
+    QFETCH(int, toneNumber);
+
+    syncPartSetting() = syncIndex;
+    TonePage tone(memType, area, false);
+    const QList<ParameterWrite> assigned = partAssignments(takeParameterWrites(*instrument_));
+    QCOMPARE(assigned.size(), 1);
+    QCOMPARE(assigned[0].memType, int(PS::Work));
+    QCOMPARE(assigned[0].number, 0);
+    QCOMPARE(assigned[0].blocks.value(0), quint16(syncIndex));
+    QCOMPARE(assigned[0].index, 0);
+    QCOMPARE(assigned[0].value, toneNumber);
+    // The simulator keeps it in its Work stage setting.
+    bool ok = false;
+    QCOMPARE(kub::ted::data::keyboardCommunicatorTed()->requestParameterValue(
+                 PS::Patch, 225, 0, 0, {quint16(syncIndex)}, PS::Work, &ok),
+             toneNumber);
+    QVERIFY(ok);
+}
+
+void TestToneEditor::busyReloadSendsNothing()
+{
+    TonePage tone(PS::Work, kArea, false);
+    tone.container->setValueString(QStringLiteral("0"), 74, {}, 0, false);
+    takeParameterWrites(*instrument_);
+    tone.container->beginBusy();
+    tone.page.reloadAllParts();
+    tone.container->endBusy();
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+    QCOMPARE(tone.container->valueString(74, {}, 0), QStringLiteral("0"));
+}
+
+void TestToneEditor::reloadMarksTheToneChanged()
+{
+    TonePage tone(PS::Work, kArea, false);
+    tone.container->setValueString(QStringLiteral("0"), 74, {}, 0, false);
+    takeParameterWrites(*instrument_);
+    QSignalSpy changes(&tone.page, SIGNAL(parameterChanged(uint,QString)));
+
+    tone.page.reloadAllParts();
+    QCOMPARE(tone.container->valueString(74, {}, 0), QStringLiteral("1"));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0][0].toUInt(), 74u);
+    QCOMPARE(changes[0][1].toString(), QStringLiteral("1"));
+    // Only the part assignment goes out.
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].psId, 225);
+}
+
+void TestToneEditor::syncPart()
+{
+    {
+        TonePage tone(PS::Work, kArea, false);
+        auto *box = tone.child<QComboBox>("syncPartCombobox");
+        QCOMPARE(box->count(), 16);
+        QCOMPARE(box->currentText(), QStringLiteral("1"));
+        box->setCurrentIndex(15);
+        QCOMPARE(syncPartSetting().toInt(), 15);
+    }
+    TonePage later(PS::Work, kArea, false);
+    auto *box = later.child<QComboBox>("syncPartCombobox");
+    QCOMPARE(box->currentText(), QStringLiteral("16"));
+    syncPartSetting() = 3; // not what is shown: choosing the shown part must leave it
+    box->setCurrentIndex(15);
+    QCOMPARE(syncPartSetting().toInt(), 3);
+}
+
+void TestToneEditor::mirrorToWork_data()
+{
+    QTest::addColumn<PS::MemType>("memType");
+    QTest::addColumn<bool>("mirror");
+    QTest::addColumn<int>("writeCount");
+
+    QTest::newRow("preset, unchecked") << PS::Preset << false << 1;
+    QTest::newRow("preset, checked") << PS::Preset << true << 2;
+    QTest::newRow("preset2, checked") << PS::Preset2 << true << 2;
+    QTest::newRow("user, checked") << PS::User << true << 1;
+    QTest::newRow("work, checked") << PS::Work << true << 1;
+}
+
+void TestToneEditor::mirrorToWork()
+{
+    QFETCH(PS::MemType, memType);
+    QFETCH(bool, mirror);
+    QFETCH(int, writeCount);
+
+    constexpr int kToneArea = 4;
+    TonePage tone(memType, kToneArea, false);
+    tone.child<QCheckBox>("sendDataToWork")->setChecked(mirror);
+    takeParameterWrites(*instrument_);
+
+    tone.child<QCheckBox>("pronounceKeyOff")->click();
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), writeCount);
+    QCOMPARE(writes[0].memType, int(memType));
+    QCOMPARE(writes[0].number, kToneArea);
+    QCOMPARE(writes[0].psId, 37);
+    if (writeCount == 2) {
+        QCOMPARE(writes[1].category, int(PS::Tone));
+        QCOMPARE(writes[1].memType, int(PS::Work));
+        QCOMPARE(writes[1].number, 0);
+        QCOMPARE(writes[1].psId, 37);
+        QCOMPARE(writes[1].value, writes[0].value);
+    }
+
+    // A send of another category that reaches the page is never mirrored.
+    emit tone.container->sent(PS::Patch, 225, {}, 0);
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+}
+
+void TestToneEditor::timbreNumberFollowsType()
+{
+    TonePage tone(PS::Work, kArea, false);
+    tone.container->setValueString(QStringLiteral("Drum"), 1, {}, 0, false);
+    tone.page.reloadAllParts();
+    auto *number = tone.child<PsLookupComboBox>("keyOnTimbreNumber");
+    QCOMPARE(tone.child<QComboBox>("keyOnTimbreType")->currentText(), QStringLiteral("Drum"));
+
+    // The settings name no list files here: each list reads "/ERROR".
+    const int presets = kub::skpr::sysex::PsGetCategoryInfo(PS::Drum).preset.count;
+    QStringList expected{QStringLiteral("/ERROR")};
+    for (int i = 0; i < presets; ++i)
+        expected << QStringLiteral("DrumPresetData%1").arg(i);
+    expected << QStringLiteral("/ERROR");
+    QStringList items;
+    for (int i = 0; i < number->count(); ++i)
+        items << number->itemText(i);
+    QCOMPARE(items, expected);
+    QCOMPARE(number->category, int(PS::Drum));
+
+    QSignalSpy asked(&tone.page, SIGNAL(otherEditorRequired(int,QString)));
+    number->setCurrentIndex(2);
+    number->onTrigger();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0][0].toInt(), int(PS::Drum));
+    QCOMPARE(asked[0][1].toString(), QStringLiteral("DrumPresetData1"));
+    // The key-off box asks too.
+    tone.child<PsLookupComboBox>("keyOffTimbreNumber")->onTrigger();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1][0].toInt(), int(PS::Melody));
+}
+
+void TestToneEditor::timbreTypeMatchedWithoutCase()
+{
+    TonePage tone(PS::Work, kArea, false);
+    auto *number = tone.child<PsLookupComboBox>("keyOnTimbreNumber");
+    const int categoryBefore = number->category;
+    tone.container->setValueString(QStringLiteral("layertone"), 1, {}, 0, false);
+    tone.page.reloadKeyOnTimbreNumberWidget(QStringLiteral("layertone"));
+
+    const int presets = kub::skpr::sysex::PsGetCategoryInfo(PS::LayerTone).preset.count;
+    QCOMPARE(number->count(), presets + 2);
+    if (presets > 0)
+        QCOMPARE(number->itemText(1), QStringLiteral("LayerTonePresetData0"));
+    QCOMPARE(number->category, categoryBefore);
+}
+
+void TestToneEditor::timbreTypeChangeWritesBoth()
+{
+    TonePage tone(PS::Work, kArea, true);
+    takeParameterWrites(*instrument_);
+    tone.child<QComboBox>("keyOnTimbreType")->setCurrentText(QStringLiteral("Piano"));
+
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QStringList written;
+    for (const ParameterWrite &w : writes)
+        written << QString::number(w.psId);
+    QVERIFY2(written.contains("1") && written.contains("2"), qPrintable(written.join(',')));
+    bool ok = false;
+    auto *communicator = kub::ted::data::keyboardCommunicatorTed();
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 1, 0, kArea, {}, PS::Work, &ok), 1); // Piano
+    QVERIFY(ok);
+    QCOMPARE(uint(communicator->requestParameterValue(PS::Tone, 2, 0, kArea, {}, PS::Work, &ok)),
+             tone.container->value(2, {}, 0));
+    QCOMPARE(tone.child<PsLookupComboBox>("keyOnTimbreNumber")->category, int(PS::Piano));
+    // Put the instrument back for the cases after this one.
+    seedInstrument({{1, 0}, {2, 0}});
+}
+
+void TestToneEditor::lineSelectAnnounced()
+{
+    TonePage tone(PS::Work, kArea, false);
+    tone.container->setValueString(QStringLiteral("1"), 40, {}, 0, false);
+    QSignalSpy line(&tone.page, SIGNAL(dspLineSelectChanged(bool)));
+    QSignalSpy others(&tone.page, SIGNAL(parameterChanged(uint,QString)));
+
+    tone.container->setValueString(QStringLiteral("0"), 40, {}, 0, false);
+    QCOMPARE(line.size(), 1);
+    QCOMPARE(line[0][0].toBool(), false);
+    QCOMPARE(others.size(), 0);
+
+    // Another category's change is not announced.
+    emit tone.container->changed(PS::Patch, 41, {}, 0);
+    QCOMPARE(others.size(), 0);
+}
+
+void TestToneEditor::envelopeWindowButtons()
+{
+    TonePage tone(PS::Work, kArea, false);
+    tone.page.show();
+    for (const char *name : {"kffEnvButton", "tvaEnvButton", "pitchEnvButton", "tvfEnvButton", "keyOffKffEnvButton",
+                             "keyOffTvaEnvButton", "keyOffPitchEnvButton", "keyOffTvfEnvButton"}) {
+        auto *button = tone.child<QPushButton>(name);
+        QVERIFY2(button->isEnabled(), name);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(!button->isEnabled(), name);
+        const QList<EditorWidgetBase *> windows = tone.page.childEditors().mid(0, 8);
+        auto open = std::find_if(windows.cbegin(), windows.cend(), [](QWidget *w) { return w->isVisible(); });
+        QVERIFY2(open != windows.cend(), name);
+        (*open)->close();
+        QVERIFY2(button->isEnabled(), name);
+        QVERIFY(std::none_of(windows.cbegin(), windows.cend(), [](QWidget *w) { return w->isVisible(); }));
+    }
+}
+
+void TestToneEditor::undoAndAllToneGroup()
+{
+    TonePage tone(PS::Work, kArea, true);
+    auto *box = tone.child<QCheckBox>("sysFxOverride");
+    const bool before = box->isChecked();
+
+    // Copied through the hidden group, changed, pasted back.
+    QAction *shared = tone.page.addContextAction({}, nullptr, nullptr);
+    QCOMPARE(shared->property("CopyDataKey").toString(), QStringLiteral("All Tone"));
+    QVERIFY(connect(shared, SIGNAL(triggered()), &tone.page, SLOT(copyData())));
+    shared->trigger();
+    disconnect(shared, nullptr, &tone.page, nullptr);
+
+    box->click();
+    takeParameterWrites(*instrument_);
+    bool ok = false;
+    auto *communicator = kub::ted::data::keyboardCommunicatorTed();
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 48, 0, kArea, {}, PS::Work, &ok), int(!before));
+
+    tone.page.undoCurrentData();
+    QCOMPARE(box->isChecked(), before);
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 48, 0, kArea, {}, PS::Work, &ok), int(before));
+
+    tone.page.redoCurrentData();
+    QCOMPARE(box->isChecked(), !before);
+    tone.page.pasteByKey(QStringLiteral("All Tone"));
+    QCOMPARE(box->isChecked(), before);
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 48, 0, kArea, {}, PS::Work, &ok), int(before));
+}
+
+QTEST_MAIN(TestToneEditor)
+#include "tst_toneeditor.moc"

@@ -1,0 +1,72 @@
+#include "ToneHostPage.h"
+
+#include <ToneEditorWidget.h>
+
+#include <PsDataContainer.h>
+#include <PsWholeSet.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kub::ted::gui {
+
+namespace PS = skpr::sysex::PS;
+
+namespace {
+constexpr int kPresetTone = 12;
+} // namespace
+
+ToneHostPage::ToneHostPage(QWidget *parent)
+    : EditorWidgetBase(parent), preset_(std::make_unique<data::PsDataContainer>(PS::Tone))
+{
+    preset_->setLocation(PS::Preset, kPresetTone);
+}
+
+ToneHostPage::~ToneHostPage() = default;
+
+int ToneHostPage::category() const
+{
+    return PS::Tone;
+}
+
+void ToneHostPage::setupEditor()
+{
+    tone_ = new ToneEditorWidget(this);
+    tone_->setPsDataContainer(preset_.get());
+    tone_->reloadListsRecursively();
+    tone_->setupEditor();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tone_);
+    QTimer::singleShot(0, this, [this] { loadFromInstrument(); });
+}
+
+QSize ToneHostPage::sizeHint() const
+{
+    const auto *area = tone_ ? tone_->findChild<QScrollArea *>(QStringLiteral("scrollArea"), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!area || !area->widget())
+        return EditorWidgetBase::sizeHint();
+    const QSize screen = QApplication::primaryScreen()->availableSize() - QSize(20, 40);
+    return (area->widget()->sizeHint() + QSize(12, 12)).boundedTo(screen);
+}
+
+void ToneHostPage::loadFromInstrument()
+{
+    preset_->endBusy();
+    data::PsReceiveAllParameters(preset_.get(), PS::Preset, kPresetTone);
+    tone_->reloadAllParts();
+    // The sub-page's size reaches the form's layout only once shown: size the host's window now.
+    window()->resize(sizeHint() + QSize(4, 4));
+    // EDITORHOST_TONE=right shows the form's right edge, which a screen of 1280 pixels cannot
+    // show together with its left edge.
+    if (qEnvironmentVariable("EDITORHOST_TONE") == QLatin1String("right")) {
+        auto *area = tone_->findChild<QScrollArea *>(QStringLiteral("scrollArea"), Qt::FindDirectChildrenOnly);
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    }
+}
+
+} // namespace kub::ted::gui
