@@ -19,7 +19,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -69,8 +68,7 @@ struct Session {
     SimulatedConnection simulated;
     ted::data::PsDataContainer container{PS::Tone};
     std::unique_ptr<DialPage> page = std::make_unique<DialPage>();
-    std::atomic<Clock::rep> sentAt{0};
-    std::atomic<int> sent{0};
+    OutputPortWatch port{simulated.communicator};
     std::vector<double> moveSeconds; // every move of every drag
     int drags = 0;
     int dragsWithOneItem = 0;
@@ -82,13 +80,6 @@ struct Session {
         page->setupEditor();
         page->reloadAllParts();
         container.endBusy();
-        QObject::connect(simulated.communicator->deviceHandler(), &skpr::midi::DeviceHandler::sent,
-                         simulated.communicator,
-                         [this](const QByteArray &) {
-                             sentAt = Clock::now().time_since_epoch().count();
-                             ++sent;
-                         },
-                         Qt::DirectConnection);
     }
 
     // Every drag starts from the same value, stored and sent, with an empty history.
@@ -132,16 +123,16 @@ void BM_DialDragMoveToOutputPort(benchmark::State &state)
     sendMouse(dial, QEvent::MouseButtonPress, kPressY);
     int y = kPressY;
     for (auto _ : state) {
-        s.sentAt = 0;
+        s.port.sentAt = 0;
         const auto start = Clock::now();
         sendMouse(dial, QEvent::MouseMove, --y);
-        while (s.sentAt == 0) {
+        while (s.port.sentAt == 0) {
             if (Clock::now() - start > std::chrono::seconds(1)) {
                 state.SkipWithError("the move sent nothing");
                 break;
             }
         }
-        const auto elapsed = Clock::time_point(Clock::duration(s.sentAt.load())) - start;
+        const auto elapsed = s.port.lastSent() - start;
         const double seconds = std::chrono::duration<double>(elapsed).count();
         state.SetIterationTime(seconds);
         s.moveSeconds.push_back(seconds);
