@@ -8,6 +8,9 @@
 #include <KeyboardInfo.h>
 #include <SimulatedInstrument.h>
 
+#include <atomic>
+#include <chrono>
+
 struct SimulatedConnection {
     platform::instrument::SimulatedInstrument instrument;
     kub::skpr::comm::KeyboardCommunicator *communicator = kub::skpr::comm::KeyboardCommunicator::instance();
@@ -21,4 +24,23 @@ struct SimulatedConnection {
         QString model = QStringLiteral("QN-4T");
         kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
     }
+};
+
+// The moment the last message left the communicator's output port, and how many did: the end
+// of a measurement from a user's action to the instrument.
+struct OutputPortWatch {
+    using Clock = std::chrono::steady_clock;
+    std::atomic<Clock::rep> sentAt{0};
+    std::atomic<int> sent{0};
+
+    explicit OutputPortWatch(kub::skpr::comm::KeyboardCommunicator *communicator)
+    {
+        QObject::connect(communicator->deviceHandler(), &kub::skpr::midi::DeviceHandler::sent, communicator,
+                         [this](const QByteArray &) {
+                             sentAt = Clock::now().time_since_epoch().count();
+                             ++sent;
+                         },
+                         Qt::DirectConnection);
+    }
+    Clock::time_point lastSent() const { return Clock::time_point(Clock::duration(sentAt.load())); }
 };

@@ -16,7 +16,6 @@
 
 #include <QGridLayout>
 
-#include <atomic>
 #include <chrono>
 
 using namespace kub;
@@ -100,19 +99,8 @@ struct ToggledCheckBox {
     SimulatedConnection simulated;
     LivePage live{1, 0};
     EditorPartsCheckBox *box = live.page.checkBoxes.first();
-    std::atomic<Clock::rep> sentAt{0};
-    std::atomic<int> sent{0};
+    OutputPortWatch port{simulated.communicator};
 
-    ToggledCheckBox()
-    {
-        QObject::connect(simulated.communicator->deviceHandler(), &skpr::midi::DeviceHandler::sent,
-                         simulated.communicator,
-                         [this](const QByteArray &) {
-                             sentAt = Clock::now().time_since_epoch().count();
-                             ++sent;
-                         },
-                         Qt::DirectConnection);
-    }
     ~ToggledCheckBox() { simulated.communicator->closeDevice(); }
 };
 
@@ -124,12 +112,12 @@ void BM_CheckBoxToggleToOutputPort(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        t.sentAt = 0;
+        t.port.sentAt = 0;
         const auto start = Clock::now();
         t.box->click();
-        while (t.sentAt == 0) {
+        while (t.port.sentAt == 0) {
         }
-        const auto elapsed = Clock::time_point(Clock::duration(t.sentAt.load())) - start;
+        const auto elapsed = t.port.lastSent() - start;
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
     }
 }
@@ -150,12 +138,12 @@ void BM_CheckBoxToggleChangePath(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        const int sentBefore = t.sent;
+        const int sentBefore = t.port.sent;
         const auto start = Clock::now();
         t.box->click();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         // Not timed: the write leaves before the next click, so no queue builds up.
-        while (t.sent == sentBefore) {
+        while (t.port.sent == sentBefore) {
         }
     }
 }

@@ -108,6 +108,15 @@ QList<int> elementRange()
     return all;
 }
 
+// The name the simulated instrument holds for the pages' tone (Work tone 2).
+QString instrumentName(SimulatedInstrument &instrument)
+{
+    QString name;
+    for (int i = 0; i < kLength; ++i)
+        name += QChar(instrument.value(PS::Tone, PS::Work, 2, int(kName), {}, i));
+    return name;
+}
+
 QList<bool> lastOnly()
 {
     QList<bool> flags(kLength, false);
@@ -285,6 +294,19 @@ void TestLineEdit::oneUndoStepWithThePreviousName()
     QCOMPARE(item->entries().first().oldValue, QStringLiteral("TONE 1          "));
     QCOMPARE(item->entries().first().newValue, QStringLiteral("Bright          "));
     takeParameterWrites(*instrument_);
+    QCOMPARE(instrumentName(*instrument_), QStringLiteral("Bright          "));
+
+    // One undo brings the whole previous name back, here and on the instrument; a redo the new one.
+    p.page.undoCurrentData();
+    QCOMPARE(p.storedName(), QStringLiteral("TONE 1          "));
+    QCOMPARE(p.field->text(), QStringLiteral("TONE 1"));
+    QCOMPARE(takeParameterWrites(*instrument_).size(), kLength);
+    QCOMPARE(instrumentName(*instrument_), QStringLiteral("TONE 1          "));
+
+    p.page.redoCurrentData();
+    QCOMPARE(p.storedName(), QStringLiteral("Bright          "));
+    QCOMPARE(takeParameterWrites(*instrument_).size(), kLength);
+    QCOMPARE(instrumentName(*instrument_), QStringLiteral("Bright          "));
 }
 
 void TestLineEdit::nameWrittenWhole()
