@@ -1,4 +1,5 @@
 #include "SimpleFader.h"
+#include "SliderPartValues.h"
 
 #include "ui_SimpleFader.h"
 
@@ -126,12 +127,7 @@ void SimpleFader::setParameterAttrib(const PsParameterAttrib *attrib)
 
 int SimpleFader::valueDistance(const QString &from, const QString &to) const
 {
-    bool ok = false;
-    const int f = from.toInt(&ok);
-    if (!ok)
-        return 0;
-    const qint64 distance = qint64(to.toInt()) - f;
-    return int(std::clamp<qint64>(distance, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return integerValueDistance(from, to);
 }
 
 QString SimpleFader::steppedValue(const QString &value, int steps) const

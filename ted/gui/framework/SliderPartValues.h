@@ -1,6 +1,6 @@
 #pragma once
 
-// Value texts of the parts that are Qt sliders (the slider and the dials): signed decimal numbers.
+// Value texts of the numeric parts (the slider, the dials, the fader's steps): signed decimal numbers.
 
 #include <QString>
 
