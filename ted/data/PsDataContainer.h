@@ -124,6 +124,27 @@ public:
     void beginBusy();
     void endBusy();
     bool isBusy() const;
+    // Holds a container busy for a scope (none when given none), so that controls set by the
+    // program write nothing back.
+    class BusyScope
+    {
+    public:
+        explicit BusyScope(PsDataContainer *container) : container_(container)
+        {
+            if (container_)
+                container_->beginBusy();
+        }
+        ~BusyScope()
+        {
+            if (container_)
+                container_->endBusy();
+        }
+        BusyScope(const BusyScope &) = delete;
+        BusyScope &operator=(const BusyScope &) = delete;
+
+    private:
+        PsDataContainer *container_;
+    };
     void setLoading(bool loading);
     // Every write to this container is repeated on the linked one, which it does not own.
     void addLinkedContainer(PsDataContainer *container);

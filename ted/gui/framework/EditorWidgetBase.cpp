@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVariantList>
 #include <QWheelEvent>
@@ -29,18 +30,6 @@ using data::PsDataContainer;
 namespace {
 
 // Holds a container busy for a scope, also when a part throws.
-class BusyScope
-{
-public:
-    explicit BusyScope(PsDataContainer *container) : container_(container) { container_->beginBusy(); }
-    ~BusyScope() { container_->endBusy(); }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    PsDataContainer *container_;
-};
-
 // The catalog's record of a parameter, or the one registered for the key in its place.
 void giveParameterAttrib(EditorPartsMixin *part, int category, uint psId, const QString &key)
 {
@@ -234,7 +223,7 @@ void EditorWidgetBase::reloadAllParts()
 {
     if (isReloadLocked() || !hasContainer())
         return;
-    BusyScope busy(container_);
+    PsDataContainer::BusyScope busy(container_);
     for (EditorPartsMixin *part : std::as_const(parts_))
         reloadWidget(part);
     for (EditorWidgetBase *child : std::as_const(childEditors_))
@@ -245,7 +234,7 @@ void EditorWidgetBase::reloadPartIfRegistered(EditorPartsMixin *part)
 {
     if (isReloadLocked() || !hasContainer())
         return;
-    BusyScope busy(container_);
+    PsDataContainer::BusyScope busy(container_);
     if (parts_.contains(part))
         reloadWidget(part);
 }
@@ -254,7 +243,7 @@ void EditorWidgetBase::reloadPartsByKey(const QString &key)
 {
     if (isReloadLocked() || !hasContainer())
         return;
-    BusyScope busy(container_);
+    PsDataContainer::BusyScope busy(container_);
     for (EditorPartsMixin *part : std::as_const(parts_)) {
         if (psDataKey(part->widget()) == key)
             reloadWidget(part);
@@ -268,7 +257,7 @@ void EditorWidgetBase::reloadListsRecursively()
     if (!hasContainer())
         return;
     {
-        BusyScope busy(container_);
+        PsDataContainer::BusyScope busy(container_);
         reloadLists();
         for (EditorPartsMixin *part : std::as_const(parts_))
             setPartItemList(part);
@@ -461,6 +450,13 @@ void EditorWidgetBase::resetWidgetTabPosition()
 void EditorWidgetBase::adjustMinimumHeight(QWidget *widget)
 {
     widget->setMinimumHeight(widget->minimumSizeHint().height());
+}
+
+void EditorWidgetBase::placeInContainer(QWidget *container, QWidget *child)
+{
+    auto *layout = new QHBoxLayout(container);
+    layout->addWidget(child);
+    container->setContentsMargins(0, 0, 0, 0);
 }
 
 void EditorWidgetBase::embedInGrid(QWidget *host, QWidget *widget, bool noMargins)

@@ -59,6 +59,9 @@ public:
     void addChildEditor(EditorWidgetBase *child);
     // The same, then the child becomes a hidden top-level window.
     void addDetachedChildEditor(EditorWidgetBase *child);
+    // Puts a child (a unit, a sub-page, a selector) alone into an empty container of a form,
+    // through a box layout on the container, without margins.
+    static void placeInContainer(QWidget *container, QWidget *child);
     QList<EditorWidgetBase *> childEditors() const { return childEditors_; }
     EditorWidgetBase *parentEditor() const { return parentEditor_; }
     EditorWidgetBase *clipboardRoot() const { return clipboardRoot_; }

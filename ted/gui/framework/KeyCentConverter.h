@@ -18,6 +18,8 @@ public:
 
     static int keyMaximum() { return 63; }
     static int keyMinimum() { return -64; }
+    // Bits of the cent field below the semitone.
+    int centBits() const { return centBits_; }
 
 private:
     int centBits_ = 9;

@@ -24,38 +24,8 @@ constexpr uint kSplitUiNumber = 13; // DRUM_DRUM_INSTRUMENTS_SPLITS_UI_NUMBER
 constexpr uint kSplitNumber = 28;  // DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER
 constexpr uint kVibWave = 30;      // DRUM_DRUM_LFO_VIB_WAVE
 constexpr uint kLfoWave = 37;      // DRUM_DRUM_LFO_LFO_WAVE
-constexpr int kCentBits = 9;        // the cent field of a key-and-cent pitch
 constexpr int kSplitCount = 4;
 constexpr int kKeyCount = 128;
-
-void placeChildEditor(QWidget *placeholder, QWidget *child)
-{
-    auto *layout = new QHBoxLayout;
-    layout->addWidget(child);
-    placeholder->setLayout(layout);
-    placeholder->setContentsMargins(0, 0, 0, 0);
-}
-
-// Holds a container busy for a scope, so that controls set by the program write nothing back.
-class Busy
-{
-public:
-    explicit Busy(data::PsDataContainer *container) : container_(container)
-    {
-        if (container_)
-            container_->beginBusy();
-    }
-    ~Busy()
-    {
-        if (container_)
-            container_->endBusy();
-    }
-    Busy(const Busy &) = delete;
-    Busy &operator=(const Busy &) = delete;
-
-private:
-    data::PsDataContainer *container_;
-};
 
 } // namespace
 
@@ -85,7 +55,7 @@ int DrumEditorWidget::category() const
 void DrumEditorWidget::setupEditor()
 {
     // Setting the pitch faders below reports their values: nothing of it may reach the set.
-    Busy busy(psDataContainer());
+    data::PsDataContainer::BusyScope busy(psDataContainer());
 
     const QList<QPair<EditorPartsMixin *, uint>> lfoParts{
         {ui->lfoVibRate, 31},         {ui->lfoVibAutoDelay, 32},    {ui->lfoVibAutoRise, 33},
@@ -118,8 +88,8 @@ void DrumEditorWidget::setupEditor()
     auto *lfoWave = new LFOWaveSelectWidget(PS::Drum, kLfoWave, this);
     addChildEditor(vibWave);
     addChildEditor(lfoWave);
-    placeChildEditor(ui->lfoVibWave, vibWave);
-    placeChildEditor(ui->lfoAmpWave, lfoWave);
+    placeInContainer(ui->lfoVibWave, vibWave);
+    placeInContainer(ui->lfoAmpWave, lfoWave);
 
     PsLookupComboBox *const splitBoxes[kSplitCount]{ui->splitUiNumber0, ui->splitUiNumber1, ui->splitUiNumber2,
                                                     ui->splitUiNumber3};
@@ -136,7 +106,7 @@ void DrumEditorWidget::setupEditor()
     ui->dcoCoarse->setRange(0, quint64(converter.keyMaximum() - converter.keyMinimum()));
     ui->dcoCoarse->setDisplayOffset(-converter.keyMinimum());
     ui->dcoCoarse->setValue(quint64(-converter.keyMinimum()));
-    const quint64 centSteps = quint64(1) << kCentBits;
+    const quint64 centSteps = quint64(1) << converter.centBits();
     registerParts(ui->dcoFine, kPitchKeyCent, key0, 0);
     ui->dcoFine->setRange(0, 2 * centSteps - 1);
     ui->dcoFine->setDisplayOffset(qint64(centSteps));
@@ -205,7 +175,7 @@ void DrumEditorWidget::changeInstBlock(int bn)
     if (bn < 0 || bn >= kKeyCount || !psDataContainer())
         return;
     {
-        Busy busy(psDataContainer());
+        data::PsDataContainer::BusyScope busy(psDataContainer());
         for (EditorPartsMixin *part : keyParts()) {
             BlockNumber block = part->psBlock();
             if (block.isEmpty())

@@ -21,15 +21,6 @@ constexpr uint kVibWave = 9;      // MELODY_LFO_VIB_WAVE
 constexpr uint kLfoWave = 16;     // MELODY_LFO_LFO_WAVE
 constexpr int kSplitCount = 8;
 
-// A wave selector alone in its placeholder.
-void placeSelector(QWidget *placeholder, QWidget *selector)
-{
-    auto *layout = new QHBoxLayout;
-    layout->addWidget(selector);
-    placeholder->setLayout(layout);
-    placeholder->setContentsMargins(0, 0, 0, 0);
-}
-
 } // namespace
 
 MelodyEditorWidget::MelodyEditorWidget(QWidget *parent) : EditorWidgetBase(parent), ui(new Ui::MelodyEditorWidget)
@@ -97,8 +88,8 @@ void MelodyEditorWidget::setupEditor()
     auto *lfo = new LFOWaveSelectWidget(PS::Melody, kLfoWave, this);
     addChildEditor(vibrato);
     addChildEditor(lfo);
-    placeSelector(ui->lfoVibWave, vibrato);
-    placeSelector(ui->lfoAmpWave, lfo);
+    placeInContainer(ui->lfoVibWave, vibrato);
+    placeInContainer(ui->lfoAmpWave, lfo);
 
     addCopyAndPasteActions(this, tr("All Melody"), QStringLiteral(".+"));
     addCopyAndPasteActions(ui->basicGroupBox, tr("Basic"), QStringLiteral("^\\|MELODY_(?!LFO).+"));

@@ -113,9 +113,7 @@ void ToneEditorWidget::setupEditor()
 
     auto *sub = new ToneEditorWidgetSub(this);
     addChildEditor(sub);
-    auto *layout = new QVBoxLayout(ui->publishWidget);
-    layout->addWidget(sub);
-    ui->publishWidget->setContentsMargins(0, 0, 0, 0);
+    placeInContainer(ui->publishWidget, sub);
 
     // "Open Editor" of either timbre number asks for the editor of the timbre shown.
     bool ok = ui->keyOnTimbreNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));

@@ -21,13 +21,6 @@ constexpr uint kKffKeyOffTable = 46;   // TONE_TONE_KFF_KEYOFF_TOUCH_TBL
 constexpr uint kTvfKeyOffTable = 44;   // TONE_TONE_TVF_KEYOFF_TOUCH_TBL
 constexpr uint kTvaKeyOffTable = 42;   // TONE_TONE_TVA_KEYOFF_TOUCH_TBL
 
-void placeAlone(QWidget *holder, QWidget *widget)
-{
-    auto *layout = new QHBoxLayout(holder);
-    layout->addWidget(widget);
-    holder->setContentsMargins(0, 0, 0, 0);
-}
-
 } // namespace
 
 ToneEditorWidgetSub::ToneEditorWidgetSub(QWidget *parent)
@@ -128,8 +121,8 @@ void ToneEditorWidgetSub::setupEditor()
     auto *lfoWave = new LFOWaveSelectWidget(PS::Tone, kLfoWave, this);
     addChildEditor(vibWave);
     addChildEditor(lfoWave);
-    placeAlone(ui->lfoVibWave, vibWave);
-    placeAlone(ui->lfoAmpWave, lfoWave);
+    placeInContainer(ui->lfoVibWave, vibWave);
+    placeInContainer(ui->lfoAmpWave, lfoWave);
 }
 
 void ToneEditorWidgetSub::on_dspEditButton_clicked()
