@@ -2,6 +2,7 @@
 
 #include "DrumHostPage.h"
 #include "EnvelopeHostPage.h"
+#include "LayerToneHostPage.h"
 #include "FixtureEditorWidget.h"
 #include "DialsEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
@@ -49,6 +50,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::DrumHostPage>},
         {QStringLiteral("tone"), QStringLiteral("The tone page with its sub-page on a Preset tone"),
          create<kub::ted::gui::ToneHostPage>},
+        {QStringLiteral("layertone"), QStringLiteral("The layer-tone page: six oscillators, amplifier envelopes open"),
+         create<kub::ted::gui::LayerToneHostPage>},
     };
     return pages;
 }

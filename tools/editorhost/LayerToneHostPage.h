@@ -1,0 +1,24 @@
+#pragma once
+
+#include <LayerToneEditorWidget.h>
+
+namespace kub::ted::gui {
+
+// The layer-tone page on a sample layer tone: it first writes six differing oscillators into the
+// instrument's Work area, reads the whole set back once the host has ended the container's busy
+// state, and opens the amplifier envelope panels.
+class LayerToneHostPage : public LayerToneEditorWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LayerToneHostPage(QWidget *parent = nullptr);
+
+    void setupEditor() override;
+
+private:
+    void seedInstrument();
+    void loadFromInstrument();
+};
+
+} // namespace kub::ted::gui
