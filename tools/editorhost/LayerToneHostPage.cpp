@@ -4,6 +4,9 @@
 #include <PsDataContainer.h>
 #include <PsWholeSet.h>
 
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace kub::ted::gui {
@@ -38,7 +41,7 @@ void LayerToneHostPage::seedInstrument()
         send(kCutoff, {osc}, 127 - 11 * osc);
         // A plucked envelope that decays more slowly from oscillator to oscillator.
         const int levels[] = {0, 127, 100 - 8 * osc, 70, 50, 20, 0};
-        const int times[] = {0, 4 + 2 * osc, 30, 40 + 8 * osc, 60, 50, 70};
+        const int times[] = {0, 20 + 4 * osc, 90, 100 + 4 * osc, 110, 100, 120};
         for (quint16 step = 0; step < 7; ++step) {
             send(kAmpLevel, {osc, step}, levels[step]);
             send(kAmpTime, {osc, step}, times[step]);
@@ -52,6 +55,15 @@ void LayerToneHostPage::loadFromInstrument()
     data::PsReceiveAllParameters(container, PS::Work, container->number);
     reloadAllParts();
     toggleAmpEnvelopes();
+    // EDITORHOST_LAYERTONE=lfo shows the LFO tab instead.
+    if (qEnvironmentVariable("EDITORHOST_LAYERTONE") == QLatin1String("lfo"))
+        findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(2);
+    // Once the units have their new height: the first unit's amplifier envelope at the top.
+    QTimer::singleShot(0, this, [this] {
+        auto *area = findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        const QWidget *envelope = editorUnits().first()->findChild<QWidget *>(QStringLiteral("ampEnvelopeGroupBox"));
+        area->verticalScrollBar()->setValue(envelope->mapTo(area->widget(), QPoint()).y());
+    });
 }
 
 } // namespace kub::ted::gui
