@@ -203,6 +203,7 @@ private slots:
     void splitListReadOnceRegisteredAlways();
     void syncKey_data();
     void syncKey();
+    void linkedUnitsFollowSameStep();
     void initByWaveSwitch();
     void envelopePanelsOpenTogether();
     void unitNavigation_data();
@@ -417,6 +418,23 @@ void TestLayerTone::syncKey()
     LayerTonePartsSynchronizer synchronizer(&container);
     QCOMPARE(synchronizer.syncKey(key), expected);
     QVERIFY(!synchronizer.isSyncExcluded(nullptr, nullptr));
+}
+
+void TestLayerTone::linkedUnitsFollowSameStep()
+{
+    Page p;
+    for (const int i : {0, 2})
+        p.unit(i)->setSyncButtonState(true);
+    p.find<EditorPartsDial2>("ampDecay2Level", 0)->setValue(33);
+    p.find<EditorPartsDial2>("pan", 0)->setValue(10);
+    for (const int i : {0, 2}) {
+        QCOMPARE(p.text(kAmpLevel, blocks({i, 3})), QStringLiteral("33"));
+        QCOMPARE(p.text(33, blocks({i})), QStringLiteral("10"));
+        QCOMPARE(p.text(kAmpLevel, blocks({i, 2})), QStringLiteral("0"));
+    }
+    // An unlinked unit keeps its values.
+    QCOMPARE(p.text(kAmpLevel, blocks({1, 3})), QStringLiteral("0"));
+    QCOMPARE(p.text(33, blocks({1})), QStringLiteral("64"));
 }
 
 void TestLayerTone::initByWaveSwitch()
