@@ -93,6 +93,7 @@ private slots:
     void formOutput();
     void formOutputOff();
     void formOutputFailure();
+    void savedSourceFile();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -413,6 +414,20 @@ void TestCSource::formOutputFailure()
         QVERIFY(!error.isEmpty());
     }
     QCOMPARE(fileContents(path("blocked")), QByteArray("old"));
+}
+
+void TestCSource::savedSourceFile()
+{
+    // As a form saves the sets it received into a file the user named, in a folder not made yet.
+    const QString target = path("picked/deeper/all_user.c");
+    PsSaveSourceData(PS::Tone, PS::Preset, toneFiles_, target, PsSourceConstUnlessWin32);
+    QCOMPARE(fileContents(target), written([&](QIODevice *out) {
+                 PsWriteSourceData(PS::Tone, PS::Preset, toneFiles_, out, PsSourceConstUnlessWin32);
+             }));
+    QCOMPARE(QDir(path("picked/deeper")).entryList(QDir::Files), QStringList({"all_user.c"}));
+    // A folder in the file's place.
+    QVERIFY(QDir().mkpath(path("picked/taken.c")));
+    QVERIFY_THROWS_EXCEPTION(QString, PsSaveSourceData(PS::Tone, PS::Preset, toneFiles_, path("picked/taken.c"), 0));
 }
 
 QTEST_MAIN(TestCSource)
