@@ -7,6 +7,8 @@
 #include "DialsEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
+#include "PreferenceHostPage.h"
+#include "SelectionHostPage.h"
 #include "SwitchesEditorWidget.h"
 #include "ToneHostPage.h"
 #include "WaveSplitHostPage.h"
@@ -52,6 +54,10 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::ToneHostPage>},
         {QStringLiteral("layertone"), QStringLiteral("The layer-tone page: six oscillators, amplifier envelopes open"),
          create<kub::ted::gui::LayerToneHostPage>},
+        {QStringLiteral("selection"), QStringLiteral("The editor forms' area selection dialog and file list"),
+         create<kub::ted::gui::SelectionHostPage>},
+        {QStringLiteral("preference"), QStringLiteral("The parameter editors' preference dialog"),
+         create<kub::ted::gui::PreferenceHostPage>},
     };
     return pages;
 }
