@@ -6,6 +6,7 @@
 #include "DialsEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
+#include "PianoHostPage.h"
 #include "SwitchesEditorWidget.h"
 #include "ToneHostPage.h"
 #include "WaveSplitHostPage.h"
@@ -49,6 +50,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::DrumHostPage>},
         {QStringLiteral("tone"), QStringLiteral("The tone page with its sub-page on a Preset tone"),
          create<kub::ted::gui::ToneHostPage>},
+        {QStringLiteral("piano"), QStringLiteral("The Piano page on key 60 of both layers read from the instrument"),
+         create<kub::ted::gui::PianoHostPage>},
     };
     return pages;
 }

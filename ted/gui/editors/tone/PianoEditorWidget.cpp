@@ -6,6 +6,7 @@
 #include <LFOWaveSelectWidget.h>
 #include <PsItemStringTable.h>
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kub::ted::gui {
@@ -80,6 +81,12 @@ void PianoEditorWidget::setupEditor()
     placeInContainer(ui->lfoAmpWave, lfo);
 
     ui->scrollArea->installFilterToChildren();
+
+    // Wide enough for a whole layer with its four splits: only the height scrolls.
+    const QMargins margins = ui->oscillators->layout()->contentsMargins();
+    const int width = ui->layerPanel->minimumSizeHint().width() + margins.left() + margins.right() +
+                      ui->scrollArea->verticalScrollBar()->sizeHint().width() + 2 * ui->scrollArea->frameWidth();
+    ui->scrollArea->setMinimumWidth(qMax(ui->scrollArea->minimumWidth(), width));
 }
 
 } // namespace kub::ted::gui
