@@ -18,6 +18,7 @@
 #include <SimulatedInstrument.h>
 
 #include "../../../../ParameterWrites.h"
+#include "FilledPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,23 +67,8 @@ int seededValue(int psId, int key, int split)
     }
 }
 
-// The page set up on a container as an editor form does it.
-struct Page {
-    std::unique_ptr<PsDataContainer> container = std::make_unique<PsDataContainer>(PS::Piano);
-    std::unique_ptr<PianoEditorWidget> page = std::make_unique<PianoEditorWidget>();
-
-    explicit Page(const QMap<QString, QString> &values)
-    {
-        container->setLocation(PS::Work, kArea);
-        page->setPsDataContainer(container.get());
-        page->reloadListsRecursively();
-        page->setupEditor();
-        container->setLoading(true);
-        container->endBusy();
-        container->setAllData(values);
-        container->setLoading(false);
-        page->setPsDataContainerAndReload(container.get());
-    }
+struct Page : FilledPage<PianoEditorWidget> {
+    explicit Page(const QMap<QString, QString> &values) : FilledPage(PS::Piano, kArea, values) {}
     PianoLayerWidget *layer(int n) const { return page->findChildren<PianoLayerWidget *>().value(n); }
     template <typename T>
     T *in(QObject *parent, const char *name) const
@@ -155,6 +141,9 @@ private slots:
     void editReachesInstrumentAndUndoes();
 
 private:
+    // Gives the instrument the received values again where a test wrote.
+    void putBack(const QList<ParameterWrite> &writes);
+
     std::unique_ptr<SimulatedInstrument> instrument_;
     QTemporaryDir lists_;
     QMap<QString, QString> set_; // the Work area's values as a container received them
@@ -194,6 +183,17 @@ void TestPianoEditor::initTestCase()
     QCOMPARE_EQ(int(kub::ted::data::PsReceiveAllParameters(&received, PS::Work, kArea)), 0);
     set_ = received.data();
     QCOMPARE(set_.size(), 2 * 7 + 2 * 128 * 4 * 4 + 19);
+}
+
+void TestPianoEditor::putBack(const QList<ParameterWrite> &writes)
+{
+    PsDataContainer names(PS::Piano); // turns the received texts into values
+    for (const ParameterWrite &w : writes) {
+        const BlockNumber block = w.blocks.mid(0, 3); // the messages carry four block numbers
+        const QString text = set_.value(PsDataContainer::makeKey(PS::Piano, uint(w.psId), block, 0));
+        instrument_->setValue(PS::Piano, PS::Work, kArea, w.psId, block, 0,
+                              int(names.valueFromString(text, uint(w.psId), block, 0)));
+    }
 }
 
 void TestPianoEditor::init()
@@ -543,10 +543,7 @@ void TestPianoEditor::copyAndPasteRegion()
     for (int s = 0; s < 4; ++s)
         QCOMPARE(p.in<SimpleFader>(splits[s], "splitLevel")->value(), quint64(seededValue(kSplitLevel, 21, s)));
 
-    // Put the keys back for the tests after this one.
-    for (const ParameterWrite &w : writes)
-        instrument_->setValue(PS::Piano, PS::Work, kArea, w.psId, w.blocks, 0,
-                              set_.value(PsDataContainer::makeKey(PS::Piano, uint(w.psId), w.blocks, 0)).toInt());
+    putBack(writes);
 }
 
 // Paste writes the copied key's splits into the selected key, split s onto split s.
@@ -568,10 +565,7 @@ void TestPianoEditor::pasteToTheSelectedKey()
         QCOMPARE(w.blocks.mid(0, 2), (BlockNumber{1, 21}));
     QCOMPARE(p.in<SimpleFader>(p.layer(1)->splitUnits()[3], "velocityRangeTop")->value(),
              quint64(seededValue(kRangeTop, 60, 3)));
-
-    for (const ParameterWrite &w : writes)
-        instrument_->setValue(PS::Piano, PS::Work, kArea, w.psId, w.blocks, 0,
-                              set_.value(PsDataContainer::makeKey(PS::Piano, uint(w.psId), w.blocks, 0)).toInt());
+    putBack(writes);
 }
 
 void TestPianoEditor::regionSnapping_data()
