@@ -73,12 +73,8 @@ void PianoEditorWidget::setupEditor()
     }
     ui->layerPanel->setLayout(layers);
 
-    auto *vibrato = new LFOWaveSelectWidget(PS::Piano, kVibWave, this);
-    auto *lfo = new LFOWaveSelectWidget(PS::Piano, kLfoWave, this);
-    addChildEditor(vibrato);
-    addChildEditor(lfo);
-    placeInContainer(ui->lfoVibWave, vibrato);
-    placeInContainer(ui->lfoAmpWave, lfo);
+    LFOWaveSelectWidget::addToPage(this, kVibWave, ui->lfoVibWave);
+    LFOWaveSelectWidget::addToPage(this, kLfoWave, ui->lfoAmpWave);
 
     ui->scrollArea->installFilterToChildren();
 
