@@ -9,6 +9,7 @@
 #include "LookupEditorWidget.h"
 #include "PreferenceHostPage.h"
 #include "SelectionHostPage.h"
+#include "PianoHostPage.h"
 #include "SwitchesEditorWidget.h"
 #include "ToneHostPage.h"
 #include "WaveSplitHostPage.h"
@@ -58,6 +59,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::SelectionHostPage>},
         {QStringLiteral("preference"), QStringLiteral("The parameter editors' preference dialog"),
          create<kub::ted::gui::PreferenceHostPage>},
+        {QStringLiteral("piano"), QStringLiteral("The Piano page on key 60 of both layers read from the instrument"),
+         create<kub::ted::gui::PianoHostPage>},
     };
     return pages;
 }

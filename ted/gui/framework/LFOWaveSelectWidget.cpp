@@ -57,6 +57,14 @@ LookupComboBox *LFOWaveSelectWidget::waveList() const
     return ui_->lfoWaveList;
 }
 
+LFOWaveSelectWidget *LFOWaveSelectWidget::addToPage(EditorWidgetBase *page, int psId, QWidget *container)
+{
+    auto *selector = new LFOWaveSelectWidget(page->category(), psId, page);
+    page->addChildEditor(selector);
+    placeInContainer(container, selector);
+    return selector;
+}
+
 int LFOWaveSelectWidget::category() const
 {
     return category_;

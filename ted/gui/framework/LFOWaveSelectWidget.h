@@ -24,6 +24,10 @@ public:
     LFOWaveSelectWidget(int category, int psId, EditorWidgetBase *parent);
     ~LFOWaveSelectWidget() override;
 
+    // A selector for the page's own wave parameter psId, adopted by the page and placed alone in
+    // the empty container of its form.
+    static LFOWaveSelectWidget *addToPage(EditorWidgetBase *page, int psId, QWidget *container);
+
     void setupEditor() override;
     void reloadLists() override;
     void reloadWidget(EditorPartsMixin *part) override;

@@ -84,12 +84,8 @@ void DrumEditorWidget::setupEditor()
 
     addDetachedChildEditor(pitchEnvelope);
 
-    auto *vibWave = new LFOWaveSelectWidget(PS::Drum, kVibWave, this);
-    auto *lfoWave = new LFOWaveSelectWidget(PS::Drum, kLfoWave, this);
-    addChildEditor(vibWave);
-    addChildEditor(lfoWave);
-    placeInContainer(ui->lfoVibWave, vibWave);
-    placeInContainer(ui->lfoAmpWave, lfoWave);
+    LFOWaveSelectWidget::addToPage(this, kVibWave, ui->lfoVibWave);
+    LFOWaveSelectWidget::addToPage(this, kLfoWave, ui->lfoAmpWave);
 
     PsLookupComboBox *const splitBoxes[kSplitCount]{ui->splitUiNumber0, ui->splitUiNumber1, ui->splitUiNumber2,
                                                     ui->splitUiNumber3};

@@ -84,12 +84,8 @@ void MelodyEditorWidget::setupEditor()
     ui->splitGroupBox->setLayout(splits);
     ui->splitGroupBox->setContentsMargins(0, 0, 0, 0);
 
-    auto *vibrato = new LFOWaveSelectWidget(PS::Melody, kVibWave, this);
-    auto *lfo = new LFOWaveSelectWidget(PS::Melody, kLfoWave, this);
-    addChildEditor(vibrato);
-    addChildEditor(lfo);
-    placeInContainer(ui->lfoVibWave, vibrato);
-    placeInContainer(ui->lfoAmpWave, lfo);
+    LFOWaveSelectWidget::addToPage(this, kVibWave, ui->lfoVibWave);
+    LFOWaveSelectWidget::addToPage(this, kLfoWave, ui->lfoAmpWave);
 
     addCopyAndPasteActions(this, tr("All Melody"), QStringLiteral(".+"));
     addCopyAndPasteActions(ui->basicGroupBox, tr("Basic"), QStringLiteral("^\\|MELODY_(?!LFO).+"));

@@ -21,6 +21,7 @@
 #include <SimulatedInstrument.h>
 
 #include "../../../../ParameterWrites.h"
+#include "FilledPage.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -52,23 +53,8 @@ constexpr int kEnvLevel = 14;
 constexpr int kEnvRate = 15;
 constexpr int kRangeTop = 27;
 
-// The page set up on a container as an editor form does it.
-struct Page {
-    std::unique_ptr<PsDataContainer> container = std::make_unique<PsDataContainer>(PS::Drum);
-    std::unique_ptr<DrumEditorWidget> page = std::make_unique<DrumEditorWidget>();
-
-    explicit Page(const QMap<QString, QString> &values)
-    {
-        container->setLocation(PS::Work, kArea);
-        page->setPsDataContainer(container.get());
-        page->reloadListsRecursively();
-        page->setupEditor();
-        container->setLoading(true);
-        container->endBusy();
-        container->setAllData(values);
-        container->setLoading(false);
-        page->setPsDataContainerAndReload(container.get());
-    }
+struct Page : FilledPage<DrumEditorWidget> {
+    explicit Page(const QMap<QString, QString> &values) : FilledPage(PS::Drum, kArea, values) {}
     Ui::DrumEditorWidget *ui() const { return page->form(); }
     QString blockText(QWidget *w) const { return PsDataContainer::blockString(EditorWidgetBase::partPsBlock(w)); }
 };

@@ -1,0 +1,57 @@
+#include "PianoSplitWidget.h"
+
+#include "ui_PianoSplitWidget.h"
+
+#include <PsDataContainer.h>
+
+namespace kub::ted::gui {
+
+namespace {
+
+namespace PS = skpr::sysex::PS;
+
+constexpr int kKeyBlock = 1; // [layer, key, split]
+
+} // namespace
+
+PianoSplitWidget::PianoSplitWidget(int layer, int key, int split, QWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::PianoSplitWidget), layer(layer), split(split), key(key)
+{
+    ui->setupUi(this);
+}
+
+PianoSplitWidget::~PianoSplitWidget()
+{
+    delete ui;
+}
+
+int PianoSplitWidget::category() const
+{
+    return PS::Piano;
+}
+
+void PianoSplitWidget::setupEditor()
+{
+    setPsDataContainerAndReload(parentEditor()->psDataContainer());
+    const BlockNumber block{quint16(layer), quint16(key), quint16(split)};
+    const std::pair<EditorPartsMixin *, uint> bindings[] = {
+        {ui->splitNumber, 9}, {ui->damperDisable, 8}, {ui->velocityRangeTop, 7}, {ui->splitLevel, 10}};
+    for (const auto &[part, psId] : bindings)
+        registerParts(part, psId, block, 0);
+}
+
+// The parts report the values they are given: with the container busy none of it is written
+// back, so a key change neither sends nor stores defaults for keys never set.
+void PianoSplitWidget::setKey(int shownKey)
+{
+    data::PsDataContainer::BusyScope busy(psDataContainer());
+    const QList<EditorPartsMixin *> order{ui->splitNumber, ui->splitLevel, ui->damperDisable, ui->velocityRangeTop};
+    for (EditorPartsMixin *part : order) {
+        BlockNumber block = part->psBlock();
+        block[kKeyBlock] = quint16(shownKey);
+        part->setPsBlock(block);
+        reloadWidget(part);
+    }
+}
+
+} // namespace kub::ted::gui

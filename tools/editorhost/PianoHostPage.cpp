@@ -1,0 +1,128 @@
+#include "PianoHostPage.h"
+
+#include <PianoEditorWidget.h>
+
+#include <EditorSettings.h>
+#include <KeyboardCommunicatorTed.h>
+#include <PsDataContainer.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kub::ted::gui {
+
+namespace PS = skpr::sysex::PS;
+
+namespace {
+
+constexpr quint16 kKey = 60;
+constexpr int kLayers = 2;
+constexpr int kSplits = 4;
+
+// Piano parameter ids.
+constexpr uint kLayerFirst = 0, kLayerLast = 6;  // enable ... pan key scaling, blocks [layer]
+constexpr uint kSplitFirst = 7, kSplitLast = 10; // range top, damper, split number, level
+constexpr uint kLfoFirst = 11, kLfoLast = 29;    // no blocks
+
+void writeList(const QString &path, const QStringList &names)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text))
+        file.write(names.join(u'\n').toUtf8() + '\n');
+}
+
+} // namespace
+
+PianoHostPage::PianoHostPage(QWidget *parent) : EditorWidgetBase(parent)
+{
+    writeNameLists();
+}
+
+int PianoHostPage::category() const
+{
+    return PS::Piano;
+}
+
+// Before the host loads the item lists.
+void PianoHostPage::writeNameLists()
+{
+    QStringList splits;
+    for (int i = 0; i < 64; ++i)
+        splits << QStringLiteral("Split %1").arg(i, 3, 10, QLatin1Char('0'));
+    const QString splitPath = lists_.filePath(QStringLiteral("PresetSplit.lst"));
+    const QString tunePath = lists_.filePath(QStringLiteral("StretchTune.lst"));
+    writeList(splitPath, splits);
+    writeList(tunePath, {QStringLiteral("Equal"), QStringLiteral("Stretch 1"), QStringLiteral("Stretch 2")});
+    auto &values = data::EditorSettings::instance()->values;
+    values[data::EditorSettings::categoryKey(PS::Split, data::EditorSettings::PresetList)] = splitPath;
+    values[QStringLiteral("StretchTuneListPath")] = tunePath;
+}
+
+void PianoHostPage::setupEditor()
+{
+    seedInstrument();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    piano_ = new PianoEditorWidget(this);
+    addChildEditor(piano_);
+    layout->addWidget(piano_);
+    // The host ends the container's busy state after set-up; values can be stored from then on.
+    QTimer::singleShot(0, this, [this] { loadFromInstrument(); });
+}
+
+void PianoHostPage::seedInstrument()
+{
+    auto *communicator = data::keyboardCommunicatorTed();
+    const int number = psDataContainer()->number;
+    auto send = [&](uint psId, uint value, const BlockNumber &block) {
+        communicator->sendParameterValue(PS::Piano, psId, value, 0, number, block, PS::Work);
+    };
+    // Both layers on, layer 1 an octave up and a little softer.
+    const uint volumes[kLayers] = {110, 90};
+    const uint semitones[kLayers] = {64, 76};
+    for (quint16 layer = 0; layer < kLayers; ++layer) {
+        send(0, 1, {layer});
+        send(2, semitones[layer], {layer});
+        send(4, volumes[layer], {layer});
+        send(5, 64, {layer});
+    }
+    // Key 60: four velocity zones, each on its own split; the loudest without damper.
+    const uint tops[kSplits] = {40, 80, 110, 127};
+    const uint levels[kSplits] = {100, 112, 120, 128};
+    for (quint16 layer = 0; layer < kLayers; ++layer) {
+        for (quint16 split = 0; split < kSplits; ++split) {
+            const BlockNumber block{layer, kKey, split};
+            send(7, tops[split], block);
+            send(8, split == 3 ? 1 : 0, block);
+            send(9, 10 * layer + split + 1, block);
+            send(10, levels[split], block);
+        }
+    }
+    send(12, 40, {}); // vibrato rate
+    send(19, 20, {}); // LFO rate
+}
+
+// The layers, the LFOs and key 60's splits: the whole set takes too long for a picture.
+void PianoHostPage::loadFromInstrument()
+{
+    data::PsDataContainer *container = psDataContainer();
+    auto receive = [&](uint psId, const BlockNumber &block) {
+        container->receiveValue(psId, PS::Work, container->number, block, 0);
+    };
+    for (uint psId = kLfoFirst; psId <= kLfoLast; ++psId)
+        receive(psId, {});
+    for (quint16 layer = 0; layer < kLayers; ++layer) {
+        for (uint psId = kLayerFirst; psId <= kLayerLast; ++psId)
+            receive(psId, {layer});
+        for (quint16 split = 0; split < kSplits; ++split)
+            for (uint psId = kSplitFirst; psId <= kSplitLast; ++psId)
+                receive(psId, {layer, kKey, split});
+    }
+    reloadAllParts();
+    for (QComboBox *keys : piano_->findChildren<QComboBox *>(QStringLiteral("keySelectComboBox")))
+        keys->setCurrentIndex(kKey);
+}
+
+} // namespace kub::ted::gui
