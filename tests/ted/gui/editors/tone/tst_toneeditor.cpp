@@ -12,6 +12,8 @@
 #include <ToneEditorWidgetSub.h>
 #include <ToneParameterNameDelegate.h>
 
+#include <ToneEnvelopeEditorWidgets.h>
+
 #include <EditorPartsDial2.h>
 #include <EditorPartsMixin.h>
 #include <EditorSettings.h>
@@ -31,6 +33,7 @@
 #include <QDial>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QAction>
@@ -41,6 +44,7 @@
 #include <QTest>
 
 #include <memory>
+#include <typeindex>
 
 using namespace kub::ted::gui;
 using kub::ted::data::PsDataContainer;
@@ -189,6 +193,7 @@ private slots:
     void pageTexts_data();
     void pageTexts();
     void pageFitsASmallScreen();
+    void childEditorsInOrder();
     void partAssignment_data();
     void partAssignment();
     void busyReloadSendsNothing();
@@ -631,6 +636,31 @@ void TestToneEditor::pageFitsASmallScreen()
     QVERIFY2(width <= kScreenWidth - kFrameAndScrollBar, qPrintable(QString::number(width)));
 }
 
+// The eight windows, key-on then key-off, each KFF, TVF, TVA, pitch; then the sub-page, alone and
+// without margins in its place.
+void TestToneEditor::childEditorsInOrder()
+{
+    TonePage tone(PS::Work, kArea, false);
+    const QList<std::type_index> expected{typeid(ToneKffEnvelopeEditorWidget),
+                                          typeid(ToneTvfEnvelopeEditorWidget),
+                                          typeid(ToneTvaEnvelopeEditorWidget),
+                                          typeid(TonePitchEnvelopeEditorWidget),
+                                          typeid(ToneKeyOffKffEnvelopeEditorWidget),
+                                          typeid(ToneKeyOffTvfEnvelopeEditorWidget),
+                                          typeid(ToneKeyOffTvaEnvelopeEditorWidget),
+                                          typeid(ToneKeyOffPitchEnvelopeEditorWidget),
+                                          typeid(ToneEditorWidgetSub)};
+    QList<std::type_index> adopted;
+    for (const EditorWidgetBase *child : tone.page.childEditors())
+        adopted << typeid(*child);
+    QVERIFY(adopted == expected);
+    auto *place = tone.child<QWidget>("publishWidget");
+    QCOMPARE(tone.page.childEditors().last()->parentWidget(), place);
+    QCOMPARE(place->layout()->count(), 1);
+    QCOMPARE(place->layout()->contentsMargins(), QMargins());
+    QCOMPARE(place->contentsMargins(), QMargins());
+}
+
 void TestToneEditor::partAssignment_data()
 {
     QTest::addColumn<PS::MemType>("memType");
@@ -753,6 +783,14 @@ void TestToneEditor::mirrorToWork()
         QCOMPARE(writes[1].psId, 37);
         QCOMPARE(writes[1].value, writes[0].value);
     }
+    // The instrument keeps the value in the tone's own area (and the mirror's in Work area 0).
+    bool ok = false;
+    auto *communicator = kub::ted::data::keyboardCommunicatorTed();
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 37, 0, kToneArea, {}, memType, &ok), writes[0].value);
+    QVERIFY(ok);
+    if (writeCount == 2)
+        QCOMPARE(communicator->requestParameterValue(PS::Tone, 37, 0, 0, {}, PS::Work, &ok), writes[0].value);
+    takeParameterWrites(*instrument_);
 
     // A send of another category that reaches the page is never mirrored.
     emit tone.container->sent(PS::Patch, 225, {}, 0);
