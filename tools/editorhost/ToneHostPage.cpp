@@ -2,6 +2,7 @@
 
 #include <ToneEditorWidget.h>
 
+#include <KeyboardCommunicatorTed.h>
 #include <PsDataContainer.h>
 #include <PsWholeSet.h>
 
@@ -35,6 +36,7 @@ int ToneHostPage::category() const
 
 void ToneHostPage::setupEditor()
 {
+    seedInstrument();
     tone_ = new ToneEditorWidget(this);
     tone_->setPsDataContainer(preset_.get());
     tone_->reloadListsRecursively();
@@ -52,6 +54,24 @@ QSize ToneHostPage::sizeHint() const
         return EditorWidgetBase::sizeHint();
     const QSize screen = QApplication::primaryScreen()->availableSize() - QSize(20, 40);
     return (area->widget()->sizeHint() + QSize(12, 12)).boundedTo(screen);
+}
+
+// A named piano tone with portamento and mono mode on, so the picture shows values, not defaults.
+void ToneHostPage::seedInstrument()
+{
+    auto *communicator = data::keyboardCommunicatorTed();
+    const QByteArray name("Concert Grand");
+    for (int i = 0; i < name.size(); ++i)
+        communicator->sendParameterValue(PS::Tone, 0, name[i], i, kPresetTone, {}, PS::Preset);
+    const QList<QPair<int, int>> values{{1, 1},    // key-on timbre: Piano
+                                        {2, 3},    // Piano 3
+                                        {41, 110}, // level
+                                        {50, 64},  // reverb send
+                                        {93, 40},  // portamento time
+                                        {94, 1},   // portamento on
+                                        {96, 1}};  // mono mode on
+    for (const auto &[psId, value] : values)
+        communicator->sendParameterValue(PS::Tone, psId, value, 0, kPresetTone, {}, PS::Preset);
 }
 
 void ToneHostPage::loadFromInstrument()

@@ -28,6 +28,7 @@ public:
     QSize sizeHint() const override;
 
 private:
+    void seedInstrument();
     void loadFromInstrument();
 
     std::unique_ptr<data::PsDataContainer> preset_;

@@ -11,7 +11,7 @@
 #include <PsDataContainer.h>
 #include <PsItemStringTable.h>
 
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace kub::ted::gui {
 
@@ -114,6 +114,8 @@ void ToneEditorWidget::setupEditor()
     auto *sub = new ToneEditorWidgetSub(this);
     addChildEditor(sub);
     placeInContainer(ui->publishWidget, sub);
+    // The sub-page fills its place to the edge: the page is wide enough as it is.
+    ui->publishWidget->layout()->setContentsMargins(0, 0, 0, 0);
 
     // "Open Editor" of either timbre number asks for the editor of the timbre shown.
     bool ok = ui->keyOnTimbreNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));

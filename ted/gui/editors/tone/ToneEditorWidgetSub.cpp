@@ -6,7 +6,7 @@
 #include <LFOWaveSelectWidget.h>
 #include <PsItemStringTable.h>
 
-#include <QHBoxLayout>
+#include <QLayout>
 
 namespace kub::ted::gui {
 
@@ -123,6 +123,9 @@ void ToneEditorWidgetSub::setupEditor()
     addChildEditor(lfoWave);
     placeInContainer(ui->lfoVibWave, vibWave);
     placeInContainer(ui->lfoAmpWave, lfoWave);
+    // Each selector fills its holder to the edge.
+    ui->lfoVibWave->layout()->setContentsMargins(0, 0, 0, 0);
+    ui->lfoAmpWave->layout()->setContentsMargins(0, 0, 0, 0);
 }
 
 void ToneEditorWidgetSub::on_dspEditButton_clicked()

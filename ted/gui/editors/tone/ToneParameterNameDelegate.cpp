@@ -50,21 +50,26 @@ void ToneParameterNameDelegate::selectTimbreType(const QString &text)
     }
 }
 
+QStringList ToneParameterNameDelegate::timbreNumberNames(int category)
+{
+    const auto &info = skpr::sysex::PsGetCategoryInfo(PS::Category(category));
+    QStringList names = data::loadPsList(category, data::EditorSettings::PresetList).names;
+    for (int i = 0; i < info.preset.count; ++i)
+        names << QStringLiteral("%1PresetData%2").arg(info.name).arg(i);
+    names << data::loadPsList(category, data::EditorSettings::Preset2List).names;
+    return names;
+}
+
 void ToneParameterNameDelegate::loadNameLists()
 {
     for (const TimbreTypeEntry &entry : timbreTypeTable()) {
-        const int category = entry.category;
-        const auto &info = skpr::sysex::PsGetCategoryInfo(PS::Category(category));
-        QStringList names = data::loadPsList(category, data::EditorSettings::PresetList).names;
-        for (int i = 0; i < info.preset.count; ++i)
-            names << QStringLiteral("%1PresetData%2").arg(info.name).arg(i);
-        names << data::loadPsList(category, data::EditorSettings::Preset2List).names;
+        const QStringList names = timbreNumberNames(entry.category);
         QList<uint> values;
         values.reserve(names.size());
         for (int i = 0; i < names.size(); ++i)
             values << uint(i);
-        nameLists_.insert(category, names);
-        valueLists_.insert(category, values);
+        nameLists_.insert(entry.category, names);
+        valueLists_.insert(entry.category, values);
     }
 }
 

@@ -36,6 +36,10 @@ public:
 
     int currentCategory() const { return currentCategory_; }
 
+    // The names a timbre of category is numbered by: the names of its Preset list file, one
+    // generated name per Preset area, the names of its Preset2 list file.
+    static QStringList timbreNumberNames(int category);
+
 protected:
     // Selects the lists of the type whose category name equals text, ignoring case; Melody when
     // none does.

@@ -10,10 +10,15 @@
 
 #include <ToneEditorWidget.h>
 #include <ToneEditorWidgetSub.h>
+#include <ToneParameterNameDelegate.h>
+
+#include <ToneEnvelopeEditorWidgets.h>
 
 #include <EditorPartsDial2.h>
 #include <EditorPartsMixin.h>
 #include <EditorSettings.h>
+#include <LFOWaveSelectWidget.h>
+#include <LookupComboBox.h>
 #include <PsLookupComboBox.h>
 #include <IlluminatedSwitchButton.h>
 #include <KeyboardCommunicator.h>
@@ -28,14 +33,18 @@
 #include <QDial>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <typeindex>
 
 using namespace kub::ted::gui;
 using kub::ted::data::PsDataContainer;
@@ -76,15 +85,15 @@ struct SubPage {
     std::unique_ptr<PsDataContainer> container = std::make_unique<PsDataContainer>(PS::Tone);
     ToneEditorWidgetSub page;
 
-    SubPage()
+    explicit SubPage(int area = kArea)
     {
         // As the hosts do: set up on the busy container, then read the tone and show it.
-        container->setLocation(PS::Work, kArea);
+        container->setLocation(PS::Work, area);
         page.setPsDataContainer(container.get());
         page.reloadListsRecursively();
         page.setupEditor();
         container->endBusy();
-        PsReceiveAllParameters(container.get(), PS::Work, kArea);
+        PsReceiveAllParameters(container.get(), PS::Work, area);
         page.reloadAllParts();
     }
     template <typename T> T *child(const QString &name) { return page.findChild<T *>(name); }
@@ -124,6 +133,34 @@ QVariant &syncPartSetting()
     return kub::ted::data::EditorSettings::instance()->values[QStringLiteral("ToneSyncPart")];
 }
 
+// The editor setting that names a category's list file of one kind.
+QVariant &listSetting(int category, int kind)
+{
+    return kub::ted::data::EditorSettings::instance()->values[kub::ted::data::EditorSettings::categoryKey(category, kind)];
+}
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+// The debug output while it lives: the pages' developer traces.
+struct TraceLines {
+    static QStringList &lines()
+    {
+        static QStringList collected;
+        return collected;
+    }
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &line) {
+        lines() << line;
+    });
+    TraceLines() { lines().clear(); }
+    ~TraceLines() { qInstallMessageHandler(previous); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(PS::MemType)
@@ -134,6 +171,7 @@ class TestToneEditor : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void cleanupTestCase();
 
     void subPageBindings_data();
@@ -148,11 +186,14 @@ private slots:
     void keyOffDepths_data();
     void keyOffDepths();
     void levelTurnedAndUndone();
+    void timbreWaveOfStoredFifteen();
 
     void pageBindings_data();
     void pageBindings();
     void pageTexts_data();
     void pageTexts();
+    void pageFitsASmallScreen();
+    void childEditorsInOrder();
     void partAssignment_data();
     void partAssignment();
     void busyReloadSendsNothing();
@@ -162,6 +203,10 @@ private slots:
     void mirrorToWork();
     void timbreNumberFollowsType();
     void timbreTypeMatchedWithoutCase();
+    void timbreNumberNames_data();
+    void timbreNumberNames();
+    void timbreNamesFromListFiles();
+    void numberBoxThatCannotShowTraces();
     void timbreTypeChangeWritesBoth();
     void lineSelectAnnounced();
     void envelopeWindowButtons();
@@ -187,6 +232,14 @@ void TestToneEditor::init()
 {
     syncPartSetting().clear();
     takeParameterWrites(*instrument_);
+}
+
+void TestToneEditor::cleanup()
+{
+    // The list files a case named are gone with its folder: name none again.
+    for (int category : {int(PS::Patch), int(PS::Drum), int(PS::LMMelody)})
+        for (int kind : {kub::ted::data::EditorSettings::PresetList, kub::ted::data::EditorSettings::Preset2List})
+            listSetting(category, kind).clear();
 }
 
 void TestToneEditor::cleanupTestCase()
@@ -296,6 +349,10 @@ void TestToneEditor::subPageTexts_data()
     QTest::newRow("key-off touch sense") << "keyOffTvaTouchSenseLabel" << "Touch\nSense";
     QTest::newRow("release group") << "tvaReleaseGroup" << "Release";
     QTest::newRow("key-off group") << "groupBoxKFFKeyOff" << "KeyOff (Develop)";
+    // The switches draw no caption of their own: a label names each.
+    QTest::newRow("portamento caption") << "portamentoLabel" << "Enable";
+    QTest::newRow("mono mode caption") << "monoModeLabel" << "Mono Mode";
+    QTest::newRow("legato caption") << "legatoLabel" << "Legato";
 }
 
 void TestToneEditor::subPageTexts()
@@ -316,10 +373,7 @@ void TestToneEditor::stretchTuningItems()
 {
     SubPage sub;
     auto *box = sub.child<QComboBox>("stretchTuning");
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    QCOMPARE(items, QStringList({"OFF", "Piano1", "Piano2", "Piano3", "Piano4", "Piano5", "E.Piano1", "E.Piano2"}));
+    QCOMPARE(itemTexts(box), QStringList({"OFF", "Piano1", "Piano2", "Piano3", "Piano4", "Piano5", "E.Piano1", "E.Piano2"}));
     QCOMPARE(box->currentText(), QStringLiteral("Piano3"));
 }
 
@@ -452,6 +506,33 @@ void TestToneEditor::levelTurnedAndUndone()
     QCOMPARE(level->value(), 90);
 }
 
+// A stored 15 shows the wave of the key-on timbre, read from that timbre's area of the instrument;
+// the tone keeps its 15.
+void TestToneEditor::timbreWaveOfStoredFifteen()
+{
+    constexpr int kPianoArea = 3;
+    constexpr int kToneArea = kArea + 1;
+    auto *communicator = kub::ted::data::keyboardCommunicatorTed();
+    const auto pianoWave = [](const char *name) {
+        return int(*kub::skpr::sysex::PsFindParameterId(PS::Piano, QLatin1String(name)));
+    };
+    communicator->sendParameterValue(PS::Piano, pianoWave("PIANO_LFO_VIB_WAVE"), 2, 0, kPianoArea, {}, PS::Preset);
+    communicator->sendParameterValue(PS::Piano, pianoWave("PIANO_LFO_LFO_WAVE"), 4, 0, kPianoArea, {}, PS::Preset);
+    for (const auto &[psId, value] : QList<QPair<uint, int>>{{52, 15}, {59, 15}, {1, 1}, {2, kPianoArea}})
+        communicator->sendParameterValue(PS::Tone, int(psId), value, 0, kToneArea, {}, PS::Work);
+    takeParameterWrites(*instrument_);
+
+    SubPage sub(kToneArea);
+    const auto shownWave = [&](const QString &holder) {
+        return sub.child<QWidget>(holder)->findChild<LFOWaveSelectWidget *>()->waveList()->currentIndex();
+    };
+    QCOMPARE(shownWave(QStringLiteral("lfoVibWave")), 2);
+    QCOMPARE(shownWave(QStringLiteral("lfoAmpWave")), 4);
+    QCOMPARE(sub.container->valueString(52, {}, 0), QStringLiteral("15"));
+    QCOMPARE(sub.container->valueString(59, {}, 0), QStringLiteral("15"));
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+}
+
 // The page ----------------------------------------------------------------------------------
 
 void TestToneEditor::pageBindings_data()
@@ -541,6 +622,43 @@ void TestToneEditor::pageTexts()
     else
         QCOMPARE(found->property("text").toString(), text);
     QVERIFY(tone.child<QCheckBox>("sendDataToWork")->isChecked());
+}
+
+// Page and sub-page side by side fit the width of a 1280 pixel screen, less a window's frame and
+// a vertical scroll bar, without scrolling sideways.
+void TestToneEditor::pageFitsASmallScreen()
+{
+    constexpr int kScreenWidth = 1280;
+    constexpr int kFrameAndScrollBar = 40;
+    TonePage tone(PS::Preset, 12, true);
+    tone.page.show();
+    const int width = tone.child<QScrollArea>("scrollArea")->widget()->minimumSizeHint().width();
+    QVERIFY2(width <= kScreenWidth - kFrameAndScrollBar, qPrintable(QString::number(width)));
+}
+
+// The eight windows, key-on then key-off, each KFF, TVF, TVA, pitch; then the sub-page, alone and
+// without margins in its place.
+void TestToneEditor::childEditorsInOrder()
+{
+    TonePage tone(PS::Work, kArea, false);
+    const QList<std::type_index> expected{typeid(ToneKffEnvelopeEditorWidget),
+                                          typeid(ToneTvfEnvelopeEditorWidget),
+                                          typeid(ToneTvaEnvelopeEditorWidget),
+                                          typeid(TonePitchEnvelopeEditorWidget),
+                                          typeid(ToneKeyOffKffEnvelopeEditorWidget),
+                                          typeid(ToneKeyOffTvfEnvelopeEditorWidget),
+                                          typeid(ToneKeyOffTvaEnvelopeEditorWidget),
+                                          typeid(ToneKeyOffPitchEnvelopeEditorWidget),
+                                          typeid(ToneEditorWidgetSub)};
+    QList<std::type_index> adopted;
+    for (const EditorWidgetBase *child : tone.page.childEditors())
+        adopted << typeid(*child);
+    QVERIFY(adopted == expected);
+    auto *place = tone.child<QWidget>("publishWidget");
+    QCOMPARE(tone.page.childEditors().last()->parentWidget(), place);
+    QCOMPARE(place->layout()->count(), 1);
+    QCOMPARE(place->layout()->contentsMargins(), QMargins());
+    QCOMPARE(place->contentsMargins(), QMargins());
 }
 
 void TestToneEditor::partAssignment_data()
@@ -665,6 +783,14 @@ void TestToneEditor::mirrorToWork()
         QCOMPARE(writes[1].psId, 37);
         QCOMPARE(writes[1].value, writes[0].value);
     }
+    // The instrument keeps the value in the tone's own area (and the mirror's in Work area 0).
+    bool ok = false;
+    auto *communicator = kub::ted::data::keyboardCommunicatorTed();
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 37, 0, kToneArea, {}, memType, &ok), writes[0].value);
+    QVERIFY(ok);
+    if (writeCount == 2)
+        QCOMPARE(communicator->requestParameterValue(PS::Tone, 37, 0, 0, {}, PS::Work, &ok), writes[0].value);
+    takeParameterWrites(*instrument_);
 
     // A send of another category that reaches the page is never mirrored.
     emit tone.container->sent(PS::Patch, 225, {}, 0);
@@ -685,10 +811,7 @@ void TestToneEditor::timbreNumberFollowsType()
     for (int i = 0; i < presets; ++i)
         expected << QStringLiteral("DrumPresetData%1").arg(i);
     expected << QStringLiteral("/ERROR");
-    QStringList items;
-    for (int i = 0; i < number->count(); ++i)
-        items << number->itemText(i);
-    QCOMPARE(items, expected);
+    QCOMPARE(itemTexts(number), expected);
     QCOMPARE(number->category, int(PS::Drum));
 
     QSignalSpy asked(&tone.page, SIGNAL(otherEditorRequired(int,QString)));
@@ -716,6 +839,92 @@ void TestToneEditor::timbreTypeMatchedWithoutCase()
     if (presets > 0)
         QCOMPARE(number->itemText(1), QStringLiteral("LayerTonePresetData0"));
     QCOMPARE(number->category, categoryBefore);
+}
+
+void TestToneEditor::timbreNumberNames_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("presetList"); // the file's text; "-": the settings name no file
+    QTest::addColumn<QString>("preset2List");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("no preset areas, two empty lists") << int(PS::Patch) << "" << "" << QStringList();
+    QTest::newRow("no preset areas, two lists")
+        << int(PS::Patch) << "Stage A\nStage B\n" << "Stage C\n" << QStringList{"Stage A", "Stage B", "Stage C"};
+    QTest::newRow("preset areas between the lists")
+        << int(PS::LMMelody) << "Lead\n" << "Solo\r\n" << QStringList{"Lead", "LMMelodyPresetData0", "Solo"};
+    QTest::newRow("a list the settings do not name")
+        << int(PS::LMMelody) << "-" << "Solo\n" << QStringList{"/ERROR", "LMMelodyPresetData0", "Solo"};
+}
+
+void TestToneEditor::timbreNumberNames()
+{
+    QFETCH(int, category);
+    QFETCH(QString, presetList);
+    QFETCH(QString, preset2List);
+    QFETCH(QStringList, names);
+
+    QCOMPARE(kub::skpr::sysex::PsGetCategoryInfo(PS::Category(category)).preset.count, category == PS::Patch ? 0 : 1);
+    QTemporaryDir folder;
+    const QList<QPair<int, QString>> lists{{kub::ted::data::EditorSettings::PresetList, presetList},
+                                           {kub::ted::data::EditorSettings::Preset2List, preset2List}};
+    for (const auto &[kind, text] : lists) {
+        if (text == QLatin1String("-"))
+            continue;
+        QFile file(folder.filePath(QString::number(kind) + QStringLiteral(".lst")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toLatin1());
+        listSetting(category, kind) = file.fileName();
+    }
+    QCOMPARE(ToneParameterNameDelegate::timbreNumberNames(category), names);
+}
+
+// The number box lists the names of the list files the settings name; every reload of the lists
+// reads them again.
+void TestToneEditor::timbreNamesFromListFiles()
+{
+    QTemporaryDir folder;
+    const auto writeList = [&](int kind, const QByteArray &text) {
+        QFile file(folder.filePath(QString::number(kind) + QStringLiteral(".lst")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        listSetting(PS::Drum, kind) = file.fileName();
+    };
+    writeList(kub::ted::data::EditorSettings::PresetList, "Kit A\nKit B\n");
+    writeList(kub::ted::data::EditorSettings::Preset2List, "Kit X\n");
+
+    TonePage tone(PS::Work, kArea, false);
+    tone.container->setValueString(QStringLiteral("Drum"), 1, {}, 0, false);
+    tone.container->setValueString(QStringLiteral("Kit B"), 2, {}, 0, false);
+    tone.page.reloadAllParts();
+    auto *number = tone.child<PsLookupComboBox>("keyOnTimbreNumber");
+    QStringList expected{"Kit A", "Kit B"};
+    for (int i = 0; i < kub::skpr::sysex::PsGetCategoryInfo(PS::Drum).preset.count; ++i)
+        expected << QStringLiteral("DrumPresetData%1").arg(i);
+    expected << "Kit X";
+    QCOMPARE(itemTexts(number), expected);
+    QCOMPARE(number->currentText(), QStringLiteral("Kit B"));
+    QCOMPARE(tone.container->value(2, {}, 0), 1u);
+
+    writeList(kub::ted::data::EditorSettings::PresetList, "Kit C\n");
+    tone.page.reloadListsRecursively();
+    tone.page.reloadAllParts();
+    QCOMPARE(number->itemText(0), QStringLiteral("Kit C"));
+    QCOMPARE(number->count(), expected.size() - 1);
+}
+
+// A stored number no item stands for: one trace, and the parts after the box are reloaded.
+void TestToneEditor::numberBoxThatCannotShowTraces()
+{
+    TonePage tone(PS::Work, kArea, false);
+    tone.container->setValueString(QStringLiteral("9999"), 2, {}, 0, false);
+    tone.container->setValueString(QStringLiteral("1"), 37, {}, 0, false);
+    TraceLines traces;
+    tone.page.reloadAllParts();
+    const QStringList failed = TraceLines::lines().filter(QStringLiteral("Failed to Set Value: "));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed[0].contains(QStringLiteral("9999")), qPrintable(failed[0]));
+    QVERIFY(tone.child<QCheckBox>("pronounceKeyOff")->isChecked());
 }
 
 void TestToneEditor::timbreTypeChangeWritesBoth()
@@ -801,9 +1010,17 @@ void TestToneEditor::undoAndAllToneGroup()
 
     tone.page.redoCurrentData();
     QCOMPARE(box->isChecked(), !before);
+    // The group holds the sub-page's parameters too.
+    auto *level = tone.child<EditorPartsDial2>("level");
+    const int levelBefore = level->value();
+    QTest::keyClick(level, Qt::Key_Up);
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 41, 0, kArea, {}, PS::Work, &ok), levelBefore + 1);
+
     tone.page.pasteByKey(QStringLiteral("All Tone"));
     QCOMPARE(box->isChecked(), before);
+    QCOMPARE(level->value(), levelBefore);
     QCOMPARE(communicator->requestParameterValue(PS::Tone, 48, 0, kArea, {}, PS::Work, &ok), int(before));
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, 41, 0, kArea, {}, PS::Work, &ok), levelBefore);
 }
 
 QTEST_MAIN(TestToneEditor)
