@@ -6,6 +6,8 @@
 #include "DialsEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
+#include "InstHostPage.h"
+#include "SplitHostPage.h"
 #include "SwitchesEditorWidget.h"
 #include "ToneHostPage.h"
 #include "WaveSplitHostPage.h"
@@ -49,6 +51,10 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::DrumHostPage>},
         {QStringLiteral("tone"), QStringLiteral("The tone page with its sub-page on a Preset tone"),
          create<kub::ted::gui::ToneHostPage>},
+        {QStringLiteral("split"), QStringLiteral("The Split page read from the instrument (EDITORHOST_SPLIT=wavesplit opens its wave split window)"),
+         create<kub::ted::gui::SplitHostPage>},
+        {QStringLiteral("inst"), QStringLiteral("The Inst page read from the instrument"),
+         create<kub::ted::gui::InstHostPage>},
     };
     return pages;
 }
