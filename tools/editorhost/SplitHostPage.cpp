@@ -24,6 +24,7 @@ int SplitHostPage::category() const
 void SplitHostPage::setupEditor()
 {
     seedInstrument();
+    psDataContainer()->name = QStringLiteral("Stage Split");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     split_ = new SplitEditorWidget(this);
@@ -54,7 +55,6 @@ void SplitHostPage::seedInstrument()
 void SplitHostPage::loadFromInstrument()
 {
     data::PsDataContainer *container = psDataContainer();
-    container->name = QStringLiteral("Stage Split");
     // Stored as a set read from the instrument is: without announcing each value.
     container->setLoading(true);
     data::PsReceiveAllParameters(container, PS::Work, container->number);
