@@ -6,8 +6,7 @@
 #include "DialsEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
-#include "InstHostPage.h"
-#include "SplitHostPage.h"
+#include "ReadSetHostPage.h"
 #include "SwitchesEditorWidget.h"
 #include "ToneHostPage.h"
 #include "WaveSplitHostPage.h"
@@ -52,9 +51,9 @@ const QList<EditorHostPage> &editorHostPages()
         {QStringLiteral("tone"), QStringLiteral("The tone page with its sub-page on a Preset tone"),
          create<kub::ted::gui::ToneHostPage>},
         {QStringLiteral("split"), QStringLiteral("The Split page read from the instrument (EDITORHOST_SPLIT=wavesplit opens its wave split window)"),
-         create<kub::ted::gui::SplitHostPage>},
+         kub::ted::gui::createSplitHostPage},
         {QStringLiteral("inst"), QStringLiteral("The Inst page read from the instrument"),
-         create<kub::ted::gui::InstHostPage>},
+         kub::ted::gui::createInstHostPage},
     };
     return pages;
 }

@@ -19,8 +19,8 @@
 #include <SimulatedInstrument.h>
 
 #include "../../../../ParameterWrites.h"
+#include "TonePageChecks.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -42,30 +42,11 @@ constexpr uint kResonance = 12;
 constexpr uint kVolume = 19;
 constexpr int kStoredPitch = 0x0405; // +2 semitones and 5/512
 
-// The page set up on a container as an editor form does it, then given the set's values.
-struct Page {
-    std::unique_ptr<PsDataContainer> container = std::make_unique<PsDataContainer>(PS::Inst);
-    std::unique_ptr<InstEditorWidget> page = std::make_unique<InstEditorWidget>();
-
-    explicit Page(const QMap<QString, QString> &values)
-    {
-        container->setLocation(PS::Work, kArea);
-        page->setPsDataContainer(container.get());
-        page->reloadListsRecursively();
-        page->setupEditor();
-        container->endBusy();
-        container->setLoading(true);
-        container->setAllData(values);
-        container->setLoading(false);
-        page->setPsDataContainerAndReload(container.get());
-    }
-    Ui::InstEditorWidget *ui() const { return page->form(); }
+struct Page : tonepage::LoadedPage<InstEditorWidget> {
+    explicit Page(const QMap<QString, QString> &values) : LoadedPage(PS::Inst, kArea, values) {}
 };
 
-QString shownText(SimpleFader *fader)
-{
-    return fader->findChild<QLineEdit *>()->text();
-}
+using tonepage::shownText;
 
 } // namespace
 
@@ -95,8 +76,6 @@ private slots:
     void editsReachTheInstrumentAndUndo();
 
 private:
-    QMap<QString, QString> values(uint psId, const QString &text) const;
-
     std::unique_ptr<SimulatedInstrument> instrument_;
     QMap<QString, QString> set_; // the Work area's values as a container received them
 };
@@ -112,12 +91,8 @@ void TestInstEditor::initTestCase()
     sim.setValue(PS::Inst, PS::Work, kArea, kResonance, {}, 0, 1000);
     sim.setValue(PS::Inst, PS::Work, kArea, kVolume, {}, 0, 80);
 
-    PsDataContainer received(PS::Inst);
-    received.setLocation(PS::Work, kArea);
-    received.endBusy();
-    QCOMPARE_EQ(int(kub::ted::data::PsReceiveAllParameters(&received, PS::Work, kArea)), 0);
-    set_ = received.data();
-    QCOMPARE(received.valueString(kPitch, {}, 0), QString::number(kStoredPitch));
+    set_ = tonepage::receivedSet(PS::Inst, kArea);
+    QCOMPARE(set_.value(PsDataContainer::makeKey(PS::Inst, kPitch, {}, 0)), QString::number(kStoredPitch));
 }
 
 void TestInstEditor::init()
@@ -129,13 +104,6 @@ void TestInstEditor::cleanupTestCase()
 {
     delete kub::skpr::comm::KeyboardCommunicator::instance();
     instrument_.reset();
-}
-
-QMap<QString, QString> TestInstEditor::values(uint psId, const QString &text) const
-{
-    QMap<QString, QString> v = set_;
-    v.insert(PsDataContainer::makeKey(PS::Inst, psId, {}, 0), text);
-    return v;
 }
 
 // Bindings ---------------------------------------------------------------------------------------
@@ -187,14 +155,7 @@ void TestInstEditor::bindings()
     QFETCH(uint, psId);
 
     Page p(set_);
-    const QList<EditorPartsMixin *> parts = p.page->parts();
-    QCOMPARE(parts.size(), 21);
-    QWidget *part = parts[order]->widget();
-    QCOMPARE(part->objectName(), name);
-    QCOMPARE(QString::fromLatin1(part->metaObject()->className()), className);
-    QCOMPARE(EditorWidgetBase::partPsId(part), psId);
-    QCOMPARE(EditorWidgetBase::partPsIndex(part), 0u);
-    QVERIFY(EditorWidgetBase::partPsBlock(part).isEmpty());
+    tonepage::checkBinding(*p.page, 21, order, name, className, psId);
     QCOMPARE(p.page->category(), int(PS::Inst));
 }
 
@@ -245,7 +206,7 @@ void TestInstEditor::pitchShown()
     QFETCH(QString, coarseShown);
     QFETCH(QString, fineShown);
 
-    Page p(values(kPitch, stored));
+    Page p(tonepage::withValue(set_, PS::Inst, kPitch, stored));
     QCOMPARE(p.ui()->dcoCoarse->value(), coarse);
     QCOMPARE(p.ui()->dcoFine->value(), fine);
     QCOMPARE(shownText(p.ui()->dcoCoarse), coarseShown);
@@ -292,7 +253,7 @@ void TestInstEditor::pitchWritten()
     QFETCH(quint64, fine);
     QFETCH(int, stored);
 
-    Page p(values(kPitch, QStringLiteral("0")));
+    Page p(tonepage::withValue(set_, PS::Inst, kPitch, QStringLiteral("0")));
     auto *ui = p.ui();
     // The other fader first, while the page is busy: only the last move is a user's change.
     p.container->beginBusy();
@@ -344,7 +305,7 @@ void TestInstEditor::resonance()
     QFETCH(quint64, moved);
     QFETCH(int, written);
 
-    Page p(values(kResonance, stored));
+    Page p(tonepage::withValue(set_, PS::Inst, kResonance, stored));
     QCOMPARE(p.ui()->tvfFilterResonance->maximum(), quint64(127));
     QCOMPARE(p.ui()->tvfFilterResonance->value(), shown);
     QVERIFY(takeParameterWrites(*instrument_).isEmpty());
@@ -396,15 +357,8 @@ void TestInstEditor::newContainerReachesTheWindowsFirst()
     other.endBusy();
     other.setValue(0x8000, kPitch, {}, 0, false);
 
-    QList<PsDataContainer *> seen;
-    QObject guard;
-    connect(p.ui()->dcoCoarse, qOverload<quint64>(&SimpleFader::valueChanged), &guard, [&] {
-        if (seen.isEmpty())
-            for (EditorWidgetBase *window : p.page->windows())
-                seen << window->psDataContainer();
-    });
-    p.page->setPsDataContainerAndReload(&other);
-    QCOMPARE(seen, QList<PsDataContainer *>(4, &other));
+    QCOMPARE(tonepage::windowContainersAtFirstReload(*p.page, p.page->windows(), p.ui()->dcoCoarse, &other),
+             QList<PsDataContainer *>(4, &other));
     QCOMPARE(p.ui()->dcoCoarse->value(), quint64(1));
     QCOMPARE(p.ui()->dcoFine->value(), quint64(0));
 }
@@ -430,10 +384,7 @@ void TestInstEditor::copyGroups()
     QFETCH(QList<uint>, ids);
 
     Page p(set_);
-    QSet<uint> found;
-    for (const auto &[key, text] : p.container->select(pattern))
-        found.insert(p.container->parameterIdOfKey(key));
-    QCOMPARE(found, QSet<uint>(ids.begin(), ids.end()));
+    QCOMPARE(tonepage::selectedIds(*p.container, pattern), QSet<uint>(ids.begin(), ids.end()));
 }
 
 // Edits ------------------------------------------------------------------------------------------

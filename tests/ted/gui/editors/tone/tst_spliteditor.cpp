@@ -20,10 +20,10 @@
 #include <SimulatedInstrument.h>
 
 #include "../../../../ParameterWrites.h"
+#include "TonePageChecks.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,38 +46,23 @@ constexpr uint kVolume = 24;
 constexpr uint kKeyLow = 29;
 constexpr uint kKeyHigh = 30;
 
-// The page set up on a container as an editor form does it, then given the set's values. The wave
-// split window's reload keeps the key ranges consecutive and writes them: loadWrites holds what
-// else the page wrote meanwhile.
-struct Page {
-    std::unique_ptr<PsDataContainer> container = std::make_unique<PsDataContainer>(PS::Split);
-    std::unique_ptr<SplitEditorWidget> page = std::make_unique<SplitEditorWidget>();
+// The page on the set. The wave split window's reload keeps the key ranges consecutive and writes
+// them: loadWrites holds what else the page wrote meanwhile.
+struct Page : tonepage::LoadedPage<SplitEditorWidget> {
     QList<ParameterWrite> loadWrites;
     QMap<QString, QString> loaded; // the container's values after the load
 
     Page(SimulatedInstrument &instrument, const QMap<QString, QString> &values)
+        : LoadedPage(PS::Split, kArea, values)
     {
-        container->setLocation(PS::Work, kArea);
-        page->setPsDataContainer(container.get());
-        page->reloadListsRecursively();
-        page->setupEditor();
-        container->endBusy();
-        container->setLoading(true);
-        container->setAllData(values);
-        container->setLoading(false);
-        page->setPsDataContainerAndReload(container.get());
         for (const ParameterWrite &w : takeParameterWrites(instrument))
             if (w.psId != int(kKeyLow) && w.psId != int(kKeyHigh))
                 loadWrites << w;
         loaded = container->data();
     }
-    Ui::SplitEditorWidget *ui() const { return page->form(); }
 };
 
-QString shownText(SimpleFader *fader)
-{
-    return fader->findChild<QLineEdit *>()->text();
-}
+using tonepage::shownText;
 
 } // namespace
 
@@ -110,8 +95,6 @@ private slots:
     void editsReachTheInstrumentAndUndo();
 
 private:
-    QMap<QString, QString> values(uint psId, const QString &text) const;
-
     std::unique_ptr<SimulatedInstrument> instrument_;
     QMap<QString, QString> set_; // the Work area's values as a container received them
 };
@@ -129,12 +112,8 @@ void TestSplitEditor::initTestCase()
     for (int n = 0; n < 4; ++n) // the first four wave splits' high keys
         sim.setValue(PS::Split, PS::Work, kArea, kKeyHigh, {quint16(n)}, 0, 30 + 15 * n);
 
-    PsDataContainer received(PS::Split);
-    received.setLocation(PS::Work, kArea);
-    received.endBusy();
-    QCOMPARE_EQ(int(kub::ted::data::PsReceiveAllParameters(&received, PS::Work, kArea)), 0);
-    set_ = received.data();
-    QCOMPARE(received.valueString(kResonance, {}, 0), QStringLiteral("640"));
+    set_ = tonepage::receivedSet(PS::Split, kArea);
+    QCOMPARE(set_.value(PsDataContainer::makeKey(PS::Split, kResonance, {}, 0)), QStringLiteral("640"));
 }
 
 void TestSplitEditor::init()
@@ -146,13 +125,6 @@ void TestSplitEditor::cleanupTestCase()
 {
     delete kub::skpr::comm::KeyboardCommunicator::instance();
     instrument_.reset();
-}
-
-QMap<QString, QString> TestSplitEditor::values(uint psId, const QString &text) const
-{
-    QMap<QString, QString> v = set_;
-    v.insert(PsDataContainer::makeKey(PS::Split, psId, {}, 0), text);
-    return v;
 }
 
 // Form -------------------------------------------------------------------------------------------
@@ -233,14 +205,7 @@ void TestSplitEditor::bindings()
     QFETCH(uint, psId);
 
     Page p(*instrument_, set_);
-    const QList<EditorPartsMixin *> parts = p.page->parts();
-    QCOMPARE(parts.size(), 25);
-    QWidget *part = parts[order]->widget();
-    QCOMPARE(part->objectName(), name);
-    QCOMPARE(QString::fromLatin1(part->metaObject()->className()), className);
-    QCOMPARE(EditorWidgetBase::partPsId(part), psId);
-    QCOMPARE(EditorWidgetBase::partPsIndex(part), 0u);
-    QVERIFY(EditorWidgetBase::partPsBlock(part).isEmpty());
+    tonepage::checkBinding(*p.page, 25, order, name, className, psId);
     QCOMPARE(p.page->category(), int(PS::Split));
 }
 
@@ -285,7 +250,7 @@ void TestSplitEditor::finePitchShown()
     QFETCH(quint64, fader);
     QFETCH(QString, shown);
 
-    Page p(*instrument_, values(kCent, stored));
+    Page p(*instrument_, tonepage::withValue(set_, PS::Split, kCent, stored));
     QCOMPARE(p.ui()->dcoFine->value(), fader);
     QCOMPARE(shownText(p.ui()->dcoFine), shown);
     // Showing writes nothing back.
@@ -338,7 +303,7 @@ void TestSplitEditor::resonanceShown()
     QFETCH(QString, stored);
     QFETCH(quint64, fader);
 
-    Page p(*instrument_, values(kResonance, stored));
+    Page p(*instrument_, tonepage::withValue(set_, PS::Split, kResonance, stored));
     QCOMPARE(p.ui()->tvfFilterResonance->maximum(), quint64(127));
     QCOMPARE(p.ui()->tvfFilterResonance->value(), fader);
     QCOMPARE(p.container->valueString(kResonance, {}, 0), stored);
@@ -442,15 +407,8 @@ void TestSplitEditor::newContainerReachesTheWindowsFirst()
     other.endBusy();
     other.setValue(300, kCent, {}, 0, false);
 
-    QList<PsDataContainer *> seen;
-    QObject guard;
-    connect(p.ui()->dcoFine, qOverload<quint64>(&SimpleFader::valueChanged), &guard, [&] {
-        if (seen.isEmpty())
-            for (EditorWidgetBase *window : p.page->windows())
-                seen << window->psDataContainer();
-    });
-    p.page->setPsDataContainerAndReload(&other);
-    QCOMPARE(seen, QList<PsDataContainer *>(5, &other));
+    QCOMPARE(tonepage::windowContainersAtFirstReload(*p.page, p.page->windows(), p.ui()->dcoFine, &other),
+             QList<PsDataContainer *>(5, &other));
     QCOMPARE(p.ui()->dcoFine->value(), quint64(556));
     for (EditorWidgetBase *window : p.page->windows())
         QVERIFY(!window->isVisible());
@@ -484,10 +442,7 @@ void TestSplitEditor::copyGroups()
     QFETCH(QList<uint>, ids);
 
     Page p(*instrument_, set_);
-    QSet<uint> found;
-    for (const auto &[key, text] : p.container->select(pattern))
-        found.insert(p.container->parameterIdOfKey(key));
-    QCOMPARE(found, QSet<uint>(ids.begin(), ids.end()));
+    QCOMPARE(tonepage::selectedIds(*p.container, pattern), QSet<uint>(ids.begin(), ids.end()));
 }
 
 // Edits ------------------------------------------------------------------------------------------
