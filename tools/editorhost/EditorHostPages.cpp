@@ -2,6 +2,7 @@
 
 #include "DrumHostPage.h"
 #include "EnvelopeHostPage.h"
+#include "LayerToneHostPage.h"
 #include "FixtureEditorWidget.h"
 #include "DialsEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
@@ -54,6 +55,8 @@ const QList<EditorHostPage> &editorHostPages()
          kub::ted::gui::createSplitHostPage},
         {QStringLiteral("inst"), QStringLiteral("The Inst page read from the instrument"),
          kub::ted::gui::createInstHostPage},
+        {QStringLiteral("layertone"), QStringLiteral("The layer-tone page: six oscillators, amplifier envelopes open"),
+         create<kub::ted::gui::LayerToneHostPage>},
     };
     return pages;
 }
