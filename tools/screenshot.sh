@@ -16,6 +16,7 @@
 # build/tools/editorhost/editorhost showing that page instead; the mode and category arguments
 # are then ignored, SCREENSHOT_TOGGLE names a check box the host clicks once after start, and
 # what the simulated instrument received is printed after the picture.
+# SCREENSHOT_WINDOW takes the window whose title starts with it instead of the main window.
 # Installs Xvfb and xwd (Debian packages xvfb, x11-apps) when they are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +33,7 @@ if [ -n "$editorhost_page" ]; then
     title="editorhost: $editorhost_page"
     arguments=("$editorhost_page")
 fi
+title=${SCREENSHOT_WINDOW:-$title}
 
 if ! command -v Xvfb >/dev/null || ! command -v xwd >/dev/null; then
     sudo_cmd=()

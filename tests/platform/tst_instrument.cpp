@@ -40,6 +40,8 @@ private slots:
     void readsDefaultsAndWrites();
     void keepsEveryElementOfASharedPlacement();
     void answersEveryElementAsked();
+    void keepsToneEditorSetsApart_data();
+    void keepsToneEditorSetsApart();
     void identifiesItself();
     void describesTheSelectedArea();
     void clearsTheTestBuffer();
@@ -168,6 +170,59 @@ void TestInstrument::answersEveryElementAsked()
     // A 32-bit array: the full range survives the five-byte number fields.
     write(PS::Tone, PS::Work, 0, 80, 2, {-1, 0x12345678});
     QCOMPARE(read(PS::Tone, PS::Work, 0, 80, 2, 2), (QVector<int>{-1, 0x12345678}));
+}
+
+void TestInstrument::keepsToneEditorSetsApart_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<sysex::BlockNumber>("blocks");
+    QTest::addColumn<sysex::BlockNumber>("otherBlocks");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("piano split level") << int(PS::Piano) << "PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_LEVEL"
+                                       << sysex::BlockNumber{1, 60, 3} << sysex::BlockNumber{1, 61, 3} << 200;
+    QTest::newRow("piano layer volume") << int(PS::Piano) << "PIANO_PIANO_LAYER_VOLUME" << sysex::BlockNumber{1}
+                                        << sysex::BlockNumber{0} << 17;
+    QTest::newRow("melody split") << int(PS::Melody) << "MELODY_MELODY_SPLITS_NUMBER" << sysex::BlockNumber{7}
+                                  << sysex::BlockNumber{6} << 9000;
+    QTest::newRow("split cent") << int(PS::Split) << "SPLIT_PITCH_KEYCENT_PITCH_CENT" << sysex::BlockNumber{}
+                                << sysex::BlockNumber{} << 65280;
+    QTest::newRow("split wave split") << int(PS::Split) << "SPLIT_WAVE_SPLITS_KEY_HIGH" << sysex::BlockNumber{15}
+                                      << sysex::BlockNumber{14} << 100;
+    QTest::newRow("split envelope") << int(PS::Split) << "SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL"
+                                    << sysex::BlockNumber{3, 6} << sysex::BlockNumber{2, 6} << 16000;
+    QTest::newRow("inst pitch") << int(PS::Inst) << "INST_PITCH_KEYCENT_PITCH_KEY_CENT" << sysex::BlockNumber{}
+                                << sysex::BlockNumber{} << 0x8000;
+    QTest::newRow("inst resonance") << int(PS::Inst) << "INST_TVF_RESONANCE" << sysex::BlockNumber{}
+                                    << sysex::BlockNumber{} << 16256;
+}
+
+// The sets the tone editors' pages edit answer reads and keep each write apart by memory type,
+// area and blocks.
+void TestInstrument::keepsToneEditorSetsApart()
+{
+    QFETCH(int, category);
+    QFETCH(QString, name);
+    QFETCH(sysex::BlockNumber, blocks);
+    QFETCH(sysex::BlockNumber, otherBlocks);
+    QFETCH(int, value);
+
+    const auto c = PS::Category(category);
+    const int id = sysex::PsGetParameterId(c, name);
+    QVERIFY(id >= 0);
+    const QVector<int> defaults{sysex::PsGetParameterAttrib(c, id).defaultValue};
+    QVERIFY(defaults[0] != value);
+    write(c, PS::User, 5, id, 0, {value}, blocks);
+    QCOMPARE(read(c, PS::User, 5, id, 0, 1, blocks), QVector<int>{value});
+    QCOMPARE(read(c, PS::Work, 5, id, 0, 1, blocks), defaults);
+    QCOMPARE(read(c, PS::User, 6, id, 0, 1, blocks), defaults);
+    if (otherBlocks != blocks)
+        QCOMPARE(read(c, PS::User, 5, id, 0, 1, otherBlocks), defaults);
+    QCOMPARE(instrument_->value(c, PS::User, 5, id, blocks, 0), value);
+    // A value set directly is what a read answers.
+    instrument_->setValue(c, PS::Work, 1, id, blocks, 0, value);
+    QCOMPARE(read(c, PS::Work, 1, id, 0, 1, blocks), QVector<int>{value});
 }
 
 void TestInstrument::identifiesItself()

@@ -10,6 +10,7 @@
 #include "PreferenceHostPage.h"
 #include "SelectionHostPage.h"
 #include "PianoHostPage.h"
+#include "ReadSetHostPage.h"
 #include "SwitchesEditorWidget.h"
 #include "ToneHostPage.h"
 #include "WaveSplitHostPage.h"
@@ -53,6 +54,10 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::DrumHostPage>},
         {QStringLiteral("tone"), QStringLiteral("The tone page with its sub-page on a Preset tone"),
          create<kub::ted::gui::ToneHostPage>},
+        {QStringLiteral("split"), QStringLiteral("The Split page read from the instrument (EDITORHOST_SPLIT=wavesplit opens its wave split window)"),
+         kub::ted::gui::createSplitHostPage},
+        {QStringLiteral("inst"), QStringLiteral("The Inst page read from the instrument"),
+         kub::ted::gui::createInstHostPage},
         {QStringLiteral("layertone"), QStringLiteral("The layer-tone page: six oscillators, amplifier envelopes open"),
          create<kub::ted::gui::LayerToneHostPage>},
         {QStringLiteral("selection"), QStringLiteral("The editor forms' area selection dialog and file list"),

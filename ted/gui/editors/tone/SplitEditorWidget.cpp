@@ -1,0 +1,195 @@
+#include "SplitEditorWidget.h"
+#include "ui_SplitEditorWidget.h"
+
+#include "ResonanceConverter.h"
+#include "WaveSplitEditorWidget.h"
+
+#include <CentConverter.h>
+#include <KeyCentConverter.h>
+#include <SplitEnvelopeEditorWidgets.h>
+
+#include <PsDataContainer.h>
+#include <PsItemStringTable.h>
+
+namespace kub::ted::gui {
+
+namespace {
+
+namespace PS = skpr::sysex::PS;
+
+constexpr uint kPitchCent = 1; // SPLIT_PITCH_KEYCENT_PITCH_CENT
+constexpr uint kResonance = 14; // SPLIT_TVF_RESONANCE
+
+} // namespace
+
+SplitEditorWidget::SplitEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent)
+    , ui(new Ui::SplitEditorWidget)
+    , waveSplit(new WaveSplitEditorWidget(this))
+    , kffEnvelope(new SplitKffEnvelopeEditorWidget(this))
+    , tvaEnvelope(new SplitTvaEnvelopeEditorWidget(this))
+    , tvfEnvelope(new SplitTvfEnvelopeEditorWidget(this))
+    , pitchEnvelope(new SplitPitchEnvelopeEditorWidget(this))
+{
+    ui->setupUi(this);
+    const QList<QPair<EditorWidgetBase *, QPushButton *>> buttons{{waveSplit, ui->waveSplitButton},
+                                                                  {kffEnvelope, ui->kffEnvButton},
+                                                                  {tvaEnvelope, ui->tvaEnvButton},
+                                                                  {tvfEnvelope, ui->tvfEnvButton},
+                                                                  {pitchEnvelope, ui->dcoPitchEnvButton}};
+    bool ok = true;
+    for (const auto &[window, button] : buttons)
+        ok = connect(window, SIGNAL(closed(bool)), button, SLOT(setEnabled(bool))) && ok;
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+    for (EditorWidgetBase *window : windows())
+        window->close();
+}
+
+SplitEditorWidget::~SplitEditorWidget()
+{
+    delete ui;
+}
+
+int SplitEditorWidget::category() const
+{
+    return PS::Split;
+}
+
+QList<EditorWidgetBase *> SplitEditorWidget::windows() const
+{
+    return {waveSplit, kffEnvelope, tvaEnvelope, tvfEnvelope, pitchEnvelope};
+}
+
+void SplitEditorWidget::setupEditor()
+{
+    // Setting up the faders below reports their values: nothing of it may reach the set.
+    data::PsDataContainer::BusyScope busy(psDataContainer());
+
+    // The fine pitch shows the stored cent itself (-256..767): its display offset is the
+    // conversion's own, over twice the cent steps of a semitone.
+    const quint64 centSteps = quint64(1) << KeyCentConverter().centBits();
+    registerParts(ui->dcoFine, kPitchCent, {}, 0);
+    ui->dcoFine->setDisplayOffset(CentConverter().offset());
+    ui->dcoFine->setRange(0, 2 * centSteps - 1);
+
+    const QList<QPair<EditorPartsMixin *, uint>> bindings{
+        {ui->dcoCoarse, 0},
+        {ui->dcoCentPerKey, 2},
+        {ui->kffFilterType, 5},
+        {ui->kffFilterGain, 8},
+        {ui->kffFilterCutoff, 6},
+        {ui->kffFilterTouchDepth, 11},
+        {ui->kffFilterTouchDepthTable, 10},
+        {ui->kffFilterCutoffTable, 7},
+        {ui->kffDecayRateKsTable, 12},
+        {ui->kffGainKsTable, 9},
+        {ui->tvfFilterType, 13},
+        {ui->tvfFilterCutoff, 15},
+        {ui->tvfFilterCutoffTable, 19},
+        {ui->tvfFilterResonance, kResonance},
+        {ui->tvfFilterTouchDepth, 17},
+        {ui->tvfFilterTouchDepthTable, 16},
+        {ui->tvfDecayRateKsTable, 18},
+        {ui->ampVolume, 24},
+        {ui->ampPan, 25},
+        {ui->ampTouchDepth, 27},
+        {ui->ampTouchDepthTable, 26},
+        {ui->ampKsTable, 28},
+        {ui->tvaAttackRateTouchTable, 23},
+        {ui->tvaDecayRateKsTable, 22},
+    };
+    for (const auto &[part, psId] : bindings)
+        registerParts(part, psId, {}, 0);
+    ResonanceConverter().setUp(ui->tvfFilterResonance);
+
+    for (EditorWidgetBase *window : windows())
+        addDetachedChildEditor(window);
+
+    addCopyAndPasteActions(this, tr("All Split"), QStringLiteral(".+"));
+    addCopyAndPasteActions(ui->dcoGroupBox, tr("Dco"), QStringLiteral("(SPLIT_PITCH)|(SPLIT_CENT_PER_KEY)"));
+    addCopyAndPasteActions(ui->filterGroupBox, tr("Filter"),
+                           QStringLiteral("(SPLIT_KFF_GAIN)|(SPLIT_TVF_CUTOFF)|(SPLIT_TVF_TOUCHDEPTH)|(SPLIT_TVF_TOUCH_TBL)|"
+                                          "(SPLIT_TVF_FILTER_TBL)|(SPLIT_TVF_ENV_)|(SPLIT_LOOP_ENV_CONTROL_TVF)"));
+    addCopyAndPasteActions(ui->waveSplitGroupBox, tr("WaveSplit"), QStringLiteral("SPLIT_WAVE_SPLITS_"));
+    addCopyAndPasteActions(ui->ampTvaGroupBox, tr("Amp&&Tva"),
+                           QStringLiteral("(SPLIT_VOLUME)|(SPLIT_PAN)|(SPLIT_AMP_)|(SPLIT_TVF_TVA_)|(SPLIT_TVA_)|"
+                                          "(SPLIT_LOOP_ENV_CONTROL_TVA_)"));
+}
+
+// The windows are not reloaded here: the base reloads them with the page, on the new container.
+void SplitEditorWidget::setPsDataContainerAndReload(data::PsDataContainer *container)
+{
+    for (EditorWidgetBase *window : windows())
+        window->setPsDataContainer(container);
+    EditorWidgetBase::setPsDataContainerAndReload(container);
+}
+
+void SplitEditorWidget::reloadLists()
+{
+    // The touch, key-scaling and attack tables, 20 too although no control shows it.
+    for (const uint psId : {28, 26, 10, 7, 9, 12, 23, 18, 16, 19, 20, 22})
+        data::PsItemStringTable::instance().addTableList(PS::Split, psId);
+}
+
+void SplitEditorWidget::reloadWidget(EditorPartsMixin *part)
+{
+    if (part->widget() == ui->dcoFine) {
+        // A cent below -256 would give a negative fader value: shown at the lowest position.
+        const qint32 fader = qint32(CentConverter().toFaderValue(int(storedNumber(part, psDataContainer()))));
+        ui->dcoFine->setValue(quint64(qMax(fader, 0)));
+    } else if (part->widget() == ui->tvfFilterResonance) {
+        ResonanceConverter().reload(ui->tvfFilterResonance, psDataContainer());
+    } else {
+        EditorWidgetBase::reloadWidget(part);
+    }
+}
+
+void SplitEditorWidget::setPsDataValue(QWidget *partWidget, const QString &value)
+{
+    if (partWidget == ui->dcoFine) {
+        const qint64 cent = CentConverter().toPsValue(qint64(ui->dcoFine->value()));
+        ui->dcoFine->setValueToPsData(psDataContainer(), QString::number(cent));
+    } else if (partWidget == ui->tvfFilterResonance) {
+        ResonanceConverter().write(ui->tvfFilterResonance, psDataContainer(), value);
+    } else {
+        EditorWidgetBase::setPsDataValue(partWidget, value);
+    }
+}
+
+void SplitEditorWidget::on_waveSplitButton_clicked()
+{
+    waveSplit->setVisible(true);
+    ui->waveSplitButton->setEnabled(false);
+}
+
+void SplitEditorWidget::on_dcoPitchEnvButton_clicked()
+{
+    pitchEnvelope->setVisible(true);
+    ui->dcoPitchEnvButton->setEnabled(false);
+}
+
+void SplitEditorWidget::on_kffEnvButton_clicked()
+{
+    kffEnvelope->setVisible(true);
+    ui->kffEnvButton->setEnabled(false);
+}
+
+void SplitEditorWidget::on_tvfEnvButton_clicked()
+{
+    tvfEnvelope->setVisible(true);
+    ui->tvfEnvButton->setEnabled(false);
+}
+
+void SplitEditorWidget::on_tvaEnvButton_clicked()
+{
+    tvaEnvelope->setVisible(true);
+    ui->tvaEnvButton->setEnabled(false);
+}
+
+void SplitEditorWidget::enableWaveSplitButton()
+{
+    ui->waveSplitButton->setEnabled(true);
+}
+
+} // namespace kub::ted::gui
