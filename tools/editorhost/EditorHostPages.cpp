@@ -6,6 +6,7 @@
 #include "DialsEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
+#include "StretchTuneHostPage.h"
 #include "SwitchesEditorWidget.h"
 #include "ToneHostPage.h"
 #include "WaveSplitHostPage.h"
@@ -49,6 +50,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::DrumHostPage>},
         {QStringLiteral("tone"), QStringLiteral("The tone page with its sub-page on a Preset tone"),
          create<kub::ted::gui::ToneHostPage>},
+        {QStringLiteral("stretchtune"), QStringLiteral("The StretchTune page on two layers' curves read from the instrument"),
+         create<kub::ted::gui::StretchTuneHostPage>},
     };
     return pages;
 }
