@@ -38,6 +38,7 @@ public:
     static inline const QString kDefaultPortName = QStringLiteral("QN-4T MIDI (simulated)");
     static inline const QByteArray kModelName = QByteArrayLiteral("QN-4T   ");
     static constexpr int kRevision = 35520; // firmware 1.10
+    static constexpr int kRevisionFirmware100 = 35517; // the first release: no high key follow
     static constexpr int kDefaultAreaBytes = 0x30000;
 
     // How replies to parameter requests go wrong.

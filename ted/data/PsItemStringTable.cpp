@@ -222,6 +222,11 @@ void PsItemStringTable::addPresetPsNames(int category, int psId, int sourceCateg
     addItems(category, psId, loadPresetPsNameList(sourceCategory).names);
 }
 
+void PsItemStringTable::addUserPsNames(int category, int psId, int sourceCategory)
+{
+    addItems(category, psId, loadWorkPsNameList(sourceCategory).names);
+}
+
 void PsItemStringTable::addPsNamesOfCategories(int category, int psId, const QList<int> &sourceCategories)
 {
     QStringList items;

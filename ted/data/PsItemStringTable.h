@@ -85,6 +85,8 @@ public:
 
     // The preset names of another category's stored sets.
     void addPresetPsNames(int category, int psId, int sourceCategory);
+    // The names of another category's User-area sets, read anew on every call.
+    void addUserPsNames(int category, int psId, int sourceCategory);
     // The preset names of several categories, each as "name.category", numbered from 0 per category.
     void addPsNamesOfCategories(int category, int psId, const QList<int> &sourceCategories);
 

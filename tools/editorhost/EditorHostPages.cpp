@@ -2,6 +2,7 @@
 
 #include "DrumHostPage.h"
 #include "EnvelopeHostPage.h"
+#include "LayerToneHostPage.h"
 #include "FixtureEditorWidget.h"
 #include "DialsEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
@@ -52,6 +53,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::ToneHostPage>},
         {QStringLiteral("stretchtune"), QStringLiteral("The StretchTune page on two layers' curves read from the instrument"),
          create<kub::ted::gui::StretchTuneHostPage>},
+        {QStringLiteral("layertone"), QStringLiteral("The layer-tone page: six oscillators, amplifier envelopes open"),
+         create<kub::ted::gui::LayerToneHostPage>},
     };
     return pages;
 }

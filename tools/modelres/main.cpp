@@ -7,8 +7,12 @@
 // - 451/ToneArea.txt: the tone numbers of each tone category, presets first;
 // - 451/Preset*NameList.txt: placeholder preset names ("Melody 001", ...) in the instrument's
 //   preset counts;
+// - 451/LayerToneSplits.txt, 451/InitByWave.csv: the layer-tone editor's split list and wave
+//   initialisation rows, placeholders in the instrument's shape;
 // - lcd/: the pictures a transfer shows on the instrument's display, as the data of its display
 //   area: a 128 x 24 dot screen, eight dots a byte from the left, then the update flag.
+
+#include "LayerToneTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -445,6 +449,13 @@ int main(int argc, char **argv)
     ok = writeImage(out, QStringLiteral("trash.png"), drawTool(32, [](QPainter &p) { drawTrash(p, false); })) && ok;
     ok = writeImage(out, QStringLiteral("trash2.png"), drawTool(32, [](QPainter &p) { drawTrash(p, true); })) && ok;
     ok = writeImage(out, QStringLiteral("tonewave.png"), drawIcon(cardAudioIcon(), 24)) && ok;
+    // The fold-out buttons of the envelope panels: plus while folded in, minus while open.
+    ok = writeImage(out, QStringLiteral("plus.png"), drawTool(16, [](QPainter &p) {
+             p.drawLine(QPointF(5, 12), QPointF(19, 12));
+             p.drawLine(QPointF(12, 5), QPointF(12, 19));
+         })) && ok;
+    ok = writeImage(out, QStringLiteral("minus.png"),
+                    drawTool(16, [](QPainter &p) { p.drawLine(QPointF(5, 12), QPointF(19, 12)); })) && ok;
     // Clear spacers: one keeps a row of tool buttons at icon height, the other keeps the text of
     // list rows without an icon of their own in line with the rows that have one.
     QImage spacer(1, 24, QImage::Format_ARGB32_Premultiplied);
@@ -465,6 +476,8 @@ int main(int argc, char **argv)
     ok = writeText(out, QStringLiteral("451/PresetDrumNameList.txt"), presetNames("Drum", 20)) && ok;
     ok = writeText(out, QStringLiteral("451/PresetLayerNameList.txt"), presetNames("Layer Tone", 50)) && ok;
     ok = writeText(out, QStringLiteral("451/PresetArpeggioNameList.txt"), presetNames("Arpeggio", 100)) && ok;
+    ok = writeText(out, QStringLiteral("451/LayerToneSplits.txt"), modelres::layerToneSplits()) && ok;
+    ok = writeText(out, QStringLiteral("451/InitByWave.csv"), modelres::initByWaveTable()) && ok;
     ok = writeText(out, QStringLiteral("lcd/loading.lcd"), lcdPicture(false, -1)) && ok;
     ok = writeText(out, QStringLiteral("lcd/saving.lcd"), lcdPicture(true, -1)) && ok;
     for (int step = 0; step <= kLastLcdStep; ++step) {

@@ -363,9 +363,9 @@ void EditorWidgetBase::prepareToExport()
 {
 }
 
-EditorPartsMixin *EditorWidgetBase::envelopePointPart(int, int, bool)
+uint EditorWidgetBase::envelopePointPart(uint, uint, bool)
 {
-    return nullptr;
+    return 0;
 }
 
 QString EditorWidgetBase::partsStyleSheet(const QString &selector) const

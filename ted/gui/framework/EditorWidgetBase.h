@@ -140,7 +140,9 @@ public:
     // Virtual operations.
     virtual QList<EditorPartsMixin *> parts() const;
     virtual void prepareToExport();
-    virtual EditorPartsMixin *envelopePointPart(int point, int envelopeKind, bool level);
+    // The level (level true) or time of one point of an envelope (0 pitch, 1 filter, 2 amplifier)
+    // on the envelope graphs' 0..128 scale; 0 here.
+    virtual uint envelopePointPart(uint point, uint envelopeKind, bool level);
     // The parts' style sheet template with "%1" replaced by the selector.
     virtual QString partsStyleSheet(const QString &selector) const;
     virtual void partsToDefault(EditorPartsMixin *part);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <EditorWidgetBase.h>
+
+#include <QHash>
+
+namespace Ui {
+class LayerToneEditorWidget;
+}
+
+namespace kub::ted::gui {
+
+class LayerToneOscUnitWidget;
+
+// The page of a LayerTone set: the layer's volume, detune and pitch locks, the two LFOs, and the
+// six oscillators side by side, linked by their "S" buttons. It also carries the "Init By Wave"
+// switch, which tells the instrument whether choosing a split for an oscillator fills the
+// oscillator from that split's data.
+class LayerToneEditorWidget : public EditorWidgetBase
+{
+    Q_OBJECT
+
+public:
+    explicit LayerToneEditorWidget(QWidget *parent = nullptr);
+    ~LayerToneEditorWidget() override;
+
+    void prepareToExport() override;
+    void setupEditor() override;
+    void reloadLists() override;
+    int category() const override;
+    QList<EditorWidgetBase *> editorUnits() const override;
+
+    // The switch's state; setting it repaints the switch and sends nothing.
+    virtual bool initByWaveState() const;
+    virtual void setInitByWaveState(bool on);
+    // Registers the split list (read once per process) and the User split names as items.
+    virtual void loadSplitList();
+
+    // Each opens the panel of that envelope in all six units, or folds it in in all six.
+    void togglePitchEnvelopes();
+    void toggleAmpEnvelopes();
+    void toggleFilterEnvelopes();
+
+    // Split list position to the instrument's split number; filled by the first loadSplitList.
+    static const QHash<uint, uint> &splitNumbers();
+    // How often the split list was read from the resources in this process: once at most.
+    static int splitListReadCount();
+
+public slots:
+    void resetWidgetTabPosition() override;
+
+private slots:
+    void on_overrideFromSplit_clicked();
+
+private:
+    void sendInitByWave(bool on);
+    void toggleEnvelopes(void (LayerToneOscUnitWidget::*toggle)());
+    void adjustOscillatorsHeight();
+
+    Ui::LayerToneEditorWidget *ui;
+    QList<EditorWidgetBase *> oscUnits;
+};
+
+} // namespace kub::ted::gui

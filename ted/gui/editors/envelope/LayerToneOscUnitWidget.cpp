@@ -1,0 +1,523 @@
+#include "LayerToneOscUnitWidget.h"
+
+#include "LayerToneEditorWidget.h"
+#include "LayerToneSplitConversion.h"
+#include "ui_LayerToneOscUnitWidget.h"
+
+#include <LayerToneEnvGraphWidgetSubs.h>
+
+#include <KeyboardInfo.h>
+#include <PartsSyncButton.h>
+#include <PartsSynchronizer.h>
+#include <PsDataContainer.h>
+#include <PsTemplate.h>
+
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+
+namespace kub::ted::gui {
+
+namespace {
+
+namespace PS = skpr::sysex::PS;
+
+// LayerTone parameters.
+constexpr uint kSplitNumber = 1;
+constexpr uint kSplitUiNumber = 2;
+constexpr uint kCutoff = 24;
+constexpr uint kResonance = 25;
+constexpr uint kFilterType = 23;
+constexpr uint kPitchKey = 15;
+constexpr uint kPitchCent = 16;
+constexpr uint kPan = 33;
+constexpr uint kVolume = 32;
+constexpr uint kPitchLevel = 20;
+constexpr uint kPitchTime = 21;
+constexpr uint kFilterLevel = 30;
+constexpr uint kFilterTime = 31;
+constexpr uint kAmpLevel = 37;
+constexpr uint kAmpTime = 38;
+
+// Split parameters.
+constexpr uint kSplitPitchKey = 0;
+constexpr uint kSplitPitchCent = 1;
+constexpr uint kSplitPitchLevel = 3;
+constexpr uint kSplitPitchRate = 4;
+constexpr uint kSplitFilterType = 13;
+constexpr uint kSplitResonance = 14;
+constexpr uint kSplitCutoff = 15;
+constexpr uint kSplitFilterLevel = 45;
+constexpr uint kSplitFilterRate = 46;
+constexpr uint kSplitAmpLevel = 47;
+constexpr uint kSplitAmpRate = 48;
+
+constexpr int kCentOffset = 256; // the fine-tune dial's centre: 0 cent
+constexpr int kCoarseSpan = 24;  // semitones either side of the coarse tune's centre
+constexpr int kEnvelopeSteps = 7;
+
+bool hasHighKeyFollow()
+{
+    const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo;
+    return !info || info->hasHighKeyFollow();
+}
+
+QFont keyNameFont()
+{
+    QFont font(QStringLiteral("MS Gothic"));
+    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    return font;
+}
+
+// A split value as a signed number; 0 when it is no number.
+int splitValue(data::PsDataContainer *split, uint psId, const BlockNumber &blocks = {})
+{
+    return split->valueString(psId, blocks, 0).toInt();
+}
+
+} // namespace
+
+LayerToneOscUnitWidget::LayerToneOscUnitWidget(int oscIndex, LayerToneEditorWidget *page)
+    : EditorWidgetBase(page), ui(new Ui::LayerToneOscUnitWidget), oscIndex(oscIndex), page(page)
+{
+    ui->setupUi(this);
+    const QFont font = keyNameFont();
+    for (LookupComboBox *box : {ui->pitchKeyFollowBase, ui->ampKeyFollowBase, ui->ampHighKeyFollowBase,
+                                ui->filterKeyFollowBase, ui->filterHighKeyFollowBase})
+        box->applyFont(font);
+
+    envelopes[0].levels = {ui->pitchInitLevel, ui->pitchAttackLevel, ui->pitchDecayLevel, ui->pitchReleaseLevel};
+    envelopes[0].times = {nullptr, ui->pitchAttackTime, ui->pitchDecayTime, ui->pitchReleaseTime};
+    envelopes[1].levels = {ui->filterInitLevel,   ui->filterAttackLevel,   ui->filterDecay1Level,  ui->filterDecay2Level,
+                           ui->filterDecay3Level, ui->filterRelease1Level, ui->filterRelease2Level};
+    envelopes[1].times = {nullptr,              ui->filterAttackTime,   ui->filterDecay1Time,  ui->filterDecay2Time,
+                          ui->filterDecay3Time, ui->filterRelease1Time, ui->filterRelease2Time};
+    envelopes[2].levels = {ui->ampInitLevel,   ui->ampAttackLevel,   ui->ampDecay1Level, ui->ampDecay2Level,
+                           ui->ampDecay3Level, ui->ampRelease1Level, nullptr};
+    envelopes[2].times = {nullptr,           ui->ampAttackTime,   ui->ampDecay1Time,  ui->ampDecay2Time,
+                          ui->ampDecay3Time, ui->ampRelease1Time, ui->ampRelease2Time};
+}
+
+LayerToneOscUnitWidget::~LayerToneOscUnitWidget()
+{
+    delete ui;
+}
+
+int LayerToneOscUnitWidget::category() const
+{
+    return PS::LayerTone;
+}
+
+int LayerToneOscUnitWidget::unitVariant() const
+{
+    return 1;
+}
+
+void LayerToneOscUnitWidget::setupEditor()
+{
+    ui->oscBase->setTitle(QStringLiteral("Osc %1").arg(oscIndex + 1));
+    bindParts();
+
+    auto *pitchGraph = new LayerTonePitchEnvGraphWidgetSub(this);
+    auto *filterGraph = new LayerToneFilterEnvGraphWidgetSub(this);
+    auto *ampGraph = new LayerToneAmpEnvGraphWidgetSub(this);
+    addChildEditor(pitchGraph);
+    addChildEditor(filterGraph);
+    addChildEditor(ampGraph);
+    placeInContainer(ui->pitchEnvelopeGraph, pitchGraph);
+    placeInContainer(ui->filterEnvelopeGraph, filterGraph);
+    placeInContainer(ui->ampEnvelopeGraph, ampGraph);
+
+    ui->splitNumber_longStyle->category = PS::Split;
+    bool ok = ui->splitNumber_longStyle->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
+
+    const QFont font = keyNameFont();
+    ui->keyRangeLow->applyFont(font);
+    ui->keyRangeHigh->applyFont(font);
+
+    const QString osc = QStringLiteral("Osc %1").arg(oscIndex + 1);
+    addContextAction(tr("Copy %1").arg(osc), SLOT(copyOscBlock()), this);
+    addContextAction(tr("Paste %1").arg(osc), SLOT(pasteOscBlock()), this);
+
+    link();
+
+    ok = connect(psDataContainer(),
+                 SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
+                 SLOT(onChangedPsData(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)))
+        && ok;
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+
+    for (QWidget *panel : {ui->pitchEnvelopeWidget, ui->filterEnvelopeWidget, ui->ampEnvelopeWidget}) {
+        panel->setMinimumHeight(0);
+        panel->setMaximumHeight(0);
+    }
+
+    if (!hasHighKeyFollow()) {
+        for (QWidget *row : {ui->filterHighKeyFollowWidget, ui->filterHighKeyFollowBaseWidget, ui->ampHighKeyFollowWidget,
+                             ui->ampHighKeyFollowBaseWidget})
+            row->hide();
+        ui->filterKeyFollowLabel->setText(tr("Key Follow"));
+        ui->ampKeyFollowLabel->setText(tr("Key Follow"));
+        ui->filterKeyFollowBaseLabel->setText(tr("KeyFollow\nBase"));
+        ui->ampKeyFollowBaseLabel->setText(tr("KeyFollow\nBase"));
+    }
+}
+
+void LayerToneOscUnitWidget::bindParts()
+{
+    const BlockNumber osc{quint16(oscIndex)};
+    const auto bind = [&](EditorPartsMixin *part, uint psId) { registerParts(part, psId, osc, 0); };
+    const auto bindStep = [&](EditorPartsMixin *part, uint psId, int step) {
+        registerParts(part, psId, {quint16(oscIndex), quint16(step)}, 0);
+    };
+
+    bind(ui->pitchKey, kPitchKey);
+    ui->pitchKey->setMinimum(ui->pitchKey->centerValue() - kCoarseSpan);
+    ui->pitchKey->setMaximum(ui->pitchKey->centerValue() + kCoarseSpan);
+    ui->pitchKey->updateDragStep();
+    bind(ui->pitchCent, kPitchCent);
+    ui->pitchCent->setCenterValue(kCentOffset);
+    ui->pitchCent->setMinimum(0);
+    ui->pitchCent->setMaximum(2 * kCentOffset - 1);
+    ui->pitchCent->updateDragStep();
+    // The depths move in steps of two on the dial.
+    const std::pair<EditorPartsDial *, uint> depths[] = {{ui->pitchLFODepth, 12}, {ui->filterLFODepth, 13}, {ui->ampLFODepth, 14}};
+    for (const auto &[dial, psId] : depths) {
+        bind(dial, psId);
+        dial->setMinimum(0);
+        dial->setMaximum(dial->maximum() / 2);
+        dial->updateDragStep();
+    }
+    // A whole-set transfer sends the split numbers first, so later values land on the right split.
+    data::PsAddPriorityParameter(PS::LayerTone, kSplitNumber);
+
+    bind(ui->onoff, 0);
+    ui->splitNumber_longStyle->hide();
+    const std::pair<EditorPartsMixin *, uint> common[] = {
+        {ui->splitUiNumber, kSplitUiNumber}, {ui->pan, kPan}, {ui->volume, kVolume}, {ui->reverbSend, 9},
+        {ui->chorusSend, 10}, {ui->delaySend, 11}, {ui->keyRangeLow, 4}, {ui->keyRangeHigh, 5},
+        {ui->velocityRangeLow, 6}, {ui->velocityRangeHigh, 7}, {ui->pronounciationKeyOff, 3}};
+    for (const auto &[part, psId] : common)
+        bind(part, psId);
+    ui->pronounciationKeyOff->setTitle(tr("Start Trigger"));
+
+    const std::pair<EditorPartsMixin *, uint> sections[] = {
+        {ui->pitchOctaveShift, 17}, {ui->pitchSplitShift, 22}, {ui->pitchKeyFollowBase, 19}, {ui->pitchKeyFollow, 18},
+        {ui->filterType, kFilterType}, {ui->filterCutoff, kCutoff}, {ui->filterResonance, kResonance},
+        {ui->filterTouchSense, 26}, {ui->filterEnvelopeDepth, 29}, {ui->filterKeyFollowBase, 28},
+        {ui->filterKeyFollow, 27}, {ui->ampTouchSense, 34}, {ui->ampKeyFollowBase, 36}, {ui->ampKeyFollow, 35},
+        {ui->dspButton, 8}};
+    for (const auto &[part, psId] : sections)
+        bind(part, psId);
+
+    // Each envelope in form order: point 0's level, then each further point's time and level.
+    const auto bindEnvelope = [&](const Envelope &envelope, uint levelId, uint timeId, int points) {
+        for (int p = 0; p < points; ++p) {
+            if (envelope.times[size_t(p)])
+                bindStep(envelope.times[size_t(p)], timeId, p);
+            if (envelope.levels[size_t(p)])
+                bindStep(envelope.levels[size_t(p)], levelId, p);
+        }
+    };
+    bindEnvelope(envelopes[0], kPitchLevel, kPitchTime, 4);
+    const std::pair<EditorPartsMixin *, uint> highKeyFollow[] = {
+        {ui->filterHighKeyFollowBase, 40}, {ui->filterHighKeyFollow, 39}, {ui->ampHighKeyFollowBase, 42},
+        {ui->ampHighKeyFollow, 41}};
+    for (const auto &[part, psId] : highKeyFollow)
+        bind(part, psId);
+    bindEnvelope(envelopes[1], kFilterLevel, kFilterTime, kEnvelopeSteps);
+    bindEnvelope(envelopes[2], kAmpLevel, kAmpTime, kEnvelopeSteps);
+}
+
+void LayerToneOscUnitWidget::link()
+{
+    PartsSynchronizer *synchronizer = page->partsSynchronizer();
+    if (!synchronizer)
+        return;
+    const QString group = QString::number(oscIndex);
+    syncButton = new PartsSyncButton(synchronizer, group, this);
+    ui->syncButtonBase->layout()->addWidget(syncButton);
+    synchronizer->addController(syncButton);
+    synchronizer->registerParts(parts(), group);
+    syncButton->setState(false);
+}
+
+void LayerToneOscUnitWidget::setSyncButtonState(bool on)
+{
+    if (syncButton)
+        syncButton->setState(on);
+}
+
+// Values --------------------------------------------------------------------------------------
+
+void LayerToneOscUnitWidget::setPsDataValue(QWidget *partWidget, const QString &value)
+{
+    auto *part = dynamic_cast<EditorPartsMixin *>(partWidget);
+    if (partWidget == ui->pitchCent) {
+        const quint16 cent = quint16(value.toInt() - kCentOffset);
+        part->setValueToPsData(psDataContainer(), QString::number(cent));
+        return;
+    }
+    if (keepsRangeOrder(partWidget))
+        return;
+    for (EditorPartsDial *dial : {ui->pitchLFODepth, ui->filterLFODepth, ui->ampLFODepth}) {
+        if (partWidget != dial)
+            continue;
+        const int position = value.toInt();
+        const uint stored = position >= dial->maximum()
+            ? uint(skpr::sysex::PsGetParameterAttrib(PS::LayerTone, partPsId(dial)).max)
+            : uint(position * 2);
+        part->setValueToPsData(psDataContainer(), QString::number(stored));
+        return;
+    }
+    EditorWidgetBase::setPsDataValue(partWidget, value);
+}
+
+bool LayerToneOscUnitWidget::keepsRangeOrder(QWidget *sender)
+{
+    if (sender == ui->keyRangeLow || sender == ui->keyRangeHigh) {
+        const QSignalBlocker quiet(sender);
+        return EditorPartsComboBox::keepRangeOrder(qobject_cast<QComboBox *>(sender), ui->keyRangeLow, ui->keyRangeHigh,
+                                                   true);
+    }
+    if (sender == ui->velocityRangeLow || sender == ui->velocityRangeHigh) {
+        const int low = ui->velocityRangeLow->value();
+        const int high = ui->velocityRangeHigh->value();
+        if (low <= high)
+            return false;
+        const QSignalBlocker quiet(sender);
+        if (sender == ui->velocityRangeLow)
+            ui->velocityRangeLow->setValue(high);
+        else
+            ui->velocityRangeHigh->setValue(low);
+        return true;
+    }
+    if (!hasHighKeyFollow())
+        return false;
+    const std::pair<LookupComboBox *, LookupComboBox *> bases[] = {
+        {ui->filterKeyFollowBase, ui->filterHighKeyFollowBase}, {ui->ampKeyFollowBase, ui->ampHighKeyFollowBase}};
+    for (const auto &[low, high] : bases) {
+        if (sender == low || sender == high) {
+            const QSignalBlocker quiet(sender);
+            return EditorPartsComboBox::keepRangeOrder(qobject_cast<QComboBox *>(sender), low, high, true);
+        }
+    }
+    return false;
+}
+
+void LayerToneOscUnitWidget::reloadWidget(EditorPartsMixin *part)
+{
+    QWidget *w = part->widget();
+    const bool depth = w == ui->pitchLFODepth || w == ui->filterLFODepth || w == ui->ampLFODepth;
+    if (w != ui->pitchCent && !depth) {
+        EditorWidgetBase::reloadWidget(part);
+        return;
+    }
+    const uint stored = part->valueFromPsData(psDataContainer()).toUInt();
+    auto *dial = static_cast<EditorPartsDial *>(w);
+    dial->setValue(w == ui->pitchCent ? int(qint16(quint16(stored))) + kCentOffset : int(stored >> 1));
+}
+
+QList<EditorPartsMixin *> LayerToneOscUnitWidget::envelopeDials() const
+{
+    // Form order: pitch, filter, amplifier; within each, point 0's level, then time and level.
+    QList<EditorPartsMixin *> dials;
+    for (const Envelope &envelope : envelopes) {
+        for (size_t p = 0; p < envelope.levels.size(); ++p) {
+            if (envelope.times[p])
+                dials << envelope.times[p];
+            if (envelope.levels[p])
+                dials << envelope.levels[p];
+        }
+    }
+    return dials;
+}
+
+QList<EditorPartsMixin *> LayerToneOscUnitWidget::relatedParts(EditorPartsMixin *part)
+{
+    if (part->widget() != ui->splitUiNumber)
+        return EditorWidgetBase::relatedParts(part);
+    QList<EditorPartsMixin *> related{part, ui->filterCutoff, ui->filterResonance, ui->filterType, ui->pitchKey,
+                                      ui->pitchCent};
+    related << envelopeDials() << ui->pan << ui->volume;
+    return related;
+}
+
+uint LayerToneOscUnitWidget::envelopePointPart(uint point, uint envelopeKind, bool level)
+{
+    if (envelopeKind >= envelopes.size() || point >= uint(kEnvelopeSteps))
+        return 0;
+    const Envelope &envelope = envelopes[envelopeKind];
+    EditorPartsDial *dial = level ? envelope.levels[point] : envelope.times[point];
+    if (!dial || !psDataContainer())
+        return 0;
+    const uint value = uint(psDataContainer()->valueString(partPsId(dial), partPsBlock(dial), partPsIndex(dial)).toInt());
+    return envelopeKind == 0 && level ? value / 4 : value;
+}
+
+// Envelope panels -----------------------------------------------------------------------------
+
+void LayerToneOscUnitWidget::togglePitchEnvelope()
+{
+    toggleEnvelope({ui->pitchEnvelopeWidget, ui->pitchEnvelopeButton, 420, ui->pitchEnvelopeGroupBox, ui->pitchGroupBox});
+}
+
+void LayerToneOscUnitWidget::toggleFilterEnvelope()
+{
+    toggleEnvelope({ui->filterEnvelopeWidget, ui->filterEnvelopeButton, 620, ui->filterEnvelopeGroupBox, ui->filterGroupBox});
+}
+
+void LayerToneOscUnitWidget::toggleAmpEnvelope()
+{
+    toggleEnvelope({ui->ampEnvelopeWidget, ui->ampEnvelopeButton, 570, ui->ampEnvelopeGroupBox, ui->ampGroupBox});
+}
+
+void LayerToneOscUnitWidget::toggleEnvelope(const Panel &panel)
+{
+    const bool open = panel.panel->minimumHeight() == 0;
+    const int height = open ? panel.openHeight : 0;
+    panel.panel->setMinimumHeight(height);
+    panel.panel->setMaximumHeight(height);
+    panel.button->setChecked(open);
+    for (QWidget *w : {panel.envelopeBox, panel.sectionBox, static_cast<QWidget *>(ui->oscBase), static_cast<QWidget *>(this)})
+        adjustMinimumHeight(w);
+}
+
+void LayerToneOscUnitWidget::on_pitchEnvelopeButton_clicked()
+{
+    page->togglePitchEnvelopes();
+}
+
+void LayerToneOscUnitWidget::on_filterEnvelopeButton_clicked()
+{
+    page->toggleFilterEnvelopes();
+}
+
+void LayerToneOscUnitWidget::on_ampEnvelopeButton_clicked()
+{
+    page->toggleAmpEnvelopes();
+}
+
+// Copy and paste ------------------------------------------------------------------------------
+
+namespace {
+
+// The copy keys and name patterns of an oscillator's envelope points.
+struct EnvelopeCopy {
+    const char *key;
+    const char *pattern;
+    int points;
+};
+constexpr EnvelopeCopy kEnvelopeCopies[] = {
+    {"Osc_PitchEnv%1", "LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_ENVELOPE_", 4},
+    {"Osc_FilterEnv%1", "LAYERTONE_LAYERTONE_OSC_FILTER_FILTER_ENVELOPE_", kEnvelopeSteps},
+    {"Osc_AmpEnv%1", "LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_", kEnvelopeSteps},
+};
+const QString kOscCopyKey = QStringLiteral("Osc");
+
+} // namespace
+
+void LayerToneOscUnitWidget::copyOscBlock()
+{
+    copyBlockData({quint16(oscIndex)}, QStringLiteral(".+"), kOscCopyKey);
+    for (int p = 0; p < kEnvelopeSteps; ++p) {
+        for (const EnvelopeCopy &copy : kEnvelopeCopies) {
+            if (p < copy.points)
+                copyBlockData({quint16(oscIndex), quint16(p)}, QLatin1String(copy.pattern),
+                              QString::fromLatin1(copy.key).arg(p));
+        }
+    }
+}
+
+void LayerToneOscUnitWidget::pasteOscBlock()
+{
+    // A pasted split must not fill the oscillator from the split's own data.
+    savedInitByWaveState = page->initByWaveState();
+    if (savedInitByWaveState)
+        page->setInitByWaveState(false);
+    pasteBlockData({quint16(oscIndex)}, kOscCopyKey);
+    for (int p = 0; p < kEnvelopeSteps; ++p) {
+        for (const EnvelopeCopy &copy : kEnvelopeCopies) {
+            if (p < copy.points)
+                pasteBlockData({quint16(oscIndex), quint16(p)}, QString::fromLatin1(copy.key).arg(p));
+        }
+    }
+    reloadAllParts();
+    page->setInitByWaveState(savedInitByWaveState);
+}
+
+// Initialisation from a split -----------------------------------------------------------------
+
+int LayerToneOscUnitWidget::TransLayerTonePitchPsLevel(int level)
+{
+    return layerTonePitchLevel(level);
+}
+
+void LayerToneOscUnitWidget::initializeFromSplitData(data::PsDataContainer *split)
+{
+    data::PsDataContainer *own = psDataContainer();
+    const BlockNumber osc{quint16(oscIndex)};
+    const auto write = [&](uint psId, const BlockNumber &blocks, int value) {
+        own->setValue(uint(value), psId, blocks, 0, true);
+    };
+    const auto point = [&](int p) { return BlockNumber{quint16(oscIndex), quint16(p)}; };
+
+    write(kCutoff, osc, splitValue(split, kSplitCutoff));
+    write(kResonance, osc, splitValue(split, kSplitResonance) >> 7);
+    own->setValueString(split->valueString(kSplitFilterType, {}, 0), kFilterType, osc, 0, true);
+    write(kPitchKey, osc, splitValue(split, kSplitPitchKey));
+    write(kPitchCent, osc, splitValue(split, kSplitPitchCent));
+    write(kPan, osc, ui->pan->defaultValue());
+    write(kVolume, osc, ui->volume->defaultValue());
+
+    // The split's three pitch steps become points 0, 1 and 3.
+    const int pitchPoints[] = {0, 1, 3};
+    for (int i = 0; i < 3; ++i) {
+        const BlockNumber step{quint16(i)};
+        write(kPitchTime, point(pitchPoints[i]), RateToTime(splitValue(split, kSplitPitchRate, step)));
+        write(kPitchLevel, point(pitchPoints[i]), TransLayerTonePitchPsLevel(splitValue(split, kSplitPitchLevel, step)));
+    }
+    // Point 2 holds point 1 when the split's pitch stays there, else it is neutral.
+    int level = skpr::sysex::PsGetParameterAttrib(PS::LayerTone, kPitchLevel).defaultValue;
+    int time = skpr::sysex::PsGetParameterAttrib(PS::LayerTone, kPitchTime).defaultValue;
+    if (splitValue(split, kSplitPitchLevel, {1}) == splitValue(split, kSplitPitchLevel, {2})) {
+        level = own->valueString(kPitchLevel, point(1), 0).toInt();
+        time = own->valueString(kPitchTime, point(1), 0).toInt();
+    }
+    write(kPitchLevel, point(2), level);
+    write(kPitchTime, point(2), time);
+
+    // Only the split's first filter and amplifier envelopes.
+    for (int s = 0; s < kEnvelopeSteps; ++s) {
+        const BlockNumber step{0, quint16(s)};
+        write(kFilterTime, point(s), RateToTime(splitValue(split, kSplitFilterRate, step)));
+        write(kFilterLevel, point(s), splitValue(split, kSplitFilterLevel, step) >> 7);
+        write(kAmpTime, point(s), RateToTime(splitValue(split, kSplitAmpRate, step)));
+        write(kAmpLevel, point(s), splitValue(split, kSplitAmpLevel, step) >> 7);
+    }
+    reloadPartsExceptSplit();
+}
+
+void LayerToneOscUnitWidget::reloadPartsExceptSplit()
+{
+    if (isReloadLocked() || !psDataContainer())
+        return;
+    const data::PsDataContainer::BusyScope busy(psDataContainer());
+    for (EditorPartsMixin *part : parts()) {
+        const uint psId = partPsId(part->widget());
+        if (psId != kSplitNumber && psId != kSplitUiNumber)
+            reloadWidget(part);
+    }
+    for (EditorWidgetBase *child : childEditors())
+        child->reloadAllParts();
+}
+
+void LayerToneOscUnitWidget::onChangedPsData(kub::skpr::sysex::PS::Category category, uint psId,
+                                             kub::skpr::sysex::BlockNumber blocks, uint index)
+{
+    if (category != PS::LayerTone || psId != kSplitNumber || blocks.isEmpty() || blocks.first() != oscIndex)
+        return;
+    currentSplitNumber = psDataContainer()->value(psId, blocks, index);
+}
+
+} // namespace kub::ted::gui
