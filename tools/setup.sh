@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev
-          librtmidi-dev libminizip-dev zlib1g-dev libbenchmark-dev ccache)
+          librtmidi-dev libminizip-dev zlib1g-dev libbenchmark-dev ccache
+          fonts-ipafont-gothic)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,7 @@
 #include "SelectionHostPage.h"
 #include "PianoHostPage.h"
 #include "ReadSetHostPage.h"
+#include "StretchTuneHostPage.h"
 #include "SwitchesEditorWidget.h"
 #include "ToneHostPage.h"
 #include "WaveSplitHostPage.h"
@@ -58,6 +59,8 @@ const QList<EditorHostPage> &editorHostPages()
          kub::ted::gui::createSplitHostPage},
         {QStringLiteral("inst"), QStringLiteral("The Inst page read from the instrument"),
          kub::ted::gui::createInstHostPage},
+        {QStringLiteral("stretchtune"), QStringLiteral("The StretchTune page on two layers' curves read from the instrument"),
+         create<kub::ted::gui::StretchTuneHostPage>},
         {QStringLiteral("layertone"), QStringLiteral("The layer-tone page: six oscillators, amplifier envelopes open"),
          create<kub::ted::gui::LayerToneHostPage>},
         {QStringLiteral("selection"), QStringLiteral("The editor forms' area selection dialog and file list"),

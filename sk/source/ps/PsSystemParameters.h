@@ -13,6 +13,7 @@ enum Id : quint16 {
     IromCurrentRevision = 4,   // SYSTEM_VERSION_IROM_CURRENT_REVISION
     MemAdrs = 48,              // SYSTEM_MEM_ADRS
     MemWordData = 51,          // SYSTEM_MEM_WORD_DATA
+    StretchTuningMode = 76,    // SYSTEM_STRETCH_TUNING_MODE
     PsCategory = 167,          // SYSTEM_PS_CATEGORY
     PsMemory = 168,            // SYSTEM_PS_MEMORY
     PsNumber = 169,            // SYSTEM_PS_NUMBER

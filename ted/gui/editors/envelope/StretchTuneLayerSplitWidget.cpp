@@ -1,0 +1,130 @@
+#include "StretchTuneLayerSplitWidget.h"
+
+#include "StretchTuneEditorWidget.h"
+#include "ui_StretchTuneLayerSplitWidget.h"
+
+#include <PsDataContainer.h>
+
+namespace kub::ted::gui {
+
+namespace PS = skpr::sysex::PS;
+
+namespace {
+constexpr int layerCount = 2;
+constexpr int splitCount = 4;
+} // namespace
+
+StretchTuneLayerSplitWidget::StretchTuneLayerSplitWidget(StretchTuneEditorWidget *editor)
+    : EditorWidgetBase(editor), ui(new Ui::StretchTuneLayerSplitWidget), editor(editor)
+{
+    ui->setupUi(this);
+    bool ok = connect(ui->GroupLayer, SIGNAL(idClicked(int)), this, SLOT(setStretchTuneLayerNum(int)));
+    ok = connect(ui->GroupSplit, SIGNAL(idClicked(int)), this, SLOT(setStretchTuneSplitNum(int))) && ok;
+    ok = connect(ui->layer1and2, SIGNAL(stateChanged(int)), this, SLOT(setStretchTuneLayer1and2(int))) && ok;
+    ok = connect(ui->copybutton1, SIGNAL(clicked()), this, SLOT(copyStretchTunetoAll())) && ok;
+    ok = connect(ui->copybutton2, SIGNAL(clicked()), this, SLOT(copyStretchTunetoLayerSplit())) && ok;
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+    setStretchTuneLayer1and2(ui->layer1and2->checkState());
+}
+
+StretchTuneLayerSplitWidget::~StretchTuneLayerSplitWidget()
+{
+    delete ui;
+}
+
+int StretchTuneLayerSplitWidget::category() const
+{
+    return PS::StretchTune;
+}
+
+void StretchTuneLayerSplitWidget::setupEditor()
+{
+    ui->GroupLayer->setId(ui->layer1, 0);
+    ui->GroupLayer->setId(ui->layer2, 1);
+    ui->GroupSplit->setId(ui->split1, 0);
+    ui->GroupSplit->setId(ui->split2, 1);
+    ui->GroupSplit->setId(ui->split3, 2);
+    ui->GroupSplit->setId(ui->split4, 3);
+    // Checking a button reports no click, so the fader is not pointed anew here.
+    ui->layer1->setChecked(true);
+    editor->stretchTuneLayerNum = 0;
+    ui->split1->setChecked(true);
+    editor->stretchTuneSplitNum = 0;
+
+    const QStringList layers{QStringLiteral("1"), QStringLiteral("2")};
+    const QStringList splits{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    for (QComboBox *box : {ui->copyLayer1, ui->copyLayer2, ui->copyLayer3})
+        box->addItems(layers);
+    for (QComboBox *box : {ui->copySplit1, ui->copySplit2, ui->copySplit3})
+        box->addItems(splits);
+}
+
+void StretchTuneLayerSplitWidget::setStretchTuneLayerNum(int id)
+{
+    editor->stretchTuneLayerNum = id;
+    editor->changeTuningKey();
+    editor->repaintKeyUnit();
+}
+
+void StretchTuneLayerSplitWidget::setStretchTuneSplitNum(int id)
+{
+    editor->stretchTuneSplitNum = id;
+    editor->changeTuningKey();
+    editor->repaintKeyUnit();
+}
+
+void StretchTuneLayerSplitWidget::setStretchTuneLayer1and2(int state)
+{
+    if (state == Qt::Unchecked)
+        editor->layer1and2 = false;
+    else if (state == Qt::Checked)
+        editor->layer1and2 = true;
+    const bool one = state == Qt::Unchecked;
+    ui->layer1->setVisible(one);
+    ui->layer2->setVisible(one);
+    ui->copy_to_one_widget->setVisible(one);
+}
+
+void StretchTuneLayerSplitWidget::copyCurve(int fromLayer, int fromSplit, int toLayer, int toSplit)
+{
+    data::PsDataContainer *container = psDataContainer();
+    const BlockNumber from{quint16(fromLayer), quint16(fromSplit)};
+    const BlockNumber to{quint16(toLayer), quint16(toSplit)};
+    for (int key = 0; key < AbstractStretchTuneEditorWidget::KeyCount; ++key) {
+        const QString text = container->valueString(AbstractStretchTuneEditorWidget::KeyTunePsId, from, uint(key));
+        container->setValueString(text, AbstractStretchTuneEditorWidget::KeyTunePsId, to, uint(key), true);
+    }
+}
+
+void StretchTuneLayerSplitWidget::showCopy()
+{
+    editor->reloadTuning();
+    editor->repaintKeyUnit();
+}
+
+void StretchTuneLayerSplitWidget::copyStretchTunetoAll()
+{
+    const int sourceLayer = ui->copyLayer1->currentIndex();
+    const int sourceSplit = ui->copySplit1->currentIndex();
+    for (int layer = 0; layer < layerCount; ++layer) {
+        for (int split = 0; split < splitCount; ++split) {
+            if (layer != sourceLayer || split != sourceSplit)
+                copyCurve(sourceLayer, sourceSplit, layer, split);
+        }
+    }
+    showCopy();
+}
+
+void StretchTuneLayerSplitWidget::copyStretchTunetoLayerSplit()
+{
+    const int sourceLayer = ui->copyLayer2->currentIndex();
+    const int sourceSplit = ui->copySplit2->currentIndex();
+    const int targetLayer = ui->copyLayer3->currentIndex();
+    const int targetSplit = ui->copySplit3->currentIndex();
+    if (sourceLayer != targetLayer || sourceSplit != targetSplit)
+        copyCurve(sourceLayer, sourceSplit, targetLayer, targetSplit);
+    showCopy();
+}
+
+} // namespace kub::ted::gui
