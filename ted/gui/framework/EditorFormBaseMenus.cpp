@@ -1,0 +1,254 @@
+// The editor form's menus, its editing commands, the transfers of whole parameter sets to and
+// from the instrument and the exports.
+
+#include "EditorFormBase.h"
+
+#include "EditorFormDialogs.h"
+#include "EditorWidgetBase.h"
+#include "PsSelectionDialog.h"
+#include "ui_EditorFormBase.h"
+
+#include <KeyboardCommunicatorTed.h>
+#include <MessageDialog.h>
+#include <PsDataContainer.h>
+#include <PsDataContainerImage.h>
+#include <PsParameterList.h>
+#include <PsWholeSet.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace kub::ted::gui {
+
+using data::PsDataContainer;
+namespace PS = skpr::sysex::PS;
+
+namespace {
+
+// How many times "Get All User Data" asks for one area before it gives up.
+constexpr int kUserAreaAttempts = 3;
+
+QString errorText(skpr::comm::CommandErrorCode::T code)
+{
+    const QString text = skpr::gui::MessageDialog::messageText(skpr::gui::MessageDialog::commandErrorMessageType(code));
+    return text.isEmpty() ? QStringLiteral("The instrument did not answer.") : text;
+}
+
+} // namespace
+
+void EditorFormBase::createMenus()
+{
+    // Menu, item text, shortcut and slot; an item without slot is a separator.
+    struct Item {
+        const char *menu;
+        const char *text;
+        const char *shortcut;
+        const char *slot;
+    };
+    static const Item items[] = {
+        {"File", "Create New File", "Ctrl+N", SLOT(createPsFile())},
+        {"File", "Import Existing File", "Ctrl+I", SLOT(importPsFile())},
+        {"File", "Copy From Existing File", "Ctrl+E", SLOT(copyFromPsFile())},
+        {"File", nullptr, nullptr, nullptr},
+        {"File", "Save Overwrite", "Ctrl+S", SLOT(saveOverwritePsFile())},
+        {"File", "Save As...", "Shift+Ctrl+S", SLOT(saveToOtherPsFile())},
+        {"&Edit", "Undo", "Ctrl+Z", SLOT(undoCurrentData())},
+        {"&Edit", "Redo", "Ctrl+Y", SLOT(redoCurrentData())},
+        {"&Edit", nullptr, nullptr, nullptr},
+        {"&Edit", "Reload List Items", "Ctrl+L", SLOT(reloadListItems())},
+        {"&Edit", nullptr, nullptr, nullptr},
+        {"&Edit", "Reset Current Data", "Ctrl+Shift+Alt+R", SLOT(resetCurrentData())},
+        {"&Edit", nullptr, nullptr, nullptr},
+        {"&Edit", "Send All Parameters", "Ctrl+Shift+Alt+F1", SLOT(sendAllParameters())},
+        {"&Edit", "Send All Parameters (by Bulk Dump)", "", SLOT(sendAllParametersByBulkDump())},
+        {"&Edit", nullptr, nullptr, nullptr},
+        {"&Edit", "Receive All Parameters", "Ctrl+Shift+Alt+F2", SLOT(receiveAllParameters())},
+        {"&Edit", "Receive All Parameters (by Bulk Dump)", "", SLOT(receiveAllParametersByBulkDump())},
+        {"&Edit", nullptr, nullptr, nullptr},
+        {"&Edit", "Output C Source", "Ctrl+Shift+Alt+O", SLOT(outputCSource())},
+        {"&Edit", "Output ParameterList CSV File", "Ctrl+Shift+Alt+L", SLOT(outputCsv())},
+        {"&Edit", "Set Editing Ps File Down", "Ctrl+Shift+Down", SLOT(setEditingPsFileDown())},
+        {"&Edit", "Set Editing Ps File Up", "Ctrl+Shift+Up", SLOT(setEditingPsFileUp())},
+        {"&View", "Change Parts View Mode", "Ctrl+Shift+V", SLOT(changePartsViewMode())},
+        {"&Etc", "Get All Parameter Bit Placement", "", SLOT(getAllParameterBitPlacement())},
+        {"&Etc", "Get All User Data && Save To C Source", "", SLOT(getAllUserDataAndSaveToCSource())},
+    };
+
+    auto *bar = new QMenuBar(this);
+    QMenu *menu = nullptr;
+    for (const Item &item : items) {
+        const qsizetype position = &item - items;
+        const QString title = QLatin1String(item.menu);
+        if (!menu || menu->title() != title)
+            menu = bar->addMenu(title);
+        if (!item.slot) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(QLatin1String(item.text), QKeySequence(QLatin1String(item.shortcut)), this,
+                                          item.slot);
+        if (position == 0)
+            createFileAction = action;
+        else if (position == 1)
+            importFileAction = action;
+    }
+    layout()->setMenuBar(bar);
+}
+
+bool EditorFormBase::selectArea(int &memType, int &number)
+{
+    auto *dialog = new PsSelectionDialog(category(), this);
+    const bool accepted = EditorFormDialogs::instance().exec(dialog) == QDialog::Accepted;
+    if (accepted) {
+        memType = dialog->selectedMemType;
+        number = dialog->selectedNumber;
+    }
+    delete dialog;
+    return accepted;
+}
+
+// Editing ----------------------------------------------------------------------------------------
+
+void EditorFormBase::undoCurrentData()
+{
+    editorWidget->undoCurrentData();
+}
+
+void EditorFormBase::redoCurrentData()
+{
+    editorWidget->redoCurrentData();
+}
+
+void EditorFormBase::reloadListItems()
+{
+    reloadPsList();
+    editorWidget->reloadListsRecursively();
+}
+
+void EditorFormBase::resetCurrentData()
+{
+    const QString name = currentPsFileName();
+    discardUnsavedPsFile(name);
+    loadPsFile(name, psDataContainer);
+    editorWidget->reloadAllParts();
+}
+
+void EditorFormBase::changePartsViewMode()
+{
+    partsViewMode = !partsViewMode;
+    editorWidget->setPartsViewMode(partsViewMode);
+}
+
+// Transfers --------------------------------------------------------------------------------------
+
+void EditorFormBase::sendAllParameters()
+{
+    data::PsSendAllParameters(psDataContainer);
+}
+
+void EditorFormBase::sendAllParametersByBulkDump()
+{
+    int memType = 0;
+    int number = 0;
+    if (!selectArea(memType, number))
+        return;
+    const auto result = data::PsSendByBulkDump(psDataContainer, memType, number);
+    if (result != skpr::comm::CommandErrorCode::None)
+        showCaution(QStringLiteral("Sending by bulk dump failed.\n") + errorText(result));
+}
+
+void EditorFormBase::receiveAllParameters()
+{
+    int memType = 0;
+    int number = 0;
+    if (!selectArea(memType, number))
+        return;
+    const auto result = data::PsReceiveAllParameters(psDataContainer, memType, number);
+    setPsDataToWidget();
+    if (result != skpr::comm::CommandErrorCode::None)
+        showCaution(QStringLiteral("Receiving failed; the data are as they were.\n") + errorText(result));
+}
+
+void EditorFormBase::receiveAllParametersByBulkDump()
+{
+    int memType = 0;
+    int number = 0;
+    if (!selectArea(memType, number))
+        return;
+    const QMap<QString, QString> values = receiveAllParametersByBulkDump(psDataContainer->category(), number,
+                                                                         PS::MemType(memType));
+    if (values.isEmpty()) {
+        showCaution(QStringLiteral("Receiving by bulk dump failed; the data are as they were."));
+        return;
+    }
+    // One replacement, then one entry in the unsaved buffer, not one for every value.
+    ++psDataContainer->changeBlockCount;
+    psDataContainer->setAllData(values);
+    --psDataContainer->changeBlockCount;
+    setPsDataToUnsavedBuffer(currentPsFileName(), psDataContainer);
+    setPsDataToWidget();
+}
+
+QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(PS::Category category, int psNumber,
+                                                                      PS::MemType memType)
+{
+    QObject owner;
+    auto *received = new PsDataContainer(category, &owner);
+    received->endBusy();
+    int error = 0;
+    const QByteArray image = data::keyboardCommunicatorTed()->receiveBulkDataOne(&error, category, psNumber, memType);
+    if (image.isEmpty()) {
+        data::debugPrintKeyValue(QString(), QStringLiteral("Bulk Receive Error"));
+        return {};
+    }
+    data::PsApplyByteImage(received, image);
+    return received->data();
+}
+
+// Exports ----------------------------------------------------------------------------------------
+
+void EditorFormBase::outputCSource()
+{
+    outputCSource(ui->memTypeComboBox->currentText(), true);
+}
+
+void EditorFormBase::outputCsv()
+{
+    const int memType = memTypeFromName(ui->memTypeComboBox->currentText());
+    const QString fileName = QStringLiteral("ParameterList_%1_%2.csv")
+                                 .arg(categoryName().toLower(),
+                                      skpr::sysex::PsGetMemTypeName(PS::MemType(memType)).toLower());
+    QStringList files;
+    for (const QString &name : std::as_const(psList.names))
+        files << psFilePath(name);
+    QFile out(QDir::current().absoluteFilePath(fileName));
+    guarded(QString(), [&] { data::PsOutputParameterListCsv(category(), memType, files, &out); });
+}
+
+bool EditorFormBase::outputBitPlacementCsv(int category)
+{
+    bool answered = false;
+    const QStringList lines = data::PsQueryBitPlacement(category, &answered);
+    if (!answered)
+        return false;
+    const QString name = skpr::sysex::PsGetCategoryInfo(PS::Category(category)).name.toLower() + QStringLiteral(".csv");
+    QSaveFile out(QDir::current().absoluteFilePath(name));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (const QString &line : lines)
+        out.write(line.toLatin1() + '\n');
+    return out.commit();
+}
+
+void EditorFormBase::getAllParameterBitPlacement()
+{
+    if (!outputBitPlacementCsv(category()))
+        showCaution(QStringLiteral("The bit placement could not be read from the instrument or written to %1.csv.")
+                        .arg(categoryName().toLower()));
+}
+
+} // namespace kub::ted::gui
