@@ -6,8 +6,11 @@
 #include "EditorFormDialogs.h"
 #include "EditorWidgetBase.h"
 #include "PsSelectionDialog.h"
+#include "PsSourceData.h"
+#include "PsSourceOutput.h"
 #include "ui_EditorFormBase.h"
 
+#include <EditorSettings.h>
 #include <KeyboardCommunicatorTed.h>
 #include <MessageDialog.h>
 #include <PsDataContainer.h>
@@ -15,6 +18,7 @@
 #include <PsParameterList.h>
 #include <PsWholeSet.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -216,6 +220,20 @@ void EditorFormBase::outputCSource()
     outputCSource(ui->memTypeComboBox->currentText(), true);
 }
 
+void EditorFormBase::outputCSource(QString text, bool psList)
+{
+    // The Tone and LayerTone sources of the second preset memory come from their own list.
+    const int preset2Index = 2;
+    if (!psList && (category() == PS::Tone || category() == PS::LayerTone))
+        reloadPsList(preset2Index, data::EditorSettings::instance()
+                                       ->values[data::EditorSettings::categoryKey(category(), data::EditorSettings::Preset2Number)]
+                                       .toUInt());
+    QStringList files;
+    for (const QString &name : std::as_const(this->psList.names))
+        files << psFilePath(name);
+    guarded(QString(), [&] { PsOutputCSource(category(), text, files, this->psList); });
+}
+
 void EditorFormBase::outputCsv()
 {
     const int memType = memTypeFromName(ui->memTypeComboBox->currentText());
@@ -242,6 +260,47 @@ bool EditorFormBase::outputBitPlacementCsv(int category)
     for (const QString &line : lines)
         out.write(line.toLatin1() + '\n');
     return out.commit();
+}
+
+void EditorFormBase::getAllUserDataAndSaveToCSource()
+{
+    const QString path = EditorFormDialogs::instance().saveFileName(this, QStringLiteral("Output File Name"), QString(),
+                                                                    QStringLiteral("C (*.c)"));
+    if (path.isEmpty())
+        return;
+    QObject owner;
+    auto *set = new PsDataContainer(category(), &owner);
+    set->endBusy();
+    QStringList files;
+    // Every User area of the category, whatever the shown list holds.
+    const int areas = skpr::sysex::PsGetCategoryInfo(PS::Category(category())).user.count;
+    for (int number = 0; number < areas; ++number) {
+        QMap<QString, QString> values;
+        for (int attempt = 0; attempt < kUserAreaAttempts && values.isEmpty(); ++attempt)
+            values = receiveAllParametersByBulkDump(PS::Category(category()), number, PS::User);
+        if (values.isEmpty()) {
+            showWarning(QString(), QStringLiteral("Error."));
+            return;
+        }
+        set->setAllData(values);
+        auto *file = new QTemporaryFile(&owner);
+        if (!file->open()) {
+            showCaution(QStringLiteral("No temporary file for User %1: %2").arg(number).arg(file->errorString()));
+            return;
+        }
+        file->close();
+        if (!guarded(QStringLiteral("User %1 could not be kept in %2.").arg(number).arg(file->fileName()),
+                     [&] { set->save(file->fileName()); }))
+            return;
+        files << file->fileName();
+    }
+    // Written whole into memory first, so that a failure leaves no partial file.
+    QBuffer source;
+    if (!guarded(QString(), [&] { PsWriteSourceData(category(), PS::Preset, files, &source, PsSourceConstUnlessWin32); }))
+        return;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(source.data()) != source.data().size() || !out.commit())
+        showCaution(QStringLiteral("%1 could not be written: %2").arg(path, out.errorString()));
 }
 
 void EditorFormBase::getAllParameterBitPlacement()

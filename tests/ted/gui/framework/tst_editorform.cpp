@@ -7,6 +7,7 @@
 #include "../../../gui/ScriptedPresenter.h"
 
 #include <AbstractCommand.h>
+#include <BulkDumpCommand.h>
 #include <EditorFormBase.h>
 #include <KeyboardCommunicator.h>
 #include <KeyboardInfo.h>
@@ -108,6 +109,23 @@ public:
     void invoke(const char *slot) { QVERIFY(QMetaObject::invokeMethod(this, slot)); }
 };
 
+// A page without parts for forms of other categories.
+class EmptyPage : public kub::ted::gui::EditorWidgetBase
+{
+public:
+    EmptyPage(int category, QWidget *parent) : EditorWidgetBase(parent), category_(category) {}
+    int category() const override { return category_; }
+
+private:
+    int category_;
+};
+
+class BareForm : public EditorFormBase
+{
+public:
+    explicit BareForm(int category) : EditorFormBase(category) { setEditorWidget(new EmptyPage(category, this)); }
+};
+
 std::unique_ptr<FixtureForm> openForm()
 {
     auto form = std::make_unique<FixtureForm>();
@@ -190,6 +208,10 @@ private slots:
     void parameterListCsv();
     void exportFailureShowsCaution();
     void bitPlacement();
+    void outputCSource();
+    void outputCSourceOfThePreset2List();
+    void allUserDataToCSource_data();
+    void allUserDataToCSource();
 
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -218,6 +240,7 @@ void TestEditorForm::init()
     dialogs_ = std::make_shared<ScriptedFormDialogs>();
     kub::ted::gui::EditorFormDialogs::set(dialogs_);
     comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    comm::BulkDumpCommand::setDefaultStepTimeout(comm::BulkDumpCommand::kDefaultStepTimeoutMs);
     instrument_->bulk().setSilentArea(std::nullopt);
 }
 
@@ -746,6 +769,7 @@ void TestEditorForm::bulkSendLandsInTheArea()
 
     // An area that never answers is reported.
     comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs);
+    comm::BulkDumpCommand::setDefaultStepTimeout(kShortTimeoutMs);
     instrument_->bulk().setSilentArea(platform::instrument::AreaAddress{PS::Tone, PS::User, 4});
     dialogs_->dialog = chooseArea(PS::User, 4);
     form->action(QStringLiteral("Send All Parameters (by Bulk Dump)"))->trigger();
@@ -781,6 +805,7 @@ void TestEditorForm::bulkReceiveSilence()
     instrument_->setArea(PS::Tone, PS::User, 6, true, QStringLiteral("Silent"), kub::ted::data::PsGetStructSize(PS::Tone));
     instrument_->setValue(PS::Tone, PS::User, 6, kHammerEnable, {}, 0, 1);
     comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs);
+    comm::BulkDumpCommand::setDefaultStepTimeout(kShortTimeoutMs);
     instrument_->bulk().setSilentArea(platform::instrument::AreaAddress{PS::Tone, PS::User, 6});
     auto form = openForm();
     TraceCatcher traces;
@@ -872,6 +897,102 @@ void TestEditorForm::bitPlacement()
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     QVERIFY(!QFile::exists(QStringLiteral("tone.csv")));
     QCOMPARE(cautions(*presenter_).size(), 1);
+}
+
+void TestEditorForm::outputCSource()
+{
+    DataFolder folder(PS::Tone, 2);
+    folder.writeList(QStringLiteral("Work"), {"$group Piano", "A", "B"});
+    folder.writeSet(QStringLiteral("A"), {});
+    auto &values = EditorSettings::instance()->values;
+    values[QStringLiteral("SourceOutputPath")] = folder.path(QStringLiteral("Source"));
+    values[folder.key(EditorSettings::GenerateSource)] = false;
+    auto form = openForm();
+    form->selector()->setCurrentIndex(1);
+
+    form->action(QStringLiteral("Output C Source"))->trigger();
+    QVERIFY(!QDir(folder.path(QStringLiteral("Source"))).exists());
+
+    values[folder.key(EditorSettings::GenerateSource)] = true;
+    form->action(QStringLiteral("Output C Source"))->trigger();
+    const QStringList source = DataFolder::lines(folder.path(QStringLiteral("Source/ps_work_tone.c")));
+    QCOMPARE(source.filter(QRegularExpression(QStringLiteral("^// Tone \\d  -"))).size(), 2);
+    QVERIFY(source.contains(QStringLiteral("Tone ToneWorkData[PS_TONE_WORK_NUM]  = {")));
+    QVERIFY(QFile::exists(folder.path(QStringLiteral("Source/ps_tone_work_group.h"))));
+    QVERIFY(presenter_->boxes.isEmpty());
+
+    // A folder that cannot be made: the writer's error shows.
+    values[QStringLiteral("SourceOutputPath")] = folder.setPath(QStringLiteral("A")) + QStringLiteral("/Source");
+    form->action(QStringLiteral("Output C Source"))->trigger();
+    QCOMPARE(cautions(*presenter_).size(), 1);
+}
+
+void TestEditorForm::outputCSourceOfThePreset2List()
+{
+    DataFolder folder(PS::Tone, 1, 1, 3);
+    folder.writeList(QStringLiteral("Preset"), {"A"});
+    folder.writeList(QStringLiteral("Preset2"), {"P", "Q"});
+    EditorSettings::instance()->values[QStringLiteral("SourceOutputPath")] = folder.path(QStringLiteral("Source"));
+    EditorSettings::instance()->values[folder.key(EditorSettings::GenerateSource)] = true;
+    auto form = openForm();
+    QVERIFY(QMetaObject::invokeMethod(form.get(), "outputCSource", Q_ARG(QString, QStringLiteral("Preset2")),
+                                      Q_ARG(bool, false)));
+    QCOMPARE(form->rows(), (QStringList{"P", "Q", "//NA"}));
+    const QStringList source = DataFolder::lines(folder.path(QStringLiteral("Source/ps_preset2_tone.c")));
+    QCOMPARE(source.filter(QRegularExpression(QStringLiteral("^// Tone \\d  -"))).size(), 3);
+}
+
+void TestEditorForm::allUserDataToCSource_data()
+{
+    QTest::addColumn<int>("silentArea");
+    QTest::newRow("all areas answer") << -1;
+    QTest::newRow("area 4 stays silent") << 4;
+}
+
+void TestEditorForm::allUserDataToCSource()
+{
+    QFETCH(int, silentArea);
+    // Drum kits: 20 User areas, whatever the list shows.
+    const int category = PS::Drum;
+    const int areas = kub::skpr::sysex::PsGetCategoryInfo(PS::Category(category)).user.count;
+    DataFolder folder(category, 2);
+    for (int number = 0; number < areas; ++number)
+        instrument_->setArea(PS::Category(category), PS::User, number, true, QStringLiteral("Song %1").arg(number),
+                             kub::ted::data::PsGetStructSize(category));
+    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs);
+    comm::BulkDumpCommand::setDefaultStepTimeout(kShortTimeoutMs);
+    if (silentArea >= 0)
+        instrument_->bulk().setSilentArea(platform::instrument::AreaAddress{category, PS::User, silentArea});
+    BareForm form(category);
+    form.initialize();
+    form.endContainerBusy();
+    const QString out = folder.path(QStringLiteral("user.c"));
+
+    QAction *getAll = nullptr;
+    for (QAction *a : form.findChild<QMenuBar *>()->findChildren<QAction *>())
+        if (a->text() == QLatin1String("Get All User Data && Save To C Source"))
+            getAll = a;
+    QVERIFY(getAll);
+
+    // Cancelled: nothing is asked of the instrument.
+    instrument_->clearLog();
+    getAll->trigger();
+    QVERIFY(instrument_->log().isEmpty());
+
+    dialogs_->fileNames = QStringList{out};
+    getAll->trigger();
+    QCOMPARE(dialogs_->questions.last().caption, QStringLiteral("Output File Name"));
+    if (silentArea >= 0) {
+        QCOMPARE(presenter_->texts(), QStringList{"Error."});
+        QCOMPARE(presenter_->boxes[0].title, QString());
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    QVERIFY2(presenter_->boxes.isEmpty(), qPrintable(presenter_->texts().join(u'|')));
+    const QStringList source = DataFolder::lines(out);
+    QCOMPARE(source.filter(QRegularExpression(QStringLiteral("^// Drum \\d+  -"))).size(), areas);
+    QVERIFY(source.contains(QStringLiteral("// Drum Parameter Set Preset Data.")));
+    QVERIFY(source.contains(QStringLiteral("#ifndef WIN32")));
 }
 
 QTEST_MAIN(TestEditorForm)
