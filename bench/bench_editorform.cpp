@@ -9,6 +9,7 @@
 #include <ToneEditorForms.h>
 
 #include <EditorSettings.h>
+#include <EditorWidgetBase.h>
 #include <PsDataContainer.h>
 #include <PsItemStringTable.h>
 #include <PsListFile.h>
@@ -70,6 +71,9 @@ void BM_ToneFormEntryChange(benchmark::State &state)
         list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
         list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
+    if (form.container()->name != list->topLevelItem(row)->text(1) || list->selectedItems().size() != kLinked + 1
+        || !form.editor()->isEnabled())
+        state.SkipWithError("the entry was not loaded");
 }
 BENCHMARK(BM_ToneFormEntryChange)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <memory>
@@ -112,6 +113,9 @@ int main(int argc, char **argv)
         QTemporaryDir folder;
         std::unique_ptr<ted::gui::EditorFormBase> window(openEditorHostForm(*form, folder.path()));
         window->setWindowTitle(QStringLiteral("editorhost: %1 (%2)").arg(form->name, window->windowTitle()));
+        // Room for the page beside the list, as far as the screen allows.
+        window->resize(window->sizeHint().expandedTo({1100, 760}).boundedTo(
+            window->screen()->availableSize() - QSize(20, 40)));
         window->show();
         InstrumentLogPrinter printer(&instrument);
         result = QApplication::exec();
