@@ -278,13 +278,21 @@ bool EditorFormBase::loadPsFile(QString baseName, PsDataContainer *container)
         return false;
     const auto unsaved = unsavedBuffer.constFind(baseName);
     const QString path = unsaved != unsavedBuffer.cend() ? (*unsaved)->fileName() : psFilePath(baseName);
+    if (!loadAsCurrentEntry(path, baseName, container)) {
+        container->resetToInitialData(false);
+        data::debugPrintKeyValue(categoryName(), QStringLiteral("File Not Found: ") + path);
+        return false;
+    }
+    return true;
+}
+
+bool EditorFormBase::loadAsCurrentEntry(const QString &path, const QString &name, PsDataContainer *container)
+{
     const PS::MemType memType = PS::MemType(memTypeFromName(ui->memTypeComboBox->currentText()));
     const int row = ui->psTreeWidget->indexOfTopLevelItem(ui->psTreeWidget->currentItem());
     try {
-        container->load(path, baseName, memType, row);
+        container->load(path, name, memType, row);
     } catch (int) {
-        container->resetToInitialData(false);
-        data::debugPrintKeyValue(categoryName(), QStringLiteral("File Not Found: ") + path);
         return false;
     }
     return true;
@@ -451,13 +459,8 @@ void EditorFormBase::importPsFile(QString filePath)
     const QString baseName = QFileInfo(filePath).completeBaseName();
     if (!isUsableBaseName(baseName) || currentPsFileName().isEmpty())
         return;
-    const int row = ui->psTreeWidget->indexOfTopLevelItem(ui->psTreeWidget->currentItem());
-    try {
-        psDataContainer->load(filePath, baseName, PS::MemType(memTypeFromName(ui->memTypeComboBox->currentText())), row);
-    } catch (int) {
-        return;
-    }
-    setCurrentPsFileName(baseName);
+    if (loadAsCurrentEntry(filePath, baseName, psDataContainer))
+        setCurrentPsFileName(baseName);
 }
 
 void EditorFormBase::copyFromPsFile()
@@ -468,15 +471,8 @@ void EditorFormBase::copyFromPsFile()
 void EditorFormBase::copyFromPsFile(QString filePath)
 {
     const QString name = currentPsFileName();
-    if (!isUsableBaseName(name))
-        return;
-    const int row = ui->psTreeWidget->indexOfTopLevelItem(ui->psTreeWidget->currentItem());
-    try {
-        psDataContainer->load(filePath, name, PS::MemType(memTypeFromName(ui->memTypeComboBox->currentText())), row);
-    } catch (int) {
-        return;
-    }
-    setPsDataToUnsavedBuffer(name, psDataContainer);
+    if (isUsableBaseName(name) && loadAsCurrentEntry(filePath, name, psDataContainer))
+        setPsDataToUnsavedBuffer(name, psDataContainer);
 }
 
 void EditorFormBase::saveOverwritePsFile()

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QTemporaryFile;
@@ -140,8 +141,15 @@ protected:
 
 private:
     void createMenus();
-    // Asks for an area of the form's category on the instrument; false when cancelled.
-    bool selectArea(int &memType, int &number);
+    struct Area {
+        int memType;
+        int number;
+    };
+    // Asks for an area of the form's category on the instrument; nothing when cancelled.
+    std::optional<Area> selectArea();
+    // Loads a set file into a container as the current entry's area under the name; false when
+    // the file cannot be read.
+    bool loadAsCurrentEntry(const QString &path, const QString &name, data::PsDataContainer *container);
     // Runs a step whose writers throw (a text: an export's device error; an int: a list or set
     // file that could not be written) and shows what went wrong in a "Caution" box, with
     // failure as the text of an int. False when the step threw.

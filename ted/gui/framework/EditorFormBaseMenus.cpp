@@ -103,16 +103,14 @@ void EditorFormBase::createMenus()
     layout()->setMenuBar(bar);
 }
 
-bool EditorFormBase::selectArea(int &memType, int &number)
+std::optional<EditorFormBase::Area> EditorFormBase::selectArea()
 {
     auto *dialog = new PsSelectionDialog(category(), this);
-    const bool accepted = EditorFormDialogs::instance().exec(dialog) == QDialog::Accepted;
-    if (accepted) {
-        memType = dialog->selectedMemType;
-        number = dialog->selectedNumber;
-    }
+    std::optional<Area> area;
+    if (EditorFormDialogs::instance().exec(dialog) == QDialog::Accepted)
+        area = Area{dialog->selectedMemType, dialog->selectedNumber};
     delete dialog;
-    return accepted;
+    return area;
 }
 
 // Editing ----------------------------------------------------------------------------------------
@@ -156,22 +154,20 @@ void EditorFormBase::sendAllParameters()
 
 void EditorFormBase::sendAllParametersByBulkDump()
 {
-    int memType = 0;
-    int number = 0;
-    if (!selectArea(memType, number))
+    const std::optional<Area> area = selectArea();
+    if (!area)
         return;
-    const auto result = data::PsSendByBulkDump(psDataContainer, memType, number);
+    const auto result = data::PsSendByBulkDump(psDataContainer, area->memType, area->number);
     if (result != skpr::comm::CommandErrorCode::None)
         showCaution(QStringLiteral("Sending by bulk dump failed.\n") + errorText(result));
 }
 
 void EditorFormBase::receiveAllParameters()
 {
-    int memType = 0;
-    int number = 0;
-    if (!selectArea(memType, number))
+    const std::optional<Area> area = selectArea();
+    if (!area)
         return;
-    const auto result = data::PsReceiveAllParameters(psDataContainer, memType, number);
+    const auto result = data::PsReceiveAllParameters(psDataContainer, area->memType, area->number);
     setPsDataToWidget();
     if (result != skpr::comm::CommandErrorCode::None)
         showCaution(QStringLiteral("Receiving failed; the data are as they were.\n") + errorText(result));
@@ -179,12 +175,11 @@ void EditorFormBase::receiveAllParameters()
 
 void EditorFormBase::receiveAllParametersByBulkDump()
 {
-    int memType = 0;
-    int number = 0;
-    if (!selectArea(memType, number))
+    const std::optional<Area> area = selectArea();
+    if (!area)
         return;
-    const QMap<QString, QString> values = receiveAllParametersByBulkDump(psDataContainer->category(), number,
-                                                                         PS::MemType(memType));
+    const QMap<QString, QString> values = receiveAllParametersByBulkDump(psDataContainer->category(), area->number,
+                                                                         PS::MemType(area->memType));
     if (values.isEmpty()) {
         showCaution(QStringLiteral("Receiving by bulk dump failed; the data are as they were."));
         return;
