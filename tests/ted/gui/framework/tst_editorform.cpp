@@ -466,13 +466,21 @@ void TestEditorForm::failedBufferWriteKeepsTheMark()
     form->edit();
     QVERIFY(form->marked(0));
 
-    // The buffer's file can no longer be replaced: a folder stands where it was.
-    form->selectPsFileRow(0);
-    QTemporaryFile probe;
-    QVERIFY(probe.open());
-    const QString tempFolder = QFileInfo(probe.fileName()).absolutePath();
+    // The buffer's file can no longer be replaced: a folder stands where it was. The buffer
+    // lies in a temporary folder of this test's own.
+    const QTemporaryDir tempFolder;
+    const bool tmpdirSet = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tempFolder.path().toLocal8Bit());
+    form->discardUnsavedPsFile(QStringLiteral("A"));
+    form->edit();
+    form->edit();
+    if (tmpdirSet)
+        qputenv("TMPDIR", tmpdir);
+    else
+        qunsetenv("TMPDIR");
     QStringList bufferFiles;
-    for (const QFileInfo &info : QDir(tempFolder).entryInfoList(QDir::Files))
+    for (const QFileInfo &info : QDir(tempFolder.path()).entryInfoList(QDir::Files))
         if (DataFolder::valueIn(info.absoluteFilePath(), kHammerKey) == QLatin1String("1"))
             bufferFiles << info.absoluteFilePath();
     QCOMPARE(bufferFiles.size(), 1);
@@ -484,7 +492,6 @@ void TestEditorForm::failedBufferWriteKeepsTheMark()
     QVERIFY(cautions(*presenter_)[0].contains(QLatin1String("A")));
     QVERIFY(form->marked(0));
     QCOMPARE(form->unsavedPsFileNames(), QStringList{"A"});
-    QDir().rmdir(bufferFiles[0]);
 }
 
 void TestEditorForm::resetCurrentDataUnmarksOnlyTheCurrent()
