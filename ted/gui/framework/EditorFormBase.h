@@ -158,6 +158,8 @@ private:
     void showWarning(const QString &title, const QString &text);
     void showCaution(const QString &text);
     QString categoryName() const;
+    // The set file of every entry of the shown list, in list order, for the exports.
+    QStringList listedFilePaths() const;
     QString settingKey(int item) const;
     // Asks which unsaved entries to save before closing; false keeps the window open.
     bool confirmUnsavedOnClose();

@@ -210,6 +210,15 @@ QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(PS::Catego
 
 // Exports ----------------------------------------------------------------------------------------
 
+QStringList EditorFormBase::listedFilePaths() const
+{
+    // An empty slot, or a name that would lead out of the folder, exports the defaults.
+    QStringList files;
+    for (const QString &name : psList.names)
+        files << (isUsableBaseName(name) ? psFilePath(name) : QString());
+    return files;
+}
+
 void EditorFormBase::outputCSource()
 {
     outputCSource(ui->memTypeComboBox->currentText(), true);
@@ -223,9 +232,7 @@ void EditorFormBase::outputCSource(QString text, bool psList)
         reloadPsList(preset2Index, data::EditorSettings::instance()
                                        ->values[data::EditorSettings::categoryKey(category(), data::EditorSettings::Preset2Number)]
                                        .toUInt());
-    QStringList files;
-    for (const QString &name : std::as_const(this->psList.names))
-        files << psFilePath(name);
+    const QStringList files = listedFilePaths();
     guarded(QString(), [&] { PsOutputCSource(category(), text, files, this->psList); });
 }
 
@@ -235,9 +242,7 @@ void EditorFormBase::outputCsv()
     const QString fileName = QStringLiteral("ParameterList_%1_%2.csv")
                                  .arg(categoryName().toLower(),
                                       skpr::sysex::PsGetMemTypeName(PS::MemType(memType)).toLower());
-    QStringList files;
-    for (const QString &name : std::as_const(psList.names))
-        files << psFilePath(name);
+    const QStringList files = listedFilePaths();
     QFile out(QDir::current().absoluteFilePath(fileName));
     guarded(QString(), [&] { data::PsOutputParameterListCsv(category(), memType, files, &out); });
 }

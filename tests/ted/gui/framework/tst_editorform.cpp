@@ -928,6 +928,18 @@ void TestEditorForm::outputCSource()
     QVERIFY(QFile::exists(folder.path(QStringLiteral("Source/ps_tone_work_group.h"))));
     QVERIFY(presenter_->boxes.isEmpty());
 
+    // A name leading out of the folder exports the defaults, as an empty slot does.
+    folder.writeSet(QStringLiteral("../Outside"), {{kHammerKey, "1"}});
+    folder.writeList(QStringLiteral("Work"), {"../Outside", "//NA"});
+    form->action(QStringLiteral("Reload List Items"))->trigger();
+    form->action(QStringLiteral("Output C Source"))->trigger();
+    const QStringList refused = DataFolder::lines(folder.path(QStringLiteral("Source/ps_work_tone.c")));
+    const qsizetype first = refused.indexOf(QRegularExpression(QStringLiteral("// Tone 0  -+")));
+    const qsizetype second = refused.indexOf(QRegularExpression(QStringLiteral("// Tone 1  -+")));
+    const qsizetype end = refused.lastIndexOf(QStringLiteral("};"));
+    QVERIFY(first > 0 && second > first && end > second);
+    QCOMPARE(refused.mid(first + 1, second - first - 1), refused.mid(second + 1, end - second - 1));
+
     // A folder that cannot be made: the writer's error shows.
     values[QStringLiteral("SourceOutputPath")] = folder.setPath(QStringLiteral("A")) + QStringLiteral("/Source");
     form->action(QStringLiteral("Output C Source"))->trigger();
