@@ -10,11 +10,19 @@
 
 namespace kub::ted::data {
 
+// The templates are compiled in, compressed, and never change, so each is unpacked once.
 QByteArray PsReadSourceTemplate(int category)
 {
-    const QString name = skpr::sysex::PsGetCategoryInfo(skpr::sysex::PS::Category(category)).name.toLower();
-    QFile file(QStringLiteral(":/tmpl/ps_%1.c.tmpl").arg(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    static QMutex mutex;
+    static QHash<int, QByteArray> read;
+    QMutexLocker lock(&mutex);
+    auto it = read.find(category);
+    if (it == read.end()) {
+        const QString name = skpr::sysex::PsGetCategoryInfo(skpr::sysex::PS::Category(category)).name.toLower();
+        QFile file(QStringLiteral(":/tmpl/ps_%1.c.tmpl").arg(name));
+        it = read.insert(category, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return *it;
 }
 
 namespace {
@@ -38,7 +46,7 @@ QStringList scanTemplateKeys(int category)
 
 } // namespace
 
-// The templates are compiled in and never change, so each is scanned once.
+// Each template is scanned once.
 QStringList PsGetTemplateKeys(int category)
 {
     static QMutex mutex;

@@ -6,6 +6,8 @@
 #include "DialsEditorWidget.h"
 #include "FixtureFaderEditorWidget.h"
 #include "LookupEditorWidget.h"
+#include "PreferenceHostPage.h"
+#include "SelectionHostPage.h"
 #include "SwitchesEditorWidget.h"
 #include "ToneHostPage.h"
 #include "WaveSplitHostPage.h"
@@ -49,6 +51,10 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::DrumHostPage>},
         {QStringLiteral("tone"), QStringLiteral("The tone page with its sub-page on a Preset tone"),
          create<kub::ted::gui::ToneHostPage>},
+        {QStringLiteral("selection"), QStringLiteral("The editor forms' area selection dialog and file list"),
+         create<kub::ted::gui::SelectionHostPage>},
+        {QStringLiteral("preference"), QStringLiteral("The parameter editors' preference dialog"),
+         create<kub::ted::gui::PreferenceHostPage>},
     };
     return pages;
 }

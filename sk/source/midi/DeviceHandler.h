@@ -51,6 +51,7 @@ public:
     void wakeWaiters();
     void clearReceived();
     void setMidiThru(bool on);
+    bool isMidiThruOn() const { return midiThruOn_; }
 
     bool isOpen() const;
     DeviceSearcher &searcher() { return searcher_; }

@@ -4,7 +4,6 @@
 #include <PsListFile.h>
 #include <PsTemplate.h>
 
-#include <QHash>
 #include <QIODevice>
 
 #include <memory>
@@ -120,16 +119,13 @@ QByteArray PsFillSourceTemplate(QByteArrayView templateText, PsDataContainer &se
 {
     QByteArray filled;
     filled.reserve(templateText.size());
-    QHash<QByteArrayView, QByteArray> numbers;
     qsizetype copied = 0;
+    // The set does not change meanwhile, so a key that occurs again gets the same number.
     for (QByteArrayView placeholder = nextPlaceholder(templateText, 0); !placeholder.isEmpty();
          placeholder = nextPlaceholder(templateText, copied)) {
         const qsizetype start = placeholder.data() - templateText.data();
         filled += templateText.sliced(copied, start - copied);
-        auto number = numbers.constFind(placeholder);
-        if (number == numbers.cend())
-            number = numbers.insert(placeholder, numberOfKey(set, QString::fromLatin1(placeholder.sliced(2).chopped(2))));
-        filled += *number;
+        filled += numberOfKey(set, QString::fromLatin1(placeholder.sliced(2).chopped(2)));
         copied = start + placeholder.size();
     }
     filled += templateText.sliced(copied);

@@ -80,6 +80,13 @@ int PsSourceConstMode(int category, int memType)
     return categorySetting(category, EditorSettings::ConstPresetData) ? PsSourceConstUnlessWin32 : PsSourcePlain;
 }
 
+void PsSaveSourceData(int category, int memType, const QStringList &files, const QString &path, int constMode)
+{
+    QBuffer source;
+    PsWriteSourceData(category, memType, files, &source, constMode);
+    saveWhole(path, source.data());
+}
+
 bool PsOutputCSource(int category, const QString &memTypeName, const QStringList &files,
                      const data::PsListFile &list)
 {
@@ -87,9 +94,8 @@ bool PsOutputCSource(int category, const QString &memTypeName, const QStringList
         return false;
     const int memType = PsSourceMemType(memTypeName);
     const QDir folder(EditorSettings::instance()->values[QStringLiteral("SourceOutputPath")].toString());
-    QBuffer source;
-    PsWriteSourceData(category, memType, files, &source, PsSourceConstMode(category, memType));
-    saveWhole(folder.absoluteFilePath(PsSourceFileName(category, memType)), source.data());
+    PsSaveSourceData(category, memType, files, folder.absoluteFilePath(PsSourceFileName(category, memType)),
+                     PsSourceConstMode(category, memType));
     QBuffer header;
     PsWriteSourceGroupHeader(category, memType, list, &header);
     if (!header.data().isEmpty())

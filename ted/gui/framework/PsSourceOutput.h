@@ -23,11 +23,15 @@ QString PsSourceGroupHeaderFileName(int category, int memType);
 // "ConstPresetData" setting says.
 int PsSourceConstMode(int category, int memType);
 
+// PsWriteSourceData into the file at path, through a temporary file beside it that replaces
+// the file only once everything is written; missing folders are created. Throws the error text
+// as a QString, leaving an existing file as it was.
+void PsSaveSourceData(int category, int memType, const QStringList &files, const QString &path, int constMode);
+
 // Unless the category's "GenerateSource" setting is off (false is returned then), writes the
 // sets of files (in list order) as the C source, and the group header of list, into the folder
 // of the "SourceOutputPath" setting (taken from the current folder when relative or empty),
-// creating it when missing. Each file is replaced only when it was written whole; an existing
-// one is left as it was on failure, which throws the error text as a QString.
+// creating it when missing. Both files are saved as PsSaveSourceData saves.
 bool PsOutputCSource(int category, const QString &memTypeName, const QStringList &files,
                      const data::PsListFile &list);
 

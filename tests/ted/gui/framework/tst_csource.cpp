@@ -1,6 +1,8 @@
 // The C-source export: whole sources and group headers compared with stored files, the
 // declarations per const mode, the firmware's fixed values, and where an editor form writes.
 
+#include "../../../TestFiles.h"
+
 #include <EditorSettings.h>
 #include <ExtTblEditorWidget.h>
 #include <PsDataContainer.h>
@@ -25,19 +27,6 @@ namespace PS = kub::skpr::sysex::PS;
 
 namespace {
 
-QByteArray readWhole(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // What a writer puts into a buffer.
 QByteArray written(const std::function<void(QIODevice *)> &writer)
 {
@@ -52,8 +41,8 @@ void compareWithGolden(const QByteArray &actual, const QString &name)
 {
     const QString path = QStringLiteral(QT_TESTCASE_SOURCEDIR "/csource/") + name;
     if (qEnvironmentVariableIntValue("TONALIS_WRITE_GOLDEN"))
-        writeWhole(path, actual);
-    const QByteArray expected = readWhole(path);
+        writeFile(path, actual);
+    const QByteArray expected = fileContents(path);
     QVERIFY2(!expected.isEmpty(), qPrintable(path));
     const QList<QByteArray> actualLines = actual.split('\n');
     const QList<QByteArray> expectedLines = expected.split('\n');
@@ -104,6 +93,7 @@ private slots:
     void formOutput();
     void formOutputOff();
     void formOutputFailure();
+    void savedSourceFile();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -118,13 +108,13 @@ void TestCSource::initTestCase()
     kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
     // Two tones: level, pitch rate of split 1, DSP pan by item name; the name and the data
     // version hold what the firmware replaces anyway.
-    writeWhole(path("Grand.tone"), "|TONE_TONE_LEVEL|0\t55\n"
+    writeFile(path("Grand.tone"), "|TONE_TONE_LEVEL|0\t55\n"
                                    "1|TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE|0\t7\n"
                                    "|TONE_TONE_DSPPAN|0\tPre DSP\n"
                                    "|TONE_TONE_NAME|0\t71\n"
                                    "|TONE_TONE_NAME|15\t100\n"
                                    "|TONE_TONE_ADDITIONAL_DATA_VERSION|0\t9\n");
-    writeWhole(path("Bright.tone"), "|TONE_TONE_LEVEL|0\t127\n"
+    writeFile(path("Bright.tone"), "|TONE_TONE_LEVEL|0\t127\n"
                                     "|TONE_TONE_DSPPAN|0\tPost DSP\n");
     toneFiles_ = {path("Grand.tone"), path("Bright.tone")};
 }
@@ -212,7 +202,7 @@ void TestCSource::declarations()
 
 void TestCSource::unreadableFileGivesDefaults()
 {
-    writeWhole(path("Empty.tone"), "");
+    writeFile(path("Empty.tone"), "");
     const QByteArray missing = written([&](QIODevice *out) {
         PsWriteSourceDataOfFile(PS::Tone, PS::Preset, path("Missing.tone"), out);
     });
@@ -391,16 +381,16 @@ void TestCSource::formOutput()
     const bool wrote = PsOutputCSource(PS::Tone, QStringLiteral("Preset"), toneFiles_, list);
     QVERIFY(QDir::setCurrent(previous));
     QVERIFY(wrote);
-    QCOMPARE(readWhole(path("out/src/ps_tone.c")), written([&](QIODevice *out) {
+    QCOMPARE(fileContents(path("out/src/ps_tone.c")), written([&](QIODevice *out) {
                  PsWriteSourceData(PS::Tone, PS::Preset, toneFiles_, out, PsSourceConstUnlessWin32);
              }));
-    QCOMPARE(readWhole(path("out/src/ps_tone_preset_group.h")),
+    QCOMPARE(fileContents(path("out/src/ps_tone_preset_group.h")),
              written([&](QIODevice *out) { PsWriteSourceGroupHeader(PS::Tone, PS::Preset, list, out); }));
     // Without groups only the source is written; the Work array is plain.
     setting(QStringLiteral("SourceOutputPath"), path("work"));
     QVERIFY(PsOutputCSource(PS::Tone, QStringLiteral("Work"), toneFiles_, PsListFile({"Grand", "Bright"})));
     QCOMPARE(QDir(path("work")).entryList(QDir::Files), QStringList({"ps_work_tone.c"}));
-    QVERIFY(readWhole(path("work/ps_work_tone.c")).contains("\nTone ToneWorkData[PS_TONE_WORK_NUM]  = {\n"));
+    QVERIFY(fileContents(path("work/ps_work_tone.c")).contains("\nTone ToneWorkData[PS_TONE_WORK_NUM]  = {\n"));
 }
 
 void TestCSource::formOutputOff()
@@ -414,7 +404,7 @@ void TestCSource::formOutputOff()
 void TestCSource::formOutputFailure()
 {
     // The output folder is a file.
-    writeWhole(path("blocked"), "old");
+    writeFile(path("blocked"), "old");
     setting(EditorSettings::categoryKey(PS::Tone, EditorSettings::GenerateSource), "1");
     setting(QStringLiteral("SourceOutputPath"), path("blocked"));
     try {
@@ -423,7 +413,21 @@ void TestCSource::formOutputFailure()
     } catch (const QString &error) {
         QVERIFY(!error.isEmpty());
     }
-    QCOMPARE(readWhole(path("blocked")), QByteArray("old"));
+    QCOMPARE(fileContents(path("blocked")), QByteArray("old"));
+}
+
+void TestCSource::savedSourceFile()
+{
+    // As a form saves the sets it received into a file the user named, in a folder not made yet.
+    const QString target = path("picked/deeper/all_user.c");
+    PsSaveSourceData(PS::Tone, PS::Preset, toneFiles_, target, PsSourceConstUnlessWin32);
+    QCOMPARE(fileContents(target), written([&](QIODevice *out) {
+                 PsWriteSourceData(PS::Tone, PS::Preset, toneFiles_, out, PsSourceConstUnlessWin32);
+             }));
+    QCOMPARE(QDir(path("picked/deeper")).entryList(QDir::Files), QStringList({"all_user.c"}));
+    // A folder in the file's place.
+    QVERIFY(QDir().mkpath(path("picked/taken.c")));
+    QVERIFY_THROWS_EXCEPTION(QString, PsSaveSourceData(PS::Tone, PS::Preset, toneFiles_, path("picked/taken.c"), 0));
 }
 
 QTEST_MAIN(TestCSource)
