@@ -57,6 +57,8 @@ bool BulkResponder::handle(int command, const QByteArray &message)
             reply(ERREncoder(e.code()).encode());
             return true;
         }
+        if (isSilentArea(addressOf(packet.area())))
+            return true;
         if (takeErrorReply())
             return true;
         incoming_[addressOf(packet.area())].append(packet.data());
@@ -75,7 +77,7 @@ bool BulkResponder::handle(int command, const QByteArray &message)
     case Command::HBR: {
         SCMDecoder request;
         request.decode(message);
-        if (mode_ == kReceiveMode)
+        if (mode_ == kReceiveMode && !isSilentArea(addressOf(request.area())))
             startSending(addressOf(request.area()));
         return true;
     }
@@ -147,6 +149,25 @@ void BulkResponder::sendCurrentPacket()
         bytes[bytes.size() - 2] = char(bytes[bytes.size() - 2] ^ 0x01); // in the CRC field
     }
     reply(bytes);
+}
+
+namespace {
+
+qint64 packArea(const AreaAddress &area)
+{
+    return (qint64(area.category) << 40) | (qint64(area.memType) << 32) | quint32(area.number);
+}
+
+} // namespace
+
+void BulkResponder::setSilentArea(std::optional<AreaAddress> area)
+{
+    silentArea_ = area ? packArea(*area) : -1;
+}
+
+bool BulkResponder::isSilentArea(const AreaAddress &area) const
+{
+    return silentArea_ == packArea(area);
 }
 
 void BulkResponder::reject()

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace platform::instrument {
 
@@ -47,6 +48,9 @@ public:
     void setForeignPackets(bool foreign) { foreignPackets_ = foreign; }
     void setCorruptPackets(int n) { corruptPackets_ = n; }
     void setShortBy(int bytes) { shortBy_ = bytes; }
+    // Requests for this area and packets sent to it go unanswered (as the instrument stalls on
+    // one area); the other areas are answered. Nullopt ends it.
+    void setSilentArea(std::optional<AreaAddress> area);
 
     bool inSession() const { return mode_ != 0; }
     int seriesEnds() const { return seriesEnds_; }
@@ -78,6 +82,8 @@ private:
     std::atomic_int corruptPackets_{0};
     std::atomic_int shortBy_{0};
     std::atomic_int seriesEnds_{0};
+    std::atomic<qint64> silentArea_{-1}; // category, memory type and number packed; -1 for none
+    bool isSilentArea(const AreaAddress &area) const;
 };
 
 } // namespace platform::instrument

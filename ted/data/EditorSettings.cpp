@@ -113,6 +113,11 @@ void EditorSettings::createInstance(const QString &path)
     fileBackedInstance = new EditorSettings(path, true);
 }
 
+QVariant EditorSettings::categoryDefault(int category, int item)
+{
+    return data::categoryDefault(skpr::sysex::PsGetCategoryInfo(skpr::sysex::PS::Category(category)), item);
+}
+
 QString EditorSettings::categoryKey(int category, int item)
 {
     static const char *const itemNames[] = {"Directory",     "PresetList",   "WorkList",       "Preset2List",

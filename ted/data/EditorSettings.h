@@ -52,6 +52,9 @@ public:
     // The category's display name, "_" and the item's name ("Tone_PresetList"); an item
     // without a name leaves just the "_", a number that is no category an empty name.
     static QString categoryKey(int category, int item);
+    // What a new settings file holds for a category item ("List/PresetTone.lst", the catalog's
+    // area counts, ...); invalid for an item without a default.
+    static QVariant categoryDefault(int category, int item);
 
     // Read every key from the files (each with its default) / write every key to them; both do
     // nothing without persistence. File errors are ignored: a missing key reads as its default.

@@ -421,4 +421,9 @@ void PsDataContainer::addLinkedContainer(PsDataContainer *container)
     linkedContainers_ << container;
 }
 
+void PsDataContainer::clearLinkedContainers()
+{
+    linkedContainers_.clear();
+}
+
 } // namespace kub::ted::data

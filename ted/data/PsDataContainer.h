@@ -148,6 +148,7 @@ public:
     void setLoading(bool loading);
     // Every write to this container is repeated on the linked one, which it does not own.
     void addLinkedContainer(PsDataContainer *container);
+    void clearLinkedContainers();
 
     // Parameter-set text files: "key<tab>text" a line, in key order.
     // Throws int 1 when the file cannot be opened; the container is then left as it was.

@@ -4,11 +4,16 @@
 //
 //   editorhost [page] [--area N] [--list]
 //
+// A form's name instead of a page's (toneform, ...) opens that editor window on a temporary data
+// folder of sample files.
+//
 // EDITORHOST_TOGGLE=<object name> clicks that check box once after the page is shown.
 
+#include "EditorHostForms.h"
 #include "EditorHostPages.h"
 #include "InstrumentLogPrinter.h"
 
+#include <EditorFormBase.h>
 #include <EditorPartsCheckBox.h>
 #include <EditorWidgetBase.h>
 #include <KeyboardCommunicator.h>
@@ -19,7 +24,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QScreen>
 #include <QScrollArea>
+#include <QTemporaryDir>
+#include <memory>
 #include <QTextStream>
 #include <QTimer>
 
@@ -31,6 +39,8 @@ void listPages(QTextStream &out)
 {
     for (const EditorHostPage &page : editorHostPages())
         out << page.name << "  " << page.description << '\n';
+    for (const EditorHostForm &form : editorHostForms())
+        out << form.name << "  " << form.description << '\n';
 }
 
 // The instrument's messages arrive on MIDI threads; the communicator goes before them.
@@ -79,7 +89,8 @@ int main(int argc, char **argv)
     }
     const QString name = parser.positionalArguments().value(0, editorHostPages().first().name);
     const EditorHostPage *page = findEditorHostPage(name);
-    if (!page) {
+    const EditorHostForm *form = findEditorHostForm(name);
+    if (!page && !form) {
         err << "no page named " << name << "; the pages are:\n";
         listPages(err);
         return 2;
@@ -98,6 +109,21 @@ int main(int argc, char **argv)
     ted::data::PsItemStringTable::instance().addBuiltInItems();
 
     int result = 0;
+    if (form) {
+        QTemporaryDir folder;
+        std::unique_ptr<ted::gui::EditorFormBase> window(openEditorHostForm(*form, folder.path()));
+        window->setWindowTitle(QStringLiteral("editorhost: %1 (%2)").arg(form->name, window->windowTitle()));
+        // Room for the page beside the list, as far as the screen allows.
+        window->resize(window->sizeHint().expandedTo({1100, 760}).boundedTo(
+            window->screen()->availableSize() - QSize(20, 40)));
+        window->show();
+        InstrumentLogPrinter printer(&instrument);
+        result = QApplication::exec();
+        printer.printNew();
+        window.reset();
+        stopCommunication();
+        return result;
+    }
     {
         QScrollArea window;
         window.setWindowTitle(QStringLiteral("editorhost: %1").arg(page->name));

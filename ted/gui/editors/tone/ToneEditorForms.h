@@ -1,0 +1,34 @@
+#pragma once
+
+// The editor windows of the tone editors' categories: each is the editor form with its
+// category's page as content and nothing of its own.
+
+#include <EditorFormBase.h>
+
+namespace kub::ted::gui {
+
+class ToneEditor : public EditorFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit ToneEditor(QWidget *parent = nullptr);
+};
+
+class MelodyEditor : public EditorFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit MelodyEditor(QWidget *parent = nullptr);
+};
+
+class DrumEditor : public EditorFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit DrumEditor(QWidget *parent = nullptr);
+};
+
+} // namespace kub::ted::gui

@@ -1,0 +1,104 @@
+// The editor windows of the tone editors' categories: each is the form of its category with its
+// page in the content area, its settings under the category's keys and its files under the
+// category's extension.
+
+#include "../../framework/FormFixture.h"
+
+#include <ToneEditorForms.h>
+
+#include <DrumEditorWidget.h>
+#include <KeyboardCommunicator.h>
+#include <MelodyEditorWidget.h>
+#include <PsItemStringTable.h>
+#include <SimulatedInstrument.h>
+#include <ToneEditorWidget.h>
+
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+using namespace kub::ted::gui;
+using formfixture::DataFolder;
+namespace PS = kub::skpr::sysex::PS;
+
+using FormFactory = std::function<EditorFormBase *()>;
+Q_DECLARE_METATYPE(FormFactory)
+
+class TestToneEditorForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void forms_data();
+    void forms();
+
+private:
+    std::unique_ptr<platform::instrument::SimulatedInstrument> instrument_;
+};
+
+void TestToneEditorForms::initTestCase()
+{
+    instrument_ = std::make_unique<platform::instrument::SimulatedInstrument>();
+    QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
+    kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
+}
+
+void TestToneEditorForms::cleanupTestCase()
+{
+    delete kub::skpr::comm::KeyboardCommunicator::instance();
+    instrument_.reset();
+}
+
+void TestToneEditorForms::forms_data()
+{
+    QTest::addColumn<FormFactory>("create");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("extension");
+
+    QTest::newRow("Tone") << FormFactory([] { return new ToneEditor; }) << int(PS::Tone)
+                          << "kub::ted::gui::ToneEditorWidget" << "Tone_" << "tone";
+    QTest::newRow("Melody") << FormFactory([] { return new MelodyEditor; }) << int(PS::Melody)
+                            << "kub::ted::gui::MelodyEditorWidget" << "Melody_" << "melody";
+    QTest::newRow("Drum") << FormFactory([] { return new DrumEditor; }) << int(PS::Drum)
+                          << "kub::ted::gui::DrumEditorWidget" << "Drum_" << "drum";
+}
+
+void TestToneEditorForms::forms()
+{
+    QFETCH(FormFactory, create);
+    QFETCH(int, category);
+    QFETCH(QString, page);
+    QFETCH(QString, prefix);
+    QFETCH(QString, extension);
+    DataFolder folder(category, 2);
+    folder.writeList(QStringLiteral("Preset"), {"First", "Second"});
+
+    std::unique_ptr<EditorFormBase> form(create());
+    QCOMPARE(form->category(), category);
+    QCOMPARE(int(form->container()->category()), category);
+    QCOMPARE(QString::fromLatin1(form->editor()->metaObject()->className()), page);
+    QCOMPARE(form->editor()->parentWidget(), form->findChild<QWidget *>(QStringLiteral("widget")));
+    QCOMPARE(form->editor()->psDataContainer(), form->container());
+    QVERIFY(form->psFilePath(QStringLiteral("X")).endsWith(QStringLiteral("/Data/X.") + extension));
+    QCOMPARE(form->psListFilePath(0), folder.listPath(QStringLiteral("Preset")));
+    QVERIFY(form->psListFilePath(0).contains(QLatin1String("Preset") + prefix.chopped(1)));
+    // The list stays empty until the host fills it.
+    auto *list = form->findChild<QTreeWidget *>(QStringLiteral("psTreeWidget"));
+    QCOMPARE(list->topLevelItemCount(), 0);
+
+    form->initialize();
+    form->endContainerBusy();
+    QCOMPARE(form->windowTitle(), prefix.chopped(1) + QStringLiteral(" Editor"));
+    QCOMPARE(form->psFileNames(), (QStringList{"First", "Second"}));
+    QVERIFY(form->close());
+    QVERIFY(kub::ted::data::EditorSettings::instance()->values.contains(prefix + QStringLiteral("WindowGeometry")));
+}
+
+QTEST_MAIN(TestToneEditorForms)
+#include "tst_toneeditorforms.moc"

@@ -1,0 +1,94 @@
+#include "EditorHostForms.h"
+
+#include <ToneEditorForms.h>
+
+#include <EditorSettings.h>
+#include <PsDataContainer.h>
+#include <PsListFile.h>
+#include <PsTemplate.h>
+
+#include <QDir>
+#include <QTreeWidget>
+
+namespace {
+
+namespace PS = kub::skpr::sysex::PS;
+using kub::ted::data::EditorSettings;
+using kub::ted::gui::EditorFormBase;
+
+template <typename Form>
+EditorFormBase *create(QWidget *parent)
+{
+    return new Form(parent);
+}
+
+const QStringList kSampleNames{"Grand Piano", "Bright Piano", "Mellow Grand", "Stage EP", "Warm Strings", "Organ 1"};
+
+// Points the category's settings into the folder and writes the Preset list and its sets.
+void prepareFolder(int category, const QString &folder)
+{
+    auto &values = EditorSettings::instance()->values;
+    const QDir dir(folder);
+    const QString name = kub::skpr::sysex::PsGetCategoryInfo(PS::Category(category)).name;
+    values[EditorSettings::categoryKey(category, EditorSettings::Directory)] = dir.filePath(QStringLiteral("Data"));
+    for (const auto &[item, kind] : {std::pair{int(EditorSettings::PresetList), "Preset"},
+                                     std::pair{int(EditorSettings::WorkList), "Work"},
+                                     std::pair{int(EditorSettings::Preset2List), "Preset2"}})
+        values[EditorSettings::categoryKey(category, item)] =
+            dir.filePath(QStringLiteral("List/") + QLatin1String(kind) + name + QStringLiteral(".lst"));
+    kub::ted::data::PsListFile(kSampleNames)
+        .write(values[EditorSettings::categoryKey(category, EditorSettings::PresetList)].toString());
+    kub::ted::data::PsDataContainer set(category);
+    set.endBusy();
+    for (const QString &sample : kSampleNames)
+        set.save(dir.filePath(QStringLiteral("Data/") + kub::ted::data::PsDataContainer::fileName(category, sample)));
+}
+
+} // namespace
+
+const QList<EditorHostForm> &editorHostForms()
+{
+    static const QList<EditorHostForm> forms{
+        {QStringLiteral("toneform"), QStringLiteral("The Tone editor window: Preset list of sample files, two marked"),
+         create<kub::ted::gui::ToneEditor>},
+        {QStringLiteral("melodyform"), QStringLiteral("The Melody editor window"), create<kub::ted::gui::MelodyEditor>},
+        {QStringLiteral("drumform"), QStringLiteral("The Drum editor window"), create<kub::ted::gui::DrumEditor>},
+    };
+    return forms;
+}
+
+const EditorHostForm *findEditorHostForm(const QString &name)
+{
+    for (const EditorHostForm &form : editorHostForms())
+        if (form.name == name)
+            return &form;
+    return nullptr;
+}
+
+EditorFormBase *openEditorHostForm(const EditorHostForm &host, const QString &folder)
+{
+    EditorFormBase *probe = host.create(nullptr);
+    const int category = probe->category();
+    delete probe;
+    prepareFolder(category, folder);
+
+    EditorFormBase *form = host.create(nullptr);
+    form->initialize();
+    form->endContainerBusy();
+
+    // Rows 1 and 3 selected together, one value changed: both are marked; then row 0 again.
+    auto *list = form->findChild<QTreeWidget *>(QStringLiteral("psTreeWidget"));
+    form->selectPsFileRow(1);
+    list->topLevelItem(3)->setSelected(true);
+    kub::ted::data::PsDataContainer *container = form->container();
+    for (const QString &key : kub::ted::data::PsGetTemplateKeys(category)) {
+        const auto &attrib = kub::skpr::sysex::PsGetParameterAttrib(PS::Category(category), container->parameterIdOfKey(key));
+        if (attrib.max > attrib.min) {
+            const uint value = container->valueByKey(key);
+            container->setValueByKey(value < uint(attrib.max) ? value + 1 : uint(attrib.min), key);
+            break;
+        }
+    }
+    form->selectPsFileRow(0);
+    return form;
+}
