@@ -1,7 +1,10 @@
 #include "ToneEditorForms.h"
 
 #include "DrumEditorWidget.h"
+#include "InstEditorWidget.h"
 #include "MelodyEditorWidget.h"
+#include "PianoEditorWidget.h"
+#include "SplitEditorWidget.h"
 #include "ToneEditorWidget.h"
 
 namespace kub::ted::gui {
@@ -21,6 +24,21 @@ MelodyEditor::MelodyEditor(QWidget *parent) : EditorFormBase(PS::Melody, parent)
 DrumEditor::DrumEditor(QWidget *parent) : EditorFormBase(PS::Drum, parent)
 {
     setEditorWidget(new DrumEditorWidget(this));
+}
+
+PianoEditor::PianoEditor(QWidget *parent) : EditorFormBase(PS::Piano, parent)
+{
+    setEditorWidget(new PianoEditorWidget(this));
+}
+
+SplitEditor::SplitEditor(QWidget *parent) : EditorFormBase(PS::Split, parent)
+{
+    setEditorWidget(new SplitEditorWidget(this));
+}
+
+InstEditor::InstEditor(QWidget *parent) : EditorFormBase(PS::Inst, parent)
+{
+    setEditorWidget(new InstEditorWidget(this));
 }
 
 } // namespace kub::ted::gui

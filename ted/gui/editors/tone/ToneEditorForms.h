@@ -31,4 +31,28 @@ public:
     explicit DrumEditor(QWidget *parent = nullptr);
 };
 
+class PianoEditor : public EditorFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit PianoEditor(QWidget *parent = nullptr);
+};
+
+class SplitEditor : public EditorFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit SplitEditor(QWidget *parent = nullptr);
+};
+
+class InstEditor : public EditorFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit InstEditor(QWidget *parent = nullptr);
+};
+
 } // namespace kub::ted::gui

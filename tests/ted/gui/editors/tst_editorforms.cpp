@@ -1,17 +1,16 @@
-// The editor windows of the tone editors' categories: each is the form of its category with its
+// The editor windows of the tone, layer-tone and stretch-tune categories: each is the form of its category with its
 // page in the content area, its settings under the category's keys and its files under the
 // category's extension.
 
-#include "../../framework/FormFixture.h"
+#include "../framework/FormFixture.h"
 
+#include <LayerToneEditorForms.h>
 #include <ToneEditorForms.h>
 
-#include <DrumEditorWidget.h>
+#include <EditorWidgetBase.h>
 #include <KeyboardCommunicator.h>
-#include <MelodyEditorWidget.h>
 #include <PsItemStringTable.h>
 #include <SimulatedInstrument.h>
-#include <ToneEditorWidget.h>
 
 #include <QTest>
 #include <QTreeWidget>
@@ -26,7 +25,7 @@ namespace PS = kub::skpr::sysex::PS;
 using FormFactory = std::function<EditorFormBase *()>;
 Q_DECLARE_METATYPE(FormFactory)
 
-class TestToneEditorForms : public QObject
+class TestEditorForms : public QObject
 {
     Q_OBJECT
 
@@ -40,20 +39,20 @@ private:
     std::unique_ptr<platform::instrument::SimulatedInstrument> instrument_;
 };
 
-void TestToneEditorForms::initTestCase()
+void TestEditorForms::initTestCase()
 {
     instrument_ = std::make_unique<platform::instrument::SimulatedInstrument>();
     QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
     kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
 }
 
-void TestToneEditorForms::cleanupTestCase()
+void TestEditorForms::cleanupTestCase()
 {
     delete kub::skpr::comm::KeyboardCommunicator::instance();
     instrument_.reset();
 }
 
-void TestToneEditorForms::forms_data()
+void TestEditorForms::forms_data()
 {
     QTest::addColumn<FormFactory>("create");
     QTest::addColumn<int>("category");
@@ -62,14 +61,26 @@ void TestToneEditorForms::forms_data()
     QTest::addColumn<QString>("extension");
 
     QTest::newRow("Tone") << FormFactory([] { return new ToneEditor; }) << int(PS::Tone)
-                          << "kub::ted::gui::ToneEditorWidget" << "Tone_" << "tone";
+        << "kub::ted::gui::ToneEditorWidget" << "Tone_" << "tone";
+    QTest::newRow("Piano") << FormFactory([] { return new PianoEditor; }) << int(PS::Piano)
+        << "kub::ted::gui::PianoEditorWidget" << "Piano_" << "piano";
     QTest::newRow("Melody") << FormFactory([] { return new MelodyEditor; }) << int(PS::Melody)
-                            << "kub::ted::gui::MelodyEditorWidget" << "Melody_" << "melody";
+        << "kub::ted::gui::MelodyEditorWidget" << "Melody_" << "melody";
     QTest::newRow("Drum") << FormFactory([] { return new DrumEditor; }) << int(PS::Drum)
-                          << "kub::ted::gui::DrumEditorWidget" << "Drum_" << "drum";
+        << "kub::ted::gui::DrumEditorWidget" << "Drum_" << "drum";
+    QTest::newRow("LayerTone") << FormFactory([] { return new LayerToneEditor; }) << int(PS::LayerTone)
+        << "kub::ted::gui::LayerToneEditorWidget" << "LayerTone_" << "layertone";
+    QTest::newRow("Split") << FormFactory([] { return new SplitEditor; }) << int(PS::Split)
+        << "kub::ted::gui::SplitEditorWidget" << "Split_" << "split";
+    QTest::newRow("Inst") << FormFactory([] { return new InstEditor; }) << int(PS::Inst)
+        << "kub::ted::gui::InstEditorWidget" << "Inst_" << "inst";
+    QTest::newRow("StretchTune") << FormFactory([] { return new StretchTuneEditor; }) << int(PS::StretchTune)
+        << "kub::ted::gui::StretchTuneEditorWidget" << "StretchTune_" << "stretchtune";
+    QTest::newRow("ToneStretchTune") << FormFactory([] { return new ToneStretchTuneEditor; }) << int(PS::ToneStretchTune)
+        << "kub::ted::gui::ToneStretchTuneEditorWidget" << "ToneStretchTune_" << "tonestretchtune";
 }
 
-void TestToneEditorForms::forms()
+void TestEditorForms::forms()
 {
     QFETCH(FormFactory, create);
     QFETCH(int, category);
@@ -100,5 +111,5 @@ void TestToneEditorForms::forms()
     QVERIFY(kub::ted::data::EditorSettings::instance()->values.contains(prefix + QStringLiteral("WindowGeometry")));
 }
 
-QTEST_MAIN(TestToneEditorForms)
-#include "tst_toneeditorforms.moc"
+QTEST_MAIN(TestEditorForms)
+#include "tst_editorforms.moc"
