@@ -55,10 +55,7 @@ void WaveSplitEditorWidget::setupEditor()
 {
     data::PsItemStringTable::instance().addPresetPsNames(PS::Split, kWaveNumber, PS::WaveParam);
 
-    bool ok = connect(psDataContainer(),
-                      SIGNAL(changed(kub::skpr::sysex::PS::Category, unsigned, kub::skpr::sysex::BlockNumber, unsigned)),
-                      this,
-                      SLOT(updateKeySplit(kub::skpr::sysex::PS::Category, unsigned, kub::skpr::sysex::BlockNumber, unsigned)));
+    bool ok = followKeyChanges(psDataContainer());
     ok = connect(ui->blockSelectComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(changeSplitNumbers(int))) && ok;
     Q_ASSERT(ok);
     Q_UNUSED(ok);
@@ -74,6 +71,29 @@ void WaveSplitEditorWidget::setupEditor()
 
     ui->psNameLabel->setText(psDataContainer()->name);
     changeSplitNumbers(ui->blockSelectComboBox->currentIndex());
+}
+
+bool WaveSplitEditorWidget::followKeyChanges(data::PsDataContainer *container)
+{
+    keyChanges_ = connect(container,
+                          SIGNAL(changed(kub::skpr::sysex::PS::Category, unsigned, kub::skpr::sysex::BlockNumber, unsigned)),
+                          this,
+                          SLOT(updateKeySplit(kub::skpr::sysex::PS::Category, unsigned, kub::skpr::sysex::BlockNumber, unsigned)));
+    return bool(keyChanges_);
+}
+
+void WaveSplitEditorWidget::setPsDataContainer(data::PsDataContainer *container)
+{
+    const bool setUp = bool(keyChanges_);
+    const bool same = container == psDataContainer();
+    EditorWidgetBase::setPsDataContainer(container);
+    // Once set up, the key ranges follow the container the window shows, not the one it was set
+    // up on: the Split page hands its windows every new container.
+    if (!setUp || same)
+        return;
+    disconnect(keyChanges_);
+    if (container)
+        followKeyChanges(container);
 }
 
 void WaveSplitEditorWidget::changeSplitNumbers(int baseNumber)

@@ -27,6 +27,7 @@ public:
 
     void setupEditor() override;
     void reloadAllParts() override;
+    void setPsDataContainer(data::PsDataContainer *container) override;
     int category() const override;
 
     QList<WaveSplitUnitWidget *> units() const { return units_; }
@@ -39,8 +40,11 @@ private slots:
     void changeSplitNumbers(int baseNumber);
 
 private:
+    bool followKeyChanges(data::PsDataContainer *container);
+
     Ui::WaveSplitEditorWidget *ui;
     QList<WaveSplitUnitWidget *> units_;
+    QMetaObject::Connection keyChanges_;
 };
 
 } // namespace kub::ted::gui

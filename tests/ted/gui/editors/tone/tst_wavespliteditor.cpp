@@ -114,6 +114,7 @@ private slots:
     void refreshOfFreshSetSendsEveryKey();
     void busyContainerKeepsRefreshFromWriting();
     void changeOfKeyTriggersRefresh();
+    void newContainerTriggersRefresh();
     void highKeyEditFollowsAndUndoes();
 
     void missingHighKeyStoresMaximum();
@@ -357,6 +358,25 @@ void TestWaveSplitEditor::changeOfKeyTriggersRefresh()
 
     // Other wave split parameters start no rebuild.
     w.container.setValue(3, 35, {2}, 0, true);
+    QCOMPARE(takeParameterWrites(*instrument_).size(), 1);
+}
+
+void TestWaveSplitEditor::newContainerTriggersRefresh()
+{
+    // A window handed another set rebuilds that set's ranges and leaves the first one alone.
+    Window w;
+    PsDataContainer other(PS::Split);
+    other.setLocation(PS::Work, 1);
+    other.endBusy();
+    w.window.setPsDataContainerAndReload(&other);
+    takeParameterWrites(*instrument_);
+
+    other.setValue(60, kKeyHigh, {0}, 0, true);
+    QCOMPARE(int(other.numericValue(kKeyLow, {1}, 0)), 61);
+    QCOMPARE(takeParameterWrites(*instrument_).size(), 1 + 32);
+
+    w.container.setValue(40, kKeyHigh, {0}, 0, true);
+    QCOMPARE(int(w.container.numericValue(kKeyLow, {1}, 0)), 0); // never rebuilt
     QCOMPARE(takeParameterWrites(*instrument_).size(), 1);
 }
 
