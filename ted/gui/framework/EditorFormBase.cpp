@@ -211,7 +211,6 @@ void EditorFormBase::reloadPsList(int mtIdx, uint psCount)
     importFileAction->setEnabled(!psList.keepAsIs);
 
     if (psCount == 0) {
-        ui->psTreeWidget->clear();
         ui->widget->setEnabled(false);
         return;
     }
