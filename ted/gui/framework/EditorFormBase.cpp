@@ -3,6 +3,7 @@
 #include "EditorFormDialogs.h"
 #include "EditorWidgetBase.h"
 #include "PsListTreeWidget.h"
+#include "PsSourceOutput.h"
 #include "UnsavedFileCheckForm.h"
 #include "ui_EditorFormBase.h"
 
@@ -146,11 +147,7 @@ QString EditorFormBase::currentPsFileName() const
 
 int EditorFormBase::memTypeFromName(const QString &text)
 {
-    const QString lower = text.toLower();
-    for (int memType = PS::Preset; memType <= PS::Work; ++memType)
-        if (lower == skpr::sysex::PsGetMemTypeName(PS::MemType(memType)).toLower())
-            return memType;
-    return PS::NoMemType;
+    return PsSourceMemType(text);
 }
 
 QString EditorFormBase::psFileDirectory() const
@@ -214,7 +211,6 @@ void EditorFormBase::reloadPsList(int mtIdx, uint psCount)
     importFileAction->setEnabled(!psList.keepAsIs);
 
     if (psCount == 0) {
-        ui->psTreeWidget->clear();
         ui->widget->setEnabled(false);
         return;
     }

@@ -18,7 +18,6 @@
 #include <PsParameterList.h>
 #include <PsWholeSet.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -294,13 +293,11 @@ void EditorFormBase::getAllUserDataAndSaveToCSource()
             return;
         files << file->fileName();
     }
-    // Written whole into memory first, so that a failure leaves no partial file.
-    QBuffer source;
-    if (!guarded(QString(), [&] { PsWriteSourceData(category(), PS::Preset, files, &source, PsSourceConstUnlessWin32); }))
-        return;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(source.data()) != source.data().size() || !out.commit())
-        showCaution(QStringLiteral("%1 could not be written: %2").arg(path, out.errorString()));
+    try {
+        PsSaveSourceData(category(), PS::Preset, files, path, PsSourceConstUnlessWin32);
+    } catch (const QString &error) {
+        showCaution(QStringLiteral("%1 could not be written: %2").arg(path, error));
+    }
 }
 
 void EditorFormBase::getAllParameterBitPlacement()
