@@ -77,8 +77,6 @@ void PianoLayerWidget::reloadLists()
 
 void PianoLayerWidget::setupEditor()
 {
-    setPsDataContainerAndReload(parentEditor()->psDataContainer());
-
     const BlockNumber block{quint16(layer)};
     const std::pair<EditorPartsMixin *, uint> bindings[] = {
         {ui->layerEnable, 0}, {ui->tuneTable, kTuneTable}, {ui->semitone, 2}, {ui->cent, 3},

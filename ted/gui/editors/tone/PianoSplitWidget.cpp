@@ -32,7 +32,6 @@ int PianoSplitWidget::category() const
 
 void PianoSplitWidget::setupEditor()
 {
-    setPsDataContainerAndReload(parentEditor()->psDataContainer());
     const BlockNumber block{quint16(layer), quint16(key), quint16(split)};
     const std::pair<EditorPartsMixin *, uint> bindings[] = {
         {ui->splitNumber, 9}, {ui->damperDisable, 8}, {ui->velocityRangeTop, 7}, {ui->splitLevel, 10}};

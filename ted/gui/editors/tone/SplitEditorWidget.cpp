@@ -187,9 +187,4 @@ void SplitEditorWidget::on_tvaEnvButton_clicked()
     ui->tvaEnvButton->setEnabled(false);
 }
 
-void SplitEditorWidget::enableWaveSplitButton()
-{
-    ui->waveSplitButton->setEnabled(true);
-}
-
 } // namespace kub::ted::gui

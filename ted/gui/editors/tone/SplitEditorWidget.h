@@ -44,7 +44,6 @@ private slots:
     void on_tvfEnvButton_clicked();
     void on_tvaEnvButton_clicked();
     void on_waveSplitButton_clicked();
-    void enableWaveSplitButton();
 
 private:
     Ui::SplitEditorWidget *ui;

@@ -117,12 +117,8 @@ void ToneEditorWidgetSub::setupEditor()
     dspEditor->reloadListsRecursively();
     addDetachedChildEditor(dspEditor);
 
-    auto *vibWave = new LFOWaveSelectWidget(PS::Tone, kVibWave, this);
-    auto *lfoWave = new LFOWaveSelectWidget(PS::Tone, kLfoWave, this);
-    addChildEditor(vibWave);
-    addChildEditor(lfoWave);
-    placeInContainer(ui->lfoVibWave, vibWave);
-    placeInContainer(ui->lfoAmpWave, lfoWave);
+    LFOWaveSelectWidget::addToPage(this, kVibWave, ui->lfoVibWave);
+    LFOWaveSelectWidget::addToPage(this, kLfoWave, ui->lfoAmpWave);
     // Each selector fills its holder to the edge.
     ui->lfoVibWave->layout()->setContentsMargins(0, 0, 0, 0);
     ui->lfoAmpWave->layout()->setContentsMargins(0, 0, 0, 0);

@@ -84,12 +84,12 @@ bool WaveSplitEditorWidget::followKeyChanges(data::PsDataContainer *container)
 
 void WaveSplitEditorWidget::setPsDataContainer(data::PsDataContainer *container)
 {
-    const bool setUp = bool(keyChanges_);
-    const bool same = container == psDataContainer();
+    const bool following = keyChanges_ && container == psDataContainer();
     EditorWidgetBase::setPsDataContainer(container);
     // Once set up, the key ranges follow the container the window shows, not the one it was set
-    // up on: the Split page hands its windows every new container.
-    if (!setUp || same)
+    // up on: the Split page hands its windows every new container, and one handed after the
+    // container followed was destroyed (taking the connection along) is followed too.
+    if (units_.isEmpty() || following)
         return;
     disconnect(keyChanges_);
     if (container)

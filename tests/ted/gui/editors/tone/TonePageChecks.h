@@ -3,6 +3,8 @@
 // What the Split and Inst page tests share: a page on a set received from the simulated
 // instrument, and the checks of its bindings, copy groups and windows.
 
+#include "FilledPage.h"
+
 #include <EditorPartsMixin.h>
 #include <EditorWidgetBase.h>
 #include <SimpleFader.h>
@@ -14,8 +16,6 @@
 #include <QMap>
 #include <QSet>
 #include <QTest>
-
-#include <memory>
 
 namespace tonepage {
 
@@ -43,26 +43,11 @@ inline QMap<QString, QString> withValue(QMap<QString, QString> set, PS::Category
     return set;
 }
 
-// The page set up on a container of a Work area as an editor form does it, then given the values.
+// The page filled as an editor form fills it, with its form at hand.
 template <typename Page>
-struct LoadedPage {
-    std::unique_ptr<PsDataContainer> container;
-    std::unique_ptr<Page> page = std::make_unique<Page>();
-
-    LoadedPage(PS::Category category, int area, const QMap<QString, QString> &values)
-        : container(std::make_unique<PsDataContainer>(category))
-    {
-        container->setLocation(PS::Work, area);
-        page->setPsDataContainer(container.get());
-        page->reloadListsRecursively();
-        page->setupEditor();
-        container->endBusy();
-        container->setLoading(true);
-        container->setAllData(values);
-        container->setLoading(false);
-        page->setPsDataContainerAndReload(container.get());
-    }
-    auto *ui() const { return page->form(); }
+struct LoadedPage : FilledPage<Page> {
+    using FilledPage<Page>::FilledPage;
+    auto *ui() const { return this->page->form(); }
 };
 
 // The part registered as number order: its object name, class and parameter, no blocks, index 0.

@@ -115,6 +115,7 @@ private slots:
     void busyContainerKeepsRefreshFromWriting();
     void changeOfKeyTriggersRefresh();
     void newContainerTriggersRefresh();
+    void containerAfterADestroyedOneTriggersRefresh();
     void highKeyEditFollowsAndUndoes();
 
     void missingHighKeyStoresMaximum();
@@ -378,6 +379,27 @@ void TestWaveSplitEditor::newContainerTriggersRefresh()
     w.container.setValue(40, kKeyHigh, {0}, 0, true);
     QCOMPARE(int(w.container.numericValue(kKeyLow, {1}, 0)), 0); // never rebuilt
     QCOMPARE(takeParameterWrites(*instrument_).size(), 1);
+}
+
+void TestWaveSplitEditor::containerAfterADestroyedOneTriggersRefresh()
+{
+    // The set followed goes away with the connection to it; the next set handed is followed.
+    Window w;
+    {
+        PsDataContainer gone(PS::Split);
+        gone.setLocation(PS::Work, 1);
+        gone.endBusy();
+        w.window.setPsDataContainer(&gone);
+    }
+    PsDataContainer other(PS::Split);
+    other.setLocation(PS::Work, 1);
+    other.endBusy();
+    w.window.setPsDataContainerAndReload(&other);
+    takeParameterWrites(*instrument_);
+
+    other.setValue(60, kKeyHigh, {0}, 0, true);
+    QCOMPARE(int(other.numericValue(kKeyLow, {1}, 0)), 61);
+    QCOMPARE(takeParameterWrites(*instrument_).size(), 1 + 32);
 }
 
 void TestWaveSplitEditor::highKeyEditFollowsAndUndoes()
