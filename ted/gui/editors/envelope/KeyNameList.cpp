@@ -1,10 +1,5 @@
 #include "KeyNameList.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
-#include <atomic>
-
 namespace kub::ted::gui {
 
 namespace {
@@ -29,18 +24,8 @@ QStringList buildKeyNames()
 
 QStringList KeyNameList()
 {
-    static QStringList names;
-    static std::atomic<bool> built{false};
-    // Tested before and after locking; the flag is raised inside the lock, once the list is whole,
-    // so no second caller appends the names again or reads a list still being filled.
-    if (!built.load(std::memory_order_acquire)) {
-        static QMutex mutex;
-        const QMutexLocker lock(&mutex);
-        if (!built.load(std::memory_order_relaxed)) {
-            names = buildKeyNames();
-            built.store(true, std::memory_order_release);
-        }
-    }
+    // Built once; a function-local static is initialised thread-safely.
+    static const QStringList names = buildKeyNames();
     return names;
 }
 
