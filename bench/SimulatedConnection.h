@@ -3,10 +3,10 @@
 // The communicator on the simulated instrument's ports, sending without pauses, with the
 // instrument's model description current: what every benchmark against the instrument starts from.
 
-#include <DeviceHandler.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/midi/DeviceHandler.h>
 
 #include <atomic>
 #include <chrono>

@@ -4,7 +4,7 @@
 // platform (unless another is asked for) and, after the runs and an optional check of what they
 // left (its result is main's), the communicator ended before it.
 
-#include <KeyboardCommunicator.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
 #include <QApplication>
 

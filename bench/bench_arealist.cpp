@@ -5,11 +5,11 @@
 // The time includes the list's 100 ms rest before each page's reads. Counters: the queries the
 // instrument answered, the distinct areas among them (each area is to be read once) and the pages.
 
-#include "SimulatedConnection.h"
-#include "WidgetBenchmarks.h"
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
 
-#include <DataCategories.h>
-#include <lists/KeyboardTreeView.h>
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/gui/lists/KeyboardTreeView.h>
 
 #include <QElapsedTimer>
 #include <QScrollBar>

@@ -3,9 +3,9 @@
 // Reports bytes per second and the time per acknowledged packet, measured from the command's
 // start to its end (the instrument's answering included, the synchronous caller's polling not).
 
-#include "SimulatedConnection.h"
+#include <bench/SimulatedConnection.h>
 
-#include <BulkSendCommand.h>
+#include <sk/source/comm/BulkSendCommand.h>
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // One parameter change, from the communicator call to the bytes leaving the output port.
 //   build/bench/bench_comm
 
-#include "SimulatedConnection.h"
+#include <bench/SimulatedConnection.h>
 
-#include <ParameterCommands.h>
+#include <sk/source/comm/ParameterCommands.h>
 
 #include <QCoreApplication>
 #include <QThread>

@@ -5,9 +5,9 @@
 // ten-minute conversion reports the process's peak resident memory; run it alone for a clean
 // figure: --benchmark_filter=TenMinutes
 
-#include "PhraseConverter.h"
-#include "SamplingFormatConverter.h"
-#include "WaveFormatInfo.h"
+#include <sk/source/audio/SamplingFormatConverter.h>
+#include <sk/source/audio/WaveFormatInfo.h>
+#include <sk/source/etc/PhraseConverter.h>
 
 #include <QFile>
 #include <QProcess>

@@ -1,10 +1,10 @@
 // The C-source export: a whole stage setting (8,615 placeholders) and a list of 16 tones, each
 // file holding a value for every key of its template. Goal: under 20 ms each.
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsSourceData.h>
-#include <PsTemplate.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsTemplate.h>
+#include <ted/gui/framework/form/PsSourceData.h>
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,10 +1,10 @@
 // A stage-setting data file (11,640 bytes) parsed and serialised as a whole.
 //   build/bench/bench_datafiles
 
-#include "DataCategories.h"
-#include "KtDataFiles.h"
-#include "KtFormat.h"
-#include "Vk451Info.h"
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/Vk451Info.h>
+#include <sk/source/file/KtDataFiles.h>
+#include <sk/source/file/format/KtFormat.h>
 
 #include <QRandomGenerator>
 

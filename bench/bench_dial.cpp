@@ -4,16 +4,16 @@
 //   build/bench/bench_dial
 // Afterwards every drag must have left exactly one undo item, from its first value to its last.
 
-#include "SimulatedConnection.h"
-#include "WidgetBenchmarks.h"
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
 
-#include "../tests/ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
 
-#include <EditorPartsDial2.h>
-#include <EditorPartsUndoBufferItem.h>
-#include <EditorWidgetBase.h>
-#include <PsDataContainer.h>
-#include <UndoBuffer.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/gui/framework/controls/EditorPartsDial2.h>
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -3,12 +3,12 @@
 // through the keys stays smooth). The container holds a value for every key.
 //   build/bench/bench_drumeditor
 
-#include "SimulatedConnection.h"
-#include "WidgetBenchmarks.h"
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
 
-#include <DrumEditorWidget.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/editors/tone/DrumEditorWidget.h>
 
 #include <QComboBox>
 

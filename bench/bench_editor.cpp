@@ -5,14 +5,14 @@
 // - reloadAllParts of a page with 100 bound check and combo boxes (goal: under 5 ms).
 //   build/bench/bench_editor
 
-#include "SimulatedConnection.h"
-#include "WidgetBenchmarks.h"
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
 
-#include <EditorPartsCheckBox.h>
-#include <EditorPartsComboBox.h>
-#include <EditorWidgetBase.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/EditorPartsCheckBox.h>
+#include <ted/gui/framework/controls/EditorPartsComboBox.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QGridLayout>
 

@@ -3,17 +3,17 @@
 // files and the tone page reloaded (goal: median under 30 ms).
 //   build/bench/bench_editorform
 
-#include "SimulatedConnection.h"
-#include "WidgetBenchmarks.h"
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
 
-#include <ToneEditorForms.h>
+#include <ted/gui/editors/tone/ToneEditorForms.h>
 
-#include <EditorSettings.h>
-#include <EditorWidgetBase.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsListFile.h>
-#include <PsTemplate.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsListFile.h>
+#include <ted/data/PsTemplate.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QDir>
 #include <QTemporaryDir>

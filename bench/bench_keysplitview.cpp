@@ -3,7 +3,7 @@
 //   build/bench/bench_keysplitview --benchmark_repetitions=10
 // Goal: under 2 ms a paint.
 
-#include <KeySplitView.h>
+#include <ted/gui/editors/tone/KeySplitView.h>
 
 #include <QApplication>
 #include <QImage>

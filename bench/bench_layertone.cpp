@@ -4,13 +4,13 @@
 // median under 40 ms). Two layer tones that differ in every control take turns.
 //   build/bench/bench_layertone
 
-#include "SimulatedConnection.h"
-#include "WidgetBenchmarks.h"
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
 
-#include <EditorPartsMixin.h>
-#include <LayerToneEditorWidget.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/editors/envelope/LayerToneEditorWidget.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 
 #include <QCoreApplication>
 

@@ -3,13 +3,13 @@
 // painted (goal: under 5 ms).
 //   build/bench/bench_lookup
 
-#include "SimulatedConnection.h"
-#include "WidgetBenchmarks.h"
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
 
-#include <EditorWidgetBase.h>
-#include <LookupComboBox.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/LookupComboBox.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QApplication>
 #include <QKeyEvent>

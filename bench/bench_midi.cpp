@@ -4,10 +4,10 @@
 // waiting on the handler's condition; and how long an asynchronous instrument search leaves
 // the calling thread's event loop without a turn (the reported time is that longest gap).
 
-#include <DeviceHandler.h>
-#include <IPREncoder.h>
-#include <SimulatedInstrument.h>
-#include <VirtualMidiDevice.h>
+#include <platform/winmm/VirtualMidiDevice.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,13 +6,13 @@
 // The last two medians differ by what the page adds. Both convert measures 1 to 8 only, as a phrase
 // holds far fewer than 10,000 notes; the whole file is still read.
 
-#include "SimulatedConnection.h"
-#include "WidgetBenchmarks.h"
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
 
-#include <PhraseConvertCommand.h>
-#include <PhraseConverter.h>
-#include <Settings.h>
-#include <phrase/PhraseFileTreeView.h>
+#include <sk/source/comm/files/PhraseConvertCommand.h>
+#include <sk/source/etc/PhraseConverter.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/gui/phrase/PhraseFileTreeView.h>
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -4,14 +4,14 @@
 // under 100 ms); between runs the instrument is given the time to take every queued value.
 //   build/bench/bench_pianoeditor
 
-#include "SimulatedConnection.h"
-#include "WidgetBenchmarks.h"
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
 
-#include <PianoEditorWidget.h>
-#include <PianoLayerWidget.h>
+#include <ted/gui/editors/tone/PianoEditorWidget.h>
+#include <ted/gui/editors/tone/PianoLayerWidget.h>
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
 
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Lookups the codecs and editors make for every message and control.
 //   build/bench/bench_pscatalog
 
-#include "PsCatalog.h"
+#include <sk/source/ps/PsCatalog.h>
 
 #include <benchmark/benchmark.h>
 

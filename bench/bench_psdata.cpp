@@ -2,10 +2,10 @@
 // from its text file, and built from the defaults of every element (goal: each under 20 ms);
 // and the parameter list export of the largest template.
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsParameterList.h>
-#include <PsTemplate.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsParameterList.h>
+#include <ted/data/PsTemplate.h>
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -6,13 +6,13 @@
 // Afterwards everything is undone once more and the container and the instrument must hold what
 // they held before.
 
-#include "SimulatedConnection.h"
-#include "WidgetBenchmarks.h"
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
 
-#include "../tests/ParameterWrites.h"
-#include "../tests/ted/gui/framework/LinkedUnitsPage.h"
+#include <tests/support/LinkedUnitsPage.h>
+#include <tests/support/ParameterWrites.h>
 
-#include <UndoBuffer.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <QMap>
 

@@ -1,8 +1,8 @@
 // The per-byte work of bulk transfers: 8-to-7 packing and CRC-32 over a 16 KB body.
 //   build/bench/bench_sysex
 
-#include "Crc32.h"
-#include "Pack7.h"
+#include <sk/source/midi/sysex/Crc32.h>
+#include <sk/source/midi/sysex/Pack7.h>
 
 #include <QRandomGenerator>
 

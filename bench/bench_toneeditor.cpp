@@ -2,13 +2,13 @@
 // sub-page and its eight envelope windows, with the part assignment it queues (goal: under 20 ms).
 //   build/bench/bench_toneeditor
 
-#include "SimulatedConnection.h"
-#include "WidgetBenchmarks.h"
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
 
-#include <ToneEditorWidget.h>
+#include <ted/gui/editors/tone/ToneEditorWidget.h>
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "ParameterEditorRootWidget.h"
+#include <ped/gui/ParameterEditorRootWidget.h>
 
-#include <DetachableTabWidget.h>
+#include <sk/source/gui/DetachableTabWidget.h>
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "DeviceNotifyRegister.h"
+#include <platform/win32/DeviceNotifyRegister.h>
 
 #include <QCoreApplication>
 #include <QHash>

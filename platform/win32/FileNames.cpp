@@ -1,4 +1,4 @@
-#include "FileNames.h"
+#include <platform/win32/FileNames.h>
 
 #include <QSet>
 

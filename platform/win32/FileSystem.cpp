@@ -1,4 +1,4 @@
-#include "FileSystem.h"
+#include <platform/win32/FileSystem.h>
 
 #include <QFile>
 #include <QFileInfo>

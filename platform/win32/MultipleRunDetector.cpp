@@ -1,4 +1,4 @@
-#include "MultipleRunDetector.h"
+#include <platform/win32/MultipleRunDetector.h>
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "ShellFolders.h"
+#include <platform/win32/ShellFolders.h>
 
 #include <QDir>
 #include <QStandardPaths>

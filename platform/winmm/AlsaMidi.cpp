@@ -8,7 +8,7 @@
 // id, which is what the instrument search probes; here every ALSA port counts as unmapped except
 // the kernel's "Midi Through" loop-back, which only echoes what it is sent.
 
-#include "MidiEndpoint.h"
+#include <platform/winmm/MidiEndpoint.h>
 
 #include <QFile>
 #include <QRegularExpression>

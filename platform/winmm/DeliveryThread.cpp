@@ -1,4 +1,4 @@
-#include "MidiEndpoint.h"
+#include <platform/winmm/MidiEndpoint.h>
 
 #include <condition_variable>
 #include <deque>

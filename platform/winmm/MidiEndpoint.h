@@ -3,7 +3,7 @@
 // The devices behind the MIDI calls: one endpoint per device and direction. Internal to the
 // layer.
 
-#include "mmsystem.h"
+#include <platform/winmm/mmsystem.h>
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "VirtualMidiDevice.h"
+#include <platform/winmm/VirtualMidiDevice.h>
 
-#include "MidiEndpoint.h"
+#include <platform/winmm/MidiEndpoint.h>
 
 #include <condition_variable>
 #include <mutex>

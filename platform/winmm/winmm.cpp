@@ -1,9 +1,9 @@
 // The MIDI calls over the endpoints of MidiEndpoint.h. Device ids index the lists as they were
 // at the last midiInGetNumDevs / midiOutGetNumDevs: ALSA ports first, then in-process devices.
 
-#include "mmsystem.h"
+#include <platform/winmm/mmsystem.h>
 
-#include "MidiEndpoint.h"
+#include <platform/winmm/MidiEndpoint.h>
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "UnattendedRun.h"
+#include <sk/source/UnattendedRun.h>
 
-#include <MessageDialog.h>
-#include <MessagePresenter.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/MessagePresenter.h>
 
 #include <QApplication>
 #include <QSocketNotifier>

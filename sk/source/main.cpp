@@ -1,14 +1,14 @@
-#include "MainWindow.h"
-#include "MessageDialog.h"
-#include "MultipleRunDetector.h"
-#include "UnattendedRun.h"
-#include "WaitingNotifierWindow.h"
-#include "lists/DataPackageContentsTreeView.h"
+#include <platform/win32/MultipleRunDetector.h>
+#include <sk/source/UnattendedRun.h>
+#include <sk/source/gui/lists/DataPackageContentsTreeView.h>
+#include <sk/source/gui/mainwindow/MainWindow.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
 
-#include <KeyboardCommunicator.h>
-#include <PsDataContainerImage.h>
-#include <ShellFolders.h>
-#include <SimulatedInstrument.h>
+#include <platform/win32/ShellFolders.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <ted/data/PsDataContainerImage.h>
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "EditorSettings.h"
+#include <ted/data/EditorSettings.h>
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QCoreApplication>
 #include <QDir>

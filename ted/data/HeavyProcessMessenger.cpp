@@ -1,4 +1,4 @@
-#include "HeavyProcessMessenger.h"
+#include <ted/data/HeavyProcessMessenger.h>
 
 namespace kub::ted::data {
 

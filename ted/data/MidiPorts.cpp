@@ -1,10 +1,10 @@
-#include "MidiPorts.h"
+#include <ted/data/MidiPorts.h>
 
-#include "EditorSettings.h"
-#include "PsDataContainer.h"
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsDataContainer.h>
 
-#include <DeviceHandler.h>
-#include <KeyboardCommunicatorTed.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/midi/DeviceHandler.h>
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "NoteNames.h"
+#include <ted/data/NoteNames.h>
 
 #include <QMutex>
 

@@ -1,12 +1,12 @@
-#include "PsDataContainer.h"
+#include <ted/data/PsDataContainer.h>
 
-#include "PsByteImage.h"
+#include <ted/data/byteimage/PsByteImage.h>
 
-#include "PsItemStringTable.h"
-#include "PsTemplate.h"
-#include "PsWholeSet.h"
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsTemplate.h>
+#include <ted/data/PsWholeSet.h>
 
-#include <KeyboardCommunicatorTed.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
 
 #include <QHash>
 #include <QSet>

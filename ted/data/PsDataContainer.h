@@ -5,7 +5,7 @@
 // to numbers through the item-name table, fills in defaults, sends writes to the instrument and
 // tells the editor pages about changes. GUI thread only.
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QList>
 #include <QMap>

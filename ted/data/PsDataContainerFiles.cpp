@@ -1,7 +1,7 @@
 // The container's parameter-set text files: one "key<tab>text" line per value, in key order.
 
-#include "PsDataContainer.h"
-#include "TextLines.h"
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/TextLines.h>
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
-#include "PsDataContainerImage.h"
+#include <ted/data/PsDataContainerImage.h>
 
-#include "PsDataContainer.h"
-#include "PsTemplate.h"
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsTemplate.h>
 
 #include <QPointer>
 #include <QScopeGuard>

@@ -2,7 +2,7 @@
 
 // A whole parameter-set container to and from its byte image.
 
-#include "PsByteImage.h"
+#include <ted/data/byteimage/PsByteImage.h>
 
 #include <functional>
 

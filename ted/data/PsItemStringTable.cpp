@@ -1,8 +1,8 @@
-#include "PsItemStringTable.h"
+#include <ted/data/PsItemStringTable.h>
 
-#include "EditorSettings.h"
-#include "PsListFile.h"
-#include "TextLines.h"
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsListFile.h>
+#include <ted/data/TextLines.h>
 
 namespace kub::ted::data {
 

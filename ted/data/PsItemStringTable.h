@@ -4,9 +4,9 @@
 // names the user sees and the numbers the instrument stores behind them. The container converts
 // values through it both ways; editor controls take their choices from it. GUI thread only.
 
-#include "PsListFile.h"
+#include <ted/data/PsListFile.h>
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QHash>
 #include <QList>

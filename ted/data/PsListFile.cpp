@@ -1,6 +1,6 @@
-#include "PsListFile.h"
+#include <ted/data/PsListFile.h>
 
-#include "TextLines.h"
+#include <ted/data/TextLines.h>
 
 namespace kub::ted::data {
 

@@ -1,6 +1,6 @@
-#include "PsParameterList.h"
+#include <ted/data/PsParameterList.h>
 
-#include "PsDataContainer.h"
+#include <ted/data/PsDataContainer.h>
 
 #include <QFile>
 #include <QFileInfo>

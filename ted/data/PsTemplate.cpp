@@ -1,6 +1,6 @@
-#include "PsTemplate.h"
+#include <ted/data/PsTemplate.h>
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QFile>
 #include <QHash>

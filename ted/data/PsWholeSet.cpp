@@ -1,12 +1,12 @@
-#include "PsWholeSet.h"
+#include <ted/data/PsWholeSet.h>
 
-#include "PsDataContainer.h"
-#include "PsDataContainerImage.h"
-#include "PsItemStringTable.h"
-#include "PsTemplate.h"
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainerImage.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsTemplate.h>
 
-#include <KeyboardCommunicatorTed.h>
-#include <PsSystemParameters.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsSystemParameters.h>
 
 #include <QDebug>
 

@@ -5,7 +5,7 @@
 // placement of every element, and two reads and writes of the Work tones. GUI thread only; the
 // reads wait for the instrument.
 
-#include <CommandErrorCode.h>
+#include <sk/source/base/CommandErrorCode.h>
 
 #include <QHash>
 #include <QList>

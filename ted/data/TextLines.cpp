@@ -1,4 +1,4 @@
-#include "TextLines.h"
+#include <ted/data/TextLines.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The wave converter and the sample-rate converter: results, sample values, progress points,
 // suspension, cancellation, temporary files and a run of mutated WAV files.
 
-#include "../Mutation.h"
-#include "ByteWindow.h"
-#include "CommandErrorCode.h"
-#include "SamplingFormatConverter.h"
-#include "WaveConverter.h"
-#include "WaveFormatInfo.h"
-#include "WavBuilder.h"
+#include <sk/source/audio/ByteWindow.h>
+#include <sk/source/audio/SamplingFormatConverter.h>
+#include <sk/source/audio/WaveConverter.h>
+#include <sk/source/audio/WaveFormatInfo.h>
+#include <sk/source/base/CommandErrorCode.h>
+#include <tests/audio/WavBuilder.h>
+#include <tests/support/Mutation.h>
 
 #include <QBuffer>
 #include <QCryptographicHash>

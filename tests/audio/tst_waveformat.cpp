@@ -1,10 +1,10 @@
 // WAV headers read and built, the stdio wave writer and the NDPCM block codec.
 
-#include "CWaveWriter.h"
-#include "NdpcmConverter.h"
-#include "WaveConverter.h"
-#include "WaveFormatInfo.h"
-#include "WavBuilder.h"
+#include <sk/source/audio/CWaveWriter.h>
+#include <sk/source/audio/NdpcmConverter.h>
+#include <sk/source/audio/WaveConverter.h>
+#include <sk/source/audio/WaveFormatInfo.h>
+#include <tests/audio/WavBuilder.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -2,22 +2,22 @@
 // before a session, retries and packet-size reduction, suspension, cancellation and the small
 // commands around a series.
 
-#include <BulkSendCommand.h>
-#include <BulkSeriesCommands.h>
-#include <CommandResults.h>
-#include <DeviceHandler.h>
-#include <GenericChecker.h>
-#include <HBSDecoder.h>
-#include <IPREncoder.h>
-#include <IPRDecoder.h>
-#include <IPSDecoder.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <MsgError.h>
-#include <SCMDecoder.h>
-#include <SysexFrame.h>
+#include <sk/source/comm/BulkSendCommand.h>
+#include <sk/source/comm/BulkSeriesCommands.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/GenericChecker.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/HBSDecoder.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/midi/sysex/SCMDecoder.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
 
 #include <QBuffer>
 #include <QDeadlineTimer>

@@ -1,12 +1,12 @@
 // The command run sequence, the five queues and the communication thread, with commands that do
 // no MIDI of their own.
 
-#include <AbstractCommand.h>
-#include <BaseKeyboardCommunicator.h>
-#include <BulkSeriesCommands.h>
-#include <CommandQueues.h>
-#include <CommunicationThread.h>
-#include <DeviceHandler.h>
+#include <sk/source/comm/AbstractCommand.h>
+#include <sk/source/comm/BaseKeyboardCommunicator.h>
+#include <sk/source/comm/BulkSeriesCommands.h>
+#include <sk/source/comm/CommandQueues.h>
+#include <sk/source/comm/CommunicationThread.h>
+#include <sk/source/midi/DeviceHandler.h>
 
 #include <QMutex>
 #include <QPointer>

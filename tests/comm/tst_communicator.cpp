@@ -1,15 +1,15 @@
 // The one communicator of the process against the simulated instrument: parameter writes and
 // reads, reply waits, channel messages, closed ports and the System parameter commands.
 
-#include <CommandResults.h>
-#include <DeviceHandler.h>
-#include <InstrumentQueryCommands.h>
-#include <KeyboardCommunicator.h>
-#include <ParameterCommands.h>
-#include <SysexFrame.h>
-#include <SystemParameterCommand.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/InstrumentQueryCommands.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/ParameterCommands.h>
+#include <sk/source/comm/SystemParameterCommand.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

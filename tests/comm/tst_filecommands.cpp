@@ -1,21 +1,21 @@
 // The jobs on PC files: the chunked file copy, the WAV copy to the memory card with its control
 // file, the export of a recording and the phrase conversion.
 
-#include "../audio/WavBuilder.h"
-#include "../etc/SmfBuilder.h"
+#include <tests/audio/WavBuilder.h>
+#include <tests/etc/SmfBuilder.h>
 
-#include <CardAudioControlFile.h>
-#include <CommandResults.h>
-#include <CommunicationThread.h>
-#include <FileCopyCommand.h>
-#include <FileSystem.h>
-#include <KeyboardInfo.h>
-#include <KtDataFiles.h>
-#include <PhraseConvertCommand.h>
-#include <RecordedAudioExportCommand.h>
-#include <Vk451Info.h>
-#include <WaveFileCopyToSdCommand.h>
-#include <WaveFormatInfo.h>
+#include <platform/win32/FileSystem.h>
+#include <sk/source/audio/WaveFormatInfo.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/CommunicationThread.h>
+#include <sk/source/comm/files/FileCopyCommand.h>
+#include <sk/source/comm/files/PhraseConvertCommand.h>
+#include <sk/source/comm/files/RecordedAudioExportCommand.h>
+#include <sk/source/comm/files/WaveFileCopyToSdCommand.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/data/Vk451Info.h>
+#include <sk/source/file/CardAudioControlFile.h>
+#include <sk/source/file/KtDataFiles.h>
 
 #include <QRegularExpression>
 #include <QScopeGuard>

@@ -1,20 +1,21 @@
 // The librarian's communicator and the area switching of the parameter edit pages, against the
 // simulated instrument.
 
-#include <AreaSwitchInfo.h>
-#include <CommandResults.h>
-#include <DeviceHandler.h>
-#include <IPRDecoder.h>
-#include <IPSDecoder.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <ParameterCommands.h>
-#include <SysexFrame.h>
+#include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/ParameterCommands.h>
+#include <sk/source/comm/files/PcFileJobs.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
-#include <DataCategories.h>
-#include <PackageFile.h>
-#include <PackageSender.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/PackageSender.h>
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/file/PackageFile.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -109,6 +110,7 @@ private:
 
 void TestLibrarian::initTestCase()
 {
+    comm::PcFileJobs::install();
     instrument_ = std::make_unique<SimulatedInstrument>();
     communicator_ = comm::KeyboardCommunicator::instance();
     QVERIFY(communicator_->isConnected());

@@ -1,15 +1,15 @@
 // The instrument queries against the simulated instrument, run on the communicator's queues as
 // the librarian runs them: model name, area data, category memory and data sizes.
 
-#include <InstrumentQueryCommands.h>
-#include <KeyboardCommunicator.h>
-#include <PsSystemParameters.h>
+#include <sk/source/comm/InstrumentQueryCommands.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/ps/PsSystemParameters.h>
 
-#include <PsByteImage.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <ted/data/byteimage/PsByteImage.h>
 
-#include <IPSDecoder.h>
-#include <MsgError.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
 
 #include <QSignalSpy>
 #include <QTest>

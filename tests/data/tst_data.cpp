@@ -1,10 +1,9 @@
 // Data categories, model descriptions, the tone table and the data-number labels.
 
-#include "DataCategories.h"
-#include "DataNumberLabels.h"
-#include "FileUtil.h"
-#include "KtDataFiles.h"
-#include "Vk451Info.h"
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/DataNumberLabels.h>
+#include <sk/source/data/Vk451Info.h>
+#include <sk/source/file/KtDataFiles.h>
 
 #include <QTest>
 
@@ -188,6 +187,13 @@ QImage resourceImage(const QString &name)
     return QImage(QStringLiteral(":/images/") + name).convertToFormat(QImage::Format_ARGB32);
 }
 
+// A stand-in for the views' icon source: one icon, for MIDI files only.
+QIcon midiOnlyIcon(const QString &suffix)
+{
+    static const QIcon midi(QStringLiteral(":/images/song24.png"));
+    return suffix == QLatin1String("mid") ? midi : QIcon();
+}
+
 } // namespace
 
 void TestData::icons()
@@ -206,7 +212,12 @@ void TestData::icons()
         if (category != PhraseDataCategory::instance())
             QCOMPARE(iconImage(category->icon(true), 24), iconImage(category->icon24(), 24));
     }
-    QCOMPARE(PhraseDataCategory::instance()->icon(true).cacheKey(), kub::skpr::file::MidiFileIcon().cacheKey());
+    // The system's MIDI icon comes from the views; until they hand it in, the phrase's own icon shows.
+    const DataCategory *phrase = PhraseDataCategory::instance();
+    QCOMPARE(iconImage(phrase->icon(true), 24), iconImage(phrase->icon24(), 24));
+    DataCategory::setFileTypeIconSource(&midiOnlyIcon);
+    QCOMPARE(phrase->icon(true).cacheKey(), midiOnlyIcon("mid").cacheKey());
+    DataCategory::setFileTypeIconSource(nullptr);
     QCOMPARE(iconImage(PhraseDataCategory::instance()->icon(false), 24), resourceImage("phrase24.png"));
 }
 

@@ -1,9 +1,9 @@
 // The drag data: its defaults, and a drop target telling an in-process drag from an outside one.
 
-#include "DataCategories.h"
-#include "KeyboardInfo.h"
-#include "MimeData.h"
-#include "PackageFile.h"
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/PackageFile.h>
+#include <sk/source/gui/lists/MimeData.h>
 
 #include <QTest>
 #include <QUrl>

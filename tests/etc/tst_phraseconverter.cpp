@@ -1,10 +1,10 @@
 // The phrase conversion engine: whole phrase files from small MIDI files, the refusals of
 // malformed files, progress, the one-at-a-time rule and a run of mutated files.
 
-#include "../Mutation.h"
-#include "PhraseConverter.h"
-#include "PhraseRecordBuffer.h"
-#include "SmfBuilder.h"
+#include <sk/source/etc/PhraseConverter.h>
+#include <sk/source/etc/PhraseRecordBuffer.h>
+#include <tests/etc/SmfBuilder.h>
+#include <tests/support/Mutation.h>
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 // The phrase converter setting: event keys and names, and the settings file group.
 
-#include "PhraseConverterSetting.h"
+#include <sk/source/etc/PhraseConverterSetting.h>
 
 #include <QFile>
 #include <QSettings>

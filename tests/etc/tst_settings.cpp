@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include <sk/source/etc/settings/Settings.h>
 
 #include <QApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 // Data file images for the tests, laid out byte by byte: the empty templates' layouts and the
 // helpers that change one field of an image.
 
-#include "KtFormat.h"
+#include <sk/source/file/format/KtFormat.h>
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 
 // Zip archives and files made up by the package tests.
 
-#include "ZipHandler.h"
+#include <sk/source/etc/ZipHandler.h>
 
 #include <QByteArray>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The memory card's audio control file and the protection of the card's files.
 
-#include "../TestFiles.h"
-#include "CardAudioControlFile.h"
-#include "FileResult.h"
-#include "FileSystem.h"
+#include <platform/win32/FileSystem.h>
+#include <sk/source/file/CardAudioControlFile.h>
+#include <sk/source/file/FileResult.h>
+#include <tests/support/TestFiles.h>
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,14 +1,14 @@
 // Data files, the common-format file, the file base's load and save, and the checks before a
 // send.
 
-#include "CommonFormatFile.h"
-#include "DataCategories.h"
-#include "DataFileImages.h"
-#include "DataFileSendCheck.h"
-#include "FileResult.h"
-#include "KtDataFiles.h"
-#include "PsCatalog.h"
-#include "Vk451Info.h"
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/Vk451Info.h>
+#include <sk/source/file/CommonFormatFile.h>
+#include <sk/source/file/DataFileSendCheck.h>
+#include <sk/source/file/FileResult.h>
+#include <sk/source/file/KtDataFiles.h>
+#include <sk/source/ps/PsCatalog.h>
+#include <tests/file/DataFileImages.h>
 
 #include <QDir>
 #include <QFile>

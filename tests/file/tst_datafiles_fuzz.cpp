@@ -3,14 +3,14 @@
 // address sanitizer where the compiler has it, and every image sits in a heap block of exactly
 // its size, so a read one byte past the end fails the run.
 
-#include "../Mutation.h"
-#include "CardAudioControlFile.h"
-#include "CommonFormatFile.h"
-#include "DataCategories.h"
-#include "DataFileImages.h"
-#include "DataFileSendCheck.h"
-#include "KtFile.h"
-#include "Vk451Info.h"
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/Vk451Info.h>
+#include <sk/source/file/CardAudioControlFile.h>
+#include <sk/source/file/CommonFormatFile.h>
+#include <sk/source/file/DataFileSendCheck.h>
+#include <sk/source/file/KtFile.h>
+#include <tests/file/DataFileImages.h>
+#include <tests/support/Mutation.h>
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,8 +1,8 @@
 // File and name utilities, the free-space query and the replace checkers.
 
-#include "FileSystem.h"
-#include "FileUtil.h"
-#include "GenericChecker.h"
+#include <platform/win32/FileSystem.h>
+#include <sk/source/etc/GenericChecker.h>
+#include <sk/source/file/FileUtil.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -38,7 +38,6 @@ private slots:
     void safeFileName();
     void deviceCharacters_data();
     void deviceCharacters();
-    void fileTypeIcon();
     void diskFreeSpace();
     void alwaysYes();
 };
@@ -166,12 +165,6 @@ void TestFileUtil::deviceCharacters()
     QFETCH(QString, text);
     QFETCH(QString, device);
     QCOMPARE(ToDeviceCharacters(text), device);
-}
-
-void TestFileUtil::fileTypeIcon()
-{
-    QCOMPARE(FileTypeIcon("mid").cacheKey(), MidiFileIcon().cacheKey());
-    QCOMPARE(FileTypeIcon("wav").cacheKey(), WaveFileIcon().cacheKey());
 }
 
 void TestFileUtil::diskFreeSpace()

@@ -1,10 +1,10 @@
 // Package files: the description text, the archive the writer makes, reading it back, and the
 // zip helpers underneath, with archives made up in the test.
 
-#include "DataCategory.h"
-#include "KeyboardInfo.h"
-#include "PackageArchives.h"
-#include "PackageFile.h"
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/PackageFile.h>
+#include <tests/file/PackageArchives.h>
 
 #include <QDir>
 #include <QFile>

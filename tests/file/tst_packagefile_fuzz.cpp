@@ -1,9 +1,9 @@
 // Package archives and "package.dat" texts with a few bytes changed, added or cut off: the readers
 // must neither crash nor read out of range, and stay fast.
 
-#include "../Mutation.h"
-#include "PackageArchives.h"
-#include "PackageFile.h"
+#include <sk/source/file/PackageFile.h>
+#include <tests/file/PackageArchives.h>
+#include <tests/support/Mutation.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Package lists: the text file written and read back, the element lines the reader accepts, and
 // the list operations.
 
-#include "DataCategories.h"
-#include "DataPackage.h"
-#include "KeyboardInfo.h"
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/DataPackage.h>
 
 #include <QFile>
 #include <QTemporaryDir>

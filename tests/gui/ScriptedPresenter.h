@@ -3,8 +3,8 @@
 // Stands in for the real message boxes: records every box on the GUI thread and answers it as the
 // test scripts, so no test opens a modal box.
 
-#include <MessageDialog.h>
-#include <MessagePresenter.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/MessagePresenter.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,13 +1,13 @@
 // The lists' common base: drag start, drop rules and target rows, rubber band and grab scroll,
 // sizes and file filters; the trash targets and the audio recorder list built on it.
 
-#include "DataCategories.h"
-#include "KeyboardInfo.h"
-#include "MimeData.h"
-#include "TrashButton.h"
-#include "TrashLabel.h"
-#include "lists/AudioRecorderDataTreeView.h"
-#include "lists/RemoteTreeView.h"
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/gui/lists/AudioRecorderDataTreeView.h>
+#include <sk/source/gui/lists/MimeData.h>
+#include <sk/source/gui/lists/RemoteTreeView.h>
+#include <sk/source/gui/lists/TrashButton.h>
+#include <sk/source/gui/lists/TrashLabel.h>
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -1,26 +1,26 @@
 // The memory card's audio page: the card folder button, the card audio lists with their rows,
 // sizes and capacity, import, drag data and deletion, and the page's card choice and reload.
 
-#include "../PrivateHome.h"
-#include "ScriptedPresenter.h"
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/PrivateHome.h>
 
-#include "card/CardAudioWidget.h"
-#include "card/SdDirSelectToolButton.h"
-#include "lists/CardAudioPlayOnlyTreeView.h"
-#include "lists/CardAudioRecordableTreeView.h"
-#include "lists/WaveFileTreeView.h"
+#include <sk/source/gui/card/CardAudioWidget.h>
+#include <sk/source/gui/card/SdDirSelectToolButton.h>
+#include <sk/source/gui/lists/CardAudioPlayOnlyTreeView.h>
+#include <sk/source/gui/lists/CardAudioRecordableTreeView.h>
+#include <sk/source/gui/lists/WaveFileTreeView.h>
 
-#include <CardAudioControlFile.h>
-#include <CommandResults.h>
-#include <FileSystem.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <MimeData.h>
-#include <Settings.h>
-#include <ShellFolders.h>
-#include <SimulatedInstrument.h>
-#include <WaitingNotifierWindow.h>
-#include <WaveFormatInfo.h>
+#include <platform/win32/FileSystem.h>
+#include <platform/win32/ShellFolders.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/audio/WaveFormatInfo.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/file/CardAudioControlFile.h>
+#include <sk/source/gui/lists/MimeData.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
 
 #include <QAction>
 #include <QHeaderView>

@@ -3,22 +3,22 @@
 // arrival with its timed retries, removal and reload re-checks, the memory bar and error boxes,
 // and synchronous reads that end while the instrument is silent or being unplugged.
 
-#include "../PrivateHome.h"
-#include "ScriptedPresenter.h"
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/PrivateHome.h>
 
-#include <AbstractCommand.h>
-#include <CommandProgressIndicator.h>
-#include <DeviceHandler.h>
-#include <DeviceNotifyRegister.h>
-#include <FinishWaiter.h>
-#include <IPRDecoder.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <MainWindow.h>
-#include <MsgError.h>
-#include <PreferenceWidget.h>
-#include <Settings.h>
-#include <SimulatedInstrument.h>
+#include <platform/win32/DeviceNotifyRegister.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/AbstractCommand.h>
+#include <sk/source/comm/FinishWaiter.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/gui/CommandProgressIndicator.h>
+#include <sk/source/gui/PreferenceWidget.h>
+#include <sk/source/gui/mainwindow/MainWindow.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
 // The editors' utility windows: error log, log viewer, unsaved-file check and progress window.
 
-#include "ScriptedPresenter.h"
+#include <tests/gui/ScriptedPresenter.h>
 
-#include <ErrorLogForm.h>
-#include <HeavyProcessMessenger.h>
-#include <LogForm.h>
-#include <MessageDialog.h>
-#include <ProgressBarForm.h>
-#include <UnsavedFileCheckForm.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <ted/data/HeavyProcessMessenger.h>
+#include <ted/gui/framework/windows/ErrorLogForm.h>
+#include <ted/gui/framework/windows/LogForm.h>
+#include <ted/gui/framework/windows/ProgressBarForm.h>
+#include <ted/gui/framework/windows/UnsavedFileCheckForm.h>
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -2,25 +2,25 @@
 // retries and their message, the memory bar, sending dropped files to areas, clearing areas and
 // the replace question of a batch.
 
-#include "../PrivateHome.h"
-#include "ScriptedPresenter.h"
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/PrivateHome.h>
 
-#include <AbstractFile.h>
-#include <CommandResults.h>
-#include <DataCategories.h>
-#include <DataPackage.h>
-#include <DataReplaceUserConfirmChecker.h>
-#include <GenericChecker.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <MessageDialog.h>
-#include <MimeData.h>
-#include <Settings.h>
-#include <SysexFrame.h>
-#include <lists/KeyboardTreeView.h>
-#include <lists/RemoteTreeViewStackedWidget.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/GenericChecker.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/file/AbstractFile.h>
+#include <sk/source/file/DataPackage.h>
+#include <sk/source/gui/DataReplaceUserConfirmChecker.h>
+#include <sk/source/gui/lists/KeyboardTreeView.h>
+#include <sk/source/gui/lists/MimeData.h>
+#include <sk/source/gui/lists/RemoteTreeViewStackedWidget.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
 
 #include <QApplication>
 #include <QDir>

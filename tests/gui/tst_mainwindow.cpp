@@ -1,21 +1,21 @@
 // The main window against the simulated instrument: construction, mode changes and the queues,
 // the busy state, placement, the close rules, its connections and the detachable tabs.
 
-#include "../PrivateHome.h"
-#include "ScriptedPresenter.h"
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/PrivateHome.h>
 
-#include <DataReplaceUserConfirmChecker.h>
-#include <DetachableTabWidget.h>
-#include <InstrumentQueryCommands.h>
-#include <KeyboardCommunicator.h>
-#include <MainTabWidget.h>
-#include <MainWindow.h>
-#include <ParameterEditorRootWidget.h>
-#include <PsCatalog.h>
-#include <Settings.h>
-#include <SimulatedInstrument.h>
-#include <MimeData.h>
-#include <lists/DataPackageContentsTreeView.h>
+#include <ped/gui/ParameterEditorRootWidget.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/InstrumentQueryCommands.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/gui/DataReplaceUserConfirmChecker.h>
+#include <sk/source/gui/DetachableTabWidget.h>
+#include <sk/source/gui/MainTabWidget.h>
+#include <sk/source/gui/lists/DataPackageContentsTreeView.h>
+#include <sk/source/gui/lists/MimeData.h>
+#include <sk/source/gui/mainwindow/MainWindow.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QApplication>
 #include <QLabel>

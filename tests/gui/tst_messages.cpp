@@ -1,20 +1,20 @@
 // The message service: error boxes, questions, the switch, the replace question asked from
 // another thread and the replace checkers.
 
-#include "ScriptedPresenter.h"
+#include <tests/gui/ScriptedPresenter.h>
 
-#include <BulkSendCommand.h>
-#include <CommandResults.h>
-#include <DataReplaceUserConfirmChecker.h>
-#include <FileResultMessages.h>
-#include <GenericChecker.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <MessageDialog.h>
-#include <PsCatalog.h>
-#include <SysexFrame.h>
+#include <sk/source/comm/BulkSendCommand.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/GenericChecker.h>
+#include <sk/source/gui/DataReplaceUserConfirmChecker.h>
+#include <sk/source/gui/services/FileResultMessages.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
+#include <sk/source/ps/PsCatalog.h>
 
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
 
 #include <QBuffer>
 

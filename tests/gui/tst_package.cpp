@@ -2,24 +2,24 @@
 // whole-package tree, and sending a whole package with the package send button against the
 // simulated instrument and the instrument's picture as a drop target.
 
-#include "ScriptedPresenter.h"
+#include <tests/gui/ScriptedPresenter.h>
 
-#include <CommandResults.h>
-#include <DataCategories.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardEntiretyLabel.h>
-#include <KeyboardInfo.h>
-#include <MimeData.h>
-#include <PackageFile.h>
-#include <SimulatedInstrument.h>
-#include <AbstractFile.h>
-#include <Settings.h>
-#include <WaitingNotifierWindow.h>
-#include <lists/DataPackageAllContentsTreeView.h>
-#include <lists/DataPackageContentsTreeView.h>
-#include <lists/DataPackageFileTreeView.h>
-#include <lists/PcTreeView.h>
-#include <package/PackageDataSendButton.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/file/AbstractFile.h>
+#include <sk/source/file/PackageFile.h>
+#include <sk/source/gui/lists/DataPackageAllContentsTreeView.h>
+#include <sk/source/gui/lists/DataPackageContentsTreeView.h>
+#include <sk/source/gui/lists/DataPackageFileTreeView.h>
+#include <sk/source/gui/lists/KeyboardEntiretyLabel.h>
+#include <sk/source/gui/lists/MimeData.h>
+#include <sk/source/gui/lists/PcTreeView.h>
+#include <sk/source/gui/package/PackageDataSendButton.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
 
 #include <QDropEvent>
 #include <QSignalSpy>

@@ -2,26 +2,26 @@
 // items, and receiving instrument areas into files, also end to end against the simulated
 // instrument.
 
-#include "../PrivateHome.h"
-#include "ScriptedPresenter.h"
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/PrivateHome.h>
 
-#include "lists/KeyboardTreeView.h"
-#include "lists/LocalTreeView.h"
-#include "lists/LocalTreeViewDelegate.h"
-#include "lists/LocalTreeViewSortFilterProxyModel.h"
+#include <sk/source/gui/lists/KeyboardTreeView.h>
+#include <sk/source/gui/lists/LocalTreeView.h>
+#include <sk/source/gui/lists/LocalTreeViewDelegate.h>
+#include <sk/source/gui/lists/LocalTreeViewSortFilterProxyModel.h>
 
-#include <CommandResults.h>
-#include <DataCategories.h>
-#include <FileUtil.h>
-#include <GenericChecker.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <KtFile.h>
-#include <MimeData.h>
-#include <PackageFile.h>
-#include <PsByteImage.h>
-#include <SimulatedInstrument.h>
-#include <WaitingNotifierWindow.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/GenericChecker.h>
+#include <sk/source/file/FileUtil.h>
+#include <sk/source/file/KtFile.h>
+#include <sk/source/file/PackageFile.h>
+#include <sk/source/gui/lists/MimeData.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <ted/data/byteimage/PsByteImage.h>
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -1,22 +1,22 @@
 // The phrase convert page: its two lists of the data folder, MIDI files dropped on the phrase
 // list converted on the communication thread, and the setting panel that stores every change.
 
-#include "../PrivateHome.h"
-#include "../TestFiles.h"
-#include "../etc/SmfBuilder.h"
-#include "ScriptedPresenter.h"
+#include <tests/etc/SmfBuilder.h>
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/PrivateHome.h>
+#include <tests/support/TestFiles.h>
 
-#include "phrase/MidiFileTreeView.h"
-#include "phrase/PhraseConverterSettingPanel.h"
-#include "phrase/PhraseConverterWidget.h"
-#include "phrase/PhraseFileTreeView.h"
+#include <sk/source/gui/phrase/MidiFileTreeView.h>
+#include <sk/source/gui/phrase/PhraseConverterSettingPanel.h>
+#include <sk/source/gui/phrase/PhraseConverterWidget.h>
+#include <sk/source/gui/phrase/PhraseFileTreeView.h>
 
-#include <CommandResults.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <MimeData.h>
-#include <Settings.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/gui/lists/MimeData.h>
 
 #include <QComboBox>
 #include <QListWidget>

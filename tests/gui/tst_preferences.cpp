@@ -2,25 +2,25 @@
 // connection attempt after a run of changes, the data folder button and the MIDI OUT interval
 // calibration with its waits, its time budget and its failures.
 
-#include "../PrivateHome.h"
-#include "ScriptedPresenter.h"
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/PrivateHome.h>
 
-#include <Decoder.h>
-#include <DeviceHandler.h>
-#include <DirectoryDialogToolButton.h>
-#include <IPRDecoder.h>
-#include <IPSDecoder.h>
-#include <IPSEncoder.h>
-#include <KeyboardCommunicator.h>
-#include <MidiOutIntervalCalibration.h>
-#include <MsgError.h>
-#include <PathLineEdit.h>
-#include <PreferenceWidget.h>
-#include <PsSystemParameters.h>
-#include <Settings.h>
-#include <SimulatedInstrument.h>
-#include <SysexFrame.h>
-#include <VirtualMidiDevice.h>
+#include <platform/winmm/VirtualMidiDevice.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/gui/DirectoryDialogToolButton.h>
+#include <sk/source/gui/MidiOutIntervalCalibration.h>
+#include <sk/source/gui/PathLineEdit.h>
+#include <sk/source/gui/PreferenceWidget.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/Decoder.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
+#include <sk/source/ps/PsSystemParameters.h>
 
 #include <QApplication>
 #include <QCheckBox>

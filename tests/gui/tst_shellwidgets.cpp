@@ -1,12 +1,14 @@
-#include "DataCategories.h"
-#include "DataCategoryComboBoxForPackage.h"
-#include "KeyboardInfo.h"
-#include "PackageFile.h"
-#include "PathLineEdit.h"
-#include "ReloadButton.h"
-#include "TimerThread.h"
-#include "ToolButtonStyle.h"
-#include "TranslucentPixmap.h"
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/PackageFile.h>
+#include <sk/source/gui/DataCategoryComboBoxForPackage.h>
+#include <sk/source/gui/FileTypeIcons.h>
+#include <sk/source/gui/PathLineEdit.h>
+#include <sk/source/gui/ReloadButton.h>
+#include <sk/source/gui/TimerThread.h>
+#include <sk/source/gui/TranslucentPixmap.h>
+#include <sk/source/gui/lists/PcTreeView.h>
+#include <sk/source/gui/services/ToolButtonStyle.h>
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -34,6 +36,7 @@ private slots:
     void toolButtonStyleSheetText();
     void timerThreadTimesOutAtOnce();
     void timerThreadRepeats();
+    void fileTypeIcons();
 };
 
 void TestShellWidgets::initTestCase()
@@ -245,6 +248,15 @@ void TestShellWidgets::timerThreadRepeats()
     QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 3, 30000);
     thread.quit();
     QVERIFY(thread.wait(30000));
+}
+
+void TestShellWidgets::fileTypeIcons()
+{
+    QCOMPARE(gui::FileTypeIcon("mid").cacheKey(), gui::MidiFileIcon().cacheKey());
+    QCOMPARE(gui::FileTypeIcon("wav").cacheKey(), gui::WaveFileIcon().cacheKey());
+    // A PC list shows the phrase category's MIDI files with the system's MIDI icon.
+    gui::PcTreeView list;
+    QCOMPARE(data::PhraseDataCategory::instance()->icon(true).cacheKey(), gui::MidiFileIcon().cacheKey());
 }
 
 QTEST_MAIN(TestShellWidgets)

@@ -1,13 +1,13 @@
 // The progress panel, the splash window and the waiting window.
 
-#include "ScriptedPresenter.h"
+#include <tests/gui/ScriptedPresenter.h>
 
-#include <CloseLockable.h>
-#include <CommandProgressIndicator.h>
-#include <KeyboardInfo.h>
-#include <MessageDialog.h>
-#include <SplashWindow.h>
-#include <WaitingNotifierWindow.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/gui/CommandProgressIndicator.h>
+#include <sk/source/gui/SplashWindow.h>
+#include <sk/source/gui/services/CloseLockable.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
 
 #include <QElapsedTimer>
 #include <QFrame>

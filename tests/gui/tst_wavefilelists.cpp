@@ -2,23 +2,23 @@
 // card entries dropped on them (which entries each list takes, the checks before a command, the
 // names and contents of the exported files) and the end of an export.
 
-#include "../PrivateHome.h"
-#include "../audio/WavBuilder.h"
+#include <tests/audio/WavBuilder.h>
+#include <tests/support/PrivateHome.h>
 
-#include "lists/Sx4FileTreeView.h"
-#include "lists/WaveFileTreeView.h"
+#include <sk/source/gui/lists/Sx4FileTreeView.h>
+#include <sk/source/gui/lists/WaveFileTreeView.h>
 
-#include <CardAudioControlFile.h>
-#include <CommandResults.h>
-#include <FileSystem.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <MessageDialog.h>
-#include <MimeData.h>
-#include <Settings.h>
-#include <SimulatedInstrument.h>
-#include <WaitingNotifierWindow.h>
-#include <WaveFormatInfo.h>
+#include <platform/win32/FileSystem.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/audio/WaveFormatInfo.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/file/CardAudioControlFile.h>
+#include <sk/source/gui/lists/MimeData.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 
 // Message surgery shared by the codec tests.
 
-#include "Crc32.h"
-#include "SysexBits.h"
+#include <sk/source/midi/sysex/Crc32.h>
+#include <sk/source/midi/sysex/SysexBits.h>
 
 #include <QByteArray>
 #include <QRandomGenerator>

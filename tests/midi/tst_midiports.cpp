@@ -1,17 +1,17 @@
 // The MIDI port objects, the device handler and the instrument search, over in-process devices
 // and the simulated instrument.
 
-#include <DeviceHandler.h>
-#include <InDevice.h>
-#include <OutDevice.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/InDevice.h>
+#include <sk/source/midi/OutDevice.h>
 
-#include <IPRDecoder.h>
-#include <IPREncoder.h>
-#include <IPSDecoder.h>
-#include <IPSEncoder.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
 
-#include <SimulatedInstrument.h>
-#include <VirtualMidiDevice.h>
+#include <platform/winmm/VirtualMidiDevice.h>
+#include <simulator/SimulatedInstrument.h>
 
 #include <QMutex>
 #include <QDeadlineTimer>

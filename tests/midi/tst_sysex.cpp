@@ -1,20 +1,20 @@
 // The system-exclusive codecs byte for byte: number fields, every encoder, the 8-to-7 packing,
 // CRC-32, and what each decoder accepts and refuses.
 
-#include "ControlEncoders.h"
-#include "Crc32.h"
-#include "HBSDecoder.h"
-#include "HBSEncoder.h"
-#include "IPRDecoder.h"
-#include "IPREncoder.h"
-#include "IPSDecoder.h"
-#include "IPSEncoder.h"
-#include "MsgError.h"
-#include "Pack7.h"
-#include "SCMDecoder.h"
-#include "SCMEncoder.h"
-#include "SysexBits.h"
-#include "SysexTestHelpers.h"
+#include <sk/source/midi/sysex/ControlEncoders.h>
+#include <sk/source/midi/sysex/Crc32.h>
+#include <sk/source/midi/sysex/HBSDecoder.h>
+#include <sk/source/midi/sysex/HBSEncoder.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/midi/sysex/Pack7.h>
+#include <sk/source/midi/sysex/SCMDecoder.h>
+#include <sk/source/midi/sysex/SCMEncoder.h>
+#include <sk/source/midi/sysex/SysexBits.h>
+#include <tests/midi/SysexTestHelpers.h>
 
 #include <QRandomGenerator>
 #include <QSharedPointer>

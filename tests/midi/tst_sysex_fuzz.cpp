@@ -3,16 +3,16 @@
 // built with the address sanitizer where the compiler has it, and every message sits in a heap
 // block of exactly its size, so a read one byte past the end fails the run.
 
-#include "HBSDecoder.h"
-#include "HBSEncoder.h"
-#include "IPRDecoder.h"
-#include "IPREncoder.h"
-#include "IPSDecoder.h"
-#include "IPSEncoder.h"
-#include "MsgError.h"
-#include "SCMDecoder.h"
-#include "SCMEncoder.h"
-#include "SysexTestHelpers.h"
+#include <sk/source/midi/sysex/HBSDecoder.h>
+#include <sk/source/midi/sysex/HBSEncoder.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/midi/sysex/SCMDecoder.h>
+#include <sk/source/midi/sysex/SCMEncoder.h>
+#include <tests/midi/SysexTestHelpers.h>
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,19 +1,19 @@
 // The simulated instrument as the program meets it through the device handler: parameter reads
 // and writes, the System parameters that identify it and describe its areas, and its faults.
 
-#include <DeviceHandler.h>
-#include <IPREncoder.h>
-#include <IPSDecoder.h>
-#include <IPSEncoder.h>
-#include <ControlEncoders.h>
-#include <HBSDecoder.h>
-#include <HBSEncoder.h>
-#include <MsgError.h>
-#include <SCMEncoder.h>
-#include <SysexFrame.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/ControlEncoders.h>
+#include <sk/source/midi/sysex/HBSDecoder.h>
+#include <sk/source/midi/sysex/HBSEncoder.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/midi/sysex/SCMEncoder.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
-#include <PsByteImage.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <ted/data/byteimage/PsByteImage.h>
 
 #include <QDeadlineTimer>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "../PrivateHome.h"
-#include "../TestFiles.h"
-#include "DeviceNotifyRegister.h"
-#include "FileSystem.h"
-#include "MultipleRunDetector.h"
-#include "ShellFileOperations.h"
-#include "ShellFolders.h"
+#include <platform/win32/DeviceNotifyRegister.h>
+#include <platform/win32/FileSystem.h>
+#include <platform/win32/MultipleRunDetector.h>
+#include <platform/win32/ShellFolders.h>
+#include <platform/win32/gui/ShellFileOperations.h>
+#include <tests/support/PrivateHome.h>
+#include <tests/support/TestFiles.h>
 
 #include <QDir>
 #include <QFile>

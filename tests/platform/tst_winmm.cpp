@@ -1,8 +1,8 @@
 // The MIDI calls over in-process devices: device lists, buffers, callbacks and their threads,
 // closing while callbacks run.
 
-#include <VirtualMidiDevice.h>
-#include <mmsystem.h>
+#include <platform/winmm/VirtualMidiDevice.h>
+#include <platform/winmm/mmsystem.h>
 
 #include <QMutex>
 #include <QTest>

@@ -3,9 +3,9 @@
 // categories. The tables are generated from text rows, so these checks are what catches a
 // mistyped or misplaced row.
 
-#include "PsCatalog.h"
-#include "PsCatalogInternal.h"
-#include "PsSystemParameters.h"
+#include <sk/source/ps/PsCatalog.h>
+#include <sk/source/ps/PsCatalogInternal.h>
+#include <sk/source/ps/PsSystemParameters.h>
 
 #include <QSet>
 #include <QTest>

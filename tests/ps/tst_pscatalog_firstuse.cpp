@@ -1,8 +1,8 @@
 // The lazily built catalog tables under a race: many threads make their first lookups at the
 // same moment. Its own process, so that no table exists before the threads start.
 
-#include "PsCatalog.h"
-#include "PsCatalogInternal.h"
+#include <sk/source/ps/PsCatalog.h>
+#include <sk/source/ps/PsCatalogInternal.h>
 
 #include <QTest>
 

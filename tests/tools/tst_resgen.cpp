@@ -1,7 +1,7 @@
 // The resources generated from the catalog, read back as the program reads them: the structure
 // sizes, the bit-placement files and the shape of the C-source templates.
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QFile>
 #include <QRegularExpression>

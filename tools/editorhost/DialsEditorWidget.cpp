@@ -1,12 +1,12 @@
-#include "DialsEditorWidget.h"
+#include <tools/editorhost/DialsEditorWidget.h>
 
-#include "ToneBindings.h"
+#include <tools/editorhost/ToneBindings.h>
 
-#include <EditorPartsDial2.h>
-#include <EditorPartsSlider.h>
-#include <MasterTuneDial.h>
+#include <ted/gui/framework/controls/EditorPartsDial2.h>
+#include <ted/gui/framework/controls/EditorPartsSlider.h>
+#include <ted/gui/framework/controls/MasterTuneDial.h>
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
-#include "DrumHostPage.h"
+#include <tools/editorhost/DrumHostPage.h>
 
-#include <DrumEditorWidget.h>
+#include <ted/gui/editors/tone/DrumEditorWidget.h>
 
-#include <KeyboardCommunicatorTed.h>
-#include <PsDataContainer.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <ted/data/PsDataContainer.h>
 
 #include <QComboBox>
 #include <QTimer>

@@ -1,11 +1,11 @@
-#include "EditorHostForms.h"
+#include <tools/editorhost/EditorHostForms.h>
 
-#include <ToneEditorForms.h>
+#include <ted/gui/editors/tone/ToneEditorForms.h>
 
-#include <EditorSettings.h>
-#include <PsDataContainer.h>
-#include <PsListFile.h>
-#include <PsTemplate.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsListFile.h>
+#include <ted/data/PsTemplate.h>
 
 #include <QDir>
 #include <QTreeWidget>

@@ -1,24 +1,24 @@
-#include "EditorHostPages.h"
+#include <tools/editorhost/EditorHostPages.h>
 
-#include "DrumHostPage.h"
-#include "EnvelopeHostPage.h"
-#include "LayerToneHostPage.h"
-#include "FixtureEditorWidget.h"
-#include "DialsEditorWidget.h"
-#include "FixtureFaderEditorWidget.h"
-#include "LookupEditorWidget.h"
-#include "PreferenceHostPage.h"
-#include "SelectionHostPage.h"
-#include "PianoHostPage.h"
-#include "ReadSetHostPage.h"
-#include "StretchTuneHostPage.h"
-#include "SwitchesEditorWidget.h"
-#include "ToneHostPage.h"
-#include "WaveSplitHostPage.h"
+#include <tools/editorhost/DialsEditorWidget.h>
+#include <tools/editorhost/DrumHostPage.h>
+#include <tools/editorhost/EnvelopeHostPage.h>
+#include <tools/editorhost/FixtureEditorWidget.h>
+#include <tools/editorhost/FixtureFaderEditorWidget.h>
+#include <tools/editorhost/LayerToneHostPage.h>
+#include <tools/editorhost/LookupEditorWidget.h>
+#include <tools/editorhost/PianoHostPage.h>
+#include <tools/editorhost/PreferenceHostPage.h>
+#include <tools/editorhost/ReadSetHostPage.h>
+#include <tools/editorhost/SelectionHostPage.h>
+#include <tools/editorhost/StretchTuneHostPage.h>
+#include <tools/editorhost/SwitchesEditorWidget.h>
+#include <tools/editorhost/ToneHostPage.h>
+#include <tools/editorhost/WaveSplitHostPage.h>
 
-#include <MelodyEditorWidget.h>
+#include <ted/gui/editors/tone/MelodyEditorWidget.h>
 
-#include <LinkedUnitsPage.h>
+#include <tests/support/LinkedUnitsPage.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "EnvelopeHostPage.h"
+#include <tools/editorhost/EnvelopeHostPage.h>
 
-#include <SplitEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/SplitEnvelopeEditorWidgets.h>
 
-#include <KeyboardCommunicatorTed.h>
-#include <PsDataContainer.h>
-#include <PsWholeSet.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsWholeSet.h>
 
 #include <QComboBox>
 #include <QVBoxLayout>

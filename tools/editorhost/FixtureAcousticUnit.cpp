@@ -1,7 +1,7 @@
-#include "FixtureAcousticUnit.h"
+#include <tools/editorhost/FixtureAcousticUnit.h>
 #include "ui_FixtureAcousticUnit.h"
 
-#include "ToneBindings.h"
+#include <tools/editorhost/ToneBindings.h>
 
 namespace kub::ted::gui {
 

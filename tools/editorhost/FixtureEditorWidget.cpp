@@ -1,8 +1,8 @@
-#include "FixtureEditorWidget.h"
+#include <tools/editorhost/FixtureEditorWidget.h>
 #include "ui_FixtureEditorWidget.h"
 
-#include "FixtureAcousticUnit.h"
-#include "ToneBindings.h"
+#include <tools/editorhost/FixtureAcousticUnit.h>
+#include <tools/editorhost/ToneBindings.h>
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
-#include "FixtureFaderEditorWidget.h"
+#include <tools/editorhost/FixtureFaderEditorWidget.h>
 #include "ui_FixtureFaderEditorWidget.h"
 
-#include "ToneBindings.h"
+#include <tools/editorhost/ToneBindings.h>
 
 namespace kub::ted::gui {
 

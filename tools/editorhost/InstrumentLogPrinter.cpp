@@ -1,10 +1,10 @@
-#include "InstrumentLogPrinter.h"
+#include <tools/editorhost/InstrumentLogPrinter.h>
 
-#include <IPRDecoder.h>
-#include <IPSDecoder.h>
-#include <MsgError.h>
-#include <PsCatalog.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/ps/PsCatalog.h>
 
 using namespace kub::skpr::sysex;
 

@@ -1,8 +1,8 @@
-#include "LayerToneHostPage.h"
+#include <tools/editorhost/LayerToneHostPage.h>
 
-#include <KeyboardCommunicatorTed.h>
-#include <PsDataContainer.h>
-#include <PsWholeSet.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsWholeSet.h>
 
 #include <QScrollArea>
 #include <QTabWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <LayerToneEditorWidget.h>
+#include <ted/gui/editors/envelope/LayerToneEditorWidget.h>
 
 namespace kub::ted::gui {
 

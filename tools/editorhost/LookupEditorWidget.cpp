@@ -1,10 +1,10 @@
-#include "LookupEditorWidget.h"
+#include <tools/editorhost/LookupEditorWidget.h>
 
-#include "ToneBindings.h"
+#include <tools/editorhost/ToneBindings.h>
 
-#include <LFOWaveSelectWidget.h>
-#include <LookupComboBox.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
+#include <ted/gui/framework/controls/LookupComboBox.h>
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
-#include "PianoHostPage.h"
+#include <tools/editorhost/PianoHostPage.h>
 
-#include <PianoEditorWidget.h>
+#include <ted/gui/editors/tone/PianoEditorWidget.h>
 
-#include <EditorSettings.h>
-#include <KeyboardCommunicatorTed.h>
-#include <PsDataContainer.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsDataContainer.h>
 
 #include <QComboBox>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "PreferenceHostPage.h"
+#include <tools/editorhost/PreferenceHostPage.h>
 
-#include <PreferenceDialog.h>
+#include <ted/gui/framework/windows/PreferenceDialog.h>
 
 #include <QVBoxLayout>
 

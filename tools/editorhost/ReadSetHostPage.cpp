@@ -1,11 +1,11 @@
-#include "ReadSetHostPage.h"
+#include <tools/editorhost/ReadSetHostPage.h>
 
-#include <InstEditorWidget.h>
-#include <SplitEditorWidget.h>
+#include <ted/gui/editors/tone/InstEditorWidget.h>
+#include <ted/gui/editors/tone/SplitEditorWidget.h>
 
-#include <KeyboardCommunicatorTed.h>
-#include <PsDataContainer.h>
-#include <PsWholeSet.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsWholeSet.h>
 
 #include <QPushButton>
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "SelectionHostPage.h"
+#include <tools/editorhost/SelectionHostPage.h>
 
-#include <PsListTreeWidget.h>
-#include <PsSelectionDialog.h>
+#include <ted/gui/framework/form/PsListTreeWidget.h>
+#include <ted/gui/framework/form/PsSelectionDialog.h>
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
-#include "StretchTuneHostPage.h"
+#include <tools/editorhost/StretchTuneHostPage.h>
 
-#include <StretchTuneEditorWidget.h>
-#include <StretchTuneKeyUnitWidget.h>
-#include <StretchTuneKeyWidget.h>
+#include <ted/gui/editors/envelope/StretchTuneEditorWidget.h>
+#include <ted/gui/editors/envelope/StretchTuneKeyUnitWidget.h>
+#include <ted/gui/editors/envelope/StretchTuneKeyWidget.h>
 
-#include <KeyboardCommunicatorTed.h>
-#include <PsDataContainer.h>
-#include <PsWholeSet.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsWholeSet.h>
 
 #include <QTimer>
 #include <QVBoxLayout>

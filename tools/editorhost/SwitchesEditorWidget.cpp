@@ -1,12 +1,12 @@
-#include "SwitchesEditorWidget.h"
+#include <tools/editorhost/SwitchesEditorWidget.h>
 
-#include "ToneBindings.h"
+#include <tools/editorhost/ToneBindings.h>
 
-#include <EditorPartsIlluminatedSwitchButton.h>
-#include <IlluminatedSwitchButton.h>
-#include <KeySplitView.h>
-#include <LevelMeter.h>
-#include <StandardGuiSwitchButton.h>
+#include <ted/gui/editors/tone/KeySplitView.h>
+#include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
+#include <ted/gui/framework/widgets/IlluminatedSwitchButton.h>
+#include <ted/gui/framework/widgets/LevelMeter.h>
+#include <ted/gui/framework/widgets/StandardGuiSwitchButton.h>
 
 #include <QGridLayout>
 #include <QGroupBox>

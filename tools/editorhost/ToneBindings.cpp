@@ -1,6 +1,6 @@
-#include "ToneBindings.h"
+#include <tools/editorhost/ToneBindings.h>
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace kub::ted::gui {
 

@@ -1,10 +1,10 @@
-#include "ToneHostPage.h"
+#include <tools/editorhost/ToneHostPage.h>
 
-#include <ToneEditorWidget.h>
+#include <ted/gui/editors/tone/ToneEditorWidget.h>
 
-#include <KeyboardCommunicatorTed.h>
-#include <PsDataContainer.h>
-#include <PsWholeSet.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsWholeSet.h>
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
-#include "WaveSplitHostPage.h"
+#include <tools/editorhost/WaveSplitHostPage.h>
 
-#include <PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
 
 namespace kub::ted::gui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <WaveSplitEditorWidget.h>
+#include <ted/gui/editors/tone/WaveSplitEditorWidget.h>
 
 namespace kub::ted::gui {
 

@@ -9,18 +9,18 @@
 //
 // EDITORHOST_TOGGLE=<object name> clicks that check box once after the page is shown.
 
-#include "EditorHostForms.h"
-#include "EditorHostPages.h"
-#include "InstrumentLogPrinter.h"
+#include <tools/editorhost/EditorHostForms.h>
+#include <tools/editorhost/EditorHostPages.h>
+#include <tools/editorhost/InstrumentLogPrinter.h>
 
-#include <EditorFormBase.h>
-#include <EditorPartsCheckBox.h>
-#include <EditorWidgetBase.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/EditorPartsCheckBox.h>
+#include <ted/gui/framework/form/EditorFormBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QApplication>
 #include <QCommandLineParser>

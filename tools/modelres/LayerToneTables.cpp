@@ -1,4 +1,4 @@
-#include "LayerToneTables.h"
+#include <tools/modelres/LayerToneTables.h>
 
 #include <QList>
 

@@ -12,7 +12,7 @@
 // - lcd/: the pictures a transfer shows on the instrument's display, as the data of its display
 //   area: a 128 x 24 dot screen, eight dots a byte from the left, then the update flag.
 
-#include "LayerToneTables.h"
+#include <tools/modelres/LayerToneTables.h>
 
 #include <QDir>
 #include <QFile>

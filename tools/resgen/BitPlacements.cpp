@@ -1,6 +1,6 @@
-#include "CategoryLayout.h"
-#include "Generators.h"
-#include "Placement.h"
+#include <tools/resgen/CategoryLayout.h>
+#include <tools/resgen/Generators.h>
+#include <tools/resgen/Placement.h>
 
 namespace resgen {
 

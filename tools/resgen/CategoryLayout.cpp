@@ -1,4 +1,4 @@
-#include "CategoryLayout.h"
+#include <tools/resgen/CategoryLayout.h>
 
 #include <algorithm>
 

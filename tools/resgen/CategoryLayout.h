@@ -11,7 +11,7 @@
 // A record array is walked block by block, outermost block first; a parameter's elements are
 // always listed together, index 0 first.
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "Generators.h"
-#include "KtFormat.h"
-#include "Placement.h"
+#include <sk/source/file/format/KtFormat.h>
+#include <tools/resgen/Generators.h>
+#include <tools/resgen/Placement.h>
 
-#include <PsBitField.h>
+#include <sk/source/ps/PsBitField.h>
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 namespace resgen {
 

@@ -3,7 +3,7 @@
 // Each generator adds one kind of resource to the set. A later kind of generated resource gets a
 // generator of its own here and a line in main.
 
-#include "ResourceSet.h"
+#include <tools/resgen/ResourceSet.h>
 
 namespace resgen {
 

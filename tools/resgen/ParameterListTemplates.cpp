@@ -1,5 +1,5 @@
-#include "CategoryLayout.h"
-#include "Generators.h"
+#include <tools/resgen/CategoryLayout.h>
+#include <tools/resgen/Generators.h>
 
 #include <functional>
 

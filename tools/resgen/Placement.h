@@ -3,7 +3,7 @@
 // The bit placement of a category's fields: the one rule behind both the placement files and the
 // byte images that resgen writes itself (the bodies of the empty data files).
 
-#include "ResourceFigures.h"
+#include <tools/resgen/ResourceFigures.h>
 
 #include <QList>
 #include <QString>

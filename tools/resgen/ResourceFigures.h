@@ -4,7 +4,7 @@
 // size of each category's stored structure, and for each bit-placement file how many fields it
 // places and the highest image bit it uses. Everything else is derived from the catalog.
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <array>
 #include <optional>

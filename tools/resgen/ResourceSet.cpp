@@ -1,4 +1,4 @@
-#include "ResourceSet.h"
+#include <tools/resgen/ResourceSet.h>
 
 #include <QDir>
 #include <QFileInfo>

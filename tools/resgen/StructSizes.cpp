@@ -1,5 +1,5 @@
-#include "Generators.h"
-#include "ResourceFigures.h"
+#include <tools/resgen/Generators.h>
+#include <tools/resgen/ResourceFigures.h>
 
 namespace resgen {
 

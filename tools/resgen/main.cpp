@@ -6,7 +6,7 @@
 // Writes every resource below the folder and "generated.qrc" listing them. It checks what it
 // generates against the firmware's figures and stops with a message when they cannot be met.
 
-#include "Generators.h"
+#include <tools/resgen/Generators.h>
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "AudioConversion.h"
+#include <sk/source/audio/AudioConversion.h>
 
-#include "WaveFormatInfo.h"
+#include <sk/source/audio/WaveFormatInfo.h>
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "BiquadLowPass.h"
+#include <sk/source/audio/BiquadLowPass.h>
 
 #include <cmath>
 #include <numbers>

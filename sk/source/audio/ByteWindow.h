@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileWindow.h"
+#include <sk/source/audio/FileWindow.h>
 
 namespace kub::skpr::audio {
 

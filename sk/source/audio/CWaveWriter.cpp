@@ -1,4 +1,4 @@
-#include "CWaveWriter.h"
+#include <sk/source/audio/CWaveWriter.h>
 
 #include <cstdint>
 

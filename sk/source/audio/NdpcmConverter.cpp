@@ -1,4 +1,4 @@
-#include "NdpcmConverter.h"
+#include <sk/source/audio/NdpcmConverter.h>
 
 #include <QtEndian>
 

@@ -1,8 +1,8 @@
-#include "SamplingFormatConverter.h"
+#include <sk/source/audio/SamplingFormatConverter.h>
 
-#include "BiquadLowPass.h"
-#include "CommandErrorCode.h"
-#include "WaveFormatInfo.h"
+#include <sk/source/audio/BiquadLowPass.h>
+#include <sk/source/audio/WaveFormatInfo.h>
+#include <sk/source/base/CommandErrorCode.h>
 
 #include <QDebug>
 #include <QFile>

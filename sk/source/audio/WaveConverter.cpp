@@ -1,9 +1,9 @@
-#include "WaveConverter.h"
+#include <sk/source/audio/WaveConverter.h>
 
-#include "ByteWindow.h"
-#include "CommandErrorCode.h"
-#include "SamplingFormatConverter.h"
-#include "WaveFormatInfo.h"
+#include <sk/source/audio/ByteWindow.h>
+#include <sk/source/audio/SamplingFormatConverter.h>
+#include <sk/source/audio/WaveFormatInfo.h>
+#include <sk/source/base/CommandErrorCode.h>
 
 #include <QFile>
 #include <QRandomGenerator>

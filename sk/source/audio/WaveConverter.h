@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioConversion.h"
+#include <sk/source/audio/AudioConversion.h>
 
 #include <QByteArray>
 #include <QObject>

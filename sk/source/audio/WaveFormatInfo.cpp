@@ -1,4 +1,4 @@
-#include "WaveFormatInfo.h"
+#include <sk/source/audio/WaveFormatInfo.h>
 
 #include <QDataStream>
 #include <QFile>

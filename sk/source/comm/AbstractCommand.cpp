@@ -1,11 +1,11 @@
-#include "AbstractCommand.h"
+#include <sk/source/comm/AbstractCommand.h>
 
-#include "CommandRegistry.h"
-#include "CommandResults.h"
+#include <sk/source/comm/CommandRegistry.h>
+#include <sk/source/comm/CommandResults.h>
 
-#include <DeviceHandler.h>
-#include <InDevice.h>
-#include <OutDevice.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/InDevice.h>
+#include <sk/source/midi/OutDevice.h>
 
 #include <QThread>
 

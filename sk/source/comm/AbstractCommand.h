@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandErrorCode.h"
+#include <sk/source/base/CommandErrorCode.h>
 
 #include <QElapsedTimer>
 #include <QObject>

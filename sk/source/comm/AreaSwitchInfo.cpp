@@ -1,10 +1,10 @@
-#include "AreaSwitchInfo.h"
+#include <sk/source/comm/AreaSwitchInfo.h>
 
-#include "KeyboardCommunicatorTed.h"
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
 
-#include <DataCategories.h>
-#include <KeyboardInfo.h>
-#include <PsSystemParameters.h>
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/ps/PsSystemParameters.h>
 
 #include <QDebug>
 

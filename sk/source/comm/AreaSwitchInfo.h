@@ -4,7 +4,7 @@
 // and how they make another one current: by writing the parameter that holds the current number,
 // or, for the stage setting, by MIDI channel messages.
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QObject>
 

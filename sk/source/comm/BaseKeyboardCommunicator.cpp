@@ -1,8 +1,8 @@
-#include "BaseKeyboardCommunicator.h"
+#include <sk/source/comm/BaseKeyboardCommunicator.h>
 
-#include "CommunicationThread.h"
+#include <sk/source/comm/CommunicationThread.h>
 
-#include <DeviceHandler.h>
+#include <sk/source/midi/DeviceHandler.h>
 
 namespace kub::skpr::comm {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandQueues.h"
-#include "CommandRegistry.h"
+#include <sk/source/comm/CommandQueues.h>
+#include <sk/source/comm/CommandRegistry.h>
 
 #include <QCoreApplication>
 #include <QMutexLocker>

@@ -1,12 +1,12 @@
-#include "BulkDumpCommand.h"
+#include <sk/source/comm/BulkDumpCommand.h>
 
-#include <ControlEncoders.h>
-#include <Decoder.h>
-#include <DeviceHandler.h>
-#include <HBSEncoder.h>
-#include <KeyboardInfo.h>
-#include <SCMEncoder.h>
-#include <SysexFrame.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/ControlEncoders.h>
+#include <sk/source/midi/sysex/Decoder.h>
+#include <sk/source/midi/sysex/HBSEncoder.h>
+#include <sk/source/midi/sysex/SCMEncoder.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 #include <QMutexLocker>
 #include <QRecursiveMutex>

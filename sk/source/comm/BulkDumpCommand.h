@@ -1,9 +1,9 @@
 #pragma once
 
-#include "SystemParameterCommand.h"
+#include <sk/source/comm/SystemParameterCommand.h>
 
-#include <DataCategory.h>
-#include <SCMEncoder.h>
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/midi/sysex/SCMEncoder.h>
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -1,14 +1,14 @@
-#include "BulkSendCommand.h"
+#include <sk/source/comm/BulkSendCommand.h>
 
-#include "CommandResults.h"
+#include <sk/source/comm/CommandResults.h>
 
-#include <ControlEncoders.h>
-#include <DeviceHandler.h>
-#include <GenericChecker.h>
-#include <HBSDecoder.h>
-#include <KeyboardInfo.h>
-#include <MsgError.h>
-#include <SysexFrame.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/GenericChecker.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/ControlEncoders.h>
+#include <sk/source/midi/sysex/HBSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 #include <QFile>
 #include <QThread>

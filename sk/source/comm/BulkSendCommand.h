@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BulkDumpCommand.h"
-#include "CommandResults.h"
+#include <sk/source/comm/BulkDumpCommand.h>
+#include <sk/source/comm/CommandResults.h>
 
 namespace kub::skpr::etc {
 class GenericChecker;

@@ -1,6 +1,6 @@
-#include "BulkSeriesCommands.h"
+#include <sk/source/comm/BulkSeriesCommands.h>
 
-#include <ControlEncoders.h>
+#include <sk/source/midi/sysex/ControlEncoders.h>
 
 #include <QThread>
 

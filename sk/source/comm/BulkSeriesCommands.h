@@ -3,7 +3,7 @@
 // The small commands around bulk sessions: the end of a series, a rejection, and a composite
 // that runs other commands in order.
 
-#include "BulkDumpCommand.h"
+#include <sk/source/comm/BulkDumpCommand.h>
 
 #include <QVariantList>
 

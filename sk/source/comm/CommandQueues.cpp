@@ -1,4 +1,4 @@
-#include "CommandQueues.h"
+#include <sk/source/comm/CommandQueues.h>
 
 #include <QMutexLocker>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AbstractCommand.h"
+#include <sk/source/comm/AbstractCommand.h>
 
 #include <QList>
 #include <QMutex>

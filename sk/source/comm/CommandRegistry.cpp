@@ -1,6 +1,6 @@
-#include "CommandRegistry.h"
+#include <sk/source/comm/CommandRegistry.h>
 
-#include "AbstractCommand.h"
+#include <sk/source/comm/AbstractCommand.h>
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -1,4 +1,4 @@
-#include "CommandResults.h"
+#include <sk/source/comm/CommandResults.h>
 
 #include <mutex>
 

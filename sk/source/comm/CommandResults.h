@@ -4,9 +4,9 @@
 // Each is registered as a meta-type under its full name; a reader that finds a QVariant not
 // holding the record it expects uses the default record.
 
-#include "CommandErrorCode.h"
+#include <sk/source/base/CommandErrorCode.h>
 
-#include <DataCategory.h>
+#include <sk/source/data/DataCategory.h>
 
 #include <QList>
 #include <QMetaType>

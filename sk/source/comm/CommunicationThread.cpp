@@ -1,4 +1,4 @@
-#include "CommunicationThread.h"
+#include <sk/source/comm/CommunicationThread.h>
 
 namespace kub::skpr::comm {
 

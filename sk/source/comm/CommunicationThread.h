@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandQueues.h"
+#include <sk/source/comm/CommandQueues.h>
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
-#include "FinishWaiter.h"
+#include <sk/source/comm/FinishWaiter.h>
 
-#include "AbstractCommand.h"
+#include <sk/source/comm/AbstractCommand.h>
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>

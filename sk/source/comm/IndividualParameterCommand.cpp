@@ -1,9 +1,9 @@
-#include "IndividualParameterCommand.h"
+#include <sk/source/comm/IndividualParameterCommand.h>
 
-#include <DeviceHandler.h>
-#include <Encoder.h>
-#include <IPSDecoder.h>
-#include <MsgError.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/Encoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
 
 #include <QDeadlineTimer>
 

@@ -1,4 +1,4 @@
-#include "InstrumentQueryCommands.h"
+#include <sk/source/comm/InstrumentQueryCommands.h>
 
 namespace kub::skpr::comm {
 

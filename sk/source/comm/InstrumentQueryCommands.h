@@ -4,8 +4,8 @@
 // parameters in one step: its model name, one area's existence, name and size, a category's
 // used and total user memory, and the sizes of a range of user areas.
 
-#include "CommandResults.h"
-#include "SystemParameterCommand.h"
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/SystemParameterCommand.h>
 
 namespace kub::skpr::comm {
 

@@ -1,25 +1,27 @@
-#include "KeyboardCommunicator.h"
+#include <sk/source/comm/KeyboardCommunicator.h>
 
-#include "BulkSeriesCommands.h"
-#include "BulkSendCommand.h"
-#include "CommandResults.h"
-#include "FileCopyCommand.h"
-#include "FinishWaiter.h"
-#include "InstrumentQueryCommands.h"
-#include "PhraseConvertCommand.h"
-#include "RecordedAudioExportCommand.h"
-#include "SystemParameterCommand.h"
-#include "WaveFileCopyToSdCommand.h"
+#include <sk/source/comm/BulkSendCommand.h>
+#include <sk/source/comm/BulkSeriesCommands.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/FinishWaiter.h>
+#include <sk/source/comm/InstrumentQueryCommands.h>
+#include <sk/source/comm/PcFileJobFactory.h>
+#include <sk/source/comm/SystemParameterCommand.h>
 
-#include <KeyboardInfo.h>
-#include <PsSystemParameters.h>
-#include <WaveConverter.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/ps/PsSystemParameters.h>
 
 #include <QBuffer>
+
+#include <atomic>
 
 namespace kub::skpr::comm {
 
 namespace PS = sysex::PS;
+
+namespace {
+std::atomic<const PcFileJobFactory *> registeredPcFileJobs{nullptr};
+}
 
 KeyboardCommunicator::KeyboardCommunicator(QObject *parent) : KeyboardCommunicatorTed(parent) {}
 
@@ -102,26 +104,34 @@ void KeyboardCommunicator::enqueueBulkReceiveOne(const TransferItem &item, const
     enqueueBulkReceive({item}, title, areaCheck, to);
 }
 
+void KeyboardCommunicator::setPcFileJobFactory(const PcFileJobFactory *factory)
+{
+    registeredPcFileJobs.store(factory);
+}
+
+const PcFileJobFactory *KeyboardCommunicator::pcFileJobs(const char *job)
+{
+    const PcFileJobFactory *factory = registeredPcFileJobs.load();
+    if (!factory)
+        qCritical("KeyboardCommunicator: no PC file jobs are registered; %s refused", job);
+    return factory;
+}
+
 void KeyboardCommunicator::copyFile(const QString &sourcePath, const QString &baseName, const QString &suffix,
                                     const QDir &destination, qint64 maxBytes, const QString &title,
                                     const ReceiverSlots &to)
 {
-    auto *command = new FileCopyCommand(sourcePath, destination, baseName, suffix, quint64(maxBytes));
+    const PcFileJobFactory *jobs = pcFileJobs("copyFile");
+    if (!jobs)
+        return;
+    AbstractCommand *command = jobs->fileCopy(sourcePath, destination, baseName, suffix, quint64(maxBytes));
     command->setInfo(title);
     enqueueHeavy(command, to);
 }
 
-void KeyboardCommunicator::enqueueWaveJob(AbstractCommand *command, audio::WaveConverter &converter,
-                                          const QString &title, const ReceiverSlots &to)
+void KeyboardCommunicator::enqueueWaveJob(AbstractCommand *command, const QString &title, const ReceiverSlots &to)
 {
     command->setInfo(title);
-    converter.cancelSource = to.cancelSource;
-    converter.cancelSignal = to.cancelSignal;
-    converter.suspendSource = to.suspendSource;
-    converter.suspendSignal = to.suspendSignal;
-    if (to.suspendSource && to.suspendSignal)
-        connect(to.suspendSource, to.suspendSignal, &converter, SLOT(suspendChangeRequired(bool)),
-                Qt::DirectConnection);
     // The job reports its progress through progress2: the percentage over all its stages.
     ReceiverSlots jobTo = to;
     jobTo.progressSlot = nullptr;
@@ -134,22 +144,25 @@ void KeyboardCommunicator::copyWaveFilesToCard(const QString &sourcePath, const 
                                                int replaceIndex, qint64 maxBytes, const QString &title,
                                                const ReceiverSlots &to)
 {
-    auto *command = new WaveFileCopyToSdCommand(sourcePath, cardAudioFolder, replaceIndex, quint64(maxBytes));
-    enqueueWaveJob(command, command->converter(), title, to);
+    if (const PcFileJobFactory *jobs = pcFileJobs("copyWaveFilesToCard"))
+        enqueueWaveJob(jobs->waveCopyToCard(sourcePath, cardAudioFolder, replaceIndex, quint64(maxBytes), to), title,
+                       to);
 }
 
 void KeyboardCommunicator::exportRecordedAudio(const QString &sourcePath, const QString &exportName,
                                                const QDir &exportFolder, qint64 maxBytes, const QString &title,
                                                const ReceiverSlots &to)
 {
-    auto *command = new RecordedAudioExportCommand(sourcePath, exportName, exportFolder, quint64(maxBytes));
-    enqueueWaveJob(command, command->converter(), title, to);
+    if (const PcFileJobFactory *jobs = pcFileJobs("exportRecordedAudio"))
+        enqueueWaveJob(jobs->recordedAudioExport(sourcePath, exportName, exportFolder, quint64(maxBytes), to), title,
+                       to);
 }
 
 void KeyboardCommunicator::convertPhrase(const QString &sourcePath, const QString &destinationPath,
                                          const etc::PhraseConverterSetting &settings, const ReceiverSlots &to)
 {
-    enqueueHeavy(new PhraseConvertCommand(sourcePath, destinationPath, settings), to);
+    if (const PcFileJobFactory *jobs = pcFileJobs("convertPhrase"))
+        enqueueHeavy(jobs->phraseConvert(sourcePath, destinationPath, settings), to);
 }
 
 void KeyboardCommunicator::requestModelName(QObject *receiver, const char *slot, Qt::ConnectionType type)

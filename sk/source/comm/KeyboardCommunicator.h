@@ -1,20 +1,18 @@
 #pragma once
 
-#include "BulkDumpCommand.h"
-#include "KeyboardCommunicatorTed.h"
+#include <sk/source/comm/BulkDumpCommand.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
 
-#include <PhraseConverterSetting.h>
+#include <sk/source/etc/PhraseConverterSetting.h>
 
 #include <QDir>
 
 namespace kub::skpr::etc {
 class GenericChecker;
 }
-namespace kub::skpr::audio {
-class WaveConverter;
-}
-
 namespace kub::skpr::comm {
+
+class PcFileJobFactory;
 
 using TransferItem = data::DataCategory::TransferItem;
 
@@ -44,6 +42,8 @@ public:
     explicit KeyboardCommunicator(QObject *parent = nullptr);
 
     static KeyboardCommunicator *instance();
+    // Where the jobs on PC files come from (see PcFileJobFactory); without one they are refused.
+    static void setPcFileJobFactory(const PcFileJobFactory *factory);
 
     // Jobs on the heavy queue; each announces itself with newHeavyCommandRegistered().
     void enqueueBulkSend(const QList<TransferItem> &items, const QString &name, etc::GenericChecker *checker,
@@ -95,9 +95,10 @@ public:
 private:
     void wireCommand(const ReceiverSlots &to, AbstractCommand *command);
     void enqueueHeavy(AbstractCommand *command, const ReceiverSlots &to);
-    // A wave job: its converter hears cancel and suspend too.
-    void enqueueWaveJob(AbstractCommand *command, audio::WaveConverter &converter, const QString &title,
-                        const ReceiverSlots &to);
+    // A wave job reports its progress over all its stages through progress2.
+    void enqueueWaveJob(AbstractCommand *command, const QString &title, const ReceiverSlots &to);
+    // The registered factory; null, with a critical message naming the job, when none is.
+    static const PcFileJobFactory *pcFileJobs(const char *job);
 };
 
 // The name the windows use for the record of where a job reports.

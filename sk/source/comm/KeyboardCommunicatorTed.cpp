@@ -1,17 +1,17 @@
-#include "KeyboardCommunicatorTed.h"
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
 
-#include "CommandResults.h"
-#include "FinishWaiter.h"
-#include "BulkSeriesCommands.h"
-#include "BulkSendCommand.h"
-#include "ParameterCommands.h"
+#include <sk/source/comm/BulkSendCommand.h>
+#include <sk/source/comm/BulkSeriesCommands.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/FinishWaiter.h>
+#include <sk/source/comm/ParameterCommands.h>
 
-#include <GenericChecker.h>
-#include <IPREncoder.h>
+#include <sk/source/etc/GenericChecker.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
 
 #include <QBuffer>
-#include <IPSEncoder.h>
-#include <PsSystemParameters.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/ps/PsSystemParameters.h>
 
 namespace kub::ted::comm {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BaseKeyboardCommunicator.h"
-#include "CommandErrorCode.h"
+#include <sk/source/base/CommandErrorCode.h>
+#include <sk/source/comm/BaseKeyboardCommunicator.h>
 
-#include <DataCategory.h>
-#include <PsCatalog.h>
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QVector>
 

@@ -1,10 +1,10 @@
-#include "PackageSender.h"
+#include <sk/source/comm/PackageSender.h>
 
-#include <AbstractFile.h>
-#include <DataCategory.h>
-#include <DataFileSendCheck.h>
-#include <GenericChecker.h>
-#include <KeyboardInfo.h>
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/GenericChecker.h>
+#include <sk/source/file/AbstractFile.h>
+#include <sk/source/file/DataFileSendCheck.h>
 
 #include <QFile>
 

@@ -3,9 +3,9 @@
 // Sends a package file to the instrument: checks it was made for the connected model and that
 // the phrase memory can hold it, then queues one bulk send per item that holds data.
 
-#include "KeyboardCommunicator.h"
+#include <sk/source/comm/KeyboardCommunicator.h>
 
-#include <PackageFile.h>
+#include <sk/source/file/PackageFile.h>
 
 #include <QObject>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "ParameterCommands.h"
+#include <sk/source/comm/ParameterCommands.h>
 
-#include "CommandResults.h"
+#include <sk/source/comm/CommandResults.h>
 
-#include <DeviceHandler.h>
+#include <sk/source/midi/DeviceHandler.h>
 
 #include <QThread>
 

@@ -2,10 +2,10 @@
 
 // The tone editors' single-parameter read and write, and the commands that send raw MIDI or wait.
 
-#include "IndividualParameterCommand.h"
+#include <sk/source/comm/IndividualParameterCommand.h>
 
-#include <IPREncoder.h>
-#include <IPSEncoder.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
 
 namespace kub::ted::comm {
 

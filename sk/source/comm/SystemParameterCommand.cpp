@@ -1,6 +1,6 @@
-#include "SystemParameterCommand.h"
+#include <sk/source/comm/SystemParameterCommand.h>
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 namespace kub::skpr::comm {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "IndividualParameterCommand.h"
+#include <sk/source/comm/IndividualParameterCommand.h>
 
-#include <IPREncoder.h>
-#include <IPSEncoder.h>
-#include <PsSystemParameters.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/ps/PsSystemParameters.h>
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "DataCategories.h"
+#include <sk/source/data/DataCategories.h>
 
-#include "FileUtil.h"
-#include "KeyboardInfo.h"
-#include "KtDataFiles.h"
-#include "ProcessWide.h"
-#include "PsCatalog.h"
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/data/ProcessWide.h>
+#include <sk/source/file/FileUtil.h>
+#include <sk/source/file/KtDataFiles.h>
+#include <sk/source/ps/PsCatalog.h>
 
 namespace kub::skpr::data {
 
@@ -228,7 +228,7 @@ const DataCategoryProfile &PhraseDataCategory::profile() const
 
 QIcon PhraseDataCategory::icon(bool alternative) const
 {
-    return alternative ? file::MidiFileIcon() : icon24();
+    return alternative ? fileTypeIcon(QStringLiteral("mid"), icon24()) : icon24();
 }
 
 bool PhraseDataCategory::hasMemoryLimit() const

@@ -3,7 +3,7 @@
 // The nine data categories. Their fixed answers come from one row of constants each
 // (DataCategoryProfile); what depends on numbering or on the model is written out per class.
 
-#include "DataCategory.h"
+#include <sk/source/data/DataCategory.h>
 
 namespace kub::skpr::data {
 

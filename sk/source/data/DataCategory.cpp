@@ -1,14 +1,16 @@
-#include "DataCategory.h"
+#include <sk/source/data/DataCategory.h>
 
-#include "DataCategories.h"
-#include "KeyboardInfo.h"
-#include "KtFile.h"
-#include "PsCatalog.h"
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/KtFile.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <atomic>
 
 namespace kub::skpr::data {
 
@@ -39,6 +41,21 @@ QStringList DataCategory::fileExtensions() const
 QIcon DataCategory::icon(bool) const
 {
     return icon24();
+}
+
+namespace {
+std::atomic<DataCategory::FileTypeIconSource> fileTypeIconSource{nullptr};
+}
+
+void DataCategory::setFileTypeIconSource(FileTypeIconSource source)
+{
+    fileTypeIconSource.store(source);
+}
+
+QIcon DataCategory::fileTypeIcon(const QString &suffix, const QIcon &fallback)
+{
+    const FileTypeIconSource source = fileTypeIconSource.load();
+    return source ? source(suffix) : fallback;
 }
 
 QList<int> DataCategory::numberingCategoryIds() const

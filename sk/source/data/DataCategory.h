@@ -40,6 +40,10 @@ public:
     virtual QString fileExtension() const = 0;
     virtual QIcon icon24() const = 0;
     virtual QIcon icon(bool alternative) const;
+    // The system's file-type icons need widgets, so the views hand in where they come from; until
+    // then an alternative extension shows the category's own icon.
+    using FileTypeIconSource = QIcon (*)(const QString &suffix);
+    static void setFileTypeIconSource(FileTypeIconSource source);
     virtual QIcon icon16() const = 0;
     virtual QString displayName() const = 0;
     // Key of the category in package lists and package archives.
@@ -94,6 +98,8 @@ public:
 
 protected:
     explicit DataCategory(QObject *parent);
+    // The system's icon for the suffix, or fallback while no source is set.
+    static QIcon fileTypeIcon(const QString &suffix, const QIcon &fallback);
 };
 
 using const_DataCategory = const DataCategory;

@@ -1,7 +1,7 @@
-#include "DataNumberLabels.h"
+#include <sk/source/data/DataNumberLabels.h>
 
-#include "DataCategory.h"
-#include "PsCatalog.h"
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "KeyboardInfo.h"
+#include <sk/source/data/KeyboardInfo.h>
 
-#include "DataCategories.h"
-#include "PsCatalog.h"
-#include "ToneTable.h"
-#include "Vk451Info.h"
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/ToneTable.h>
+#include <sk/source/data/Vk451Info.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QFile>
 #include <QMap>

@@ -1,6 +1,6 @@
-#include "ToneTable.h"
+#include <sk/source/data/ToneTable.h>
 
-#include "PsCatalog.h"
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QFile>
 #include <QMutex>

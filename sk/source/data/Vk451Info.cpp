@@ -1,8 +1,8 @@
-#include "Vk451Info.h"
+#include <sk/source/data/Vk451Info.h>
 
-#include "DataCategories.h"
-#include "DataNumberLabels.h"
-#include "ProcessWide.h"
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/DataNumberLabels.h>
+#include <sk/source/data/ProcessWide.h>
 
 namespace kub::skpr::data {
 

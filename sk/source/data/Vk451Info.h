@@ -3,7 +3,7 @@
 // The three descriptions of the QN-4T (model number 451): the development revisions, firmware
 // 1.00, and firmware 1.10 and later.
 
-#include "KeyboardInfo.h"
+#include <sk/source/data/KeyboardInfo.h>
 
 namespace kub::skpr::data {
 

@@ -1,4 +1,4 @@
-#include "GenericChecker.h"
+#include <sk/source/etc/GenericChecker.h>
 
 namespace kub::skpr::etc {
 

@@ -1,8 +1,8 @@
-#include "PhraseConverter.h"
+#include <sk/source/etc/PhraseConverter.h>
 
-#include "PhraseDataWriter.h"
-#include "PhraseEngineState.h"
-#include "PhraseSmfReader.h"
+#include <sk/source/etc/PhraseDataWriter.h>
+#include <sk/source/etc/PhraseEngineState.h>
+#include <sk/source/etc/PhraseSmfReader.h>
 
 #include <QFile>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PhraseConverterSetting.h"
+#include <sk/source/etc/PhraseConverterSetting.h>
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "PhraseConverterSetting.h"
+#include <sk/source/etc/PhraseConverterSetting.h>
 
 #include <QHash>
 #include <QSettings>

@@ -1,8 +1,8 @@
-#include "PhraseDataWriter.h"
+#include <sk/source/etc/PhraseDataWriter.h>
 
-#include "PhraseEngineState.h"
-#include "PhraseMeasureGrid.h"
-#include "PhraseRecordBuffer.h"
+#include <sk/source/etc/PhraseEngineState.h>
+#include <sk/source/etc/PhraseMeasureGrid.h>
+#include <sk/source/etc/PhraseRecordBuffer.h>
 
 #include <QFile>
 #include <QSaveFile>

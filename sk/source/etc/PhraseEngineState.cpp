@@ -1,4 +1,4 @@
-#include "PhraseEngineState.h"
+#include <sk/source/etc/PhraseEngineState.h>
 
 #include <cstring>
 

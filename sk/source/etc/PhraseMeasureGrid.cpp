@@ -1,6 +1,6 @@
-#include "PhraseMeasureGrid.h"
+#include <sk/source/etc/PhraseMeasureGrid.h>
 
-#include "PhraseEngineState.h"
+#include <sk/source/etc/PhraseEngineState.h>
 
 #include <algorithm>
 

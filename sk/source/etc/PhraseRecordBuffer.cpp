@@ -1,4 +1,4 @@
-#include "PhraseRecordBuffer.h"
+#include <sk/source/etc/PhraseRecordBuffer.h>
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
-#include "PhraseSmfReader.h"
+#include <sk/source/etc/PhraseSmfReader.h>
 
-#include "PhraseEngineState.h"
+#include <sk/source/etc/PhraseEngineState.h>
 
 #include <algorithm>
 #include <cmath>

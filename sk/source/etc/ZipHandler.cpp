@@ -1,4 +1,4 @@
-#include "ZipHandler.h"
+#include <sk/source/etc/ZipHandler.h>
 
 #include <QDir>
 #include <QFile>

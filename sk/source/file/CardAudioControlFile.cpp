@@ -1,7 +1,7 @@
-#include "CardAudioControlFile.h"
+#include <sk/source/file/CardAudioControlFile.h>
 
-#include "FileResult.h"
-#include "FileSystem.h"
+#include <platform/win32/FileSystem.h>
+#include <sk/source/file/FileResult.h>
 
 #include <QFile>
 #include <QFileInfo>

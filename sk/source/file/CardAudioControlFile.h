@@ -4,7 +4,7 @@
 // entry, then a record naming the current entry. On the card the file is write-protected, and
 // every save lifts and restores that.
 
-#include "AbstractFile.h"
+#include <sk/source/file/AbstractFile.h>
 
 #include <QByteArray>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "CommonFormatFile.h"
+#include <sk/source/file/CommonFormatFile.h>
 
-#include "FileResult.h"
-#include "KeyboardInfo.h"
-#include "KtFormat.h"
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/FileResult.h>
+#include <sk/source/file/format/KtFormat.h>
 
 #include <QtEndian>
 

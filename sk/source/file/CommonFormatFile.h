@@ -3,7 +3,7 @@
 // A second data-file layout: a 276-byte header (format id, model name, body length, owner id and
 // 64 block words), then the body. Concrete formats supply their id and data category.
 
-#include "AbstractFile.h"
+#include <sk/source/file/AbstractFile.h>
 
 #include <QList>
 

@@ -1,9 +1,9 @@
-#include "DataFileSendCheck.h"
+#include <sk/source/file/DataFileSendCheck.h>
 
-#include "AbstractFile.h"
-#include "DataCategory.h"
-#include "FileResult.h"
-#include "KeyboardInfo.h"
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/AbstractFile.h>
+#include <sk/source/file/FileResult.h>
 
 namespace kub::skpr::file {
 

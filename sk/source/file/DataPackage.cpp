@@ -1,6 +1,6 @@
-#include "DataPackage.h"
+#include <sk/source/file/DataPackage.h>
 
-#include "KeyboardInfo.h"
+#include <sk/source/data/KeyboardInfo.h>
 
 #include <QFile>
 #include <QSaveFile>

@@ -5,7 +5,7 @@
 // "VORAN MUSIC DATA PACKAGE 2010", "KEYBOARD:<model>", then "<tag>:<area>:<file path>" per element,
 // the file paths relative to the main data folder.
 
-#include "DataCategory.h"
+#include <sk/source/data/DataCategory.h>
 
 #include <QList>
 #include <QObject>

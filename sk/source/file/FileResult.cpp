@@ -1,4 +1,4 @@
-#include "FileResult.h"
+#include <sk/source/file/FileResult.h>
 
 namespace kub::skpr::file {
 

@@ -2,7 +2,7 @@
 
 // Results of the file routines and of the checks before a send, and their command error codes.
 
-#include "CommandErrorCode.h"
+#include <sk/source/base/CommandErrorCode.h>
 
 namespace kub::skpr::file {
 

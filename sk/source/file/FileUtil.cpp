@@ -1,14 +1,9 @@
-#include "FileUtil.h"
+#include <sk/source/file/FileUtil.h>
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
-#include <QFileIconProvider>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QTemporaryFile>
 #include <QUuid>
 
 namespace kub::skpr::file {
@@ -173,30 +168,6 @@ QString ToDeviceCharacters(const QString &text)
             c = QLatin1Char('_');
     }
     return device;
-}
-
-QIcon FileTypeIcon(const QString &suffix)
-{
-    static QMutex mutex;
-    static QHash<QString, QIcon> icons;
-    QMutexLocker lock(&mutex);
-    auto found = icons.constFind(suffix);
-    if (found == icons.constEnd()) {
-        QTemporaryFile sample(QDir(QDir::tempPath()).filePath(QStringLiteral("XXXXXX.") + suffix));
-        sample.open();
-        found = icons.insert(suffix, QFileIconProvider().icon(QFileInfo(sample.fileName())));
-    }
-    return *found;
-}
-
-QIcon MidiFileIcon()
-{
-    return FileTypeIcon(QStringLiteral("mid"));
-}
-
-QIcon WaveFileIcon()
-{
-    return FileTypeIcon(QStringLiteral("wav"));
 }
 
 } // namespace kub::skpr::file

@@ -1,14 +1,12 @@
 #pragma once
 
 // Small stateless helpers around files and names: unique names in a folder, copying into a folder,
-// emptying a folder, a private work folder, names made safe for Windows and for the instrument,
-// and the system's file-type icons.
+// emptying a folder, a private work folder, names made safe for Windows and for the instrument.
 
-#include "FileNames.h"
+#include <platform/win32/FileNames.h>
 
 #include <QDate>
 #include <QDir>
-#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -56,11 +54,5 @@ using ::ToSafeFileName;
 // The text restricted to the instrument's printable ASCII: NUL becomes a space, any other
 // character outside it "_"; the length stays.
 QString ToDeviceCharacters(const QString &text);
-
-// The system's icon for files with this suffix (without dot, compared exactly); looked up once
-// per suffix. GUI thread.
-QIcon FileTypeIcon(const QString &suffix);
-QIcon MidiFileIcon();
-QIcon WaveFileIcon();
 
 } // namespace kub::skpr::file

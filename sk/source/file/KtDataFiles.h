@@ -3,7 +3,7 @@
 // The data file of each data category. They differ only in their constants: the type name (also
 // the file extension), the type code or the expected entry ids, and the description.
 
-#include "KtFile.h"
+#include <sk/source/file/KtFile.h>
 
 namespace kub::skpr::file {
 

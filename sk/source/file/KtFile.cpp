@@ -1,8 +1,8 @@
-#include "KtFile.h"
+#include <sk/source/file/KtFile.h>
 
-#include "FileResult.h"
-#include "KeyboardInfo.h"
-#include "KtFormat.h"
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/FileResult.h>
+#include <sk/source/file/format/KtFormat.h>
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // file to the model generation that wrote it; the current model description says which one it
 // expects.
 
-#include "AbstractFile.h"
+#include <sk/source/file/AbstractFile.h>
 
 #include <QList>
 #include <QVariant>

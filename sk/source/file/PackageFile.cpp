@@ -1,6 +1,6 @@
-#include "PackageFile.h"
+#include <sk/source/file/PackageFile.h>
 
-#include "ZipHandler.h"
+#include <sk/source/etc/ZipHandler.h>
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // memory, a group per category tag and an item per user area of the category; an item is empty,
 // stored in the package archive, or points at a data file on the PC.
 
-#include "KeyboardInfo.h"
+#include <sk/source/data/KeyboardInfo.h>
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "CommandProgressIndicator.h"
+#include <sk/source/gui/CommandProgressIndicator.h>
 
-#include "MessageDialog.h"
-#include "OwnStyle.h"
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/OwnStyle.h>
 #include "ui_CommandProgressIndicator.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "DataCategoryComboBox.h"
+#include <sk/source/gui/DataCategoryComboBox.h>
 
-#include "KeyboardInfo.h"
+#include <sk/source/data/KeyboardInfo.h>
 
 namespace kub::skpr::gui {
 

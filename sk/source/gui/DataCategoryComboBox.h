@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataCategory.h"
+#include <sk/source/data/DataCategory.h>
 
 #include <QComboBox>
 #include <QStringList>

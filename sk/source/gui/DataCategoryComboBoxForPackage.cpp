@@ -1,6 +1,6 @@
-#include "DataCategoryComboBoxForPackage.h"
+#include <sk/source/gui/DataCategoryComboBoxForPackage.h>
 
-#include "PackageFile.h"
+#include <sk/source/file/PackageFile.h>
 
 namespace kub::skpr::gui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataCategoryComboBox.h"
+#include <sk/source/gui/DataCategoryComboBox.h>
 
 namespace kub::skpr::file {
 class PackageFile;

@@ -1,11 +1,11 @@
-#include "DataReplaceUserConfirmChecker.h"
+#include <sk/source/gui/DataReplaceUserConfirmChecker.h>
 
-#include "MessageDialog.h"
+#include <sk/source/gui/services/MessageDialog.h>
 
-#include <CommandResults.h>
-#include <DataCategory.h>
-#include <KeyboardInfo.h>
-#include <PsCatalog.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/ps/PsCatalog.h>
 
 namespace kub::skpr::gui {
 

@@ -4,7 +4,7 @@
 // the asking command waits on the communication thread. A Yes to All or No to All answers every
 // further question until clearLastSelected().
 
-#include <GenericChecker.h>
+#include <sk/source/etc/GenericChecker.h>
 
 #include <QMessageBox>
 #include <QRecursiveMutex>

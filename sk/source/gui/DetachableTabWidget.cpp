@@ -1,7 +1,7 @@
-#include "DetachableTabWidget.h"
+#include <sk/source/gui/DetachableTabWidget.h>
 
-#include "DetachableWindow.h"
-#include "OwnStyle.h"
+#include <sk/source/gui/DetachableWindow.h>
+#include <sk/source/gui/services/OwnStyle.h>
 
 #include <QCursor>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "DetachableWindow.h"
+#include <sk/source/gui/DetachableWindow.h>
 
-#include "OwnStyle.h"
+#include <sk/source/gui/services/OwnStyle.h>
 
-#include <KeyboardInfo.h>
+#include <sk/source/data/KeyboardInfo.h>
 
 #include <QLayout>
 

@@ -1,4 +1,4 @@
-#include "DirectoryDialogToolButton.h"
+#include <sk/source/gui/DirectoryDialogToolButton.h>
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "MainTabWidget.h"
+#include <sk/source/gui/MainTabWidget.h>
 
-#include "OwnStyle.h"
+#include <sk/source/gui/services/OwnStyle.h>
 
 #include <QTabBar>
 

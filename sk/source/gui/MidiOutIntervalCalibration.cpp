@@ -1,8 +1,8 @@
-#include "MidiOutIntervalCalibration.h"
+#include <sk/source/gui/MidiOutIntervalCalibration.h>
 
-#include <DeviceHandler.h>
-#include <KeyboardCommunicatorTed.h>
-#include <PsSystemParameters.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/ps/PsSystemParameters.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

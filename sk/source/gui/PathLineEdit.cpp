@@ -1,4 +1,4 @@
-#include "PathLineEdit.h"
+#include <sk/source/gui/PathLineEdit.h>
 
 #include <QDir>
 

@@ -1,12 +1,12 @@
-#include "PreferenceWidget.h"
+#include <sk/source/gui/PreferenceWidget.h>
 
-#include "CloseLockable.h"
-#include "MessageDialog.h"
+#include <sk/source/gui/services/CloseLockable.h>
+#include <sk/source/gui/services/MessageDialog.h>
 #include "ui_PreferenceWidget.h"
 
-#include <DeviceHandler.h>
-#include <KeyboardCommunicator.h>
-#include <Settings.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/midi/DeviceHandler.h>
 
 #include <QCoreApplication>
 #include <QDir>

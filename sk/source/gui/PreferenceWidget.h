@@ -5,7 +5,7 @@
 // change is stored at once; a run of port changes asks the main window for one connection
 // attempt once it has settled.
 
-#include "MidiOutIntervalCalibration.h"
+#include <sk/source/gui/MidiOutIntervalCalibration.h>
 
 #include <QTimer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ReloadButton.h"
+#include <sk/source/gui/ReloadButton.h>
 
 namespace kub::skpr::gui {
 

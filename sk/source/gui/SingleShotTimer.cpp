@@ -1,4 +1,4 @@
-#include "SingleShotTimer.h"
+#include <sk/source/gui/SingleShotTimer.h>
 
 namespace kub::skpr::gui {
 

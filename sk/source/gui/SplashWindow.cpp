@@ -1,10 +1,10 @@
-#include "SplashWindow.h"
+#include <sk/source/gui/SplashWindow.h>
 
-#include "OwnStyle.h"
-#include "WindowPlacement.h"
+#include <sk/source/gui/services/OwnStyle.h>
+#include <sk/source/gui/services/WindowPlacement.h>
 #include "ui_SplashWindow.h"
 
-#include <KeyboardInfo.h>
+#include <sk/source/data/KeyboardInfo.h>
 
 #include <QCoreApplication>
 

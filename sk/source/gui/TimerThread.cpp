@@ -1,4 +1,4 @@
-#include "TimerThread.h"
+#include <sk/source/gui/TimerThread.h>
 
 namespace kub::skpr::etc {
 

@@ -1,4 +1,4 @@
-#include "TranslucentPixmap.h"
+#include <sk/source/gui/TranslucentPixmap.h>
 
 #include <QColor>
 #include <QImage>

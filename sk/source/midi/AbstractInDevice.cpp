@@ -1,4 +1,4 @@
-#include "AbstractInDevice.h"
+#include <sk/source/midi/AbstractInDevice.h>
 
 #include <QMutexLocker>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceInfo.h"
-#include "IMidiInHandler.h"
+#include <sk/source/midi/DeviceInfo.h>
+#include <sk/source/midi/IMidiInHandler.h>
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "DeviceHandler.h"
+#include <sk/source/midi/DeviceHandler.h>
 
-#include "InDevice.h"
-#include "OutDevice.h"
+#include <sk/source/midi/InDevice.h>
+#include <sk/source/midi/OutDevice.h>
 
 #include <QDeadlineTimer>
 #include <QMetaObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceInfo.h"
-#include "DeviceSearcher.h"
+#include <sk/source/midi/DeviceInfo.h>
+#include <sk/source/midi/DeviceSearcher.h>
 
 #include <QByteArray>
 #include <QObject>

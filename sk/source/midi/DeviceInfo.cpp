@@ -1,4 +1,4 @@
-#include "DeviceInfo.h"
+#include <sk/source/midi/DeviceInfo.h>
 
 namespace kub::skpr::midi {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mmsystem.h>
+#include <platform/winmm/mmsystem.h>
 
 #include <QList>
 #include <QString>

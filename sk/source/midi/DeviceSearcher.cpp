@@ -1,13 +1,13 @@
-#include "DeviceSearcher.h"
+#include <sk/source/midi/DeviceSearcher.h>
 
-#include "IMidiInHandler.h"
-#include "InDevice.h"
-#include "OutDevice.h"
+#include <sk/source/midi/IMidiInHandler.h>
+#include <sk/source/midi/InDevice.h>
+#include <sk/source/midi/OutDevice.h>
 
-#include <IPREncoder.h>
-#include <IPSDecoder.h>
-#include <MsgError.h>
-#include <PsCatalog.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <chrono>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceInfo.h"
+#include <sk/source/midi/DeviceInfo.h>
 
 #include <stop_token>
 

@@ -1,4 +1,4 @@
-#include "InDevice.h"
+#include <sk/source/midi/InDevice.h>
 
 #include <QMutexLocker>
 

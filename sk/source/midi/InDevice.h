@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AbstractInDevice.h"
+#include <sk/source/midi/AbstractInDevice.h>
 
-#include <mmsystem.h>
+#include <platform/winmm/mmsystem.h>
 
 #include <QRecursiveMutex>
 

@@ -1,4 +1,4 @@
-#include "OutDevice.h"
+#include <sk/source/midi/OutDevice.h>
 
 #include <QMutexLocker>
 

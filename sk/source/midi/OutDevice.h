@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AbstractOutDevice.h"
+#include <sk/source/midi/AbstractOutDevice.h>
 
-#include <mmsystem.h>
+#include <platform/winmm/mmsystem.h>
 
 #include <QRecursiveMutex>
 

@@ -1,4 +1,4 @@
-#include "PsBitField.h"
+#include <sk/source/ps/PsBitField.h>
 
 namespace kub::skpr::sysex {
 

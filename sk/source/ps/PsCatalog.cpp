@@ -1,8 +1,8 @@
-#include "PsCatalog.h"
+#include <sk/source/ps/PsCatalog.h>
 
-#include "PsCatalogInternal.h"
-#include "PsCatalogTables.h"
-#include "PsLazyTable.h"
+#include <sk/source/ps/PsCatalogInternal.h>
+#include <sk/source/ps/PsCatalogTables.h>
+#include <sk/source/ps/PsLazyTable.h>
 
 #include <QHash>
 

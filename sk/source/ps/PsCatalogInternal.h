@@ -2,7 +2,7 @@
 
 // Sizes of the lazily built lookup tables, so that tests can see that lookups never add entries.
 
-#include "PsCatalog.h"
+#include <sk/source/ps/PsCatalog.h>
 
 namespace kub::skpr::sysex::catalog {
 

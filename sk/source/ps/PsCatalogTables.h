@@ -3,7 +3,7 @@
 // The constant tables behind the catalog lookups, generated at build time from the rows in
 // catalog/. Only the catalog's own code reads them.
 
-#include "PsCatalog.h"
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QStringView>
 

@@ -1,9 +1,9 @@
 // The editors' settings store: kept in memory only, or in a main and a user INI file that hold
 // every key with its default.
 
-#include <EditorSettings.h>
+#include <ted/data/EditorSettings.h>
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QDir>
 #include <QFile>

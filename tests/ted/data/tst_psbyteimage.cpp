@@ -1,13 +1,13 @@
 // Byte images: bit fields, structure sizes, packing and unpacking by the placement files, and a
 // whole container to an image and back.
 
-#include <PsByteImage.h>
-#include <PsDataContainer.h>
-#include <PsDataContainerImage.h>
-#include <PsTemplate.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainerImage.h>
+#include <ted/data/PsTemplate.h>
+#include <ted/data/byteimage/PsByteImage.h>
 
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
 #include <QFile>
 #include <QScopeGuard>

@@ -2,15 +2,15 @@
 // busy, send-level, change-block and loading rules, the order of its signals, what reaches the
 // instrument, defaults and conversions, and the parameter-set text files.
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsTemplate.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsTemplate.h>
 
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
-#include "TestFiles.h"
-#include "../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
+#include <tests/ted/data/TestFiles.h>
 
 #include <QFile>
 #include <QSignalSpy>

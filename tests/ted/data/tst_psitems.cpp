@@ -1,14 +1,14 @@
 // What the container converts and walks through: the editors' settings keys, the template key
 // lists, the item-name table with its built-in and file lists, and parameter-set name lists.
 
-#include <EditorSettings.h>
-#include <PsItemStringTable.h>
-#include <PsListFile.h>
-#include <PsTemplate.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsListFile.h>
+#include <ted/data/PsTemplate.h>
 
-#include "TestFiles.h"
+#include <tests/ted/data/TestFiles.h>
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QTemporaryDir>
 #include <QTest>

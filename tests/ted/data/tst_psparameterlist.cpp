@@ -1,16 +1,16 @@
 // The parameter list CSV export with its generated templates, the note names and opening the
 // MIDI ports by their saved names.
 
-#include <EditorSettings.h>
-#include <MidiPorts.h>
-#include <NoteNames.h>
-#include <PsDataContainer.h>
-#include <PsParameterList.h>
-#include <PsTemplate.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/MidiPorts.h>
+#include <ted/data/NoteNames.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsParameterList.h>
+#include <ted/data/PsTemplate.h>
 
-#include <DeviceHandler.h>
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/midi/DeviceHandler.h>
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -1,22 +1,22 @@
 // Whole parameter sets against the simulated instrument: value by value with the priority pass,
 // as bulk dumps, the bit-placement query and the Work-tone helpers.
 
-#include <PsByteImage.h>
-#include <PsDataContainer.h>
-#include <PsDataContainerImage.h>
-#include <PsItemStringTable.h>
-#include <PsTemplate.h>
-#include <PsWholeSet.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainerImage.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsTemplate.h>
+#include <ted/data/PsWholeSet.h>
+#include <ted/data/byteimage/PsByteImage.h>
 
-#include <IPRDecoder.h>
-#include <KeyboardInfo.h>
-#include <IPSDecoder.h>
-#include <KeyboardCommunicator.h>
-#include <MsgError.h>
-#include <PsSystemParameters.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/ps/PsSystemParameters.h>
 
-#include "../../SilenceAfter.h"
+#include <tests/support/SilenceAfter.h>
 
 #include <QElapsedTimer>
 #include <QFile>

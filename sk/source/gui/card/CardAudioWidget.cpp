@@ -1,9 +1,9 @@
-#include "CardAudioWidget.h"
+#include <sk/source/gui/card/CardAudioWidget.h>
 
 #include "ui_CardAudioWidget.h"
 
-#include <OwnStyle.h>
-#include <Settings.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/gui/services/OwnStyle.h>
 
 namespace kub::skpr::gui {
 

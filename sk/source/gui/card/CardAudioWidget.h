@@ -4,7 +4,7 @@
 // the card, the card folder button, the card's capacity bar, Reload and the trash box. Audio
 // moves between the two lists by drag and drop. The chosen card folder lives in the settings.
 
-#include <CommandErrorCode.h>
+#include <sk/source/base/CommandErrorCode.h>
 
 #include <QDir>
 #include <QList>

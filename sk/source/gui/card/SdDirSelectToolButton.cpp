@@ -1,6 +1,6 @@
-#include "SdDirSelectToolButton.h"
+#include <sk/source/gui/card/SdDirSelectToolButton.h>
 
-#include <ShellFolders.h>
+#include <platform/win32/ShellFolders.h>
 
 #include <QAction>
 #include <QMenu>

@@ -1,12 +1,13 @@
-#include "AbstractWaveFileTreeView.h"
+#include <sk/source/gui/lists/AbstractWaveFileTreeView.h>
 
-#include "AudioSizeText.h"
+#include <sk/source/gui/lists/AudioSizeText.h>
 
-#include <CommandResults.h>
-#include <KeyboardCommunicator.h>
-#include <MimeData.h>
-#include <Settings.h>
-#include <WaveFormatInfo.h>
+#include <sk/source/audio/WaveFormatInfo.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/files/PcFileJobs.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/gui/lists/MimeData.h>
 
 #include <QFile>
 #include <QSet>
@@ -47,7 +48,10 @@ comm::KeyboardCommunicator::ReceiverSlots receiverSlots(BaseTreeView *list, cons
 
 } // namespace
 
-AbstractWaveFileTreeView::AbstractWaveFileTreeView(QWidget *parent) : LocalTreeView(parent) {}
+AbstractWaveFileTreeView::AbstractWaveFileTreeView(QWidget *parent) : LocalTreeView(parent)
+{
+    comm::PcFileJobs::install();
+}
 
 QString AbstractWaveFileTreeView::exportTitle(const Entry &entry)
 {

@@ -6,10 +6,10 @@
 // itself a card's audio folder, the card's own files (those its control file names) are hidden.
 // Subclasses choose the files listed and which card entries they take.
 
-#include "LocalTreeView.h"
+#include <sk/source/gui/lists/LocalTreeView.h>
 
-#include <CardAudioControlFile.h>
-#include <CommandErrorCode.h>
+#include <sk/source/base/CommandErrorCode.h>
+#include <sk/source/file/CardAudioControlFile.h>
 
 #include <optional>
 

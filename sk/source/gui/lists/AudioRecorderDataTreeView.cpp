@@ -1,6 +1,6 @@
-#include "AudioRecorderDataTreeView.h"
+#include <sk/source/gui/lists/AudioRecorderDataTreeView.h>
 
-#include <MimeData.h>
+#include <sk/source/gui/lists/MimeData.h>
 
 namespace kub::skpr::gui {
 

@@ -4,7 +4,7 @@
 // data this program moves, so the list takes part in drag and drop but lists, moves and deletes
 // nothing: drags of its rows carry no items, and drops on it change nothing.
 
-#include "RemoteTreeView.h"
+#include <sk/source/gui/lists/RemoteTreeView.h>
 
 namespace kub::skpr::gui {
 

@@ -1,4 +1,4 @@
-#include "AudioSizeText.h"
+#include <sk/source/gui/lists/AudioSizeText.h>
 
 #include <QLocale>
 

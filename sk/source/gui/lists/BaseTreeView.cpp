@@ -1,6 +1,6 @@
-#include "BaseTreeView.h"
+#include <sk/source/gui/lists/BaseTreeView.h>
 
-#include <MimeData.h>
+#include <sk/source/gui/lists/MimeData.h>
 
 #include <QApplication>
 #include <QDrag>

@@ -7,8 +7,8 @@
 // grabbing it, and how sizes are written. Each list supplies what is its own through the virtual
 // operations below.
 
-#include <DataCategory.h>
-#include <GrabbableScrollAreaMixin.h>
+#include <sk/source/data/DataCategory.h>
+#include <ted/gui/framework/widgets/GrabbableScrollAreaMixin.h>
 
 #include <QIcon>
 #include <QList>

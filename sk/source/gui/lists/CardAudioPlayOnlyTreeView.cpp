@@ -1,10 +1,11 @@
-#include "CardAudioPlayOnlyTreeView.h"
+#include <sk/source/gui/lists/CardAudioPlayOnlyTreeView.h>
 
-#include <CommandResults.h>
-#include <FileResult.h>
-#include <KeyboardCommunicator.h>
-#include <MessageDialog.h>
-#include <MimeData.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/files/PcFileJobs.h>
+#include <sk/source/file/FileResult.h>
+#include <sk/source/gui/lists/MimeData.h>
+#include <sk/source/gui/services/MessageDialog.h>
 
 #include <QFileInfo>
 
@@ -13,6 +14,7 @@ namespace kub::skpr::gui {
 CardAudioPlayOnlyTreeView::CardAudioPlayOnlyTreeView(QWidget *parent) : CardAudioTreeView(parent)
 {
     dropOnRowsOnly = false;
+    comm::PcFileJobs::install();
 }
 
 void CardAudioPlayOnlyTreeView::dropItems(const QModelIndex &, const QMimeData *data)

@@ -4,7 +4,7 @@
 // converted and copied to the card, one command each; rows thrown on the trash are deleted from
 // the card.
 
-#include "CardAudioTreeView.h"
+#include <sk/source/gui/lists/CardAudioTreeView.h>
 
 namespace kub::skpr::gui {
 

@@ -1,4 +1,4 @@
-#include "CardAudioRecordableTreeView.h"
+#include <sk/source/gui/lists/CardAudioRecordableTreeView.h>
 
 #include <QEvent>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 // The card's free entries, the slots the instrument records into, in a list exactly five rows
 // high. Recordings can be dragged out for export; the list takes no drops and deletes nothing.
 
-#include "CardAudioTreeView.h"
+#include <sk/source/gui/lists/CardAudioTreeView.h>
 
 namespace kub::skpr::gui {
 

@@ -1,9 +1,9 @@
-#include "CardAudioTreeView.h"
+#include <sk/source/gui/lists/CardAudioTreeView.h>
 
-#include "AudioSizeText.h"
+#include <sk/source/gui/lists/AudioSizeText.h>
 
-#include <MimeData.h>
-#include <TranslucentPixmap.h>
+#include <sk/source/gui/TranslucentPixmap.h>
+#include <sk/source/gui/lists/MimeData.h>
 
 #include <QHeaderView>
 #include <QStandardItemModel>

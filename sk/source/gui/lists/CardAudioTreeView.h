@@ -5,10 +5,10 @@
 // A list reads the control file, shows the entries its subclass takes (numbered by their place
 // among all entries), reports the card's capacity in megabytes and drags its entries out.
 
-#include "BaseTreeView.h"
+#include <sk/source/gui/lists/BaseTreeView.h>
 
-#include <CardAudioControlFile.h>
-#include <FileSystem.h>
+#include <platform/win32/FileSystem.h>
+#include <sk/source/file/CardAudioControlFile.h>
 
 #include <QDir>
 

@@ -1,11 +1,11 @@
-#include "DataPackageAllContentsTreeView.h"
+#include <sk/source/gui/lists/DataPackageAllContentsTreeView.h>
 
-#include "MessageDialog.h"
+#include <sk/source/gui/services/MessageDialog.h>
 
-#include <DataCategory.h>
-#include <KeyboardInfo.h>
-#include <PackageFile.h>
-#include <PsCatalog.h>
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/PackageFile.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QDragEnterEvent>
 #include <QHeaderView>

@@ -5,7 +5,7 @@
 // The tree is rebuilt whenever the package editor list lists a category; categories the user
 // collapsed stay collapsed across rebuilds. Nothing can be dropped on it.
 
-#include <GrabbableScrollAreaMixin.h>
+#include <ted/gui/framework/widgets/GrabbableScrollAreaMixin.h>
 
 #include <QStringList>
 #include <QTreeView>

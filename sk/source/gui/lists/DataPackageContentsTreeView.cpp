@@ -1,16 +1,16 @@
-#include "DataPackageContentsTreeView.h"
+#include <sk/source/gui/lists/DataPackageContentsTreeView.h>
 
-#include "MessageDialog.h"
-#include "TranslucentPixmap.h"
-#include "WaitingNotifierWindow.h"
+#include <sk/source/gui/TranslucentPixmap.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
 
-#include <AbstractFile.h>
-#include <DataFileSendCheck.h>
-#include <FileUtil.h>
-#include <KeyboardInfo.h>
-#include <MimeData.h>
-#include <PsCatalog.h>
-#include <Settings.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/file/AbstractFile.h>
+#include <sk/source/file/DataFileSendCheck.h>
+#include <sk/source/file/FileUtil.h>
+#include <sk/source/gui/lists/MimeData.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QCoreApplication>
 #include <QFile>

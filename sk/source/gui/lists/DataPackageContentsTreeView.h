@@ -6,9 +6,9 @@
 // package. Stored items are always read from a private copy of the package file, so the file
 // itself may be overwritten or removed while it is being edited.
 
-#include "RemoteTreeView.h"
+#include <sk/source/gui/lists/RemoteTreeView.h>
 
-#include <PackageFile.h>
+#include <sk/source/file/PackageFile.h>
 
 #include <QDate>
 #include <QDir>

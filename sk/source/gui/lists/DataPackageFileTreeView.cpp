@@ -1,6 +1,6 @@
-#include "DataPackageFileTreeView.h"
+#include <sk/source/gui/lists/DataPackageFileTreeView.h>
 
-#include "TranslucentPixmap.h"
+#include <sk/source/gui/TranslucentPixmap.h>
 
 namespace kub::skpr::gui {
 

@@ -3,7 +3,7 @@
 // The package files of the data folder on the package transfer page. Selecting one arms the
 // package send button; a file dragged onto the instrument's picture is sent whole.
 
-#include "PcTreeView.h"
+#include <sk/source/gui/lists/PcTreeView.h>
 
 #include <QIcon>
 

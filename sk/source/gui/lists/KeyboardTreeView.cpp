@@ -1,17 +1,17 @@
-#include "KeyboardTreeView.h"
+#include <sk/source/gui/lists/KeyboardTreeView.h>
 
-#include "MessageDialog.h"
-#include "TranslucentPixmap.h"
+#include <sk/source/gui/TranslucentPixmap.h>
+#include <sk/source/gui/services/MessageDialog.h>
 
-#include <AbstractFile.h>
-#include <CommandResults.h>
-#include <DataCategories.h>
-#include <DataFileSendCheck.h>
-#include <DataPackage.h>
-#include <GenericChecker.h>
-#include <KeyboardInfo.h>
-#include <MimeData.h>
-#include <Settings.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/GenericChecker.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/file/AbstractFile.h>
+#include <sk/source/file/DataFileSendCheck.h>
+#include <sk/source/file/DataPackage.h>
+#include <sk/source/gui/lists/MimeData.h>
 
 #include <QDebug>
 #include <QDir>

@@ -6,11 +6,11 @@
 // to the trash are cleared, and for categories whose memory the instrument reports as a whole the
 // list drives the memory bar above it.
 
-#include "RemoteTreeView.h"
-#include "SizeRole.h"
+#include <sk/source/gui/lists/RemoteTreeView.h>
+#include <sk/source/gui/lists/SizeRole.h>
 
-#include <KeyboardCommunicator.h>
-#include <CommandErrorCode.h>
+#include <sk/source/base/CommandErrorCode.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
 #include <QHash>
 #include <QMap>

@@ -1,22 +1,23 @@
-#include "LocalTreeView.h"
+#include <sk/source/gui/lists/LocalTreeView.h>
 
-#include "DataPackageContentsTreeView.h"
-#include "LocalTreeViewDelegate.h"
-#include "LocalTreeViewSortFilterProxyModel.h"
+#include <sk/source/gui/lists/DataPackageContentsTreeView.h>
+#include <sk/source/gui/lists/LocalTreeViewDelegate.h>
+#include <sk/source/gui/lists/LocalTreeViewSortFilterProxyModel.h>
 
-#include <CommandResults.h>
-#include <FileResult.h>
-#include <FileUtil.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardEntiretyLabel.h>
-#include <KeyboardInfo.h>
-#include <KtFile.h>
-#include <MessageDialog.h>
-#include <MimeData.h>
-#include <PackageFile.h>
-#include <ShellFileOperations.h>
-#include <TranslucentPixmap.h>
-#include <WaitingNotifierWindow.h>
+#include <platform/win32/gui/ShellFileOperations.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/FileResult.h>
+#include <sk/source/file/FileUtil.h>
+#include <sk/source/file/KtFile.h>
+#include <sk/source/file/PackageFile.h>
+#include <sk/source/gui/FileTypeIcons.h>
+#include <sk/source/gui/TranslucentPixmap.h>
+#include <sk/source/gui/lists/KeyboardEntiretyLabel.h>
+#include <sk/source/gui/lists/MimeData.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
 
 #include <QDragEnterEvent>
 #include <QFile>
@@ -75,6 +76,8 @@ QString freePathFor(const QDir &folder, const QString &name)
 LocalTreeView::LocalTreeView(QWidget *parent)
     : BaseTreeView(parent), proxy(new LocalTreeViewSortFilterProxyModel(this))
 {
+    // The lists show alternative extensions with the system's icons.
+    data::DataCategory::setFileTypeIconSource(&FileTypeIcon);
     proxy->setSourceModel(rows);
     setModel(proxy);
     auto *delegate = new LocalTreeViewDelegate([this] { return directory(); }, this);

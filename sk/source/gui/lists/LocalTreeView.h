@@ -9,10 +9,10 @@
 // The view shows the rows through a sorting proxy: the view's indexes are the proxy's, and every
 // row is found again by the file name it shows, never by a row number of the source model.
 
-#include "BaseTreeView.h"
+#include <sk/source/gui/lists/BaseTreeView.h>
 
-#include <BulkDumpCommand.h>
-#include <KeyboardCommunicator.h>
+#include <sk/source/comm/BulkDumpCommand.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
 #include <QDir>
 #include <QFileInfoList>

@@ -1,6 +1,6 @@
-#include "LocalTreeViewDelegate.h"
+#include <sk/source/gui/lists/LocalTreeViewDelegate.h>
 
-#include <ShellFileOperations.h>
+#include <platform/win32/gui/ShellFileOperations.h>
 
 #include <QFileInfo>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "LocalTreeViewSortFilterProxyModel.h"
+#include <sk/source/gui/lists/LocalTreeViewSortFilterProxyModel.h>
 
 #include <QFileInfo>
 #include <QRegularExpression>

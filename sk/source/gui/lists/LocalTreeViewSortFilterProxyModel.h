@@ -3,7 +3,7 @@
 // The row order of the PC folder lists: file names in natural order (2a before 10a), sizes by
 // their byte count rather than by the text shown.
 
-#include "SizeRole.h"
+#include <sk/source/gui/lists/SizeRole.h>
 
 #include <QSortFilterProxyModel>
 

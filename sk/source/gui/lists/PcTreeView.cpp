@@ -1,6 +1,6 @@
-#include "PcTreeView.h"
+#include <sk/source/gui/lists/PcTreeView.h>
 
-#include <Settings.h>
+#include <sk/source/etc/settings/Settings.h>
 
 namespace kub::skpr::gui {
 

@@ -2,7 +2,7 @@
 
 // The data files of one category in the data folder of the settings.
 
-#include "LocalTreeView.h"
+#include <sk/source/gui/lists/LocalTreeView.h>
 
 namespace kub::skpr::gui {
 

@@ -1,4 +1,4 @@
-#include "RemoteTreeView.h"
+#include <sk/source/gui/lists/RemoteTreeView.h>
 
 #include <QDropEvent>
 

@@ -3,7 +3,7 @@
 // The base of the lists of areas on the instrument's side and in packages: they take files from
 // the desktop, and a drop of their own rows onto themselves goes to dropOntoSelf.
 
-#include "BaseTreeView.h"
+#include <sk/source/gui/lists/BaseTreeView.h>
 
 namespace kub::skpr::gui {
 

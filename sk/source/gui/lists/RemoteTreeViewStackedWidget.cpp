@@ -1,4 +1,4 @@
-#include "RemoteTreeViewStackedWidget.h"
+#include <sk/source/gui/lists/RemoteTreeViewStackedWidget.h>
 
 namespace kub::skpr::gui {
 

@@ -1,4 +1,4 @@
-#include "Sx4FileTreeView.h"
+#include <sk/source/gui/lists/Sx4FileTreeView.h>
 
 namespace kub::skpr::gui {
 

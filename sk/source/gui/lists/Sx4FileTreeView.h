@@ -3,7 +3,7 @@
 // The ".sx4" files of the data folder, the memory card's own audio files. Recordings and card
 // audio at 42819 Hz are copied in as they are; audio at 44100 Hz is left to the ".wav" list.
 
-#include "AbstractWaveFileTreeView.h"
+#include <sk/source/gui/lists/AbstractWaveFileTreeView.h>
 
 namespace kub::skpr::gui {
 

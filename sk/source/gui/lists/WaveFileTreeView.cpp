@@ -1,7 +1,8 @@
-#include "WaveFileTreeView.h"
+#include <sk/source/gui/lists/WaveFileTreeView.h>
 
-#include <FileUtil.h>
-#include <TranslucentPixmap.h>
+#include <sk/source/file/FileUtil.h>
+#include <sk/source/gui/FileTypeIcons.h>
+#include <sk/source/gui/TranslucentPixmap.h>
 
 namespace kub::skpr::gui {
 
@@ -14,7 +15,7 @@ QStringList WaveFileTreeView::nameFilters() const
 
 QIcon WaveFileTreeView::fileIcon() const
 {
-    return file::WaveFileIcon();
+    return WaveFileIcon();
 }
 
 void WaveFileTreeView::exportRecordedEntry(const QString &path, const Entry &entry)

@@ -3,7 +3,7 @@
 // The ".wav" files of the data folder. Card audio at 44100 Hz is copied in as it is, recordings
 // are exported (resampled to 44100 Hz); audio at 42819 Hz is left to the ".sx4" list.
 
-#include "AbstractWaveFileTreeView.h"
+#include <sk/source/gui/lists/AbstractWaveFileTreeView.h>
 
 namespace kub::skpr::gui {
 

@@ -1,10 +1,10 @@
-#include "PackageDataSendButton.h"
+#include <sk/source/gui/package/PackageDataSendButton.h>
 
-#include <CommandResults.h>
-#include <KeyboardCommunicator.h>
-#include <MessageDialog.h>
-#include <PackageSender.h>
-#include <WaitingNotifierWindow.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/PackageSender.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
 
 #include <QApplication>
 #include <QFileInfo>

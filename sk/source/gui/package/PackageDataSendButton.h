@@ -5,7 +5,7 @@
 // instrument, queues one bulk send per filled item and turns the results into messages. The first
 // failed item of a send shows its message; the results after it are only counted.
 
-#include <AbstractCommandButton.h>
+#include <sk/source/gui/AbstractCommandButton.h>
 
 namespace kub::skpr::gui {
 

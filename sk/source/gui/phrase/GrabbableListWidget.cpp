@@ -1,4 +1,4 @@
-#include "GrabbableListWidget.h"
+#include <sk/source/gui/phrase/GrabbableListWidget.h>
 
 #include <QMouseEvent>
 

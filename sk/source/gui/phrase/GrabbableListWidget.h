@@ -2,7 +2,7 @@
 
 // A list widget that also scrolls by dragging its content with the right mouse button.
 
-#include <GrabbableScrollAreaMixin.h>
+#include <ted/gui/framework/widgets/GrabbableScrollAreaMixin.h>
 
 #include <QListWidget>
 

@@ -1,7 +1,8 @@
-#include "MidiFileTreeView.h"
+#include <sk/source/gui/phrase/MidiFileTreeView.h>
 
-#include <FileUtil.h>
-#include <TranslucentPixmap.h>
+#include <sk/source/file/FileUtil.h>
+#include <sk/source/gui/FileTypeIcons.h>
+#include <sk/source/gui/TranslucentPixmap.h>
 
 namespace kub::skpr::gui {
 
@@ -9,7 +10,7 @@ MidiFileTreeView::MidiFileTreeView(QWidget *parent) : PcTreeView(parent) {}
 
 QPixmap MidiFileTreeView::dragPixmap(const QModelIndexList &) const
 {
-    return scaledTranslucentPixmap(file::MidiFileIcon().pixmap(24, 24), 1.0, 0.5);
+    return scaledTranslucentPixmap(MidiFileIcon().pixmap(24, 24), 1.0, 0.5);
 }
 
 void MidiFileTreeView::reload()
@@ -20,7 +21,7 @@ void MidiFileTreeView::reload()
     // Name filters ignore case, so "SONG.MID" is listed too.
     const QFileInfoList files =
             directory().entryInfoList({QStringLiteral("*.mid")}, QDir::Files, QDir::Unsorted);
-    LocalTreeView::reload(files, file::MidiFileIcon());
+    LocalTreeView::reload(files, MidiFileIcon());
     emit reloaded();
     reloading = false;
 }

@@ -2,7 +2,7 @@
 
 // The standard MIDI files ("*.mid", any case) of the data folder on the phrase convert page.
 
-#include <lists/PcTreeView.h>
+#include <sk/source/gui/lists/PcTreeView.h>
 
 namespace kub::skpr::gui {
 

@@ -1,8 +1,8 @@
-#include "PhraseConverterSettingPanel.h"
+#include <sk/source/gui/phrase/PhraseConverterSettingPanel.h>
 
 #include "ui_PhraseConverterSettingPanel.h"
 
-#include <Settings.h>
+#include <sk/source/etc/settings/Settings.h>
 
 namespace kub::skpr::gui {
 

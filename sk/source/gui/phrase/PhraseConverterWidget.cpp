@@ -1,8 +1,8 @@
-#include "PhraseConverterWidget.h"
+#include <sk/source/gui/phrase/PhraseConverterWidget.h>
 
 #include "ui_PhraseConverterWidget.h"
 
-#include <ToolButtonStyle.h>
+#include <sk/source/gui/services/ToolButtonStyle.h>
 
 namespace kub::skpr::gui {
 

@@ -3,9 +3,9 @@
 // The phrase convert page: the standard MIDI files of the data folder beside its phrase files,
 // with the conversion settings below. MIDI files dropped on the phrase list become phrase files.
 
-#include "PhraseFileTreeView.h"
+#include <sk/source/gui/phrase/PhraseFileTreeView.h>
 
-#include <CommandErrorCode.h>
+#include <sk/source/base/CommandErrorCode.h>
 
 #include <QWidget>
 

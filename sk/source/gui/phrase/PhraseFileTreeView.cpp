@@ -1,17 +1,21 @@
-#include "PhraseFileTreeView.h"
+#include <sk/source/gui/phrase/PhraseFileTreeView.h>
 
-#include <CommandResults.h>
-#include <KeyboardCommunicator.h>
-#include <DataCategories.h>
-#include <FileUtil.h>
-#include <MimeData.h>
-#include <Settings.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/files/PcFileJobs.h>
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/file/FileUtil.h>
+#include <sk/source/gui/lists/MimeData.h>
 
 #include <QFileInfo>
 
 namespace kub::skpr::gui {
 
-PhraseFileTreeView::PhraseFileTreeView(QWidget *parent) : PcTreeView(parent) {}
+PhraseFileTreeView::PhraseFileTreeView(QWidget *parent) : PcTreeView(parent)
+{
+    comm::PcFileJobs::install();
+}
 
 QString PhraseFileTreeView::phrasePathFor(const QDir &folder, const QString &midiPath)
 {

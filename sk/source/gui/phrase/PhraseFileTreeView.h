@@ -4,8 +4,8 @@
 // are converted into phrase files, one command each on the heavy queue; other dropped files are
 // copied in as on every PC list.
 
-#include <CommandErrorCode.h>
-#include <lists/PcTreeView.h>
+#include <sk/source/base/CommandErrorCode.h>
+#include <sk/source/gui/lists/PcTreeView.h>
 
 namespace kub::skpr::gui {
 

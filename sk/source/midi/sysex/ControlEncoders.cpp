@@ -1,6 +1,6 @@
-#include "ControlEncoders.h"
+#include <sk/source/midi/sysex/ControlEncoders.h>
 
-#include "SysexFrame.h"
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 namespace kub::skpr::sysex {
 

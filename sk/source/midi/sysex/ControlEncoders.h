@@ -2,7 +2,7 @@
 
 // The bulk session's small control messages.
 
-#include "Encoder.h"
+#include <sk/source/midi/sysex/Encoder.h>
 
 namespace kub::skpr::sysex {
 

@@ -1,4 +1,4 @@
-#include "Crc32.h"
+#include <sk/source/midi/sysex/Crc32.h>
 
 #include <zlib.h>
 

@@ -1,8 +1,8 @@
-#include "Decoder.h"
+#include <sk/source/midi/sysex/Decoder.h>
 
-#include "MsgError.h"
-#include "SysexBits.h"
-#include "SysexFrame.h"
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/midi/sysex/SysexBits.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 namespace kub::skpr::sysex {
 

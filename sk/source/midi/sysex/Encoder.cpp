@@ -1,6 +1,6 @@
-#include "Encoder.h"
+#include <sk/source/midi/sysex/Encoder.h>
 
-#include "SysexFrame.h"
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 namespace kub::skpr::sysex {
 

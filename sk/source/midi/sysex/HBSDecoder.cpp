@@ -1,10 +1,10 @@
-#include "HBSDecoder.h"
+#include <sk/source/midi/sysex/HBSDecoder.h>
 
-#include "Crc32.h"
-#include "MsgError.h"
-#include "Pack7.h"
-#include "SysexBits.h"
-#include "SysexFrame.h"
+#include <sk/source/midi/sysex/Crc32.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/midi/sysex/Pack7.h>
+#include <sk/source/midi/sysex/SysexBits.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 namespace kub::skpr::sysex {
 

@@ -1,9 +1,9 @@
-#include "HBSEncoder.h"
+#include <sk/source/midi/sysex/HBSEncoder.h>
 
-#include "Crc32.h"
-#include "Pack7.h"
-#include "SysexBits.h"
-#include "SysexFrame.h"
+#include <sk/source/midi/sysex/Crc32.h>
+#include <sk/source/midi/sysex/Pack7.h>
+#include <sk/source/midi/sysex/SysexBits.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 namespace kub::skpr::sysex {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Encoder.h"
-#include "MessageFields.h"
+#include <sk/source/midi/sysex/Encoder.h>
+#include <sk/source/midi/sysex/MessageFields.h>
 
 namespace kub::skpr::sysex {
 

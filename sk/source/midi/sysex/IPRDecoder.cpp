@@ -1,7 +1,7 @@
-#include "IPRDecoder.h"
+#include <sk/source/midi/sysex/IPRDecoder.h>
 
-#include "MsgError.h"
-#include "SysexFrame.h"
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 namespace kub::skpr::sysex {
 

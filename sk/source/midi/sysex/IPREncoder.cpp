@@ -1,7 +1,7 @@
-#include "IPREncoder.h"
+#include <sk/source/midi/sysex/IPREncoder.h>
 
-#include "SysexBits.h"
-#include "SysexFrame.h"
+#include <sk/source/midi/sysex/SysexBits.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 namespace kub::skpr::sysex {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterEncoder.h"
+#include <sk/source/midi/sysex/ParameterEncoder.h>
 
 namespace kub::skpr::sysex {
 

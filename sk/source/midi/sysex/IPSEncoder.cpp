@@ -1,7 +1,7 @@
-#include "IPSEncoder.h"
+#include <sk/source/midi/sysex/IPSEncoder.h>
 
-#include "SysexBits.h"
-#include "SysexFrame.h"
+#include <sk/source/midi/sysex/SysexBits.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 namespace kub::skpr::sysex {
 

@@ -1,7 +1,7 @@
-#include "MessageFields.h"
+#include <sk/source/midi/sysex/MessageFields.h>
 
-#include "SysexBits.h"
-#include "SysexFrame.h"
+#include <sk/source/midi/sysex/SysexBits.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 namespace kub::skpr::sysex {
 

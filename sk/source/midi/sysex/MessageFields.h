@@ -3,7 +3,7 @@
 // The field groups that several messages share. Category and memory type go out as one raw
 // byte each, every other number as a 14-bit field.
 
-#include "PsCatalog.h"
+#include <sk/source/ps/PsCatalog.h>
 
 #include <QByteArray>
 

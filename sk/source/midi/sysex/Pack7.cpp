@@ -1,4 +1,4 @@
-#include "Pack7.h"
+#include <sk/source/midi/sysex/Pack7.h>
 
 namespace kub::skpr::sysex {
 

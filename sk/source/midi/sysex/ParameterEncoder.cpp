@@ -1,4 +1,4 @@
-#include "ParameterEncoder.h"
+#include <sk/source/midi/sysex/ParameterEncoder.h>
 
 namespace kub::skpr::sysex {
 

@@ -1,7 +1,7 @@
-#include "SCMDecoder.h"
+#include <sk/source/midi/sysex/SCMDecoder.h>
 
-#include "MsgError.h"
-#include "SysexFrame.h"
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 namespace kub::skpr::sysex {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Decoder.h"
-#include "MessageFields.h"
+#include <sk/source/midi/sysex/Decoder.h>
+#include <sk/source/midi/sysex/MessageFields.h>
 
 namespace kub::skpr::sysex {
 

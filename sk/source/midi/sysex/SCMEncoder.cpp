@@ -1,6 +1,6 @@
-#include "SCMEncoder.h"
+#include <sk/source/midi/sysex/SCMEncoder.h>
 
-#include "SysexFrame.h"
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 namespace kub::skpr::sysex {
 

@@ -2,8 +2,8 @@
 
 // Messages whose body is one area: category, memory type, area number.
 
-#include "Encoder.h"
-#include "MessageFields.h"
+#include <sk/source/midi/sysex/Encoder.h>
+#include <sk/source/midi/sysex/MessageFields.h>
 
 namespace kub::skpr::sysex {
 

@@ -1,6 +1,6 @@
-#include "SysexBits.h"
+#include <sk/source/midi/sysex/SysexBits.h>
 
-#include "MsgError.h"
+#include <sk/source/midi/sysex/MsgError.h>
 
 namespace kub::skpr::sysex {
 

@@ -1,15 +1,15 @@
-#include "AbstractStretchTuneEditorWidget.h"
+#include <ted/gui/editors/envelope/AbstractStretchTuneEditorWidget.h>
 
-#include "KeyNameList.h"
-#include "StretchTuneKeyUnitWidget.h"
+#include <ted/gui/editors/envelope/KeyNameList.h>
+#include <ted/gui/editors/envelope/StretchTuneKeyUnitWidget.h>
 #include "ui_AbstractStretchTuneEditorWidget.h"
 
-#include <CopyAndPasteUndoBufferItem.h>
-#include <EditorPartsMixin.h>
+#include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 
-#include <KeyboardCommunicatorTed.h>
-#include <PsDataContainer.h>
-#include <PsSystemParameters.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsSystemParameters.h>
+#include <ted/data/PsDataContainer.h>
 
 #include <QSignalBlocker>
 #include <QVBoxLayout>

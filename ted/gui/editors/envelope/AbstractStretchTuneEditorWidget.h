@@ -5,7 +5,7 @@
 // the key unit (the curve of all 88 values over a clickable key strip). A subclass names the
 // parameter set: how the fader is pointed at a key and how a key's values are read.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QStringList>
 

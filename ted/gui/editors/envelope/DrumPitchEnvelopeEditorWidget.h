@@ -2,7 +2,7 @@
 
 // The drum page's pitch envelope window, addressed by the selected drum instrument.
 
-#include "EnvelopeEditorWidget.h"
+#include <ted/gui/editors/envelope/EnvelopeEditorWidget.h>
 
 namespace kub::ted::gui {
 

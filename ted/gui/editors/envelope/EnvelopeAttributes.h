@@ -2,7 +2,7 @@
 
 // The attribute maximum of an envelope parameter, read as unsigned as every 32-bit maximum is.
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 namespace kub::ted::gui {
 

@@ -1,11 +1,11 @@
-#include "EnvelopeEditorWidget.h"
+#include <ted/gui/editors/envelope/EnvelopeEditorWidget.h>
 
-#include "EnvelopeAttributes.h"
-#include "EnvelopeStepUnitWidget.h"
-#include "TvaEnvelopeGraph.h"
+#include <ted/gui/editors/envelope/EnvelopeAttributes.h>
+#include <ted/gui/editors/envelope/EnvelopeStepUnitWidget.h>
+#include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 #include "ui_EnvelopeEditorWidget.h"
 
-#include <PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
 
 #include <QWheelEvent>
 

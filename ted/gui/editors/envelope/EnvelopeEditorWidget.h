@@ -5,9 +5,9 @@
 // the envelope graph and one step unit per step. A subclass describes the envelope with
 // constant answers; all behaviour is here.
 
-#include "TvaEnvelopeGraphBase.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeGraphBase.h>
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "EnvelopeStepTiming.h"
+#include <ted/gui/editors/envelope/EnvelopeStepTiming.h>
 
 #include <cmath>
 #include <limits>

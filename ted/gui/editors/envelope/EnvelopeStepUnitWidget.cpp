@@ -1,11 +1,11 @@
-#include "EnvelopeStepUnitWidget.h"
+#include <ted/gui/editors/envelope/EnvelopeStepUnitWidget.h>
 
-#include "EnvelopeAttributes.h"
-#include "EnvelopeEditorWidget.h"
+#include <ted/gui/editors/envelope/EnvelopeAttributes.h>
+#include <ted/gui/editors/envelope/EnvelopeEditorWidget.h>
 #include "ui_EnvelopeStepUnitWidget.h"
 
-#include <PsDataContainer.h>
-#include <SimpleFader.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
 
 namespace kub::ted::gui {
 

@@ -3,7 +3,7 @@
 // One step of a rate/level envelope window: a level fader and a rate fader. The faders show the
 // stored values shifted right by the window's shifts and write their values shifted back.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class EnvelopeStepUnitWidget;

@@ -1,4 +1,4 @@
-#include "KeyNameList.h"
+#include <ted/gui/editors/envelope/KeyNameList.h>
 
 namespace kub::ted::gui {
 

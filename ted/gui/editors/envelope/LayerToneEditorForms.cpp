@@ -1,8 +1,8 @@
-#include "LayerToneEditorForms.h"
+#include <ted/gui/editors/envelope/LayerToneEditorForms.h>
 
-#include "LayerToneEditorWidget.h"
-#include "StretchTuneEditorWidget.h"
-#include "ToneStretchTuneEditorWidget.h"
+#include <ted/gui/editors/envelope/LayerToneEditorWidget.h>
+#include <ted/gui/editors/envelope/StretchTuneEditorWidget.h>
+#include <ted/gui/editors/envelope/ToneStretchTuneEditorWidget.h>
 
 namespace kub::ted::gui {
 

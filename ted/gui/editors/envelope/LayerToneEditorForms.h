@@ -3,7 +3,7 @@
 // The editor windows of the layer-tone and stretch-tune categories: each is the editor form with
 // its category's page as content and nothing of its own.
 
-#include <EditorFormBase.h>
+#include <ted/gui/framework/form/EditorFormBase.h>
 
 namespace kub::ted::gui {
 

@@ -1,15 +1,15 @@
-#include "LayerToneEditorWidget.h"
+#include <ted/gui/editors/envelope/LayerToneEditorWidget.h>
 
-#include "LayerToneOscUnitWidget.h"
-#include "LayerTonePartsSynchronizer.h"
+#include <ted/gui/editors/envelope/LayerToneOscUnitWidget.h>
+#include <ted/gui/editors/envelope/LayerTonePartsSynchronizer.h>
 #include "ui_LayerToneEditorWidget.h"
 
-#include <LayerToneOscUnitWidgetForPublish.h>
+#include <ted/gui/editors/envelope/LayerToneOscUnitWidgetForPublish.h>
 
-#include <KeyboardCommunicatorTed.h>
-#include <LFOWaveSelectWidget.h>
-#include <NoteNames.h>
-#include <PsItemStringTable.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <ted/data/NoteNames.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 // The layer-tone oscillators' level/time envelope windows: amp, filter and pitch.
 
-#include "LevelTimeEnvelopeEditorWidget.h"
+#include <ted/gui/editors/envelope/LevelTimeEnvelopeEditorWidget.h>
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 namespace kub::ted::gui {
 

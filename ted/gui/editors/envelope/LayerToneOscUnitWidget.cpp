@@ -1,16 +1,16 @@
-#include "LayerToneOscUnitWidget.h"
+#include <ted/gui/editors/envelope/LayerToneOscUnitWidget.h>
 
-#include "LayerToneEditorWidget.h"
-#include "LayerToneSplitConversion.h"
+#include <ted/gui/editors/envelope/LayerToneEditorWidget.h>
+#include <ted/gui/editors/envelope/LayerToneSplitConversion.h>
 #include "ui_LayerToneOscUnitWidget.h"
 
-#include <LayerToneEnvGraphWidgetSubs.h>
+#include <ted/gui/editors/envelope/LayerToneEnvGraphWidgetSubs.h>
 
-#include <KeyboardInfo.h>
-#include <PartsSyncButton.h>
-#include <PartsSynchronizer.h>
-#include <PsDataContainer.h>
-#include <PsTemplate.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsTemplate.h>
+#include <ted/gui/framework/page/PartsSyncButton.h>
+#include <ted/gui/framework/page/PartsSynchronizer.h>
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
-#include <PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 
 #include <array>
 

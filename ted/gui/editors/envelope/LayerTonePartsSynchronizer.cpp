@@ -1,4 +1,4 @@
-#include "LayerTonePartsSynchronizer.h"
+#include <ted/gui/editors/envelope/LayerTonePartsSynchronizer.h>
 
 namespace kub::ted::gui {
 

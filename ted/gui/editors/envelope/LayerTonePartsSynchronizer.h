@@ -1,6 +1,6 @@
 #pragma once
 
-#include <PartsSynchronizer.h>
+#include <ted/gui/framework/page/PartsSynchronizer.h>
 
 namespace kub::ted::gui {
 

@@ -1,4 +1,4 @@
-#include "LayerToneSplitConversion.h"
+#include <ted/gui/editors/envelope/LayerToneSplitConversion.h>
 
 #include <QtGlobal>
 

@@ -1,12 +1,12 @@
-#include "LevelTimeEnvelopeEditorWidget.h"
+#include <ted/gui/editors/envelope/LevelTimeEnvelopeEditorWidget.h>
 
-#include "EnvelopeAttributes.h"
-#include "LevelTimeEnvelopeStepUnitWidget.h"
-#include "TvaEnvelopeGraph.h"
-#include "TvaEnvelopeSimpleGraph.h"
+#include <ted/gui/editors/envelope/EnvelopeAttributes.h>
+#include <ted/gui/editors/envelope/LevelTimeEnvelopeStepUnitWidget.h>
+#include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
+#include <ted/gui/editors/envelope/TvaEnvelopeSimpleGraph.h>
 #include "ui_LevelTimeEnvelopeEditorWidget.h"
 
-#include <PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
 
 #include <QHBoxLayout>
 

@@ -4,7 +4,7 @@
 // time faders showing the raw values) and the envelope graph, to which each step's time is
 // handed as a rate. A subclass names the envelope.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QStringList>
 #include <QVector>

@@ -1,9 +1,9 @@
-#include "LevelTimeEnvelopeStepUnitWidget.h"
+#include <ted/gui/editors/envelope/LevelTimeEnvelopeStepUnitWidget.h>
 
-#include "LevelTimeEnvelopeEditorWidget.h"
+#include <ted/gui/editors/envelope/LevelTimeEnvelopeEditorWidget.h>
 #include "ui_LevelTimeEnvelopeStepUnitWidget.h"
 
-#include <SimpleFader.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
 
 namespace kub::ted::gui {
 

@@ -3,7 +3,7 @@
 // One step of a level/time envelope window: a level fader and a time fader on the raw values of
 // [oscillator, step].
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class LevelTimeEnvelopeStepUnitWidget;

@@ -1,10 +1,10 @@
-#include "PitchEnvelopeEditorWidget.h"
+#include <ted/gui/editors/envelope/PitchEnvelopeEditorWidget.h>
 
-#include "PitchEnvelopeGraph.h"
-#include "PitchEnvelopeStepUnitWidget.h"
+#include <ted/gui/editors/envelope/PitchEnvelopeGraph.h>
+#include <ted/gui/editors/envelope/PitchEnvelopeStepUnitWidget.h>
 #include "ui_PitchEnvelopeEditorWidget.h"
 
-#include <PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
 
 #include <QHBoxLayout>
 

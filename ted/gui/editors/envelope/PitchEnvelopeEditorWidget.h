@@ -4,7 +4,7 @@
 // (semitone) and a fine fader, drawn on a graph of its own with the attack level held as an
 // extra segment. A subclass names the category and parameters.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class PitchEnvelopeEditorWidget;

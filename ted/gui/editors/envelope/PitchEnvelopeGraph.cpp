@@ -1,7 +1,7 @@
-#include "PitchEnvelopeGraph.h"
+#include <ted/gui/editors/envelope/PitchEnvelopeGraph.h>
 
-#include "EnvelopeAttributes.h"
-#include "PitchEnvelopeEditorWidget.h"
+#include <ted/gui/editors/envelope/EnvelopeAttributes.h>
+#include <ted/gui/editors/envelope/PitchEnvelopeEditorWidget.h>
 
 #include <QPainter>
 

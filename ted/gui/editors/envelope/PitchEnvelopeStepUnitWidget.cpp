@@ -1,9 +1,9 @@
-#include "PitchEnvelopeStepUnitWidget.h"
+#include <ted/gui/editors/envelope/PitchEnvelopeStepUnitWidget.h>
 
-#include "PitchEnvelopeEditorWidget.h"
+#include <ted/gui/editors/envelope/PitchEnvelopeEditorWidget.h>
 #include "ui_PitchEnvelopeStepUnitWidget.h"
 
-#include <SimpleFader.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
 
 namespace kub::ted::gui {
 

@@ -4,8 +4,8 @@
 // and a fine fader (1/128 semitone, shown -128..+127), both bound to the one level element, and
 // the rate fader. Either level fader writes the joined level.
 
-#include <EditorWidgetBase.h>
-#include <PitchLevelConverter.h>
+#include <ted/gui/framework/converters/PitchLevelConverter.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class PitchEnvelopeStepUnitWidget;

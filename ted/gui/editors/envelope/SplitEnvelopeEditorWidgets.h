@@ -3,8 +3,8 @@
 // The split page's envelope windows: the rate/level windows (four envelopes per set, levels shifted to the
 // faders, rates up to 1023) and the pitch window.
 
-#include "EnvelopeEditorWidget.h"
-#include "PitchEnvelopeEditorWidget.h"
+#include <ted/gui/editors/envelope/EnvelopeEditorWidget.h>
+#include <ted/gui/editors/envelope/PitchEnvelopeEditorWidget.h>
 
 namespace kub::ted::gui {
 

@@ -1,9 +1,9 @@
-#include "StretchTuneEditorWidget.h"
+#include <ted/gui/editors/envelope/StretchTuneEditorWidget.h>
 
-#include "StretchTuneLayerSplitWidget.h"
+#include <ted/gui/editors/envelope/StretchTuneLayerSplitWidget.h>
 #include "ui_AbstractStretchTuneEditorWidget.h"
 
-#include <PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
 
 
 namespace kub::ted::gui {

@@ -3,7 +3,7 @@
 // The StretchTune page: the key tunes of two layers, each in four velocity splits. The layer/split
 // unit chooses the pair the fader edits ("1 and 2" edits both layers at once) and copies curves.
 
-#include "AbstractStretchTuneEditorWidget.h"
+#include <ted/gui/editors/envelope/AbstractStretchTuneEditorWidget.h>
 
 namespace kub::ted::gui {
 

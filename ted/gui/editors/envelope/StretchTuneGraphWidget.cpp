@@ -1,8 +1,8 @@
-#include "StretchTuneGraphWidget.h"
+#include <ted/gui/editors/envelope/StretchTuneGraphWidget.h>
 
-#include "AbstractStretchTuneEditorWidget.h"
-#include "StretchTuneKeyUnitWidget.h"
-#include "StretchTuneKeyWidget.h"
+#include <ted/gui/editors/envelope/AbstractStretchTuneEditorWidget.h>
+#include <ted/gui/editors/envelope/StretchTuneKeyUnitWidget.h>
+#include <ted/gui/editors/envelope/StretchTuneKeyWidget.h>
 
 #include <QPainter>
 

@@ -5,7 +5,7 @@
 // (gray) under it on the StretchTune page, a dotted line under every key and a red marker on the
 // selected key. It keeps no values: every paint reads them through the key unit.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace kub::ted::gui {
 

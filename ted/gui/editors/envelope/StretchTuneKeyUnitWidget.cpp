@@ -1,8 +1,8 @@
-#include "StretchTuneKeyUnitWidget.h"
+#include <ted/gui/editors/envelope/StretchTuneKeyUnitWidget.h>
 
-#include "AbstractStretchTuneEditorWidget.h"
-#include "StretchTuneGraphWidget.h"
-#include "StretchTuneKeyWidget.h"
+#include <ted/gui/editors/envelope/AbstractStretchTuneEditorWidget.h>
+#include <ted/gui/editors/envelope/StretchTuneGraphWidget.h>
+#include <ted/gui/editors/envelope/StretchTuneKeyWidget.h>
 #include "ui_StretchTuneKeyUnitWidget.h"
 
 namespace kub::ted::gui {

@@ -3,7 +3,7 @@
 // The working area of the stretch-tune pages: the curve graph above the key strip. Its two
 // children reach the page through it.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class StretchTuneKeyUnitWidget;

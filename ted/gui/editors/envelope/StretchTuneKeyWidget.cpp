@@ -1,6 +1,6 @@
-#include "StretchTuneKeyWidget.h"
+#include <ted/gui/editors/envelope/StretchTuneKeyWidget.h>
 
-#include "StretchTuneKeyUnitWidget.h"
+#include <ted/gui/editors/envelope/StretchTuneKeyUnitWidget.h>
 
 namespace kub::ted::gui {
 

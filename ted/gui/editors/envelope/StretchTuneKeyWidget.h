@@ -3,7 +3,7 @@
 // The stretch-tune pages' strip of 88 piano keys: a click selects the key on the page and
 // highlights it here. A key chosen with the page's key selector moves the graph's marker only.
 
-#include <KeyboadWidget.h>
+#include <ted/gui/editors/zone/KeyboadWidget.h>
 
 namespace kub::ted::gui {
 

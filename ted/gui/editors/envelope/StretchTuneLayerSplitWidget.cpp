@@ -1,9 +1,9 @@
-#include "StretchTuneLayerSplitWidget.h"
+#include <ted/gui/editors/envelope/StretchTuneLayerSplitWidget.h>
 
-#include "StretchTuneEditorWidget.h"
+#include <ted/gui/editors/envelope/StretchTuneEditorWidget.h>
 #include "ui_StretchTuneLayerSplitWidget.h"
 
-#include <PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
 
 namespace kub::ted::gui {
 

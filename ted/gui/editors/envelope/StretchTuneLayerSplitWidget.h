@@ -4,7 +4,7 @@
 // edits, and copies the 88 key tunes of one layer/split pair to all others or to one other pair.
 // Copies are sent value by value and enter no undo entry.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class StretchTuneLayerSplitWidget;

@@ -3,7 +3,7 @@
 // The tone page's envelope windows, key-on and key-off: offsets around a middle value, one
 // envelope per set, no loop step.
 
-#include "EnvelopeEditorWidget.h"
+#include <ted/gui/editors/envelope/EnvelopeEditorWidget.h>
 
 namespace kub::ted::gui {
 

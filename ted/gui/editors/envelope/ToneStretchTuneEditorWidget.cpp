@@ -1,8 +1,8 @@
-#include "ToneStretchTuneEditorWidget.h"
+#include <ted/gui/editors/envelope/ToneStretchTuneEditorWidget.h>
 
 #include "ui_AbstractStretchTuneEditorWidget.h"
 
-#include <PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
 
 namespace kub::ted::gui {
 

@@ -2,7 +2,7 @@
 
 // The ToneStretchTune page: one key tune per key, without block numbers.
 
-#include "AbstractStretchTuneEditorWidget.h"
+#include <ted/gui/editors/envelope/AbstractStretchTuneEditorWidget.h>
 
 namespace kub::ted::gui {
 

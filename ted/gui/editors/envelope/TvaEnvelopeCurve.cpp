@@ -1,6 +1,6 @@
-#include "TvaEnvelopeCurve.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeCurve.h>
 
-#include "TvaEnvelopeGraphBase.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeGraphBase.h>
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "TvaEnvelopeGraph.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 
 #include "ui_TvaEnvelopeGraph.h"
 

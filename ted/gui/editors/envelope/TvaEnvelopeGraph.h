@@ -3,7 +3,7 @@
 // The envelope graph the envelope windows and graph pages create: it keeps what its owner hands
 // over and lets its child "main" paint it.
 
-#include "TvaEnvelopeGraphBase.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeGraphBase.h>
 
 namespace Ui {
 class TvaEnvelopeGraph;

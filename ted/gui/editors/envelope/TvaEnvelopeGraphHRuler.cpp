@@ -1,6 +1,6 @@
-#include "TvaEnvelopeGraphHRuler.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeGraphHRuler.h>
 
-#include "TvaEnvelopeGraph.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 
 #include <QPainter>
 #include <QTextOption>

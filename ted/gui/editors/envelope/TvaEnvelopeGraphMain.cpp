@@ -1,7 +1,7 @@
-#include "TvaEnvelopeGraphMain.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeGraphMain.h>
 
-#include "TvaEnvelopeCurve.h"
-#include "TvaEnvelopeGraph.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeCurve.h>
+#include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 
 #include <QPainter>
 

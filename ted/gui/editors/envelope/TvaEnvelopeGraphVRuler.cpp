@@ -1,6 +1,6 @@
-#include "TvaEnvelopeGraphVRuler.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeGraphVRuler.h>
 
-#include "TvaEnvelopeGraph.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "TvaEnvelopeSimpleGraph.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeSimpleGraph.h>
 
-#include "TvaEnvelopeCurve.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeCurve.h>
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 // A self-painting envelope graph of fixed layout: five step widths, level 12287 at the top and a
 // hold before step 3. Abstract: a subclass says what to do with a hold step.
 
-#include "TvaEnvelopeGraphBase.h"
+#include <ted/gui/editors/envelope/TvaEnvelopeGraphBase.h>
 
 namespace kub::ted::gui {
 

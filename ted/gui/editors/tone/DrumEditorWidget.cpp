@@ -1,13 +1,13 @@
-#include "DrumEditorWidget.h"
+#include <ted/gui/editors/tone/DrumEditorWidget.h>
 #include "ui_DrumEditorWidget.h"
 
-#include <DrumPitchEnvelopeEditorWidget.h>
-#include <KeyCentConverter.h>
-#include <LFOWaveSelectWidget.h>
+#include <ted/gui/editors/envelope/DrumPitchEnvelopeEditorWidget.h>
+#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
+#include <ted/gui/framework/converters/KeyCentConverter.h>
 
-#include <NoteNames.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
+#include <ted/data/NoteNames.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
 
 #include <QHBoxLayout>
 

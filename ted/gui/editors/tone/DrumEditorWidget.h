@@ -5,7 +5,7 @@
 // envelope window at that key's blocks. The key-and-cent pitch of the key is shown on a key fader
 // and a cent fader.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class DrumEditorWidget;

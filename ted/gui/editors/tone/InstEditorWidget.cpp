@@ -1,13 +1,13 @@
-#include "InstEditorWidget.h"
+#include <ted/gui/editors/tone/InstEditorWidget.h>
 #include "ui_InstEditorWidget.h"
 
-#include "ResonanceConverter.h"
+#include <ted/gui/editors/tone/ResonanceConverter.h>
 
-#include <InstEnvelopeEditorWidgets.h>
-#include <KeyCentConverter.h>
+#include <ted/gui/editors/envelope/InstEnvelopeEditorWidgets.h>
+#include <ted/gui/framework/converters/KeyCentConverter.h>
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
 
 namespace kub::ted::gui {
 

@@ -4,7 +4,7 @@
 // envelopes are edited in separate windows the page owns, whose buttons only show them. The
 // key-and-cent pitch is shown on a key fader and a cent fader, the resonance in its upper 7 bits.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class InstEditorWidget;

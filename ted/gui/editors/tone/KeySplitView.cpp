@@ -1,4 +1,4 @@
-#include "KeySplitView.h"
+#include <ted/gui/editors/tone/KeySplitView.h>
 
 #include <QPainter>
 #include <QRegion>

@@ -1,10 +1,10 @@
-#include "MelodyEditorWidget.h"
+#include <ted/gui/editors/tone/MelodyEditorWidget.h>
 
-#include "MelodySplitUnitWidget.h"
+#include <ted/gui/editors/tone/MelodySplitUnitWidget.h>
 #include "ui_MelodyEditorWidget.h"
 
-#include <LFOWaveSelectWidget.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

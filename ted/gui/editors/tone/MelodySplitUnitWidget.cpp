@@ -1,6 +1,6 @@
-#include "MelodySplitUnitWidget.h"
+#include <ted/gui/editors/tone/MelodySplitUnitWidget.h>
 
-#include "MelodyEditorWidget.h"
+#include <ted/gui/editors/tone/MelodyEditorWidget.h>
 #include "ui_MelodySplitUnitWidget.h"
 
 namespace kub::ted::gui {

@@ -1,10 +1,10 @@
-#include "PianoEditorWidget.h"
+#include <ted/gui/editors/tone/PianoEditorWidget.h>
 
-#include "PianoLayerWidget.h"
+#include <ted/gui/editors/tone/PianoLayerWidget.h>
 #include "ui_PianoEditorWidget.h"
 
-#include <LFOWaveSelectWidget.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 
 #include <QScrollBar>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
-#include "PianoLayerWidget.h"
+#include <ted/gui/editors/tone/PianoLayerWidget.h>
 
-#include "PianoSplitWidget.h"
+#include <ted/gui/editors/tone/PianoSplitWidget.h>
 #include "ui_PianoLayerWidget.h"
 
-#include <NoteNames.h>
-#include <PsItemStringTable.h>
+#include <ted/data/NoteNames.h>
+#include <ted/data/PsItemStringTable.h>
 
 #include <QHBoxLayout>
 

@@ -1,8 +1,8 @@
-#include "PianoSplitWidget.h"
+#include <ted/gui/editors/tone/PianoSplitWidget.h>
 
 #include "ui_PianoSplitWidget.h"
 
-#include <PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
 
 namespace kub::ted::gui {
 

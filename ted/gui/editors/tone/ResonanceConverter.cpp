@@ -1,6 +1,6 @@
-#include "ResonanceConverter.h"
+#include <ted/gui/editors/tone/ResonanceConverter.h>
 
-#include <SimpleFader.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
 
 namespace kub::ted::gui {
 

@@ -1,15 +1,15 @@
-#include "SplitEditorWidget.h"
+#include <ted/gui/editors/tone/SplitEditorWidget.h>
 #include "ui_SplitEditorWidget.h"
 
-#include "ResonanceConverter.h"
-#include "WaveSplitEditorWidget.h"
+#include <ted/gui/editors/tone/ResonanceConverter.h>
+#include <ted/gui/editors/tone/WaveSplitEditorWidget.h>
 
-#include <CentConverter.h>
-#include <KeyCentConverter.h>
-#include <SplitEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/SplitEnvelopeEditorWidgets.h>
+#include <ted/gui/framework/converters/CentConverter.h>
+#include <ted/gui/framework/converters/KeyCentConverter.h>
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
 
 namespace kub::ted::gui {
 

@@ -5,7 +5,7 @@
 // disabled while its window is open. The fine pitch shows the stored cent itself, the resonance
 // its upper 7 bits.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class SplitEditorWidget;

@@ -1,4 +1,4 @@
-#include "ToneDspEditorWidget.h"
+#include <ted/gui/editors/tone/ToneDspEditorWidget.h>
 
 #include <QVBoxLayout>
 

@@ -4,7 +4,7 @@
 // page's container. For now it is an empty page of the Tone category: the tone pages open and
 // close it, and it reports its closing through closed(bool) like every editor window.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace kub::ted::gui {
 

@@ -1,11 +1,11 @@
-#include "ToneEditorForms.h"
+#include <ted/gui/editors/tone/ToneEditorForms.h>
 
-#include "DrumEditorWidget.h"
-#include "InstEditorWidget.h"
-#include "MelodyEditorWidget.h"
-#include "PianoEditorWidget.h"
-#include "SplitEditorWidget.h"
-#include "ToneEditorWidget.h"
+#include <ted/gui/editors/tone/DrumEditorWidget.h>
+#include <ted/gui/editors/tone/InstEditorWidget.h>
+#include <ted/gui/editors/tone/MelodyEditorWidget.h>
+#include <ted/gui/editors/tone/PianoEditorWidget.h>
+#include <ted/gui/editors/tone/SplitEditorWidget.h>
+#include <ted/gui/editors/tone/ToneEditorWidget.h>
 
 namespace kub::ted::gui {
 

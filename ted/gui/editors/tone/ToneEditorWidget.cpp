@@ -1,15 +1,15 @@
-#include "ToneEditorWidget.h"
+#include <ted/gui/editors/tone/ToneEditorWidget.h>
 
-#include "ToneEditorWidgetSub.h"
-#include "ToneParameterNameDelegate.h"
+#include <ted/gui/editors/tone/ToneEditorWidgetSub.h>
+#include <ted/gui/editors/tone/ToneParameterNameDelegate.h>
 #include "ui_ToneEditorWidget.h"
 
-#include <ToneEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/ToneEnvelopeEditorWidgets.h>
 
-#include <EditorSettings.h>
-#include <KeyboardCommunicatorTed.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
 
 #include <QLayout>
 

@@ -6,7 +6,7 @@
 // Tone value the container sends is sent once more to the instrument's Work memory; every full
 // reload assigns the tone to the chosen part of the Work stage setting so that the part plays it.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class ToneEditorWidget;

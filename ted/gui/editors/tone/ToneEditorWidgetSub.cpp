@@ -1,10 +1,10 @@
-#include "ToneEditorWidgetSub.h"
+#include <ted/gui/editors/tone/ToneEditorWidgetSub.h>
 
-#include "ToneDspEditorWidget.h"
+#include <ted/gui/editors/tone/ToneDspEditorWidget.h>
 #include "ui_ToneEditorWidgetSub.h"
 
-#include <LFOWaveSelectWidget.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 
 #include <QLayout>
 

@@ -6,7 +6,7 @@
 // the button that opens the DSP window. The envelope knobs and graph places of its form stay
 // unbound: the tone page's envelope windows edit those offsets.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class ToneEditorWidgetSub;

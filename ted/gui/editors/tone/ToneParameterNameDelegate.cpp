@@ -1,7 +1,7 @@
-#include "ToneParameterNameDelegate.h"
+#include <ted/gui/editors/tone/ToneParameterNameDelegate.h>
 
-#include <EditorSettings.h>
-#include <PsDataContainer.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsDataContainer.h>
 
 namespace kub::ted::gui {
 

@@ -6,7 +6,7 @@
 // category that the type stored in the same container names. The item-name table asks update()
 // before every conversion, so each conversion follows the type stored in that container.
 
-#include <PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
 
 #include <QHash>
 #include <QList>

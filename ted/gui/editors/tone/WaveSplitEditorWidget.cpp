@@ -1,10 +1,10 @@
-#include "WaveSplitEditorWidget.h"
+#include <ted/gui/editors/tone/WaveSplitEditorWidget.h>
 
-#include "WaveSplitUnitWidget.h"
+#include <ted/gui/editors/tone/WaveSplitUnitWidget.h>
 #include "ui_WaveSplitEditorWidget.h"
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
 
 #include <QHBoxLayout>
 #include <QMutex>

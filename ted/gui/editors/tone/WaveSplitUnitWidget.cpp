@@ -1,8 +1,8 @@
-#include "WaveSplitUnitWidget.h"
+#include <ted/gui/editors/tone/WaveSplitUnitWidget.h>
 
 #include "ui_WaveSplitUnitWidget.h"
 
-#include <PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
 
 namespace kub::ted::gui {
 

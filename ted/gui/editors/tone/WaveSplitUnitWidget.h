@@ -1,6 +1,6 @@
 #pragma once
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class WaveSplitUnitWidget;

@@ -1,4 +1,4 @@
-#include "KeyboadWidget.h"
+#include <ted/gui/editors/zone/KeyboadWidget.h>
 
 #include "ui_KeyboadWidget.h"
 

@@ -7,7 +7,7 @@
 // their category, set the geometry in their constructor (before setupEditor derives the white-key
 // count from the type) and may paint over the base's picture. GUI thread only.
 
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 namespace Ui {
 class KeyboadWidget;

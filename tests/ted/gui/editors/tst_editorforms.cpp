@@ -2,15 +2,15 @@
 // page in the content area, its settings under the category's keys and its files under the
 // category's extension.
 
-#include "../framework/FormFixture.h"
+#include <tests/ted/gui/framework/FormFixture.h>
 
-#include <LayerToneEditorForms.h>
-#include <ToneEditorForms.h>
+#include <ted/gui/editors/envelope/LayerToneEditorForms.h>
+#include <ted/gui/editors/tone/ToneEditorForms.h>
 
-#include <EditorWidgetBase.h>
-#include <KeyboardCommunicator.h>
-#include <PsItemStringTable.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QTest>
 #include <QTreeWidget>

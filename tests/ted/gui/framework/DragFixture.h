@@ -4,14 +4,14 @@
 // Tone page whose parts the test adds, and a Patch page of two linked units, each with a slider
 // on its part's volume and a dial on its part's pan.
 
-#include "EditorFixture.h"
-#include "../../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
+#include <tests/ted/gui/framework/EditorFixture.h>
 
-#include <EditorPartsDial2.h>
-#include <EditorPartsSlider.h>
-#include <EditorPartsUndoBufferItem.h>
-#include <PartsSynchronizer.h>
-#include <UndoBuffer.h>
+#include <ted/gui/framework/controls/EditorPartsDial2.h>
+#include <ted/gui/framework/controls/EditorPartsSlider.h>
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <QHBoxLayout>
 

@@ -4,12 +4,12 @@
 // report every change of their value, also one made by setValue; the combo box throws a text it
 // cannot show.
 
-#include <EditorPartsCheckBox.h>
-#include <EditorPartsComboBox.h>
-#include <EditorPartsMixin.h>
-#include <EditorWidgetBase.h>
-#include <UndoBuffer.h>
-#include <PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/gui/framework/controls/EditorPartsCheckBox.h>
+#include <ted/gui/framework/controls/EditorPartsComboBox.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <QHash>
 #include <QStringList>

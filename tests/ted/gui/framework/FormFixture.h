@@ -4,10 +4,10 @@
 // pointing into it, set and list files written there, and the form's questions answered by
 // script (file names, new names, the modal dialogs), recorded in order.
 
-#include <EditorFormDialogs.h>
-#include <EditorSettings.h>
-#include <PsDataContainer.h>
-#include <PsListFile.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsListFile.h>
+#include <ted/gui/framework/form/EditorFormDialogs.h>
 
 #include <QDialog>
 #include <QDir>

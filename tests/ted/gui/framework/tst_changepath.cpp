@@ -2,16 +2,16 @@
 // undo history, on the fixture page against the simulated instrument; the "Default" action; the
 // recording half of the undo history; the bulk-dump question; faults kept inside the page.
 
-#include "EditorFixture.h"
-#include "../../../ParameterWrites.h"
-#include "../../../SilenceAfter.h"
+#include <tests/support/ParameterWrites.h>
+#include <tests/support/SilenceAfter.h>
+#include <tests/ted/gui/framework/EditorFixture.h>
 
-#include <ActionWithEditorParts.h>
-#include <EditorPartsUndoBufferItem.h>
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
-#include <UndoBuffer.h>
-#include <UndoBufferItem.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <ted/gui/framework/page/ActionWithEditorParts.h>
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/framework/undo/UndoBufferItem.h>
 
 #include <QSignalSpy>
 #include <QTest>

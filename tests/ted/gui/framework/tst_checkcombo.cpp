@@ -3,17 +3,17 @@
 // order, and both controls bound to Tone parameters on a page: what a click sends to the
 // simulated instrument and what a reload does with a text a combo box cannot show.
 
-#include "../../../ParameterWrites.h"
-#include "EditorFixture.h"
+#include <tests/support/ParameterWrites.h>
+#include <tests/ted/gui/framework/EditorFixture.h>
 
-#include <EditorPartsCheckBox.h>
-#include <EditorPartsComboBox.h>
-#include <EditorWidgetBase.h>
+#include <ted/gui/framework/controls/EditorPartsCheckBox.h>
+#include <ted/gui/framework/controls/EditorPartsComboBox.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
-#include <KeyboardCommunicator.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
 
 #include <QLineEdit>
 #include <QSignalSpy>

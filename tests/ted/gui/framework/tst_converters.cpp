@@ -2,10 +2,10 @@
 // rather than wrapped), the cent offset, the pitch level's coarse and fine halves and the fine-tune
 // tables, each against its table of values and, where the stored range is small, every value.
 
-#include <CentConverter.h>
-#include <FineTune.h>
-#include <KeyCentConverter.h>
-#include <PitchLevelConverter.h>
+#include <ted/gui/framework/converters/CentConverter.h>
+#include <ted/gui/framework/converters/FineTune.h>
+#include <ted/gui/framework/converters/KeyCentConverter.h>
+#include <ted/gui/framework/converters/PitchLevelConverter.h>
 
 #include <QTest>
 

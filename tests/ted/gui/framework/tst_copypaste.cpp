@@ -2,15 +2,15 @@
 // entry), group pastes recorded as one entry, the one shared text-less context action, and units
 // pasting what a sibling copied.
 
-#include "LinkedUnitsPage.h"
+#include <tests/support/LinkedUnitsPage.h>
 
-#include "../../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
 
-#include <CopyAndPasteUndoBufferItem.h>
-#include <UndoBuffer.h>
+#include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,15 +1,15 @@
 // The C-source export: whole sources and group headers compared with stored files, the
 // declarations per const mode, the firmware's fixed values, and where an editor form writes.
 
-#include "../../../TestFiles.h"
+#include <tests/support/TestFiles.h>
 
-#include <EditorSettings.h>
-#include <ExtTblEditorWidget.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsListFile.h>
-#include <PsSourceData.h>
-#include <PsSourceOutput.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsListFile.h>
+#include <ted/gui/framework/form/ExtTblEditorWidget.h>
+#include <ted/gui/framework/form/PsSourceData.h>
+#include <ted/gui/framework/form/PsSourceOutput.h>
 
 #include <QBuffer>
 #include <QDir>

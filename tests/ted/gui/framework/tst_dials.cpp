@@ -3,15 +3,15 @@
 // it, the hide timer after wheel turns, "Show Input Box", the view mode), the master tuning in
 // hertz, and a whole drag as one undo entry against the simulated instrument.
 
-#include "DragFixture.h"
+#include <tests/ted/gui/framework/DragFixture.h>
 
-#include <MasterTuneDial.h>
-#include <SimpleFaderLineEdit.h>
+#include <ted/gui/framework/controls/MasterTuneDial.h>
+#include <ted/gui/framework/widgets/SimpleFaderLineEdit.h>
 
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
-#include "SendWheel.h"
+#include <tests/ted/gui/framework/SendWheel.h>
 
 #include <QAction>
 #include <QElapsedTimer>

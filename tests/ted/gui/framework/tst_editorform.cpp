@@ -2,23 +2,23 @@
 // list file, linked entries and the unsaved buffer, the file operations, closing, the menus,
 // the transfers and the exports. Boxes and dialogs are answered by script.
 
-#include "EditorFixture.h"
-#include "FormFixture.h"
-#include "../../../gui/ScriptedPresenter.h"
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/ted/gui/framework/EditorFixture.h>
+#include <tests/ted/gui/framework/FormFixture.h>
 
-#include <AbstractCommand.h>
-#include <BulkDumpCommand.h>
-#include <EditorFormBase.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <PsDataContainerImage.h>
-#include <PsItemStringTable.h>
-#include <PsListTreeWidget.h>
-#include <PsSelectionDialog.h>
-#include <PsTemplate.h>
-#include <PsWholeSet.h>
-#include <SimulatedInstrument.h>
-#include <UnsavedFileCheckForm.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/AbstractCommand.h>
+#include <sk/source/comm/BulkDumpCommand.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <ted/data/PsDataContainerImage.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsTemplate.h>
+#include <ted/data/PsWholeSet.h>
+#include <ted/gui/framework/form/EditorFormBase.h>
+#include <ted/gui/framework/form/PsListTreeWidget.h>
+#include <ted/gui/framework/form/PsSelectionDialog.h>
+#include <ted/gui/framework/windows/UnsavedFileCheckForm.h>
 
 #include <QAction>
 #include <QCheckBox>

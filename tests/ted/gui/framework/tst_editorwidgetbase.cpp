@@ -2,13 +2,13 @@
 // instrument: registration, reloads and their lock, failed values, item lists, adoption,
 // propagation, the wheel inside a scroll area, unit stepping, the parts' menus and bindings.
 
-#include "EditorFixture.h"
-#include "../../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
+#include <tests/ted/gui/framework/EditorFixture.h>
 
-#include <ActionWithEditorParts.h>
-#include <KeyboardCommunicator.h>
-#include <PsItemStringTable.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/page/ActionWithEditorParts.h>
 
 #include <QApplication>
 #include <QLabel>

@@ -3,17 +3,17 @@
 // and parameter-text set operations, the steps linked faders take, the DSP fader's 20-bit word,
 // and a fader on a page whose change reaches the container and the simulated instrument.
 
-#include "EditorFixture.h"
-#include "../../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
+#include <tests/ted/gui/framework/EditorFixture.h>
 
-#include <DspLongParameterFader.h>
-#include <MouseTracker.h>
-#include <SimpleFader.h>
-#include <SimpleFaderLineEdit.h>
-#include <UndoBuffer.h>
+#include <ted/gui/framework/controls/DspLongParameterFader.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/framework/widgets/MouseTracker.h>
+#include <ted/gui/framework/widgets/SimpleFaderLineEdit.h>
 
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

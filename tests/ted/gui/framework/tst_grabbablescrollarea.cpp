@@ -1,5 +1,5 @@
-#include "EditorPartsIlluminatedSwitchButton.h"
-#include "GrabbableScrollArea.h"
+#include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
+#include <ted/gui/framework/controls/GrabbableScrollArea.h>
 
 #include <QContextMenuEvent>
 #include <QCursor>

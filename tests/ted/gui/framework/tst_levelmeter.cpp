@@ -1,4 +1,4 @@
-#include "LevelMeter.h"
+#include <ted/gui/framework/widgets/LevelMeter.h>
 
 #include <QImage>
 #include <QSignalSpy>

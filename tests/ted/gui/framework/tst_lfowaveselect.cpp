@@ -3,18 +3,18 @@
 // what shows when it cannot be), that 15 stays stored, that other categories never read, and
 // the wave pictures through list reloads.
 
-#include "EditorFixture.h"
-#include "../../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
+#include <tests/ted/gui/framework/EditorFixture.h>
 
-#include <LFOWaveSelectWidget.h>
-#include <LookupComboBox.h>
-#include <PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
+#include <ted/gui/framework/controls/LookupComboBox.h>
 
-#include <AbstractCommand.h>
-#include <IPRDecoder.h>
-#include <KeyboardCommunicator.h>
-#include <MsgError.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/AbstractCommand.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
 
 #include <QSignalSpy>
 #include <QTest>

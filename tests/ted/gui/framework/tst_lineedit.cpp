@@ -3,17 +3,17 @@
 // which only the last is recorded, with the whole previous name as its old value; padding, cuts
 // on focus changes, the instrument's character set and Latin-1 codes; the hidden holder.
 
-#include "EditorFixture.h"
+#include <tests/ted/gui/framework/EditorFixture.h>
 
-#include <DataNameLineEdit.h>
-#include <EditorPartsHidden.h>
-#include <EditorPartsLineEdit.h>
-#include <EditorPartsUndoBufferItem.h>
-#include <UndoBuffer.h>
+#include <ted/gui/framework/controls/DataNameLineEdit.h>
+#include <ted/gui/framework/controls/EditorPartsHidden.h>
+#include <ted/gui/framework/controls/EditorPartsLineEdit.h>
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
-#include <KeyboardCommunicator.h>
-#include "../../../ParameterWrites.h"
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <tests/support/ParameterWrites.h>
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -3,17 +3,17 @@
 // registration, the tone groups of the tone-number box, the numbered name list and the plain
 // completing box.
 
-#include "EditorFixture.h"
+#include <tests/ted/gui/framework/EditorFixture.h>
 
-#include <LookupComboBox.h>
-#include <ObsoleteLookupComboBox.h>
-#include <PsItemStringTable.h>
-#include <PsListComboBox.h>
-#include <PsLookupComboBox.h>
-#include <ToneNumComboBox.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/LookupComboBox.h>
+#include <ted/gui/framework/controls/ObsoleteLookupComboBox.h>
+#include <ted/gui/framework/controls/PsListComboBox.h>
+#include <ted/gui/framework/controls/PsLookupComboBox.h>
+#include <ted/gui/framework/controls/ToneNumComboBox.h>
 
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
 #include <QAbstractItemView>
 #include <QApplication>

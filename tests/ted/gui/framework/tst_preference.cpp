@@ -1,12 +1,12 @@
 // The parameter editors' preference dialog: port boxes from the device handler, the stored
 // choices shown again, and OK storing them and opening the ports with the thru switch.
 
-#include <DeviceHandler.h>
-#include <EditorSettings.h>
-#include <KeyboardCommunicatorTed.h>
-#include <PreferenceDialog.h>
-#include <PsDataContainer.h>
-#include <VirtualMidiDevice.h>
+#include <platform/winmm/VirtualMidiDevice.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/gui/framework/windows/PreferenceDialog.h>
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,20 +3,20 @@
 // path, values and texts; and both bound to real parameters of a page against the simulated
 // instrument, one parameter message per report.
 
-#include "EditorFixture.h"
-#include "SendWheel.h"
+#include <tests/ted/gui/framework/EditorFixture.h>
+#include <tests/ted/gui/framework/SendWheel.h>
 
-#include <EditorPartsMenu.h>
-#include <EditorPartsMenuButton.h>
-#include <EditorPartsRadioGroup.h>
-#include <EditorPartsUndoBufferItem.h>
-#include <PsItemStringTable.h>
-#include <RadioGroup.h>
-#include <UndoBuffer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/EditorPartsMenu.h>
+#include <ted/gui/framework/controls/EditorPartsMenuButton.h>
+#include <ted/gui/framework/controls/EditorPartsRadioGroup.h>
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/framework/widgets/RadioGroup.h>
 
-#include <KeyboardCommunicator.h>
-#include "../../../ParameterWrites.h"
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <tests/support/ParameterWrites.h>
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
 // The area selection dialog and the parameter-set file list of the editor forms.
 
-#include <PsListTreeWidget.h>
-#include <PsSelectionDialog.h>
-#include <SimpleFader.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/form/PsListTreeWidget.h>
+#include <ted/gui/framework/form/PsSelectionDialog.h>
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -3,12 +3,12 @@
 // writes and sends every step, records the drag at the release only when something changed),
 // partners of a held part answering unsettled, and no capture outliving its drag.
 
-#include "DragFixture.h"
+#include <tests/ted/gui/framework/DragFixture.h>
 
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
-#include "SendWheel.h"
+#include <tests/ted/gui/framework/SendWheel.h>
 
 #include <QSignalSpy>
 #include <QTest>

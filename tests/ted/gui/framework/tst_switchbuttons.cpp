@@ -1,10 +1,10 @@
-#include "../../../ParameterWrites.h"
-#include "EditorFixture.h"
-#include "EditorPartsIlluminatedSwitchButton.h"
-#include "EditorPartsSwitchButton.h"
-#include "IlluminatedSwitchButton.h"
-#include "StandardGuiSwitchButton.h"
-#include "SwitchButton.h"
+#include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
+#include <ted/gui/framework/controls/EditorPartsSwitchButton.h>
+#include <ted/gui/framework/widgets/IlluminatedSwitchButton.h>
+#include <ted/gui/framework/widgets/StandardGuiSwitchButton.h>
+#include <ted/gui/framework/widgets/SwitchButton.h>
+#include <tests/support/ParameterWrites.h>
+#include <tests/ted/gui/framework/EditorFixture.h>
 
 #include <QGridLayout>
 #include <QImage>
@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <KeyboardCommunicator.h>
-#include <PsItemStringTable.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <ted/data/PsItemStringTable.h>
 
 #include <memory>
 

@@ -2,16 +2,16 @@
 // sync buttons and their menu, the process-wide suspension, and a linked change's way to the
 // simulated instrument and back through undo.
 
-#include "LinkedUnitsPage.h"
+#include <tests/support/LinkedUnitsPage.h>
 
-#include "../../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
 
-#include <EditorPartsUndoBufferItem.h>
-#include <UndoBuffer.h>
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
-#include <KeyboardCommunicator.h>
-#include <PsItemStringTable.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <ted/data/PsItemStringTable.h>
 
 #include <QMenu>
 #include <QSignalSpy>

@@ -2,19 +2,19 @@
 // redo with the synchronizer suspended, histories per parameter-set name, and undo after a part
 // was retargeted to another block.
 
-#include "LinkedUnitsPage.h"
+#include <tests/support/LinkedUnitsPage.h>
 
-#include "../../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
 
-#include <CopyAndPasteUndoBufferItem.h>
-#include <DrumAssignKeyUndoBufferItem.h>
-#include <EditorPartsUndoBufferItem.h>
-#include <SynchronizerUndoBufferItem.h>
-#include <UndoBuffer.h>
+#include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/undo/DrumAssignKeyUndoBufferItem.h>
+#include <ted/gui/framework/undo/SynchronizerUndoBufferItem.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
-#include <KeyboardCommunicator.h>
-#include <PsItemStringTable.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <ted/data/PsItemStringTable.h>
 
 #include <QButtonGroup>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // The up-down dial: vertical drags with the anchor following the mouse past either end, the
 // value per pixel truncated toward zero, left button only, and wheel steps.
 
-#include "UpDownDial.h"
+#include <ted/gui/framework/widgets/UpDownDial.h>
 
-#include "SendWheel.h"
+#include <tests/ted/gui/framework/SendWheel.h>
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,28 +3,28 @@
 // shift, the pitch window's coarse and fine faders, the level/time windows, the forms, and what
 // reaches the instrument.
 
-#include <DrumPitchEnvelopeEditorWidget.h>
-#include <EnvelopeStepTiming.h>
-#include <EnvelopeStepUnitWidget.h>
-#include <InstEnvelopeEditorWidgets.h>
-#include <LayerToneEnvelopeEditorWidgets.h>
-#include <LevelTimeEnvelopeStepUnitWidget.h>
-#include <PitchEnvelopeGraph.h>
-#include <PitchEnvelopeStepUnitWidget.h>
-#include <SplitEnvelopeEditorWidgets.h>
-#include <ToneEnvelopeEditorWidgets.h>
-#include <TvaEnvelopeGraph.h>
+#include <ted/gui/editors/envelope/DrumPitchEnvelopeEditorWidget.h>
+#include <ted/gui/editors/envelope/EnvelopeStepTiming.h>
+#include <ted/gui/editors/envelope/EnvelopeStepUnitWidget.h>
+#include <ted/gui/editors/envelope/InstEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/LayerToneEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/LevelTimeEnvelopeStepUnitWidget.h>
+#include <ted/gui/editors/envelope/PitchEnvelopeGraph.h>
+#include <ted/gui/editors/envelope/PitchEnvelopeStepUnitWidget.h>
+#include <ted/gui/editors/envelope/SplitEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/ToneEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 
-#include <EditorWidgetBase.h>
-#include <SimpleFader.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsWholeSet.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 
-#include <KeyboardCommunicator.h>
-#include <KeyboardCommunicatorTed.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,11 +1,11 @@
 // The envelope graphs: where the nodes of an envelope land, the hold, the rulers' ticks, that the
 // setters leave painting to the owner, and what a graph paints.
 
-#include <TvaEnvelopeCurve.h>
-#include <TvaEnvelopeGraph.h>
-#include <TvaEnvelopeGraphHRuler.h>
-#include <TvaEnvelopeGraphMain.h>
-#include <TvaEnvelopeSimpleGraph.h>
+#include <ted/gui/editors/envelope/TvaEnvelopeCurve.h>
+#include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
+#include <ted/gui/editors/envelope/TvaEnvelopeGraphHRuler.h>
+#include <ted/gui/editors/envelope/TvaEnvelopeGraphMain.h>
+#include <ted/gui/editors/envelope/TvaEnvelopeSimpleGraph.h>
 
 #include <QImage>
 #include <QTest>

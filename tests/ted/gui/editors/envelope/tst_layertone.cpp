@@ -3,31 +3,31 @@
 // the envelope panels, the value conversions and range ordering, oscillator copies, the
 // initialisation from split data with its undo, and the two split tables in the resources.
 
-#include "LayerToneEditorWidget.h"
-#include "LayerToneOscUnitWidget.h"
-#include "LayerTonePartsSynchronizer.h"
-#include "LayerToneSplitConversion.h"
+#include <ted/gui/editors/envelope/LayerToneEditorWidget.h>
+#include <ted/gui/editors/envelope/LayerToneOscUnitWidget.h>
+#include <ted/gui/editors/envelope/LayerTonePartsSynchronizer.h>
+#include <ted/gui/editors/envelope/LayerToneSplitConversion.h>
 #include "ui_LayerToneEditorWidget.h"
 #include "ui_LayerToneOscUnitWidget.h"
 
-#include "../../../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
 
-#include <LayerToneEnvGraphWidgetSubs.h>
-#include <LayerToneOscUnitWidgetForPublish.h>
-#include <TvaEnvelopeGraph.h>
+#include <ted/gui/editors/envelope/LayerToneEnvGraphWidgetSubs.h>
+#include <ted/gui/editors/envelope/LayerToneOscUnitWidgetForPublish.h>
+#include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 
-#include <DetachableTabWidget.h>
-#include <EditorPartsDial2.h>
-#include <EditorPartsIlluminatedSwitchButton.h>
-#include <IlluminatedSwitchButton.h>
-#include <KeyboardCommunicator.h>
-#include <KeyboardInfo.h>
-#include <LookupComboBox.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsTemplate.h>
-#include <SimulatedInstrument.h>
-#include <Vk451Info.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/data/Vk451Info.h>
+#include <sk/source/gui/DetachableTabWidget.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsTemplate.h>
+#include <ted/gui/framework/controls/EditorPartsDial2.h>
+#include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
+#include <ted/gui/framework/controls/LookupComboBox.h>
+#include <ted/gui/framework/widgets/IlluminatedSwitchButton.h>
 
 #include <QApplication>
 #include <QFile>

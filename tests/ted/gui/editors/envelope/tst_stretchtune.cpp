@@ -3,27 +3,27 @@
 // the fader on the selected key, layer and split, "1 and 2" with its undo, the range modes, the
 // edit-mode switch, the curve copies, the key strip and what the graph paints.
 
-#include <AbstractStretchTuneEditorWidget.h>
-#include <KeyNameList.h>
-#include <StretchTuneEditorWidget.h>
-#include <StretchTuneGraphWidget.h>
-#include <StretchTuneKeyUnitWidget.h>
-#include <StretchTuneKeyWidget.h>
-#include <StretchTuneLayerSplitWidget.h>
-#include <ToneStretchTuneEditorWidget.h>
+#include <ted/gui/editors/envelope/AbstractStretchTuneEditorWidget.h>
+#include <ted/gui/editors/envelope/KeyNameList.h>
+#include <ted/gui/editors/envelope/StretchTuneEditorWidget.h>
+#include <ted/gui/editors/envelope/StretchTuneGraphWidget.h>
+#include <ted/gui/editors/envelope/StretchTuneKeyUnitWidget.h>
+#include <ted/gui/editors/envelope/StretchTuneKeyWidget.h>
+#include <ted/gui/editors/envelope/StretchTuneLayerSplitWidget.h>
+#include <ted/gui/editors/envelope/ToneStretchTuneEditorWidget.h>
 
-#include <EditorPartsMixin.h>
-#include <SimpleFader.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsWholeSet.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 
-#include <KeyboardCommunicator.h>
-#include <KeyboardCommunicatorTed.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
 
-#include "../../../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>

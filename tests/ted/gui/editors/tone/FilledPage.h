@@ -3,7 +3,7 @@
 // An editor page set up on a container of a Work area as an editor form does it, then given a
 // set's values as a receive leaves them: stored without being sent, and shown.
 
-#include <PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
 
 #include <QMap>
 #include <QString>

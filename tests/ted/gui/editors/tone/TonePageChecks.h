@@ -3,14 +3,14 @@
 // What the Split and Inst page tests share: a page on a set received from the simulated
 // instrument, and the checks of its bindings, copy groups and windows.
 
-#include "FilledPage.h"
+#include <tests/ted/gui/editors/tone/FilledPage.h>
 
-#include <EditorPartsMixin.h>
-#include <EditorWidgetBase.h>
-#include <SimpleFader.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
-#include <PsDataContainer.h>
-#include <PsWholeSet.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsWholeSet.h>
 
 #include <QLineEdit>
 #include <QMap>

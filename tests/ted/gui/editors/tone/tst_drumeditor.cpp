@@ -5,23 +5,23 @@
 
 #include "ui_DrumEditorWidget.h"
 
-#include <DrumEditorWidget.h>
-#include <DrumPitchEnvelopeEditorWidget.h>
-#include <EnvelopeStepUnitWidget.h>
+#include <ted/gui/editors/envelope/DrumPitchEnvelopeEditorWidget.h>
+#include <ted/gui/editors/envelope/EnvelopeStepUnitWidget.h>
+#include <ted/gui/editors/tone/DrumEditorWidget.h>
 
-#include <EditorPartsMixin.h>
-#include <SimpleFader.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsWholeSet.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 
-#include <KeyboardCommunicator.h>
-#include <KeyboardCommunicatorTed.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
 
-#include "../../../../ParameterWrites.h"
-#include "FilledPage.h"
+#include <tests/support/ParameterWrites.h>
+#include <tests/ted/gui/editors/tone/FilledPage.h>
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -4,22 +4,22 @@
 
 #include "ui_InstEditorWidget.h"
 
-#include <InstEditorWidget.h>
-#include <InstEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/InstEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/tone/InstEditorWidget.h>
 
-#include <EditorPartsMixin.h>
-#include <PsLookupComboBox.h>
-#include <SimpleFader.h>
+#include <ted/gui/framework/controls/PsLookupComboBox.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsWholeSet.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
-#include "../../../../ParameterWrites.h"
-#include "TonePageChecks.h"
+#include <tests/support/ParameterWrites.h>
+#include <tests/ted/gui/editors/tone/TonePageChecks.h>
 
 #include <QPushButton>
 #include <QSignalSpy>

@@ -1,20 +1,20 @@
 // The Melody page against a Melody container of a Work area and the simulated instrument: its
 // bindings, the eight split units, the wave selectors, split copies and the copy groups.
 
-#include "MelodyEditorWidget.h"
-#include "MelodySplitUnitWidget.h"
+#include <ted/gui/editors/tone/MelodyEditorWidget.h>
+#include <ted/gui/editors/tone/MelodySplitUnitWidget.h>
 
-#include "../../../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
 
-#include <LFOWaveSelectWidget.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsLookupComboBox.h>
-#include <SimpleFader.h>
-#include <UndoBuffer.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
+#include <ted/gui/framework/controls/PsLookupComboBox.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
 #include <QAction>
 #include <QGroupBox>

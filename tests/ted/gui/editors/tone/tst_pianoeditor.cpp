@@ -2,23 +2,23 @@
 // its bindings, the layers' key selector retargeting the split units, copy and paste of one key's
 // splits to a key or a range of keys, and what reaches the instrument.
 
-#include <PianoEditorWidget.h>
-#include <PianoLayerWidget.h>
-#include <PianoSplitWidget.h>
+#include <ted/gui/editors/tone/PianoEditorWidget.h>
+#include <ted/gui/editors/tone/PianoLayerWidget.h>
+#include <ted/gui/editors/tone/PianoSplitWidget.h>
 
-#include <EditorPartsMixin.h>
-#include <SimpleFader.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 
-#include <EditorSettings.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsWholeSet.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
-#include "../../../../ParameterWrites.h"
-#include "FilledPage.h"
+#include <tests/support/ParameterWrites.h>
+#include <tests/ted/gui/editors/tone/FilledPage.h>
 
 #include <QCheckBox>
 #include <QComboBox>

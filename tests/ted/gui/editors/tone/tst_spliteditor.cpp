@@ -4,23 +4,23 @@
 
 #include "ui_SplitEditorWidget.h"
 
-#include <SplitEditorWidget.h>
-#include <SplitEnvelopeEditorWidgets.h>
-#include <WaveSplitEditorWidget.h>
-#include <WaveSplitUnitWidget.h>
+#include <ted/gui/editors/envelope/SplitEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/tone/SplitEditorWidget.h>
+#include <ted/gui/editors/tone/WaveSplitEditorWidget.h>
+#include <ted/gui/editors/tone/WaveSplitUnitWidget.h>
 
-#include <EditorPartsMixin.h>
-#include <SimpleFader.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsWholeSet.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
-#include "../../../../ParameterWrites.h"
-#include "TonePageChecks.h"
+#include <tests/support/ParameterWrites.h>
+#include <tests/ted/gui/editors/tone/TonePageChecks.h>
 
 #include <QFormLayout>
 #include <QGridLayout>

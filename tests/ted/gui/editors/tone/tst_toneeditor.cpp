@@ -6,27 +6,27 @@
 // that follow the type, the change announcements, the envelope windows' buttons, undo and the
 // hidden "All Tone" copy group.
 
-#include "../../../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
 
-#include <ToneEditorWidget.h>
-#include <ToneEditorWidgetSub.h>
-#include <ToneParameterNameDelegate.h>
+#include <ted/gui/editors/tone/ToneEditorWidget.h>
+#include <ted/gui/editors/tone/ToneEditorWidgetSub.h>
+#include <ted/gui/editors/tone/ToneParameterNameDelegate.h>
 
-#include <ToneEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/ToneEnvelopeEditorWidgets.h>
 
-#include <EditorPartsDial2.h>
-#include <EditorPartsMixin.h>
-#include <EditorSettings.h>
-#include <LFOWaveSelectWidget.h>
-#include <LookupComboBox.h>
-#include <PsLookupComboBox.h>
-#include <IlluminatedSwitchButton.h>
-#include <KeyboardCommunicator.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsWholeSet.h>
-#include <SimulatedInstrument.h>
-#include <UndoBuffer.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
+#include <ted/gui/framework/controls/EditorPartsDial2.h>
+#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
+#include <ted/gui/framework/controls/LookupComboBox.h>
+#include <ted/gui/framework/controls/PsLookupComboBox.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/framework/widgets/IlluminatedSwitchButton.h>
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -2,21 +2,21 @@
 // the units' bindings and paging, the key-range rebuild and what it sends, the high key stored
 // when missing, and copying a split's wave settings into another split.
 
-#include "KeySplitView.h"
-#include "WaveSplitEditorWidget.h"
-#include "WaveSplitUnitWidget.h"
+#include <ted/gui/editors/tone/KeySplitView.h>
+#include <ted/gui/editors/tone/WaveSplitEditorWidget.h>
+#include <ted/gui/editors/tone/WaveSplitUnitWidget.h>
 
-#include "../../../../ParameterWrites.h"
+#include <tests/support/ParameterWrites.h>
 
-#include <EditorPartsComboBox.h>
-#include <PsDataContainer.h>
-#include <PsItemStringTable.h>
-#include <PsLookupComboBox.h>
-#include <SimpleFader.h>
-#include <UndoBuffer.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/EditorPartsComboBox.h>
+#include <ted/gui/framework/controls/PsLookupComboBox.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
-#include <KeyboardCommunicator.h>
-#include <SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // The drawn keyboard of both layouts: key rectangles, presses, positions along the keyboard and
 // what it paints, before and after its set-up.
 
-#include <KeyboadWidget.h>
+#include <ted/gui/editors/zone/KeyboadWidget.h>
 
 #include <QImage>
 #include <QTest>

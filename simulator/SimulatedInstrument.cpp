@@ -1,0 +1,657 @@
+#include <simulator/SimulatedInstrument.h>
+
+#include <platform/winmm/VirtualMidiDevice.h>
+
+#include <sk/source/midi/sysex/Decoder.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/midi/sysex/MessageFields.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/ps/PsSystemParameters.h>
+
+#include <ted/data/byteimage/PsByteImage.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <sk/source/midi/sysex/SysexFrame.h>
+
+#include <QThread>
+
+namespace platform::instrument {
+
+using namespace kub::skpr::sysex;
+
+namespace {
+
+using namespace SystemParameter;
+
+constexpr int kNameLength = 16;
+constexpr int kUimModeChangeEvent = 21;
+constexpr int kUimMidiSwitchMode = 2;
+// The stage setting is chosen by NRPN 36/0 with data 64/n, or by bank 112/0 and program n.
+constexpr int kStageNrpnMsb = 36;
+constexpr int kStageNrpnLsb = 0;
+constexpr int kStageDataMsb = 64;
+constexpr int kStageBankMsb = 112;
+constexpr int kSpecPatchNumber = 0;
+constexpr int kSpecBasicCh = 53;
+
+// Where a category's elements lie in its stored image, and the image of its defaults: read once
+// from the placement files the program packs and unpacks with, so that a value written by a
+// parameter message shows in a bulk read and the other way round.
+struct ImageLayout {
+    QHash<QString, QPair<quint32, quint32>> fields;
+    QByteArray defaults;
+    // Every key on the same bits (Inst, WaveParam, WaveData): the image cannot hold one value per
+    // element, so parameter messages keep their values by element instead.
+    bool shared = false;
+};
+
+const ImageLayout &layoutOf(int category)
+{
+    static std::mutex mutex;
+    static std::map<int, ImageLayout> layouts; // references stay valid as layouts are added
+    std::lock_guard lock(mutex);
+    const auto it = layouts.find(category);
+    if (it != layouts.end())
+        return it->second;
+    ImageLayout layout;
+    QHash<QString, quint32> defaults;
+    QFile file(PsGetBitPlacementPath(PS::Category(category)));
+    if (file.open(QIODevice::ReadOnly)) {
+        while (!file.atEnd()) {
+            const QList<QByteArray> parts = file.readLine().trimmed().split(',');
+            if (parts.size() < 3)
+                break;
+            const QString key = QString::fromLatin1(parts[0]);
+            layout.fields.insert(key, {parts[1].toUInt(), parts[2].toUInt()});
+            const auto id = PsFindParameterId(PS::Category(category), key.section(u'|', 1, 1));
+            defaults.insert(key, id ? quint32(PsGetParameterAttrib(PS::Category(category), quint32(*id)).defaultValue) : 0);
+        }
+    }
+    layout.defaults = kub::ted::data::PsPackByteImage(category, defaults);
+    const QList<QPair<quint32, quint32>> bits = layout.fields.values();
+    layout.shared = bits.size() > 1 && std::all_of(bits.begin(), bits.end(), [&](const auto &b) { return b == bits.first(); });
+    return layouts.emplace(category, std::move(layout)).first->second;
+}
+
+// The key of one element in the placement files: as many block numbers as the parameter has.
+QString placementKey(int category, int parameterId, const BlockNumber &blocks, int index)
+{
+    const qsizetype depth = qsizetype(PsGetParameterAttrib(PS::Category(category), quint32(parameterId)).blockSizes.size());
+    return kub::ted::data::PsMakeDataKey(category, uint(parameterId), blocks.mid(0, depth), uint(index));
+}
+
+// The parameter that holds a set's own name: the category's first one named "..._NAME" without
+// blocks (TONE_TONE_NAME, PATCH_ETC_NAME, DSP_DSP_NAME); none when the category has no name.
+std::optional<int> nameParameterOf(int category)
+{
+    for (const qint32 id : PsGetValidParameterIds(PS::Category(category))) {
+        if (PsGetParameterName(PS::Category(category), quint32(id)).endsWith(QLatin1String("_NAME")) &&
+            PsGetParameterAttrib(PS::Category(category), quint32(id)).blockSizes.empty())
+            return id;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+SimulatedInstrument::SimulatedInstrument(const QString &portName)
+    : portName_(portName),
+      bulk_({[this](const AreaKey &a) { return areaData(PS::Category(a.category), PS::MemType(a.memType), a.number); },
+             [this](const AreaKey &a, const QByteArray &data) { storeArea(a, data); }},
+            [this](const QByteArray &m) { reply(m); })
+{
+    setModelName(kModelName);
+    setRevision(kRevision);
+    setBulkSessionEnabled(true);
+    device_ = createPorts();
+    thread_ = std::thread([this] { run(); });
+}
+
+SimulatedInstrument::~SimulatedInstrument()
+{
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    detachPorts();
+}
+
+std::shared_ptr<winmm::VirtualMidiDevice> SimulatedInstrument::createPorts()
+{
+    return winmm::VirtualMidiDevice::createTimed(
+        portName_, portName_, [this](const QByteArray &m, std::chrono::steady_clock::time_point t) { receive(m, t); });
+}
+
+void SimulatedInstrument::detachPorts()
+{
+    std::shared_ptr<winmm::VirtualMidiDevice> gone;
+    {
+        std::lock_guard lock(deviceMutex_);
+        gone = std::move(device_);
+    }
+    gone.reset(); // the last reference: returns once no message is being received any more
+}
+
+void SimulatedInstrument::attachPorts()
+{
+    std::lock_guard lock(deviceMutex_);
+    if (!device_)
+        device_ = createPorts();
+}
+
+bool SimulatedInstrument::isAttached() const
+{
+    std::lock_guard lock(deviceMutex_);
+    return bool(device_);
+}
+
+void SimulatedInstrument::setModelName(const QByteArray &name)
+{
+    const int count = PsGetParameterAttrib(PS::System, ModelName).count;
+    for (int i = 0; i < count; ++i)
+        setSystemValue(ModelName, i, i < name.size() ? quint8(name[i]) : ' ');
+}
+
+void SimulatedInstrument::setRevision(int revision)
+{
+    // Five decimal digits as character codes; the sixth element stays 0.
+    const QByteArray digits = QByteArray::number(revision).rightJustified(5, '0').right(5);
+    for (int i = 0; i < 5; ++i)
+        setSystemValue(IromCurrentRevision, i, quint8(digits[i]));
+}
+
+void SimulatedInstrument::setBulkSessionEnabled(bool enabled)
+{
+    setSystemValue(BulkSessionEnable, 0, enabled ? 1 : 0);
+}
+
+int SimulatedInstrument::value(PS::Category category, PS::MemType memType, int number, int parameterId,
+                               const BlockNumber &blocks, int index) const
+{
+    std::lock_guard lock(stateMutex_);
+    return storedValue({category, memType, number, parameterId, fourBlocks(blocks), index});
+}
+
+void SimulatedInstrument::setValue(PS::Category category, PS::MemType memType, int number, int parameterId,
+                                   const BlockNumber &blocks, int index, int value)
+{
+    std::lock_guard lock(stateMutex_);
+    storeValue({category, memType, number, parameterId, fourBlocks(blocks), index}, value);
+}
+
+int SimulatedInstrument::systemValue(int parameterId, int index) const
+{
+    return value(PS::System, PS::Work, 0, parameterId, {}, index);
+}
+
+void SimulatedInstrument::setSystemValue(int parameterId, int index, int value)
+{
+    setValue(PS::System, PS::Work, 0, parameterId, {}, index, value);
+}
+
+void SimulatedInstrument::setArea(PS::Category category, PS::MemType memType, int number, bool exists,
+                                  const QString &name, int size)
+{
+    std::lock_guard lock(stateMutex_);
+    if (exists)
+        areas_.insert({category, memType, number}, {true, name, QByteArray(size, '\0')});
+    else
+        areas_.remove({category, memType, number});
+}
+
+QByteArray SimulatedInstrument::areaData(PS::Category category, PS::MemType memType, int number) const
+{
+    std::lock_guard lock(stateMutex_);
+    return areas_.value({category, memType, number}).data;
+}
+
+void SimulatedInstrument::setAreaData(PS::Category category, PS::MemType memType, int number, const QByteArray &data)
+{
+    storeArea({category, memType, number}, data);
+}
+
+bool SimulatedInstrument::areaExists(PS::Category category, PS::MemType memType, int number) const
+{
+    std::lock_guard lock(stateMutex_);
+    return areas_.value({category, memType, number}).exists;
+}
+
+void SimulatedInstrument::storeArea(const AreaKey &key, const QByteArray &data)
+{
+    std::lock_guard lock(stateMutex_);
+    Area &area = areas_[key]; // a new area starts nameless
+    area.exists = true;
+    area.data = data;
+}
+
+void SimulatedInstrument::setMemorySize(PS::Category category, PS::MemType memType, int bytes)
+{
+    std::lock_guard lock(stateMutex_);
+    memorySizes_.insert({category, memType}, bytes);
+}
+
+void SimulatedInstrument::setReplyFault(ReplyFault fault)
+{
+    setReplyFault(fault, 0);
+}
+
+void SimulatedInstrument::setReplyFault(ReplyFault fault, int properRepliesFirst, std::function<void()> beforeFault)
+{
+    if (properRepliesFirst <= 0 && beforeFault) {
+        beforeFault();
+        beforeFault = {};
+    }
+    std::lock_guard lock(stateMutex_);
+    fault_ = fault;
+    properRepliesLeft_ = properRepliesFirst;
+    beforeFault_ = std::move(beforeFault);
+}
+
+void SimulatedInstrument::setQueryOverride(int parameterId, std::optional<int> value)
+{
+    std::lock_guard lock(stateMutex_);
+    if (value)
+        queryOverrides_.insert(parameterId, *value);
+    else
+        queryOverrides_.remove(parameterId);
+}
+
+void SimulatedInstrument::setReplyDelay(int ms)
+{
+    std::lock_guard lock(stateMutex_);
+    replyDelayMs_ = ms;
+}
+
+QList<SimulatedInstrument::LogEntry> SimulatedInstrument::log() const
+{
+    std::lock_guard lock(stateMutex_);
+    return log_;
+}
+
+void SimulatedInstrument::clearLog()
+{
+    std::lock_guard lock(stateMutex_);
+    log_.clear();
+}
+
+QList<SimulatedInstrument::AreaQuery> SimulatedInstrument::areaQueries() const
+{
+    std::lock_guard lock(stateMutex_);
+    return areaQueries_;
+}
+
+void SimulatedInstrument::clearAreaQueries()
+{
+    std::lock_guard lock(stateMutex_);
+    areaQueries_.clear();
+}
+
+void SimulatedInstrument::failAreaQueries(int count)
+{
+    std::lock_guard lock(stateMutex_);
+    areaQueriesToFail_ = qMax(count, 0);
+}
+
+bool SimulatedInstrument::noteAreaQuery()
+{
+    std::lock_guard lock(stateMutex_);
+    const bool answered = areaQueriesToFail_ == 0;
+    areaQueriesToFail_ = qMax(areaQueriesToFail_ - 1, 0);
+    areaQueries_.append({selectedArea(), answered});
+    return answered;
+}
+
+qint64 SimulatedInstrument::sinceStartUs(std::chrono::steady_clock::time_point t) const
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(t - start_).count();
+}
+
+void SimulatedInstrument::setMinimumMessageInterval(int ms)
+{
+    std::lock_guard lock(queueMutex_);
+    minimumMessageIntervalMs_ = qMax(ms, 0);
+    lastHandOverMs_.reset();
+}
+
+int SimulatedInstrument::lostMessageCount() const
+{
+    std::lock_guard lock(queueMutex_);
+    return lostMessages_;
+}
+
+void SimulatedInstrument::receive(const QByteArray &message, std::chrono::steady_clock::time_point handedOver)
+{
+    using namespace std::chrono;
+    {
+        std::lock_guard lock(queueMutex_);
+        // The MIDI layer's clock: whole milliseconds of the steady clock.
+        const qint64 ms = duration_cast<milliseconds>(handedOver.time_since_epoch()).count();
+        const bool tooClose = minimumMessageIntervalMs_ > 0 && lastHandOverMs_
+                              && ms - *lastHandOverMs_ < minimumMessageIntervalMs_;
+        lastHandOverMs_ = ms;
+        if (tooClose) {
+            ++lostMessages_;
+            return;
+        }
+        inbox_.push_back({sinceStartUs(handedOver), true, message});
+    }
+    wake_.notify_one();
+}
+
+void SimulatedInstrument::run()
+{
+    std::unique_lock lock(queueMutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !inbox_.empty(); });
+        if (stopping_)
+            return;
+        const LogEntry incoming = inbox_.front();
+        inbox_.pop_front();
+        lock.unlock();
+        handle(incoming);
+        lock.lock();
+    }
+}
+
+void SimulatedInstrument::handle(const LogEntry &incoming)
+{
+    const QByteArray &message = incoming.bytes;
+    if (!message.isEmpty() && quint8(message[0]) != 0xF0) {
+        takeChannelMessage(message);
+        logIncoming(incoming);
+        return;
+    }
+    try {
+        const int command = Decoder::commandOf(message);
+        if (command == Command::IPS) {
+            takeWrite(incoming);
+            return;
+        }
+        logIncoming(incoming);
+        if (command == Command::IPR)
+            answerRequest(message);
+        else
+            bulk_.handle(command, message);
+    } catch (const msg_error &) {
+        logIncoming(incoming); // the instrument ignores what it cannot read
+    }
+}
+
+void SimulatedInstrument::logIncoming(const LogEntry &incoming)
+{
+    std::lock_guard lock(stateMutex_);
+    log_.append(incoming);
+}
+
+void SimulatedInstrument::answerRequest(const QByteArray &message)
+{
+    IPRDecoder request;
+    request.decode(message);
+    const ParameterHeader h = request.header();
+    const PsParameterAttrib &attrib = PsGetParameterAttrib(PS::Category(h.area.category), h.parameterId);
+    if (attrib.bitWidth == 0)
+        return;
+    if (h.area.category == PS::System && h.parameterId == CurrentPsExistence && !noteAreaQuery())
+        return;
+
+    IPSEncoder answer(h.area.category, h.area.memType);
+    answer.setNumber(h.area.number);
+    answer.setBlocks(h.blocks);
+    answer.setParameterId(h.parameterId);
+    answer.setIndex(h.index);
+    {
+        std::lock_guard lock(stateMutex_);
+        for (int i = 0; i <= h.length; ++i) {
+            const int index = h.index + i;
+            answer.appendValue(h.area.category == PS::System ? queriedValue(h.parameterId, index)
+                                                             : storedValue({h.area.category, h.area.memType, h.area.number,
+                                                                            h.parameterId, fourBlocks(h.blocks), index}));
+        }
+    }
+    const QByteArray proper = answer.encode();
+    answer.setNumber(quint16(h.area.number + 1));
+    const QByteArray foreign = answer.encode();
+    switch (replyFault()) {
+    case ReplyFault::Foreign:
+        reply(foreign);
+        break;
+    case ReplyFault::ForeignFirst:
+        reply(foreign);
+        reply(proper);
+        break;
+    default:
+        reply(proper);
+        break;
+    }
+}
+
+void SimulatedInstrument::takeWrite(const LogEntry &incoming)
+{
+    IPSDecoder write;
+    write.decode(incoming.bytes);
+    const ParameterHeader h = write.header();
+    std::lock_guard lock(stateMutex_);
+    // Logged with the write in effect, so that whoever sees it in the log also sees the value.
+    log_.append(incoming);
+    if (h.area.category == PS::System && h.parameterId == ClearIpsTestBuffer) {
+        for (int i = 0; i < PsGetParameterAttrib(PS::System, IpsTestBuffer).count; ++i)
+            values_.remove({PS::System, PS::Work, 0, IpsTestBuffer, fourBlocks({}), i});
+        return;
+    }
+    const QVector<int> &values = write.values();
+    for (int i = 0; i < values.size(); ++i)
+        storeValue({h.area.category, h.area.memType, h.area.number, h.parameterId, fourBlocks(h.blocks), h.index + i},
+                   values[i]);
+    // The mode-change event takes the user interface to the mode in which MIDI switches areas.
+    if (h.area.category == PS::System && h.parameterId == UimEvent && values.value(0) == kUimModeChangeEvent
+        && !uimModeStuck_)
+        storeValue({PS::System, PS::Work, 0, UimMode, fourBlocks({}), 0}, kUimMidiSwitchMode);
+}
+
+void SimulatedInstrument::setUimModeStuck(bool stuck)
+{
+    std::lock_guard lock(stateMutex_);
+    uimModeStuck_ = stuck;
+}
+
+void SimulatedInstrument::takeChannelMessage(const QByteArray &message)
+{
+    std::lock_guard lock(stateMutex_);
+    const int status = quint8(message[0]);
+    const int channel = status & 0x0F;
+    ChannelState &c = channels_[channel];
+    if ((status & 0xF0) == 0xB0 && message.size() >= 3) {
+        const int value = quint8(message[2]);
+        switch (quint8(message[1])) {
+        case 99: c.nrpnMsb = value; break;
+        case 98: c.nrpnLsb = value; break;
+        case 6: c.dataMsb = value; break;
+        case 38:
+            if (c.nrpnMsb == kStageNrpnMsb && c.nrpnLsb == kStageNrpnLsb && c.dataMsb == kStageDataMsb)
+                switchStageSetting(channel, value);
+            break;
+        case 0: c.bankMsb = value; break;
+        case 32: c.bankLsb = value; break;
+        default: break;
+        }
+    } else if ((status & 0xF0) == 0xC0 && message.size() >= 2 && c.bankMsb == kStageBankMsb && c.bankLsb == 0) {
+        switchStageSetting(channel, quint8(message[1]));
+    }
+}
+
+// Called with the state locked.
+void SimulatedInstrument::switchStageSetting(int channel, int number)
+{
+    const int basicChannel = storedValue({PS::Spec, PS::Work, 0, kSpecBasicCh, fourBlocks({}), 0}) & 0x0F;
+    if (channel == basicChannel)
+        storeValue({PS::Spec, PS::Work, 0, kSpecPatchNumber, fourBlocks({}), 0}, number);
+}
+
+SimulatedInstrument::ReplyFault SimulatedInstrument::replyFault() const
+{
+    std::lock_guard lock(stateMutex_);
+    return properRepliesLeft_ > 0 ? ReplyFault::None : fault_;
+}
+
+void SimulatedInstrument::reply(QByteArray message)
+{
+    int delay;
+    ReplyFault fault;
+    std::function<void()> beforeFault;
+    {
+        std::lock_guard lock(stateMutex_);
+        delay = replyDelayMs_;
+        fault = properRepliesLeft_ > 0 ? ReplyFault::None : fault_;
+        if (properRepliesLeft_ == 1)
+            beforeFault = std::exchange(beforeFault_, {});
+        properRepliesLeft_ = qMax(properRepliesLeft_ - 1, 0);
+    }
+    if (beforeFault)
+        beforeFault();
+    switch (fault) {
+    case ReplyFault::Silent:
+        return;
+    case ReplyFault::Garbled:
+        message[2] = char(message[2] ^ 0x01);
+        break;
+    case ReplyFault::Short:
+        message.remove(message.size() - 2, 1);
+        break;
+    case ReplyFault::None:
+    case ReplyFault::Foreign:
+    case ReplyFault::ForeignFirst:
+        break;
+    }
+    if (delay > 0)
+        QThread::msleep(ulong(delay));
+    {
+        std::lock_guard lock(stateMutex_);
+        log_.append({sinceStartUs(std::chrono::steady_clock::now()), false, message});
+    }
+    // Under the lock, so that once detachPorts() has returned the ports are gone for good.
+    std::lock_guard lock(deviceMutex_);
+    if (device_)
+        device_->send(message);
+}
+
+int SimulatedInstrument::storedValue(const ValueKey &key) const
+{
+    const ImageLayout &layout = layoutOf(key.category);
+    const auto field = layout.fields.constFind(placementKey(key.category, key.parameterId, key.blocks, key.index));
+    if (field != layout.fields.constEnd() && !layout.shared) {
+        const auto area = areas_.constFind({key.category, key.memType, key.number});
+        const QByteArray &image = area != areas_.constEnd() ? area->data : layout.defaults;
+        return int(quint32(readBitField(image, field->first, field->second)));
+    }
+    const auto it = values_.constFind(key);
+    if (it != values_.constEnd())
+        return *it;
+    return PsGetParameterAttrib(PS::Category(key.category), key.parameterId).defaultValue;
+}
+
+void SimulatedInstrument::storeValue(const ValueKey &key, int value)
+{
+    const ImageLayout &layout = layoutOf(key.category);
+    const auto field = layout.fields.constFind(placementKey(key.category, key.parameterId, key.blocks, key.index));
+    if (field == layout.fields.constEnd() || layout.shared) {
+        values_.insert(key, value);
+        return;
+    }
+    auto area = areas_.find({key.category, key.memType, key.number});
+    if (area == areas_.end())
+        area = areas_.insert({key.category, key.memType, key.number}, {false, {}, layout.defaults});
+    writeBitField(area->data, quint32(value), field->first, field->second);
+}
+
+int SimulatedInstrument::selectionRegister(int parameterId, int index) const
+{
+    return storedValue({PS::System, PS::Work, 0, parameterId, fourBlocks({}), index});
+}
+
+SimulatedInstrument::AreaKey SimulatedInstrument::selectedArea() const
+{
+    return {selectionRegister(PsCategory), selectionRegister(PsMemory), selectionRegister(PsNumber)};
+}
+
+int SimulatedInstrument::freeBytes(int category, int memType) const
+{
+    int used = 0;
+    for (auto it = areas_.cbegin(); it != areas_.cend(); ++it) {
+        if (it->exists && it.key().category == category && it.key().memType == memType)
+            used += int(it->data.size());
+    }
+    return memorySizes_.value({category, memType}, kDefaultAreaBytes) - used;
+}
+
+// An area set up with a name reports that name; any other reports the name stored in its image.
+int SimulatedInstrument::areaNameCode(const AreaKey &area, const QString &explicitName, int index) const
+{
+    if (index >= kNameLength)
+        return ' ';
+    if (!explicitName.isEmpty())
+        return index < explicitName.size() ? explicitName.at(index).toLatin1() : ' ';
+    const std::optional<int> nameId = nameParameterOf(area.category);
+    if (!nameId || index >= PsGetParameterAttrib(PS::Category(area.category), quint32(*nameId)).count)
+        return ' ';
+    return storedValue({area.category, area.memType, area.number, *nameId, fourBlocks({}), index});
+}
+
+// Element 0 (first bit) or 1 (last bit) of where the element chosen by the selection registers
+// lies in its category's image; 0 for an element that is not placed.
+int SimulatedInstrument::placementBit(int index) const
+{
+    const int category = selectionRegister(PsCategory);
+    const int parameterId = selectionRegister(PsId);
+    BlockNumber blocks;
+    for (int level = 0; level < 4; ++level)
+        blocks << quint16(selectionRegister(PsBlock, level));
+    const ImageLayout &layout = layoutOf(category);
+    const auto field = layout.fields.constFind(placementKey(category, parameterId, blocks, selectionRegister(PsIndex)));
+    if (field == layout.fields.constEnd())
+        return 0;
+    return int(index == 0 ? field->first : field->second);
+}
+
+// The System parameters that describe the selected area and its category's memory.
+int SimulatedInstrument::queriedValue(int parameterId, int index) const
+{
+    const auto overridden = queryOverrides_.constFind(parameterId);
+    if (overridden != queryOverrides_.constEnd())
+        return *overridden;
+    const AreaKey sel = selectedArea();
+    const auto area = areas_.constFind(sel);
+    const bool exists = area != areas_.constEnd() && area->exists;
+    switch (parameterId) {
+    case CurrentPsExistence:
+        return exists ? 1 : 0;
+    case CurrentPsSize:
+        return exists ? int(area->data.size()) : 0;
+    case CurrentPsName:
+        return exists ? areaNameCode(sel, area->name, index) : ' ';
+    case ParameterBitPlacement:
+        return placementBit(index);
+    case AreaSize:
+        return memorySizes_.value({sel.category, sel.memType}, kDefaultAreaBytes);
+    case FreeSize:
+        return freeBytes(sel.category, sel.memType);
+    case AvailableSize:
+        return freeBytes(sel.category, sel.memType) + (exists ? int(area->data.size()) : 0);
+    case MaxPsNumber: {
+        const PsCategoryInfo &info = PsGetCategoryInfo(PS::Category(sel.category));
+        const PsAreaRange ranges[] = {info.preset, info.user, info.preset2, info.work};
+        return sel.memType >= 0 && sel.memType < 4 ? ranges[sel.memType].count : 0;
+    }
+    default:
+        return storedValue({PS::System, PS::Work, 0, parameterId, fourBlocks({}), index});
+    }
+}
+
+} // namespace platform::instrument

@@ -1,0 +1,10 @@
+#include <sk/source/gui/lists/MimeData.h>
+
+namespace kub::skpr::data {
+
+MimeData::MimeData(QWidget *source)
+    : source(source)
+{
+}
+
+} // namespace kub::skpr::data

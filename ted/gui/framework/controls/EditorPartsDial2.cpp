@@ -1,0 +1,224 @@
+#include <ted/gui/framework/controls/EditorPartsDial2.h>
+
+#include <ted/gui/framework/widgets/SimpleFaderLineEdit.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace kub::ted::gui {
+
+EditorPartsDial2::EditorPartsDial2(QWidget *parent)
+    : EditorPartsDial(parent), EditorPartsSliderMixin(this), lineEdit(std::make_unique<SimpleFaderLineEdit>()),
+      hideTimer(new QTimer(this))
+{
+    lineEdit->setWindowFlags(Qt::Popup);
+    hideTimer->setInterval(kHideDelayMs);
+    hideTimer->setSingleShot(true);
+
+    bool ok = connect(lineEdit.get(), SIGNAL(keyPressed(int)), this, SLOT(onLineEditKeyPressed(int)));
+    ok = connect(lineEdit.get(), SIGNAL(editingFinished()), this, SLOT(onLineEditEditingFinished())) && ok;
+    ok = connect(this, SIGNAL(valueChanged(int)), this, SLOT(onDialValueChanged(int))) && ok;
+    ok = connect(this, SIGNAL(sliderPressed()), this, SLOT(onSliderPressed())) && ok;
+    ok = connect(this, SIGNAL(sliderReleased()), this, SLOT(onSliderReleased())) && ok;
+    ok = connect(hideTimer, SIGNAL(timeout()), this, SLOT(hideLineEdit())) && ok;
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+
+    lineEdit->installEventFilter(this);
+    lineEdit->hide();
+    onDialValueChanged(value());
+}
+
+EditorPartsDial2::~EditorPartsDial2()
+{
+    // The box has no parent; it tells the dial nothing more while it goes.
+    lineEdit->disconnect(this);
+    lineEdit->removeEventFilter(this);
+}
+
+void EditorPartsDial2::setViewMode(bool on)
+{
+    viewMode = on;
+    if (on)
+        showLineEdit();
+    else
+        hideLineEdit();
+}
+
+void EditorPartsDial2::onRegistered()
+{
+    QAction *action = partsMenu.addAction(QStringLiteral("Show Input Box"));
+    [[maybe_unused]] const bool connected = connect(action, SIGNAL(triggered()), this, SLOT(showLineEdit()));
+    Q_ASSERT(connected);
+}
+
+bool EditorPartsDial2::isValueSettled() const
+{
+    return EditorPartsSliderMixin::isValueSettled();
+}
+
+QString EditorPartsDial2::currentPsDataValue()
+{
+    return EditorPartsSliderMixin::currentPsDataValue();
+}
+
+void EditorPartsDial2::setLineEditText(const QString &text)
+{
+    lineEdit->setText(text);
+}
+
+QString EditorPartsDial2::valueText(int value) const
+{
+    return QString::number(qint64(value) - centerValue());
+}
+
+void EditorPartsDial2::setHideDelay(int ms)
+{
+    hideTimer->setInterval(ms);
+}
+
+void EditorPartsDial2::performSliderPress()
+{
+    // The slider's own sliderPressed() runs the press, once.
+    setSliderDown(true);
+}
+
+void EditorPartsDial2::performSliderRelease()
+{
+    setSliderDown(false);
+}
+
+void EditorPartsDial2::onDialValueChanged(int value)
+{
+    setLineEditText(valueText(value));
+}
+
+void EditorPartsDial2::onLineEditEditingFinished()
+{
+    bool ok = false;
+    const int number = lineEdit->text().toInt(&ok);
+    if (ok)
+        setValueWithin(qint64(number) + centerValue());
+    hideLineEdit();
+}
+
+void EditorPartsDial2::setValueWithin(qint64 value)
+{
+    setValue(int(std::clamp<qint64>(value, minimum(), maximum())));
+}
+
+void EditorPartsDial2::hideLineEdit()
+{
+    if (!viewMode)
+        lineEdit->hide();
+}
+
+void EditorPartsDial2::onLineEditKeyPressed(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+        // The number is applied already.
+        lineEdit->clear();
+        lineEdit->clearFocus();
+        break;
+    case Qt::Key_Escape:
+        // Nothing is applied: with its text gone the box finds no number when it loses the focus.
+        // A pop-up that never had the focus loses none, so it is hidden here.
+        lineEdit->clear();
+        lineEdit->clearFocus();
+        hideLineEdit();
+        break;
+    case Qt::Key_Up:
+        setValueWithin(qint64(value()) + 1);
+        break;
+    case Qt::Key_Down:
+        setValueWithin(qint64(value()) - 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void EditorPartsDial2::showLineEdit()
+{
+    const QSize size(width(), lineEdit->sizeHint().height());
+    const QPoint topLeft = mapToGlobal(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2));
+    lineEdit->setGeometry(QRect(topLeft, size));
+    onDialValueChanged(value());
+    if (isVisible())
+        lineEdit->show();
+}
+
+void EditorPartsDial2::onSliderPressed()
+{
+    onDragPressed();
+}
+
+void EditorPartsDial2::onSliderReleased()
+{
+    onDragReleased([this] { emit valueChanged(value()); });
+}
+
+bool EditorPartsDial2::eventFilter(QObject *watched, QEvent *event)
+{
+    // While the pop-up is open Qt gives the wheel to it alone; it lies over the dial, so its
+    // wheel turns the dial.
+    if (watched == lineEdit.get() && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    if (watched == lineEdit.get() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        // A click beside the pop-up closes it.
+        if (!lineEdit->rect().contains(mouse->position().toPoint())) {
+            hideLineEdit();
+            return true;
+        }
+    }
+    return EditorPartsDial::eventFilter(watched, event);
+}
+
+void EditorPartsDial2::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return)
+        showLineEdit();
+    else
+        EditorPartsDial::keyPressEvent(event);
+}
+
+void EditorPartsDial2::mousePressEvent(QMouseEvent *event)
+{
+    hideTimer->stop();
+    EditorPartsDial::mousePressEvent(event);
+}
+
+void EditorPartsDial2::mouseReleaseEvent(QMouseEvent *event)
+{
+    EditorPartsDial::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton)
+        lineEdit->setFocus(Qt::OtherFocusReason);
+    else
+        hideLineEdit();
+}
+
+void EditorPartsDial2::wheelEvent(QWheelEvent *event)
+{
+    EditorPartsDial::wheelEvent(event);
+    hideTimer->start();
+}
+
+void EditorPartsDial2::paintEvent(QPaintEvent *event)
+{
+    EditorPartsDial::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(Qt::white);
+    painter.drawText(rect(), Qt::AlignCenter, valueText(value()));
+}
+
+} // namespace kub::ted::gui

@@ -1,0 +1,144 @@
+#include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
+
+#include <QPainter>
+#include <QStringList>
+
+namespace kub::ted::gui {
+
+namespace {
+
+// Texts that mean off, compared in lower case.
+const QStringList &offWords()
+{
+    static const QStringList words{"", "off", "false", "x", "0", "no", "ng", "unchecked"};
+    return words;
+}
+
+} // namespace
+
+EditorPartsIlluminatedSwitchButton::EditorPartsIlluminatedSwitchButton(QWidget *parent)
+    : IlluminatedSwitchButton(parent)
+{
+    setAttribute(Qt::WA_Hover); // the body lightens under the pointer
+    [[maybe_unused]] const bool connected =
+        connect(this, SIGNAL(stateChanged(bool)), this, SLOT(emitPsDataChangeRequired(bool)));
+    Q_ASSERT(connected);
+}
+
+void EditorPartsIlluminatedSwitchButton::setState(bool state)
+{
+    update();
+    storeAndReportState(state);
+}
+
+bool EditorPartsIlluminatedSwitchButton::textToState(const QString &text) const
+{
+    if (text == onValueText)
+        return true;
+    if (text == offValueText)
+        return false;
+    return !offWords().contains(text.toLower());
+}
+
+void EditorPartsIlluminatedSwitchButton::emitPsDataChangeRequired(QString value)
+{
+    emit psDataChangeRequired(value);
+    lastValue = value;
+}
+
+void EditorPartsIlluminatedSwitchButton::emitPsDataChangeRequired(bool on)
+{
+    emitPsDataChangeRequired(on ? onValueText : offValueText);
+}
+
+void EditorPartsIlluminatedSwitchButton::setValue(const QString &value)
+{
+    setState(textToState(value));
+}
+
+void EditorPartsIlluminatedSwitchButton::setValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        setState(value.toBool());
+        break;
+    case QMetaType::QString:
+        setValue(value.toString());
+        break;
+    default:
+        // Nothing to show, but the caller still hears the current state once.
+        emit stateChanged(state());
+        break;
+    }
+}
+
+QWidget *EditorPartsIlluminatedSwitchButton::widget()
+{
+    return this;
+}
+
+void EditorPartsIlluminatedSwitchButton::setItemList(const QStringList &items)
+{
+    const QStringList texts = items.size() < 2 ? QStringList{"0", "1"} : items;
+    offValueText = texts.at(0);
+    onValueText = texts.at(1);
+}
+
+QString EditorPartsIlluminatedSwitchButton::valueString() const
+{
+    return state() ? onValueText : offValueText;
+}
+
+void EditorPartsIlluminatedSwitchButton::setParameterAttrib(const PsParameterAttrib *attrib)
+{
+    if (attrib)
+        setState(attrib->defaultValue != 0);
+}
+
+int EditorPartsIlluminatedSwitchButton::valueDistance(const QString &from, const QString &to) const
+{
+    const bool fromOn = textToState(from);
+    const bool toOn = textToState(to);
+    if (!fromOn && toOn)
+        return 1;
+    if (fromOn && !toOn)
+        return -1;
+    return 0;
+}
+
+QString EditorPartsIlluminatedSwitchButton::steppedValue(const QString &value, int steps) const
+{
+    if (steps > 0)
+        return onValueText;
+    if (steps < 0)
+        return offValueText;
+    return value;
+}
+
+void EditorPartsIlluminatedSwitchButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setBrush(underMouse() ? QColor(48, 48, 60) : QColor(32, 32, 48));
+    painter.drawRoundedRect(rect().adjusted(2, 2, -2, -2), 20, 20);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen lampPen(QColor(102, 102, 102));
+    lampPen.setCosmetic(true);
+    painter.setPen(lampPen);
+    painter.setBrush(state() ? QColor(136, 255, 255) : QColor(102, 102, 102));
+    const int side = height() - 8;
+    painter.drawRoundedRect(QRect(4, 4, side, side), 5, 5);
+}
+
+void EditorPartsIlluminatedSwitchButton::focusInEvent(QFocusEvent *event)
+{
+    IlluminatedSwitchButton::focusInEvent(event);
+    update();
+}
+
+void EditorPartsIlluminatedSwitchButton::focusOutEvent(QFocusEvent *event)
+{
+    IlluminatedSwitchButton::focusOutEvent(event);
+    update();
+}
+
+} // namespace kub::ted::gui

@@ -1,0 +1,124 @@
+#include <ted/gui/framework/controls/EditorPartsSlider.h>
+
+#include <ted/gui/framework/controls/SliderPartValues.h>
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace kub::ted::gui {
+
+EditorPartsSlider::EditorPartsSlider(QWidget *parent) : QSlider(parent), EditorPartsSliderMixin(this)
+{
+    bool ok = connect(this, SIGNAL(valueChanged(int)), this, SLOT(emitPsDataChangeRequired(int)));
+    ok = connect(this, SIGNAL(sliderPressed()), this, SLOT(onSliderPressed())) && ok;
+    ok = connect(this, SIGNAL(sliderReleased()), this, SLOT(onSliderReleased())) && ok;
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+}
+
+void EditorPartsSlider::setValue(const QString &value)
+{
+    setValue(value.toInt());
+}
+
+void EditorPartsSlider::setValue(const QVariant &value)
+{
+    setSliderPartVariant(this, this, value);
+}
+
+QWidget *EditorPartsSlider::widget()
+{
+    return this;
+}
+
+void EditorPartsSlider::setItemList(const QStringList &)
+{
+}
+
+QString EditorPartsSlider::valueString() const
+{
+    return QString::number(value());
+}
+
+void EditorPartsSlider::setParameterAttrib(const PsParameterAttrib *attrib)
+{
+    setRange(attrib->min, attrib->max);
+    setValue(attrib->defaultValue);
+    displayOffset_ = attrib->displayOffset;
+}
+
+int EditorPartsSlider::valueDistance(const QString &from, const QString &to) const
+{
+    return integerValueDistance(from, to);
+}
+
+QString EditorPartsSlider::steppedValue(const QString &value, int steps) const
+{
+    return steppedIntegerValue(value, steps, minimum(), maximum());
+}
+
+bool EditorPartsSlider::isValueSettled() const
+{
+    return EditorPartsSliderMixin::isValueSettled();
+}
+
+QString EditorPartsSlider::currentPsDataValue()
+{
+    return EditorPartsSliderMixin::currentPsDataValue();
+}
+
+void EditorPartsSlider::mouseMoveEvent(QMouseEvent *event)
+{
+    QSlider::mouseMoveEvent(event);
+    if (event->isAccepted())
+        showValueToolTip(value());
+}
+
+void EditorPartsSlider::wheelEvent(QWheelEvent *event)
+{
+    setFocus(Qt::OtherFocusReason);
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        QSlider::wheelEvent(event);
+        return;
+    }
+    // One step per turn, whatever the single step; the slider clamps it.
+    setValue(int(std::clamp<qint64>(qint64(value()) + (delta > 0 ? 1 : -1), minimum(), maximum())));
+    event->accept();
+}
+
+void EditorPartsSlider::emitPsDataChangeRequired(QString value)
+{
+    emit psDataChangeRequired(value);
+    lastValue = value;
+}
+
+void EditorPartsSlider::emitPsDataChangeRequired(int value)
+{
+    showValueToolTip(value);
+    emitPsDataChangeRequired(QString::number(value));
+}
+
+void EditorPartsSlider::onSliderPressed()
+{
+    onDragPressed();
+}
+
+void EditorPartsSlider::onSliderReleased()
+{
+    onDragReleased([this] { emitPsDataChangeRequired(value()); });
+}
+
+void EditorPartsSlider::showValueToolTip(int value)
+{
+    if (!isVisible())
+        return;
+    const QPoint at = underMouse() ? QCursor::pos() : mapToGlobal(QPoint(0, 0));
+    QToolTip::showText(at, QString::number(qint64(value) - displayOffset_));
+}
+
+} // namespace kub::ted::gui

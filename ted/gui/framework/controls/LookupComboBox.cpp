@@ -1,0 +1,141 @@
+#include <ted/gui/framework/controls/LookupComboBox.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QSortFilterProxyModel>
+
+namespace kub::ted::gui {
+
+LookupComboBox::LookupComboBox(QWidget *parent)
+    : EditorPartsComboBox(parent), candidateView_(new QListView(this)), candidateFilter_(new QSortFilterProxyModel(this))
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr); // the candidate list does the completing
+
+    candidateFilter_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    candidateFilter_->setSourceModel(model());
+
+    candidateView_->setModel(candidateFilter_);
+    candidateView_->setWindowFlags(Qt::Popup);
+    candidateView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    candidateView_->setFocusProxy(this);
+    candidateView_->installEventFilter(this);
+    candidateView_->hide();
+
+    bool ok = connect(this, SIGNAL(editTextChanged(QString)), this, SLOT(changeSearchText(QString)));
+    ok = connect(candidateView_, SIGNAL(clicked(QModelIndex)), this, SLOT(decideCurrentCandidate())) && ok;
+    Q_ASSERT(ok);
+}
+
+LookupComboBox::~LookupComboBox()
+{
+    // Hiding the list on the way out would set the current item of a box half destroyed.
+    candidateView_->removeEventFilter(this);
+    delete candidateView_;
+}
+
+void LookupComboBox::applyFont(const QFont &font)
+{
+    setFont(font);
+    candidateView_->setFont(font);
+    lineEdit()->setFont(font);
+}
+
+void LookupComboBox::changeSearchText(const QString &text)
+{
+    // Showing the current item's text (after setCurrentIndex) opens nothing.
+    if (text != itemText(currentIndex()))
+        showCandidate();
+    if (candidatesShown_)
+        candidateFilter_->setFilterFixedString(text);
+}
+
+void LookupComboBox::showCandidate()
+{
+    if (candidatesShown_ || !hasFocus())
+        return;
+    candidateFilter_->setFilterFixedString(currentText());
+    candidateView_->setCurrentIndex(candidateFilter_->index(0, 0));
+    candidateView_->setGeometry(QRect(mapToGlobal(QPoint(0, height())), QSize(width(), kCandidateListHeight)));
+    candidatesShown_ = true;
+    candidateView_->show();
+}
+
+void LookupComboBox::decideCurrentCandidate()
+{
+    const int row = candidateFilter_->mapToSource(candidateView_->currentIndex()).row();
+    if (row >= 0)
+        setCurrentIndex(row);
+    candidateView_->hide();
+}
+
+void LookupComboBox::keyPressEvent(QKeyEvent *event)
+{
+    if (candidatesShown_) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            decideCurrentCandidate();
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+            QCoreApplication::sendEvent(candidateView_, &copy);
+            return;
+        }
+        default:
+            break;
+        }
+    }
+    EditorPartsComboBox::keyPressEvent(event);
+}
+
+void LookupComboBox::showPopup()
+{
+    candidateView_->hide();
+    EditorPartsComboBox::showPopup();
+}
+
+bool LookupComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != candidateView_)
+        return EditorPartsComboBox::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            candidateView_->hide();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return false;
+        default: {
+            // Typing goes on in the edit field; Return and Enter reach keyPressEvent.
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(this, &copy);
+            return true;
+        }
+        }
+    }
+    case QEvent::MouseButtonPress:
+        // A press on the pop-up window itself lies outside it; rows are pressed on the viewport.
+        candidateView_->hide();
+        return true;
+    case QEvent::Hide:
+        // Whatever closed the list, the edit field shows the current item again.
+        setCurrentIndex(currentIndex());
+        candidatesShown_ = false;
+        break;
+    default:
+        break;
+    }
+    return EditorPartsComboBox::eventFilter(watched, event);
+}
+
+} // namespace kub::ted::gui

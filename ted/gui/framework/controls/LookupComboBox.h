@@ -1,0 +1,49 @@
+#pragma once
+
+// An editable combo box for long item lists: while the user types, a list below the box offers
+// the items whose text contains the typed text, ignoring case. Return takes the highlighted
+// candidate; Escape, Tab or a click elsewhere closes the list and the box shows its current item
+// again. Values, items and change reports are those of the plain combo box part.
+
+#include <ted/gui/framework/controls/EditorPartsComboBox.h>
+
+class QListView;
+class QSortFilterProxyModel;
+
+namespace kub::ted::gui {
+
+class LookupComboBox : public EditorPartsComboBox {
+    Q_OBJECT
+
+public:
+    explicit LookupComboBox(QWidget *parent = nullptr);
+    ~LookupComboBox() override;
+
+    // One font for the box, its candidate list and its edit field.
+    void applyFont(const QFont &font);
+
+    QListView *candidateView() const { return candidateView_; }
+    bool isCandidateListShown() const { return candidatesShown_; }
+
+    // The box's own drop-down; it closes the candidate list.
+    void showPopup() override;
+
+    // The candidate list's height below the box.
+    static constexpr int kCandidateListHeight = 100;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private slots:
+    void decideCurrentCandidate();
+    void changeSearchText(const QString &text);
+    void showCandidate();
+
+private:
+    QListView *candidateView_;
+    bool candidatesShown_ = false;
+    QSortFilterProxyModel *candidateFilter_;
+};
+
+} // namespace kub::ted::gui

@@ -1,0 +1,71 @@
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+
+#include <ted/gui/framework/page/EditorPartsMixin.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
+
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
+
+#include <algorithm>
+
+namespace kub::ted::gui {
+
+namespace {
+
+bool applying = false;
+
+} // namespace
+
+void EditorPartsUndoBufferItem::append(EditorPartsMixin *part, const QString &oldValue, const QString &newValue)
+{
+    entries_.append({part, oldValue, newValue, part->psBlock()});
+}
+
+EditorPartsUndoBufferItem *EditorPartsUndoBufferItem::clone() const
+{
+    auto *copy = new EditorPartsUndoBufferItem;
+    copy->entries_ = entries_;
+    return copy;
+}
+
+bool EditorPartsUndoBufferItem::isValid() const
+{
+    const auto settled = [](const Entry &e) { return e.part->isValueSettled(); };
+    const auto differs = [](const Entry &e) { return e.oldValue != e.newValue; };
+    return !entries_.isEmpty() && std::all_of(entries_.cbegin(), entries_.cend(), settled) &&
+           std::any_of(entries_.cbegin(), entries_.cend(), differs);
+}
+
+void EditorPartsUndoBufferItem::apply(bool redo)
+{
+    skpr::gui::WaitingNotifierWindow waiting;
+    if (std::any_of(entries_.cbegin(), entries_.cend(), [](const Entry &e) { return e.part->waitOnUndo; }))
+        waiting.showIfPermitted();
+
+    struct Applying {
+        Applying() { applying = true; }
+        ~Applying() { applying = false; }
+    } flag;
+    const UndoBuffer::Suspension quiet(owner);
+    for (const Entry &e : std::as_const(entries_)) {
+        EditorWidgetBase *page = e.part->owner;
+        // Written under the block numbers of the change, then the part shows its own block again.
+        const skpr::sysex::BlockNumber shown = e.part->psBlock();
+        e.part->setPsBlock(e.block);
+        try {
+            e.part->setValueToPsData(page->psDataContainer(), redo ? e.newValue : e.oldValue);
+        } catch (...) {
+            e.part->setPsBlock(shown);
+            throw;
+        }
+        e.part->setPsBlock(shown);
+        page->reloadPartIfRegistered(e.part);
+    }
+}
+
+bool EditorPartsUndoBufferItem::isApplying()
+{
+    return applying;
+}
+
+} // namespace kub::ted::gui

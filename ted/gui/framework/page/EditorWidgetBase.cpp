@@ -1,0 +1,698 @@
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+
+#include <ted/gui/framework/page/ActionWithEditorParts.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/framework/windows/ErrorLogForm.h>
+
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsSystemParameters.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVariantList>
+#include <QWheelEvent>
+
+#include <exception>
+
+namespace kub::ted::gui {
+
+namespace PS = skpr::sysex::PS;
+using data::PsDataContainer;
+
+namespace {
+
+// Holds a container busy for a scope, also when a part throws.
+// The catalog's record of a parameter, or the one registered for the key in its place.
+void giveParameterAttrib(EditorPartsMixin *part, int category, uint psId, const QString &key)
+{
+    const data::PsParameterAttribRecord *record = PsDataContainer::attribOverride(key);
+    if (!record) {
+        part->setParameterAttrib(&skpr::sysex::PsGetParameterAttrib(PS::Category(category), psId));
+        return;
+    }
+    PsParameterAttrib attrib;
+    attrib.count = record->count;
+    attrib.bitWidth = record->bitWidth;
+    attrib.min = record->min;
+    attrib.max = record->max;
+    attrib.defaultValue = record->defaultValue;
+    attrib.displayOffset = record->displayOffset;
+    attrib.blockSizes = std::span<const quint16>(record->blockSizes.constData(), record->blockSizes.size());
+    part->setParameterAttrib(&attrib);
+}
+
+// Qt 6 hands a wheel event sent by the program to no parent, so the area's viewport gets its own.
+void scrollArea(QScrollArea *area, const QWheelEvent *wheel)
+{
+    QWidget *viewport = area->viewport();
+    QWheelEvent forwarded(viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                          wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                          wheel->phase(), wheel->inverted(), wheel->source());
+    QCoreApplication::sendEvent(viewport, &forwarded);
+}
+
+QScrollArea *enclosingScrollArea(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            return area;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+EditorWidgetBase::EditorWidgetBase(QWidget *parent) : QWidget(parent), clipboardRoot_(this), undoRoot_(this)
+{
+}
+
+EditorWidgetBase::~EditorWidgetBase() = default;
+
+// Parts ---------------------------------------------------------------------------------------
+
+void EditorWidgetBase::registerParts(EditorPartsMixin *part, uint psId, const BlockNumber &block, int index)
+{
+    parts_.append(part);
+    part->owner = this;
+
+    QWidget *w = part->widget();
+    w->setProperty(kPsIdProperty, psId);
+    w->setProperty(kPsIndexProperty, index);
+    part->setPsBlock(block);
+
+    setPartItemList(part);
+
+    bool ok = connect(w, SIGNAL(psDataChangeRequired(QString)), this, SLOT(setPsDataValueFromPartsBase(QString)));
+    Q_ASSERT_X(ok, "EditorWidgetBase::registerParts", "a part without psDataChangeRequired(QString)");
+
+    giveParameterAttrib(part, category(), psId, PsDataContainer::makeKey(category(), psId, block, uint(index)));
+
+    if (part->hasDefaultAction()) {
+        auto *action = new ActionWithEditorParts(part);
+        action->setText(tr("Default"));
+        ok = connect(action, SIGNAL(triggered()), this, SLOT(partsToDefaultByAction()));
+        Q_ASSERT(ok);
+        part->partsMenu.addAction(action);
+    }
+
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    ok = connect(w, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(showPartsContextMenu(QPoint)));
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+
+    part->onRegistered();
+
+    w->installEventFilter(this);
+    w->setAttribute(Qt::WA_MouseTracking);
+
+    part->lastValue = part->valueString();
+}
+
+void EditorWidgetBase::registerPartsByKey(EditorPartsMixin *part, const QString &key)
+{
+    data::PsDataKey k;
+    if (!hasContainer())
+        return;
+    container_->splitKey(key, k);
+    registerParts(part, k.psId, k.block, int(k.index));
+}
+
+QList<EditorPartsMixin *> EditorWidgetBase::parts() const
+{
+    return parts_;
+}
+
+QList<EditorPartsMixin *> EditorWidgetBase::allParts() const
+{
+    QList<EditorPartsMixin *> all = parts();
+    for (const EditorWidgetBase *child : childEditors_)
+        all += child->allParts();
+    return all;
+}
+
+QString EditorWidgetBase::psDataKey(QWidget *partWidget) const
+{
+    const uint psId = partPsId(partWidget);
+    const BlockNumber block = partPsBlock(partWidget);
+    const uint index = partPsIndex(partWidget);
+    return container_ ? container_->key(psId, block, index) : PsDataContainer::makeKey(category(), psId, block, index);
+}
+
+uint EditorWidgetBase::partPsId(QObject *part)
+{
+    return part->property(kPsIdProperty).toUInt();
+}
+
+uint EditorWidgetBase::partPsIndex(QObject *part)
+{
+    return part->property(kPsIndexProperty).toUInt();
+}
+
+BlockNumber EditorWidgetBase::partPsBlock(QObject *part)
+{
+    BlockNumber block;
+    const QVariantList list = part->property(kPsBlockProperty).toList();
+    block.reserve(list.size());
+    for (const QVariant &v : list)
+        block << quint16(v.toUInt());
+    return block;
+}
+
+bool EditorWidgetBase::hasContainer() const
+{
+    Q_ASSERT_X(container_, "EditorWidgetBase", "an editor page used before its container was set");
+    return container_ != nullptr;
+}
+
+// Child editors -------------------------------------------------------------------------------
+
+void EditorWidgetBase::addChildEditor(EditorWidgetBase *child)
+{
+    childEditors_.append(child);
+    child->parentEditor_ = this;
+    child->setPsDataContainerAndReload(container_);
+    child->clipboardRoot_ = clipboardRoot_;
+    child->undoRoot_ = undoRoot_;
+    child->synchronizer_ = synchronizer_;
+    child->reloadListsRecursively();
+    child->setupEditor();
+    const QSize size = child->minimumSizeHint();
+    child->setMinimumSize(size);
+    child->resize(size);
+
+    bool ok = connect(child, SIGNAL(otherEditorRequired(int,QString)), this, SIGNAL(otherEditorRequired(int,QString)));
+    ok = connect(child, SIGNAL(communicationErrorOccured()), this, SIGNAL(communicationErrorOccured())) && ok;
+    ok = connect(child, SIGNAL(bulkDumpDisalbedErrorOccured()), this, SIGNAL(bulkDumpDisalbedErrorOccured())) && ok;
+    Q_ASSERT(ok);
+    Q_UNUSED(ok);
+}
+
+void EditorWidgetBase::addDetachedChildEditor(EditorWidgetBase *child)
+{
+    addChildEditor(child);
+    child->setWindowFlags(Qt::Window);
+    child->hide();
+}
+
+// Reloading -----------------------------------------------------------------------------------
+
+void EditorWidgetBase::lockReload()
+{
+    reloadLock_ = qMax(reloadLock_, 0) + 1;
+}
+
+void EditorWidgetBase::unlockReload()
+{
+    reloadLock_ = qMax(reloadLock_ - 1, 0);
+}
+
+bool EditorWidgetBase::isReloadLocked() const
+{
+    return reloadLock_ > 0;
+}
+
+void EditorWidgetBase::reloadAllParts()
+{
+    if (isReloadLocked() || !hasContainer())
+        return;
+    PsDataContainer::BusyScope busy(container_);
+    for (EditorPartsMixin *part : std::as_const(parts_))
+        reloadWidget(part);
+    for (EditorWidgetBase *child : std::as_const(childEditors_))
+        child->reloadAllParts();
+}
+
+void EditorWidgetBase::reloadPartIfRegistered(EditorPartsMixin *part)
+{
+    if (isReloadLocked() || !hasContainer())
+        return;
+    PsDataContainer::BusyScope busy(container_);
+    if (parts_.contains(part))
+        reloadWidget(part);
+}
+
+void EditorWidgetBase::reloadPartsByKey(const QString &key)
+{
+    if (isReloadLocked() || !hasContainer())
+        return;
+    PsDataContainer::BusyScope busy(container_);
+    for (EditorPartsMixin *part : std::as_const(parts_)) {
+        if (psDataKey(part->widget()) == key)
+            reloadWidget(part);
+    }
+    for (EditorWidgetBase *child : std::as_const(childEditors_))
+        child->reloadPartsByKey(key);
+}
+
+void EditorWidgetBase::reloadListsRecursively()
+{
+    if (!hasContainer())
+        return;
+    {
+        PsDataContainer::BusyScope busy(container_);
+        reloadLists();
+        for (EditorPartsMixin *part : std::as_const(parts_))
+            setPartItemList(part);
+    }
+    for (EditorWidgetBase *child : std::as_const(childEditors_))
+        child->reloadListsRecursively();
+}
+
+void EditorWidgetBase::setPartItemList(EditorPartsMixin *part)
+{
+    part->setItemList(data::PsItemStringTable::instance().items(category(), int(partPsId(part->widget()))));
+}
+
+QString EditorWidgetBase::partValueOrDefault(EditorPartsMixin *part)
+{
+    if (!hasContainer())
+        return QString();
+    QString value = part->valueFromPsData(container_);
+    if (value.isNull())
+        value = defaultValue(part);
+    return value;
+}
+
+void EditorWidgetBase::reloadWidget(EditorPartsMixin *part)
+{
+    const QString value = partValueOrDefault(part);
+    try {
+        part->setValue(value);
+    } catch (const QString &text) {
+        traceFailedValue(part, text);
+    }
+}
+
+void EditorWidgetBase::traceFailedValue(EditorPartsMixin *part, const QString &text)
+{
+    const QString where = container_ ? container_->displayName() + QLatin1Char(' ') + part->psDataKey(container_)
+                                     : psDataKey(part->widget());
+    data::debugPrintKeyValue(where, QStringLiteral("Failed to Set Value: ") + text);
+    ErrorLogForm::onErrorLogged();
+}
+
+// Propagation ---------------------------------------------------------------------------------
+
+void EditorWidgetBase::propagatePsDataChanged(PsDataContainer *changed, const QString &key)
+{
+    if (container_) {
+        // Values written while this editor follows another container are stored, not sent.
+        struct Scope {
+            EditorWidgetBase *editor;
+            Scope(EditorWidgetBase *e, const QString &k) : editor(e)
+            {
+                editor->propagationGuard_.insert(editor, k);
+                --editor->container_->sendLevel;
+            }
+            ~Scope()
+            {
+                ++editor->container_->sendLevel;
+                editor->propagationGuard_.remove(editor);
+            }
+        } scope(this, key);
+        applyPsDataChanged(changed, key);
+    }
+    for (EditorWidgetBase *child : std::as_const(childEditors_))
+        child->propagatePsDataChanged(changed, key);
+}
+
+bool EditorWidgetBase::isNotPropagating(const QString &) const
+{
+    return !propagationGuard_.contains(this);
+}
+
+void EditorWidgetBase::applyPsDataChanged(PsDataContainer *, const QString &)
+{
+}
+
+// The instrument ------------------------------------------------------------------------------
+
+bool EditorWidgetBase::isBulkDumpEnabled()
+{
+    bool ok = false;
+    const int enabled = comm::KeyboardCommunicatorTed::instance()->requestParameterValue(
+        PS::System, skpr::sysex::SystemParameter::BulkSessionEnable, 0, 0, {}, PS::Work, &ok);
+    if (!ok) {
+        emit communicationErrorOccured();
+        return false;
+    }
+    if (enabled == 0) {
+        emit bulkDumpDisalbedErrorOccured();
+        return false;
+    }
+    return true;
+}
+
+void EditorWidgetBase::sendPsDataByBulkDump()
+{
+    if (hasContainer())
+        data::PsSendByBulkDump(container_, PS::Work, container_->number);
+}
+
+// Plain virtual operations ----------------------------------------------------------------------
+
+void EditorWidgetBase::prepareToExport()
+{
+}
+
+uint EditorWidgetBase::envelopePointPart(uint, uint, bool)
+{
+    return 0;
+}
+
+QString EditorWidgetBase::partsStyleSheet(const QString &selector) const
+{
+    static const QString style = QStringLiteral(
+        "%1 { background-color: qlineargradient( x1: 0, y1: 0, x2: 0.2, y2: 1, stop: 0 #F0F0F0, stop: 1 #D0D0D0); "
+        "color: black; border: 1px solid #666666; border-radius: 3px; } "
+        "%1::hover { background-color: #F0F0F0; font: bold; }\n");
+    return QString(style).replace(QLatin1String("%1"), selector);
+}
+
+void EditorWidgetBase::setupEditor()
+{
+}
+
+void EditorWidgetBase::setPsDataContainer(PsDataContainer *container)
+{
+    container_ = container;
+}
+
+void EditorWidgetBase::setPsDataContainerAndReload(PsDataContainer *container)
+{
+    setPsDataContainer(container);
+    reloadAllParts();
+}
+
+void EditorWidgetBase::setPartsViewMode(bool on)
+{
+    for (EditorPartsMixin *part : std::as_const(parts_))
+        part->setViewMode(on);
+    for (EditorWidgetBase *child : std::as_const(childEditors_))
+        child->setPartsViewMode(on);
+}
+
+void EditorWidgetBase::hidePopupWindows()
+{
+    for (EditorWidgetBase *child : std::as_const(childEditors_))
+        child->hidePopupWindows();
+}
+
+QSet<QString> EditorWidgetBase::psDataKeys() const
+{
+    return {};
+}
+
+bool EditorWidgetBase::sendsPsDataSeparately() const
+{
+    return false;
+}
+
+QList<EditorWidgetBase *> EditorWidgetBase::editorUnits() const
+{
+    return {};
+}
+
+QString EditorWidgetBase::defaultValue(EditorPartsMixin *part)
+{
+    return hasContainer() ? container_->defaultValueString(part->psDataKey(container_)) : QString();
+}
+
+void EditorWidgetBase::reloadLists()
+{
+}
+
+QList<EditorPartsMixin *> EditorWidgetBase::relatedParts(EditorPartsMixin *part)
+{
+    return {part};
+}
+
+void EditorWidgetBase::setDetachedWindowVisibles(bool visible)
+{
+    for (EditorWidgetBase *child : std::as_const(childEditors_))
+        child->setDetachedWindowVisibles(visible);
+}
+
+void EditorWidgetBase::resetWidgetTabPosition()
+{
+}
+
+// Layout helpers ------------------------------------------------------------------------------
+
+void EditorWidgetBase::adjustMinimumHeight(QWidget *widget)
+{
+    widget->setMinimumHeight(widget->minimumSizeHint().height());
+}
+
+void EditorWidgetBase::placeInContainer(QWidget *container, QWidget *child)
+{
+    auto *layout = new QHBoxLayout(container);
+    layout->addWidget(child);
+    container->setContentsMargins(0, 0, 0, 0);
+}
+
+void EditorWidgetBase::embedInGrid(QWidget *host, QWidget *widget, bool noMargins)
+{
+    auto *grid = new QGridLayout(host);
+    grid->addWidget(widget, 0, 0);
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding), 1, 1);
+    if (noMargins)
+        grid->setContentsMargins(0, 0, 0, 0);
+    widget->resize(widget->minimumSizeHint());
+    widget->setWindowFlags(Qt::WindowFlags());
+    widget->show();
+}
+
+// Units ---------------------------------------------------------------------------------------
+
+void EditorWidgetBase::focusUnitPart(int position)
+{
+    const QList<EditorPartsMixin *> list = parts();
+    if (position >= 0 && position < list.size())
+        list.at(position)->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorWidgetBase::setEditorUnitNext()
+{
+    moveToUnit(1);
+}
+
+void EditorWidgetBase::setEditorUnitPrev()
+{
+    moveToUnit(-1);
+}
+
+void EditorWidgetBase::moveToUnit(int step)
+{
+    auto *part = dynamic_cast<EditorPartsMixin *>(QApplication::focusWidget());
+    if (!part)
+        return;
+    const QList<EditorWidgetBase *> units = editorUnits();
+    const BlockNumber block = part->psBlock();
+    if (units.isEmpty() || block.isEmpty())
+        return;
+    const int unit = block.first();
+    const int target = unit + step;
+    if (unit >= units.size() || target < 0 || target >= units.size())
+        return;
+    const int position = int(units.at(unit)->parts().indexOf(part));
+    if (position >= 0)
+        units.at(target)->focusUnitPart(position);
+}
+
+// Events --------------------------------------------------------------------------------------
+
+bool EditorWidgetBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *part = dynamic_cast<EditorPartsMixin *>(watched)) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseMove:
+            part->wheelArmed = true;
+            break;
+        case QEvent::Leave:
+            part->wheelArmed = false;
+            break;
+        case QEvent::Wheel:
+            if (!part->wheelArmed) {
+                if (QScrollArea *area = enclosingScrollArea(part->widget())) {
+                    scrollArea(area, static_cast<QWheelEvent *>(event));
+                    return true;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void EditorWidgetBase::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    emit closed(event->isAccepted());
+}
+
+void EditorWidgetBase::showPartsContextMenu(const QPoint &pos)
+{
+    auto *part = dynamic_cast<EditorPartsMixin *>(sender());
+    if (part && !part->partsMenu.actions().isEmpty())
+        part->partsMenu.exec(part->widget()->mapToGlobal(pos));
+}
+
+void EditorWidgetBase::appendSynchronizerUndoBufferItem(QWidget *, bool)
+{
+}
+
+// The change path -----------------------------------------------------------------------------
+
+void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
+{
+    if (!hasContainer() || container_->isBusy())
+        return;
+    auto *part = dynamic_cast<EditorPartsMixin *>(sender());
+    if (!part)
+        return;
+    runGuarded(part, [&] { writePartChange(part, value); });
+}
+
+void EditorWidgetBase::runGuarded(EditorPartsMixin *part, const std::function<void()> &step)
+{
+    // A slot lets nothing escape: the change is lost, not the program.
+    try {
+        step();
+    } catch (const QString &text) {
+        traceFailedValue(part, text);
+    } catch (const std::exception &e) {
+        data::debugPrintKeyValue(psDataKey(part->widget()), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        data::debugPrintKeyValue(psDataKey(part->widget()), QStringLiteral("Failed to Write Value"));
+    }
+}
+
+void EditorWidgetBase::writePartChange(EditorPartsMixin *part, const QString &value)
+{
+    QString shown = value;
+    if (processSynchronizedChange(part, shown, false))
+        return;
+
+    const QList<EditorPartsMixin *> related = relatedParts(part);
+    QHash<EditorPartsMixin *, QString> old;
+    for (EditorPartsMixin *p : related) {
+        if (p->isUndoable())
+            old.insert(p, p->currentPsDataValue());
+    }
+
+    if (!setPsDataValueFromParts(part->widget(), value))
+        return;
+
+    EditorPartsUndoBufferItem item;
+    for (EditorPartsMixin *p : related) {
+        if (p->isUndoable())
+            item.append(p, old.value(p), p->valueFromPsData(container_));
+    }
+    if (!item.isEmpty())
+        appendUndoBufferItem(item);
+}
+
+void EditorWidgetBase::setPsDataValue(QWidget *partWidget, const QString &value)
+{
+    if (hasContainer())
+        container_->setValueStringByKey(psDataKey(partWidget), value);
+}
+
+bool EditorWidgetBase::setPsDataValueFromParts(QWidget *partWidget, const QString &value)
+{
+    setPsDataValue(partWidget, value);
+    return true;
+}
+
+void EditorWidgetBase::partsToDefault(EditorPartsMixin *part)
+{
+    if (!hasContainer())
+        return;
+    const QString key = part->psDataKey(container_);
+    QString text = container_->defaultValueString(key);
+    if (processSynchronizedChange(part, text, true))
+        return;
+
+    const QString old = container_->valueStringByKey(key);
+    container_->setValueStringByKey(key, text);
+    reloadWidget(part);
+
+    EditorPartsUndoBufferItem item;
+    item.append(part, old, container_->valueStringByKey(key));
+    appendUndoBufferItem(item);
+}
+
+void EditorWidgetBase::partsToDefaultByAction()
+{
+    auto *action = qobject_cast<ActionWithEditorParts *>(sender());
+    if (!action)
+        return;
+    EditorPartsMixin *part = action->part();
+    runGuarded(part, [&] { partsToDefault(part); });
+}
+
+QSet<EditorPartsMixin *> EditorWidgetBase::affectedParts(EditorPartsMixin *part)
+{
+    QList<EditorPartsMixin *> sources = syncedParts(part);
+    sources.prepend(part);
+    QSet<EditorPartsMixin *> affected;
+    for (EditorPartsMixin *x : std::as_const(sources)) {
+        affected.insert(x);
+        EditorWidgetBase *page = x->owner ? x->owner : this;
+        for (EditorPartsMixin *y : page->relatedParts(x))
+            affected.insert(y);
+    }
+    return affected;
+}
+
+// Undo recording ------------------------------------------------------------------------------
+
+UndoBuffer *EditorWidgetBase::undoBuffer()
+{
+    if (undoRoot_ != this)
+        return undoRoot_->undoBuffer();
+    const QString name = container_ ? container_->name : QString();
+    std::shared_ptr<UndoBuffer> &buffer = undoBuffers_[name];
+    if (!buffer) {
+        buffer = std::make_shared<UndoBuffer>();
+        bool ok = connect(buffer.get(), SIGNAL(appended()), this, SIGNAL(undoBufferAppended()));
+        ok = connect(buffer.get(), SIGNAL(changed()), this, SIGNAL(undoBufferChanged())) && ok;
+        Q_ASSERT(ok);
+        Q_UNUSED(ok);
+    }
+    return buffer.get();
+}
+
+void EditorWidgetBase::appendUndoBufferItem(const UndoBufferItem &item)
+{
+    undoBuffer()->append(item);
+}
+
+void EditorWidgetBase::suspendUndoRecording()
+{
+    undoBuffer()->suspend();
+}
+
+void EditorWidgetBase::resumeUndoRecording()
+{
+    undoBuffer()->resume();
+}
+
+void EditorWidgetBase::clearUndoBuffer()
+{
+    undoBuffer()->clear();
+}
+
+} // namespace kub::ted::gui

@@ -1,0 +1,239 @@
+#pragma once
+
+// The base of every editor page and editor unit. A page binds its controls ("parts") to elements
+// of the parameters of its category, shows the values of its parameter-set container in them,
+// writes each change a part reports into the container (stored and sent to the instrument),
+// records it for undo and lets linked parts of sibling units follow. Pages nest: a root adopts
+// units, sub-pages and detached windows, which share its container, clipboard, undo history and
+// synchronizer. GUI thread only.
+//
+// Reloads run with the container busy, so the reports that refreshed parts make are dropped and
+// a value shown is never written back.
+
+#include <ted/gui/framework/undo/EditorClipboard.h>
+
+#include <sk/source/ps/PsCatalog.h>
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+
+namespace kub::ted::data {
+class PsDataContainer;
+class PsListFile;
+}
+
+namespace kub::ted::gui {
+
+class EditorPartsMixin;
+class PartsSynchronizer;
+class PartsSyncButton;
+class UndoBuffer;
+class UndoBufferItem;
+
+using skpr::sysex::BlockNumber;
+
+class EditorWidgetBase : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EditorWidgetBase(QWidget *parent = nullptr);
+    ~EditorWidgetBase() override;
+
+    // Binding parts. The container must be set first.
+    void registerParts(EditorPartsMixin *part, uint psId, const BlockNumber &block, int index);
+    void registerPartsByKey(EditorPartsMixin *part, const QString &key);
+
+    // Adopting child editors: they get this editor's container (and are reloaded), clipboard
+    // root, undo root and synchronizer, then are set up.
+    void addChildEditor(EditorWidgetBase *child);
+    // The same, then the child becomes a hidden top-level window.
+    void addDetachedChildEditor(EditorWidgetBase *child);
+    // Puts a child (a unit, a sub-page, a selector) alone into an empty container of a form,
+    // through a box layout on the container, without margins.
+    static void placeInContainer(QWidget *container, QWidget *child);
+    QList<EditorWidgetBase *> childEditors() const { return childEditors_; }
+    EditorWidgetBase *parentEditor() const { return parentEditor_; }
+    EditorWidgetBase *clipboardRoot() const { return clipboardRoot_; }
+    EditorWidgetBase *undoRoot() const { return undoRoot_; }
+
+    data::PsDataContainer *psDataContainer() const { return container_; }
+    // The hosting editor form's parameter-set name list; the page itself does not read it.
+    data::PsListFile *psNameList() const { return psNameList_; }
+    void setPsNameList(data::PsListFile *list) { psNameList_ = list; }
+
+    PartsSynchronizer *partsSynchronizer() const { return synchronizer_; }
+
+    // While locked, whole-tree reloads are skipped. Counter: unlocking never goes below 0.
+    void lockReload();
+    void unlockReload();
+    bool isReloadLocked() const;
+
+    void reloadPartIfRegistered(EditorPartsMixin *part);
+    void reloadPartsByKey(const QString &key);
+    void reloadListsRecursively();
+    void setPartItemList(EditorPartsMixin *part);
+    // The part's text from the container; the editor's default only for a null text.
+    QString partValueOrDefault(EditorPartsMixin *part);
+
+    // This editor's parts, then each child's allParts() in adoption order.
+    QList<EditorPartsMixin *> allParts() const;
+    // The synchronizer's controllers that are sync buttons; empty without synchronizer.
+    QList<PartsSyncButton *> syncButtons() const;
+
+    QString psDataKey(QWidget *partWidget) const;
+    static uint partPsId(QObject *part);
+    static uint partPsIndex(QObject *part);
+    static BlockNumber partPsBlock(QObject *part);
+
+    // Reads System 183 from the instrument; a missing reply or 0 is reported by a signal.
+    bool isBulkDumpEnabled();
+    // False while this editor's applyPsDataChanged runs; the key is not compared.
+    bool isNotPropagating(const QString &key) const;
+
+    static void adjustMinimumHeight(QWidget *widget);
+    static void embedInGrid(QWidget *host, QWidget *widget, bool noMargins);
+    void focusUnitPart(int position);
+
+    // The change path.
+    // Applies a change of a linked part; true when the synchronizer handled it (the caller then
+    // does nothing more). May replace value by the text the part shows. False without synchronizer.
+    bool processSynchronizedChange(EditorPartsMixin *part, QString &value, bool writeFirst);
+    // The part, its linked parts and the related parts of each, every part once.
+    QSet<EditorPartsMixin *> affectedParts(EditorPartsMixin *part);
+
+    // Undo recording, all in the undo root.
+    // The buffer of the root container's current name, created on first use.
+    UndoBuffer *undoBuffer();
+    void appendUndoBufferItem(const UndoBufferItem &item);
+    void suspendUndoRecording();
+    void resumeUndoRecording();
+    bool canUndo();
+    bool canRedo();
+    // When the entry that undo (redo) would apply was recorded; null for none.
+    QDateTime undoItemTime();
+    QDateTime redoItemTime();
+
+    // Copy and paste, through the clipboard root's clipboard.
+    // The one context action every call answers: without text, connected to nothing and added to
+    // no widget, so the entries pages declare with it are not offered to the user.
+    QAction *addContextAction(const QString &text, const char *slot, QWidget *target);
+    // Declares a copy group: the items whose keys match regExp, copied under title.
+    void addCopyAndPasteActions(QWidget *target, const QString &title, const QString &regExp);
+    // Writes the items copied under copyKey back (stored and sent) as one undo entry.
+    void pasteByKey(const QString &copyKey);
+    // The items of one block whose parameter name begins with a match of namePattern.
+    void copyBlockData(const BlockNumber &block, const QString &namePattern, const QString &copyKey);
+    // Writes copied block items into another block (stored and sent); no undo entry, no reload.
+    void pasteBlockData(const BlockNumber &block, const QString &copyKey);
+
+    // Virtual operations.
+    virtual QList<EditorPartsMixin *> parts() const;
+    virtual void prepareToExport();
+    // The level (level true) or time of one point of an envelope (0 pitch, 1 filter, 2 amplifier)
+    // on the envelope graphs' 0..128 scale; 0 here.
+    virtual uint envelopePointPart(uint point, uint envelopeKind, bool level);
+    // The parts' style sheet template with "%1" replaced by the selector.
+    virtual QString partsStyleSheet(const QString &selector) const;
+    virtual void partsToDefault(EditorPartsMixin *part);
+    virtual void setupEditor();
+    virtual void reloadAllParts();
+    virtual void setPsDataContainer(data::PsDataContainer *container);
+    virtual void setPsDataContainerAndReload(data::PsDataContainer *container);
+    virtual void setPartsViewMode(bool on);
+    virtual void hidePopupWindows();
+    virtual void sendPsDataByBulkDump();
+    virtual QSet<QString> psDataKeys() const;
+    virtual bool sendsPsDataSeparately() const;
+    // Tells this editor and then its children that an item of a container changed; writes made
+    // meanwhile are stored without being sent.
+    virtual void propagatePsDataChanged(data::PsDataContainer *changed, const QString &key);
+    virtual QList<EditorWidgetBase *> editorUnits() const;
+    virtual void setPsDataValue(QWidget *partWidget, const QString &value);
+    // False keeps the change out of the undo history.
+    virtual bool setPsDataValueFromParts(QWidget *partWidget, const QString &value);
+    virtual QString defaultValue(EditorPartsMixin *part);
+    virtual void reloadLists();
+    virtual QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part);
+    virtual void applyPsDataChanged(data::PsDataContainer *changed, const QString &key);
+    virtual void reloadWidget(EditorPartsMixin *part);
+    virtual int category() const = 0;
+
+signals:
+    void closed(bool accepted);
+    void valueSettingRequired(QWidget *part, QString value);
+    void otherEditorRequired(int category, QString psName);
+    void listItemsReloaded();
+    void undoBufferAppended();
+    void undoBufferChanged();
+    void bulkDumpDisalbedErrorOccured();
+    void communicationErrorOccured();
+
+public slots:
+    // Undo and redo link nothing meanwhile and swallow what an entry throws.
+    void undoCurrentData();
+    void redoCurrentData();
+    void clearUndoBuffer();
+    void removeUndoBufferItemsAfterCurrent();
+    virtual void setDetachedWindowVisibles(bool visible);
+    virtual void setAllSyncButtonState(bool on);
+    void partsToDefaultByAction();
+    virtual void setEditorUnitNext();
+    virtual void setEditorUnitPrev();
+    virtual void resetWidgetTabPosition();
+
+protected slots:
+    void copyData();
+    void pasteData();
+    void showPartsContextMenu(const QPoint &pos);
+    // A sync button's change never enters the undo history.
+    void appendSynchronizerUndoBufferItem(QWidget *button, bool on);
+
+protected:
+    // A page that links its units creates its synchronizer in setupEditor, before it adopts them.
+    void setPartsSynchronizer(PartsSynchronizer *synchronizer) { synchronizer_ = synchronizer; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void setPsDataValueFromPartsBase(QString value);
+
+private:
+    // Reports of a page used before it has a container are dropped (asserted in debug builds).
+    bool hasContainer() const;
+    void writePartChange(EditorPartsMixin *part, const QString &value);
+    // Runs a step of a slot; a text thrown is traced as a failed value, anything else traced too.
+    void runGuarded(EditorPartsMixin *part, const std::function<void()> &step);
+    void moveToUnit(int step);
+    void traceFailedValue(EditorPartsMixin *part, const QString &text);
+    // The synchronizer's linked parts of part (part included); empty without synchronizer.
+    QList<EditorPartsMixin *> syncedParts(EditorPartsMixin *part) const;
+    void applyUndoItem(bool redo);
+    EditorClipboard &clipboard() { return clipboardRoot_->clipboard_; }
+
+    data::PsDataContainer *container_ = nullptr;
+    data::PsListFile *psNameList_ = nullptr;
+    QList<EditorPartsMixin *> parts_;
+    QList<EditorWidgetBase *> childEditors_;
+    EditorClipboard clipboard_;
+    EditorWidgetBase *clipboardRoot_;
+    EditorWidgetBase *undoRoot_;
+    EditorWidgetBase *parentEditor_ = nullptr;
+    PartsSynchronizer *synchronizer_ = nullptr;
+    qint32 reloadLock_ = 0;
+    QHash<const EditorWidgetBase *, QString> propagationGuard_;
+    QHash<QString, std::shared_ptr<UndoBuffer>> undoBuffers_;
+};
+
+} // namespace kub::ted::gui

@@ -1,0 +1,65 @@
+// The members of EditorWidgetBase that copy and paste. Every editor of a tree works on the
+// clipboard of its clipboard root, so a unit pastes what a sibling copied.
+
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+
+#include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+
+#include <QAction>
+#include <QCoreApplication>
+
+namespace kub::ted::gui {
+
+namespace {
+
+constexpr char kCopyKeyProperty[] = "CopyDataKey";
+constexpr char kRegExpProperty[] = "RegExpText";
+
+} // namespace
+
+QAction *EditorWidgetBase::addContextAction(const QString &, const char *, QWidget *)
+{
+    static QAction *const action = new QAction(QCoreApplication::instance());
+    return action;
+}
+
+void EditorWidgetBase::addCopyAndPasteActions(QWidget *target, const QString &title, const QString &regExp)
+{
+    QAction *copy = addContextAction(QStringLiteral("Copy ") + title, SLOT(copyData()), target);
+    copy->setProperty(kCopyKeyProperty, title);
+    copy->setProperty(kRegExpProperty, regExp);
+    QAction *paste = addContextAction(QStringLiteral("Paste ") + title, SLOT(pasteData()), target);
+    paste->setProperty(kCopyKeyProperty, title);
+}
+
+void EditorWidgetBase::copyData()
+{
+    if (auto *action = qobject_cast<QAction *>(sender()))
+        clipboard().copy(psDataContainer(), action->property(kRegExpProperty).toString(),
+                         action->property(kCopyKeyProperty).toString());
+}
+
+void EditorWidgetBase::pasteData()
+{
+    if (auto *action = qobject_cast<QAction *>(sender()))
+        pasteByKey(action->property(kCopyKeyProperty).toString());
+}
+
+void EditorWidgetBase::pasteByKey(const QString &copyKey)
+{
+    const QList<PastedValue> pasted = clipboard().paste(psDataContainer(), copyKey);
+    appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasted));
+    reloadAllParts();
+}
+
+void EditorWidgetBase::copyBlockData(const BlockNumber &block, const QString &namePattern, const QString &copyKey)
+{
+    clipboard().copyBlock(psDataContainer(), block, namePattern, copyKey);
+}
+
+void EditorWidgetBase::pasteBlockData(const BlockNumber &block, const QString &copyKey)
+{
+    clipboard().pasteBlock(psDataContainer(), block, copyKey);
+}
+
+} // namespace kub::ted::gui

@@ -1,0 +1,107 @@
+// The members of EditorWidgetBase that work through the parts synchronizer: a change of a linked
+// part is written first for the part itself, then spread to the linked parts of the sibling
+// units, and recorded as one undo entry for all of them.
+
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+
+#include <ted/gui/framework/page/EditorPartsMixin.h>
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/page/PartsSyncButton.h>
+#include <ted/gui/framework/page/PartsSynchronizer.h>
+
+#include <ted/data/PsDataContainer.h>
+
+#include <QHash>
+
+namespace kub::ted::gui {
+
+namespace {
+
+// The undoable related parts of every linked part, in order; a part linked twice comes twice.
+// A part asks its own page for its related parts.
+template <typename F>
+void forEachLinkedPart(EditorWidgetBase *self, const QList<EditorPartsMixin *> &synced, F f)
+{
+    for (EditorPartsMixin *x : synced) {
+        EditorWidgetBase *page = x->owner ? x->owner : self;
+        for (EditorPartsMixin *y : page->relatedParts(x))
+            if (y->isUndoable())
+                f(y);
+    }
+}
+
+} // namespace
+
+bool EditorWidgetBase::processSynchronizedChange(EditorPartsMixin *part, QString &value, bool writeFirst)
+{
+    if (!synchronizer_ || synchronizer_->isApplying())
+        return false;
+    const QList<EditorPartsMixin *> synced = synchronizer_->syncedParts(part);
+    if (synced.isEmpty())
+        return false;
+
+    QHash<EditorPartsMixin *, QString> old;
+    forEachLinkedPart(this, synced, [&](EditorPartsMixin *y) {
+        if (!old.contains(y))
+            old.insert(y, y->currentPsDataValue());
+    });
+    const QString previous = part->lastValue;
+
+    bool ok = false;
+    {
+        // The linked parts' own reports are written as they come, but recorded as one entry below.
+        struct Quiet {
+            EditorWidgetBase *page;
+            explicit Quiet(EditorWidgetBase *p) : page(p) { page->suspendUndoRecording(); }
+            ~Quiet() { page->resumeUndoRecording(); }
+        } quiet(this);
+
+        if (writeFirst) {
+            // Stored without sending: the write below sends it. The part's report while it is
+            // reloaded is not a new change.
+            --container_->sendLevel;
+            struct Resend {
+                int &level;
+                ~Resend() { ++level; }
+            } resend{container_->sendLevel};
+            container_->setValueStringByKey(part->psDataKey(container_), value);
+            synchronizer_->beginApplying();
+            reloadWidget(part);
+            synchronizer_->endApplying();
+            value = part->valueString();
+        }
+        ok = setPsDataValueFromParts(part->widget(), value);
+        synchronizer_->propagateChange(part, previous, value);
+    }
+
+    if (ok) {
+        EditorPartsUndoBufferItem item;
+        forEachLinkedPart(this, synced, [&](EditorPartsMixin *y) { item.append(y, old.value(y), y->valueFromPsData(container_)); });
+        if (!item.isEmpty())
+            appendUndoBufferItem(item);
+    }
+    return true;
+}
+
+QList<EditorPartsMixin *> EditorWidgetBase::syncedParts(EditorPartsMixin *part) const
+{
+    return synchronizer_ ? synchronizer_->syncedParts(part) : QList<EditorPartsMixin *>{};
+}
+
+QList<PartsSyncButton *> EditorWidgetBase::syncButtons() const
+{
+    QList<PartsSyncButton *> buttons;
+    if (synchronizer_)
+        for (PartsSyncController *c : synchronizer_->controllers())
+            if (auto *button = dynamic_cast<PartsSyncButton *>(c))
+                buttons << button;
+    return buttons;
+}
+
+void EditorWidgetBase::setAllSyncButtonState(bool on)
+{
+    for (PartsSyncButton *button : syncButtons())
+        button->setState(on);
+}
+
+} // namespace kub::ted::gui

@@ -1,0 +1,61 @@
+// The members of EditorWidgetBase that undo and redo: entries are applied with every synchronizer
+// suspended, so no linked part follows a value put back, and what an entry throws stays here.
+
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+
+#include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/framework/undo/UndoBufferItem.h>
+
+namespace kub::ted::gui {
+
+void EditorWidgetBase::undoCurrentData()
+{
+    applyUndoItem(false);
+}
+
+void EditorWidgetBase::redoCurrentData()
+{
+    applyUndoItem(true);
+}
+
+void EditorWidgetBase::applyUndoItem(bool redo)
+{
+    PartsSynchronizer::suspendAll();
+    try {
+        UndoBuffer *buffer = undoBuffer();
+        UndoBufferItem *entry = redo ? buffer->takeRedoItem() : buffer->takeUndoItem();
+        if (entry != UndoBuffer::nullItem().get())
+            entry->apply(redo);
+    } catch (...) {
+        // An entry that cannot be applied is passed over; the history has moved on all the same.
+    }
+    PartsSynchronizer::resumeAll();
+}
+
+void EditorWidgetBase::removeUndoBufferItemsAfterCurrent()
+{
+    undoBuffer()->removeItemsAfterCurrentAndNotify();
+}
+
+bool EditorWidgetBase::canUndo()
+{
+    return !undoBuffer()->isAtFirst();
+}
+
+bool EditorWidgetBase::canRedo()
+{
+    return !undoBuffer()->isAtLast();
+}
+
+QDateTime EditorWidgetBase::undoItemTime()
+{
+    return undoBuffer()->currentItem()->time;
+}
+
+QDateTime EditorWidgetBase::redoItemTime()
+{
+    return undoBuffer()->nextItem()->time;
+}
+
+} // namespace kub::ted::gui

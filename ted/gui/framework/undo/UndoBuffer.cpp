@@ -1,0 +1,147 @@
+#include <ted/gui/framework/undo/UndoBuffer.h>
+
+#include <ted/gui/framework/undo/UndoBufferItem.h>
+
+namespace kub::ted::gui {
+
+namespace {
+
+int suspendAllCount = 0;
+
+} // namespace
+
+UndoBuffer::UndoBuffer(QObject *parent) : QObject(parent)
+{
+    clear();
+}
+
+UndoBuffer::~UndoBuffer() = default;
+
+void UndoBuffer::clear()
+{
+    items_ = {nullItem()};
+    current_ = 0;
+    emit changed();
+}
+
+void UndoBuffer::append(const UndoBufferItem &item)
+{
+    if (isSuspended() || isAllSuspended() || !item.isValid())
+        return;
+    removeItemsAfterCurrent();
+    std::shared_ptr<UndoBufferItem> copy(item.clone());
+    copy->time = QDateTime::currentDateTime();
+    copy->owner = this;
+    items_.append(copy);
+    current_ = int(items_.size()) - 1;
+    emit appended();
+}
+
+void UndoBuffer::removeItemsAfterCurrent()
+{
+    if (current_ + 1 < items_.size())
+        items_.resize(qMax(current_ + 1, 0));
+}
+
+void UndoBuffer::removeItemsAfterCurrentAndNotify()
+{
+    removeItemsAfterCurrent();
+    emit changed();
+}
+
+void UndoBuffer::removeAt(int index)
+{
+    if (index < 0 || index >= items_.size())
+        return;
+    items_.removeAt(index);
+    if (current_ >= index)
+        current_ = qMax(current_ - 1, 0);
+    emit changed();
+}
+
+void UndoBuffer::replaceAt(int index, const UndoBufferItem &item)
+{
+    if (index < 0 || index >= items_.size())
+        return;
+    std::shared_ptr<UndoBufferItem> copy(item.clone());
+    copy->time = items_[index]->time;
+    copy->owner = this;
+    items_[index] = copy;
+    emit changed();
+}
+
+UndoBufferItem *UndoBuffer::currentItem()
+{
+    if (current_ < 0) {
+        current_ = 0;
+        return nullItem().get();
+    }
+    if (current_ >= items_.size()) {
+        current_ = int(items_.size()) - 1;
+        return nullItem().get();
+    }
+    return items_[current_].get();
+}
+
+UndoBufferItem *UndoBuffer::setCurrentIndex(int index)
+{
+    current_ = index;
+    return currentItem();
+}
+
+UndoBufferItem *UndoBuffer::itemAt(int index) const
+{
+    return index < 0 || index >= items_.size() ? nullItem().get() : items_[index].get();
+}
+
+UndoBufferItem *UndoBuffer::takeUndoItem()
+{
+    UndoBufferItem *item = currentItem();
+    if (current_ > 0)
+        --current_;
+    return item;
+}
+
+UndoBufferItem *UndoBuffer::takeRedoItem()
+{
+    ++current_;
+    return currentItem();
+}
+
+void UndoBuffer::suspend()
+{
+    ++suspension_;
+}
+
+void UndoBuffer::resume()
+{
+    suspension_ = qMax(suspension_ - 1, 0);
+}
+
+bool UndoBuffer::isSuspended() const
+{
+    return suspension_ > 0;
+}
+
+void UndoBuffer::suspendAll()
+{
+    ++suspendAllCount;
+}
+
+void UndoBuffer::resumeAll()
+{
+    suspendAllCount = qMax(suspendAllCount - 1, 0);
+}
+
+bool UndoBuffer::isAllSuspended()
+{
+    return suspendAllCount > 0;
+}
+
+std::shared_ptr<UndoBufferItem> UndoBuffer::nullItem()
+{
+    static const std::shared_ptr<UndoBufferItem> item = std::make_shared<NullUndoBufferItem>();
+    return item;
+}
+
+} // namespace kub::ted::gui

@@ -1,0 +1,53 @@
+#pragma once
+
+// The parameter writes the simulated instrument received since the last call. A marker write
+// queued behind them proves that whatever the program queued before has arrived.
+
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QThread>
+
+struct ParameterWrite {
+    int category, memType, number, psId;
+    kub::skpr::sysex::BlockNumber blocks;
+    int index;
+    int value;
+};
+
+inline QList<ParameterWrite> takeParameterWrites(platform::instrument::SimulatedInstrument &instrument)
+{
+    namespace PS = kub::skpr::sysex::PS;
+    constexpr int kMarkerNumber = 127;
+    kub::ted::comm::KeyboardCommunicatorTed::instance()->sendParameterValue(PS::Setup, 0, 1, 0, kMarkerNumber, {},
+                                                                            PS::Work);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000) {
+        QList<ParameterWrite> writes;
+        for (const auto &e : instrument.log()) {
+            if (!e.incoming)
+                continue;
+            kub::skpr::sysex::IPSDecoder d;
+            try {
+                d.decode(e.bytes);
+            } catch (const kub::skpr::sysex::msg_error &) {
+                continue;
+            }
+            const auto &h = d.header();
+            if (h.area.category == PS::Setup && h.area.number == kMarkerNumber) {
+                instrument.clearLog();
+                return writes;
+            }
+            writes << ParameterWrite{h.area.category, h.area.memType, h.area.number, h.parameterId, h.blocks, h.index,
+                                     d.values().value(0)};
+        }
+        QThread::msleep(2);
+    }
+    qWarning("the marker write never reached the instrument");
+    return {};
+}
