@@ -3,9 +3,11 @@
 # configures into build/ and builds with every core (through ccache when present).
 set -euo pipefail
 
+# fonts-liberation2: Liberation Mono, which fontconfig gives for the "Courier New" the editors'
+# log viewer asks for.
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev
           librtmidi-dev libminizip-dev zlib1g-dev libbenchmark-dev ccache
-          fonts-ipafont-gothic)
+          fonts-ipafont-gothic fonts-liberation2)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,7 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -306,8 +306,14 @@ void TestEditorWindows::logClearRemovesHiddenRows()
 
 void TestEditorWindows::logFontIsFixedPitch()
 {
+    // What keeps the hexadecimal columns aligned is every character taking the same advance; some
+    // monospaced fonts (Noto Sans Mono) do not declare themselves fixed-pitch, so measure instead.
     LogForm form;
-    QVERIFY(QFontInfo(child<QListWidget>(&form, "log")->font()).fixedPitch());
+    const QFontMetrics metrics(child<QListWidget>(&form, "log")->font());
+    const int advance = metrics.horizontalAdvance(QLatin1Char('0'));
+    QVERIFY(advance > 0);
+    QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')), advance);
+    QCOMPARE(metrics.horizontalAdvance(QLatin1Char('W')), advance);
 }
 
 void TestEditorWindows::unsavedFileNames()
