@@ -1,5 +1,7 @@
 #include "DeviceNotifyRegister.h"
 
+#include "CheckedConnect.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
@@ -97,8 +99,8 @@ DeviceNotifyRegister::DeviceNotifyRegister(QObject *window) : QObject(window), w
         return;
     }
     notifier = new QSocketNotifier(socketHandle, QSocketNotifier::Read, this);
-    registered = connect(notifier, SIGNAL(activated(QSocketDescriptor,QSocketNotifier::Type)), this,
-                         SLOT(readUevents()));
+    registered = kub::checkedConnect(notifier, SIGNAL(activated(QSocketDescriptor,QSocketNotifier::Type)), this,
+                                     SLOT(readUevents()));
 #endif
 }
 

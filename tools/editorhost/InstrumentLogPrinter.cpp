@@ -1,5 +1,7 @@
 #include "InstrumentLogPrinter.h"
 
+#include "CheckedConnect.h"
+
 #include <IPRDecoder.h>
 #include <IPSDecoder.h>
 #include <MsgError.h>
@@ -50,8 +52,7 @@ QString describe(const QByteArray &bytes)
 InstrumentLogPrinter::InstrumentLogPrinter(platform::instrument::SimulatedInstrument *instrument, QObject *parent)
     : QObject(parent), instrument_(instrument), out_(stdout)
 {
-    [[maybe_unused]] const bool connected = connect(&timer_, SIGNAL(timeout()), this, SLOT(onTimeout()));
-    Q_ASSERT(connected);
+    kub::checkedConnect(&timer_, SIGNAL(timeout()), this, SLOT(onTimeout()));
     timer_.start(kPollMs);
 }
 

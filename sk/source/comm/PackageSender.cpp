@@ -1,5 +1,7 @@
 #include "PackageSender.h"
 
+#include "CheckedConnect.h"
+
 #include <AbstractFile.h>
 #include <DataCategory.h>
 #include <DataFileSendCheck.h>
@@ -36,7 +38,7 @@ void PackageSender::setReceiver(QObject *receiver, const char *startedSlot, cons
     to_.finishedSlot = finishedSlot;
     to_.progressSlot = progressMember;
     if (receiver && newCommandMember)
-        connect(this, SIGNAL(newCommandRegistered()), receiver, newCommandMember);
+        kub::checkedConnect(this, SIGNAL(newCommandRegistered()), receiver, newCommandMember);
 }
 
 int PackageSender::send(const QString &path)

@@ -1,5 +1,6 @@
 #include "PhraseConvertCommand.h"
 
+#include "CheckedConnect.h"
 #include "CommandResults.h"
 
 #include <AbstractFile.h>
@@ -63,7 +64,7 @@ int PhraseConvertCommand::convertMidiFile(const QString &outputPath)
     etc::PhraseConverter converter;
     // Emitted on this thread like every other signal of the command; queued to the command's own
     // thread, the last reports would be lost when the command is released right after its run.
-    connect(&converter, SIGNAL(progress(int,int)), this, SIGNAL(progress(int,int)), Qt::DirectConnection);
+    kub::checkedConnect(&converter, SIGNAL(progress(int,int)), this, SIGNAL(progress(int,int)), Qt::DirectConnection);
     return converter.convert(settings_, sourcePath_, outputPath);
 }
 

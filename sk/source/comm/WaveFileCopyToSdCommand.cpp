@@ -1,5 +1,7 @@
 #include "WaveFileCopyToSdCommand.h"
 
+#include "CheckedConnect.h"
+
 #include <AudioConversion.h>
 #include <FileResult.h>
 #include <FileSystem.h>
@@ -51,8 +53,8 @@ WaveFileCopyToSdCommand::WaveFileCopyToSdCommand(const QString &sourcePath, cons
     : FileCopyCommand(sourcePath, maxBytes, parent), cardDir_(cardDir), replaceIndex_(replaceIndex)
 {
     converter_.connectProgress(this, SLOT(relayConvertProgressInfo(double)));
-    connect(this, SIGNAL(progressByDouble(double)), this, SLOT(relayConvertProgressInfo(double)),
-            Qt::DirectConnection);
+    kub::checkedConnect(this, SIGNAL(progressByDouble(double)), this, SLOT(relayConvertProgressInfo(double)),
+                        Qt::DirectConnection);
 }
 
 void WaveFileCopyToSdCommand::cancel()

@@ -1,5 +1,6 @@
 #include "ProgressBarForm.h"
 
+#include "CheckedConnect.h"
 #include "ui_ProgressBarForm.h"
 
 #include <HeavyProcessMessenger.h>
@@ -34,10 +35,8 @@ int ProgressBarForm::progress() const
 
 void ProgressBarForm::connectMessenger(data::HeavyProcessMessenger *messenger)
 {
-    bool wired = connect(messenger, SIGNAL(progressSignal(double)), this, SLOT(setProgress(double)));
-    wired &= bool(connect(this, SIGNAL(cancelClicked()), messenger, SIGNAL(cancelSignal())));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(messenger, SIGNAL(progressSignal(double)), this, SLOT(setProgress(double)));
+    kub::checkedConnect(this, SIGNAL(cancelClicked()), messenger, SIGNAL(cancelSignal()));
 }
 
 void ProgressBarForm::setSubject(QString subject)

@@ -1,5 +1,6 @@
 #include "KeyboardTreeView.h"
 
+#include "CheckedConnect.h"
 #include "MessageDialog.h"
 #include "TranslucentPixmap.h"
 
@@ -53,7 +54,7 @@ KeyboardTreeView::KeyboardTreeView(QWidget *parent) : RemoteTreeView(parent)
 {
     areaDataLoadTimer.setInterval(kAreaDataLoadDelayMs);
     areaDataLoadTimer.setSingleShot(true);
-    connect(&areaDataLoadTimer, SIGNAL(timeout()), this, SLOT(areaDataLoadTimerSlot()));
+    kub::checkedConnect(&areaDataLoadTimer, SIGNAL(timeout()), this, SLOT(areaDataLoadTimerSlot()));
     viewport()->installEventFilter(this);
 }
 

@@ -1,5 +1,7 @@
 #include "PackageDataSendButton.h"
 
+#include "CheckedConnect.h"
+
 #include <CommandResults.h>
 #include <KeyboardCommunicator.h>
 #include <MessageDialog.h>
@@ -14,7 +16,7 @@ namespace kub::skpr::gui {
 
 PackageDataSendButton::PackageDataSendButton(QWidget *parent) : AbstractCommandButton(parent)
 {
-    connect(this, SIGNAL(clicked()), this, SLOT(beginSend()));
+    kub::checkedConnect(this, SIGNAL(clicked()), this, SLOT(beginSend()));
 }
 
 void PackageDataSendButton::fileSelected(QStringList paths)

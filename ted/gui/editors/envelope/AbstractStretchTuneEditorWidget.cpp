@@ -1,5 +1,6 @@
 #include "AbstractStretchTuneEditorWidget.h"
 
+#include "CheckedConnect.h"
 #include "KeyNameList.h"
 #include "StretchTuneKeyUnitWidget.h"
 #include "ui_AbstractStretchTuneEditorWidget.h"
@@ -28,9 +29,7 @@ AbstractStretchTuneEditorWidget::AbstractStretchTuneEditorWidget(QWidget *parent
     : EditorWidgetBase(parent), ui(new Ui::AbstractStretchTuneEditorWidget)
 {
     ui->setupUi(this);
-    const bool ok = connect(ui->keyNumber, SIGNAL(currentIndexChanged(int)), this, SLOT(setStretchTuneKeyNum(int)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(ui->keyNumber, SIGNAL(currentIndexChanged(int)), this, SLOT(setStretchTuneKeyNum(int)));
 }
 
 AbstractStretchTuneEditorWidget::~AbstractStretchTuneEditorWidget()
