@@ -5,6 +5,7 @@
 #include "ByteWindow.h"
 #include "CommandErrorCode.h"
 #include "SamplingFormatConverter.h"
+#include "TestMain.h"
 #include "WaveConverter.h"
 #include "WaveFormatInfo.h"
 #include "WavBuilder.h"
@@ -725,5 +726,5 @@ void TestWaveConverter::referenceOutputs()
     QVERIFY2(got == digest, got.constData());
 }
 
-QTEST_GUILESS_MAIN(TestWaveConverter)
+TONALIS_TEST_GUILESS_MAIN(TestWaveConverter)
 #include "tst_waveconverter.moc"

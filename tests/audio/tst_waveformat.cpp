@@ -2,6 +2,7 @@
 
 #include "CWaveWriter.h"
 #include "NdpcmConverter.h"
+#include "TestMain.h"
 #include "WaveConverter.h"
 #include "WaveFormatInfo.h"
 #include "WavBuilder.h"
@@ -456,5 +457,5 @@ void TestWaveFormat::ndpcmEncodedOffsets()
     QTEST(NdpcmConverter::encodedOffset(offset), "encoded");
 }
 
-QTEST_GUILESS_MAIN(TestWaveFormat)
+TONALIS_TEST_GUILESS_MAIN(TestWaveFormat)
 #include "tst_waveformat.moc"

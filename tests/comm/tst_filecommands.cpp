@@ -3,6 +3,7 @@
 
 #include "../audio/WavBuilder.h"
 #include "../etc/SmfBuilder.h"
+#include "TestMain.h"
 
 #include <CardAudioControlFile.h>
 #include <CommandResults.h>
@@ -802,5 +803,5 @@ void TestFileCommands::phraseOnTheCommunicationThread()
     QCOMPARE(results.at(2).fileName, QStringLiteral("none.mid"));
 }
 
-QTEST_GUILESS_MAIN(TestFileCommands)
+TONALIS_TEST_GUILESS_MAIN(TestFileCommands)
 #include "tst_filecommands.moc"

@@ -1,6 +1,8 @@
 // The librarian's communicator and the area switching of the parameter edit pages, against the
 // simulated instrument.
 
+#include "TestMain.h"
+
 #include <AreaSwitchInfo.h>
 #include <CommandResults.h>
 #include <DeviceHandler.h>
@@ -393,5 +395,5 @@ void TestLibrarian::phraseMemoryFit()
     QVERIFY(comm::PackageSender::fitsMemory(nullptr, sizes, 151, header));
 }
 
-QTEST_MAIN(TestLibrarian)
+TONALIS_TEST_MAIN(TestLibrarian)
 #include "tst_librarian.moc"

@@ -1,6 +1,8 @@
 // The instrument queries against the simulated instrument, run on the communicator's queues as
 // the librarian runs them: model name, area data, category memory and data sizes.
 
+#include "TestMain.h"
+
 #include <InstrumentQueryCommands.h>
 #include <KeyboardCommunicator.h>
 #include <PsSystemParameters.h>
@@ -322,5 +324,5 @@ void TestQueries::dataSizesWithFirstAfterLast()
     QCOMPARE(instrument_->log().size(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestQueries)
+TONALIS_TEST_GUILESS_MAIN(TestQueries)
 #include "tst_queries.moc"

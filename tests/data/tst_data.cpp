@@ -4,6 +4,7 @@
 #include "DataNumberLabels.h"
 #include "FileUtil.h"
 #include "KtDataFiles.h"
+#include "TestMain.h"
 #include "Vk451Info.h"
 
 #include <QTest>
@@ -502,5 +503,5 @@ void TestData::presetNames()
     QCOMPARE(model->presetNameList(SpecDataCategory::instance()), QStringList());
 }
 
-QTEST_MAIN(TestData)
+TONALIS_TEST_MAIN(TestData)
 #include "tst_data.moc"

@@ -4,6 +4,7 @@
 #include "KeyboardInfo.h"
 #include "MimeData.h"
 #include "PackageFile.h"
+#include "TestMain.h"
 
 #include <QTest>
 #include <QUrl>
@@ -58,5 +59,5 @@ void TestMimeData::dropTargetsCastTheDrag()
     QVERIFY(!qobject_cast<const MimeData *>(&outside));
 }
 
-QTEST_MAIN(TestMimeData)
+TONALIS_TEST_MAIN(TestMimeData)
 #include "tst_mimedata.moc"

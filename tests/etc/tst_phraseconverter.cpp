@@ -5,6 +5,7 @@
 #include "PhraseConverter.h"
 #include "PhraseRecordBuffer.h"
 #include "SmfBuilder.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -479,5 +480,5 @@ void TestPhraseConverter::mutatedFilesNeverCrash()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPhraseConverter)
+TONALIS_TEST_GUILESS_MAIN(TestPhraseConverter)
 #include "tst_phraseconverter.moc"

@@ -4,6 +4,7 @@
 #include "CardAudioControlFile.h"
 #include "FileResult.h"
 #include "FileSystem.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -345,5 +346,5 @@ void TestCardAudioFile::namesFromTheCardStayInItsFolder()
     QVERIFY(QFile::exists(card.filePath("a.SX4")));
 }
 
-QTEST_GUILESS_MAIN(TestCardAudioFile)
+TONALIS_TEST_GUILESS_MAIN(TestCardAudioFile)
 #include "tst_cardaudiofile.moc"

@@ -8,6 +8,7 @@
 #include "FileResult.h"
 #include "KtDataFiles.h"
 #include "PsCatalog.h"
+#include "TestMain.h"
 #include "Vk451Info.h"
 
 #include <QDir>
@@ -645,5 +646,5 @@ void TestDataFiles::commandErrors()
     QCOMPARE(int(fileResultToCommandError(fileResult)), commandError);
 }
 
-QTEST_MAIN(TestDataFiles)
+TONALIS_TEST_MAIN(TestDataFiles)
 #include "tst_datafiles.moc"

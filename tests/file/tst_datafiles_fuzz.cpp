@@ -10,6 +10,7 @@
 #include "DataFileImages.h"
 #include "DataFileSendCheck.h"
 #include "KtFile.h"
+#include "TestMain.h"
 #include "Vk451Info.h"
 
 #include <QElapsedTimer>
@@ -159,5 +160,5 @@ void TestDataFilesFuzz::mutatedCardControlFiles()
     QVERIFY(accepted > 0);
 }
 
-QTEST_MAIN(TestDataFilesFuzz)
+TONALIS_TEST_MAIN(TestDataFilesFuzz)
 #include "tst_datafiles_fuzz.moc"

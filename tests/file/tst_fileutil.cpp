@@ -3,6 +3,7 @@
 #include "FileSystem.h"
 #include "FileUtil.h"
 #include "GenericChecker.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -197,5 +198,5 @@ void TestFileUtil::alwaysYes()
     QCOMPARE(waits.count(), 0);
 }
 
-QTEST_MAIN(TestFileUtil)
+TONALIS_TEST_MAIN(TestFileUtil)
 #include "tst_fileutil.moc"

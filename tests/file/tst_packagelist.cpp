@@ -4,6 +4,7 @@
 #include "DataCategories.h"
 #include "DataPackage.h"
 #include "KeyboardInfo.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -187,5 +188,5 @@ void TestPackageList::filePathsByArea()
     QCOMPARE(paths.count(QString()), 18);
 }
 
-QTEST_GUILESS_MAIN(TestPackageList)
+TONALIS_TEST_GUILESS_MAIN(TestPackageList)
 #include "tst_packagelist.moc"

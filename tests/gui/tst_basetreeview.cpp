@@ -4,6 +4,7 @@
 #include "DataCategories.h"
 #include "KeyboardInfo.h"
 #include "MimeData.h"
+#include "TestMain.h"
 #include "TrashButton.h"
 #include "TrashLabel.h"
 #include "lists/AudioRecorderDataTreeView.h"
@@ -755,7 +756,7 @@ int main(int argc, char **argv)
     qputenv("LC_ALL", "en_US.UTF-8");
     QApplication app(argc, argv);
     TestBaseTreeView test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_basetreeview.moc"

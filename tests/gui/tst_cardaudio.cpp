@@ -3,6 +3,7 @@
 
 #include "../PrivateHome.h"
 #include "ScriptedPresenter.h"
+#include "TestMain.h"
 
 #include "card/CardAudioWidget.h"
 #include "card/SdDirSelectToolButton.h"
@@ -800,7 +801,7 @@ int main(int argc, char **argv)
         return 1;
     QApplication app(argc, argv);
     TestCardAudio test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_cardaudio.moc"

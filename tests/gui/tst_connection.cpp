@@ -5,6 +5,7 @@
 
 #include "../PrivateHome.h"
 #include "ScriptedPresenter.h"
+#include "TestMain.h"
 
 #include <AbstractCommand.h>
 #include <CommandProgressIndicator.h>
@@ -589,7 +590,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     TestConnection test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_connection.moc"

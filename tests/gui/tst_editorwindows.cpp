@@ -1,6 +1,7 @@
 // The editors' utility windows: error log, log viewer, unsaved-file check and progress window.
 
 #include "ScriptedPresenter.h"
+#include "TestMain.h"
 
 #include <ErrorLogForm.h>
 #include <HeavyProcessMessenger.h>
@@ -511,5 +512,5 @@ void TestEditorWindows::messengerCancel()
     QVERIFY(!messenger.isCanceled());
 }
 
-QTEST_MAIN(TestEditorWindows)
+TONALIS_TEST_MAIN(TestEditorWindows)
 #include "tst_editorwindows.moc"

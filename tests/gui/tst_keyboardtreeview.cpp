@@ -4,6 +4,7 @@
 
 #include "../PrivateHome.h"
 #include "ScriptedPresenter.h"
+#include "TestMain.h"
 
 #include <AbstractFile.h>
 #include <CommandResults.h>
@@ -678,6 +679,6 @@ int main(int argc, char **argv)
         return 1;
     QApplication app(argc, argv);
     TestKeyboardTreeView test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 #include "tst_keyboardtreeview.moc"

@@ -3,6 +3,7 @@
 
 #include "../PrivateHome.h"
 #include "ScriptedPresenter.h"
+#include "TestMain.h"
 
 #include <DataReplaceUserConfirmChecker.h>
 #include <DetachableTabWidget.h>
@@ -598,7 +599,7 @@ int main(int argc, char **argv)
     // Closing the window in a test must not end the test's own waits.
     QApplication::setQuitOnLastWindowClosed(false);
     TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_mainwindow.moc"

@@ -2,6 +2,7 @@
 // another thread and the replace checkers.
 
 #include "ScriptedPresenter.h"
+#include "TestMain.h"
 
 #include <BulkSendCommand.h>
 #include <CommandResults.h>
@@ -607,5 +608,5 @@ void TestMessages::replaceQuestionSurvivesAHeldGuiThread()
     QVERIFY(replacing.replaced());
 }
 
-QTEST_MAIN(TestMessages)
+TONALIS_TEST_MAIN(TestMessages)
 #include "tst_messages.moc"

@@ -3,6 +3,7 @@
 // simulated instrument and the instrument's picture as a drop target.
 
 #include "ScriptedPresenter.h"
+#include "TestMain.h"
 
 #include <CommandResults.h>
 #include <DataCategories.h>
@@ -886,5 +887,5 @@ void TestPackage::packageFileList()
     QCOMPARE(selected.last().first().toStringList(), QStringList({folder.absoluteFilePath("Live.ZPK")}));
 }
 
-QTEST_MAIN(TestPackage)
+TONALIS_TEST_MAIN(TestPackage)
 #include "tst_package.moc"

@@ -5,6 +5,7 @@
 #include "../TestFiles.h"
 #include "../etc/SmfBuilder.h"
 #include "ScriptedPresenter.h"
+#include "TestMain.h"
 
 #include "phrase/MidiFileTreeView.h"
 #include "phrase/PhraseConverterSettingPanel.h"
@@ -479,5 +480,5 @@ void TestPhrasePage::grabScrollRestoresTheCursor()
     QCOMPARE(passing->cursor().shape(), before);
 }
 
-QTEST_MAIN(TestPhrasePage)
+TONALIS_TEST_MAIN(TestPhrasePage)
 #include "tst_phrasepage.moc"

@@ -4,6 +4,7 @@
 
 #include "../PrivateHome.h"
 #include "ScriptedPresenter.h"
+#include "TestMain.h"
 
 #include <Decoder.h>
 #include <DeviceHandler.h>
@@ -617,7 +618,7 @@ int main(int argc, char **argv)
         return 1;
     QApplication app(argc, argv);
     TestPreferences test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_preferences.moc"

@@ -4,6 +4,7 @@
 #include "PackageFile.h"
 #include "PathLineEdit.h"
 #include "ReloadButton.h"
+#include "TestMain.h"
 #include "TimerThread.h"
 #include "ToolButtonStyle.h"
 #include "TranslucentPixmap.h"
@@ -247,5 +248,5 @@ void TestShellWidgets::timerThreadRepeats()
     QVERIFY(thread.wait(30000));
 }
 
-QTEST_MAIN(TestShellWidgets)
+TONALIS_TEST_MAIN(TestShellWidgets)
 #include "tst_shellwidgets.moc"

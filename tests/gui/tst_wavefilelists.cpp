@@ -4,6 +4,7 @@
 
 #include "../PrivateHome.h"
 #include "../audio/WavBuilder.h"
+#include "TestMain.h"
 
 #include "lists/Sx4FileTreeView.h"
 #include "lists/WaveFileTreeView.h"
@@ -466,5 +467,5 @@ void TestWaveFileLists::finishedExport()
     }
 }
 
-QTEST_MAIN(TestWaveFileLists)
+TONALIS_TEST_MAIN(TestWaveFileLists)
 #include "tst_wavefilelists.moc"

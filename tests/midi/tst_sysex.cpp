@@ -15,6 +15,7 @@
 #include "SCMEncoder.h"
 #include "SysexBits.h"
 #include "SysexTestHelpers.h"
+#include "TestMain.h"
 
 #include <QRandomGenerator>
 #include <QSharedPointer>
@@ -587,5 +588,5 @@ void TestSysex::decodersRefuseShortMessages()
         QCOMPARE(decodeCode(*decoder, message), 1);
 }
 
-QTEST_APPLESS_MAIN(TestSysex)
+TONALIS_TEST_APPLESS_MAIN(TestSysex)
 #include "tst_sysex.moc"

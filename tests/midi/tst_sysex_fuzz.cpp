@@ -13,6 +13,7 @@
 #include "SCMDecoder.h"
 #include "SCMEncoder.h"
 #include "SysexTestHelpers.h"
+#include "TestMain.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -152,5 +153,5 @@ void TestSysexFuzz::decodersSurviveAnyMessage()
         QVERIFY(count > 0);
 }
 
-QTEST_APPLESS_MAIN(TestSysexFuzz)
+TONALIS_TEST_APPLESS_MAIN(TestSysexFuzz)
 #include "tst_sysex_fuzz.moc"

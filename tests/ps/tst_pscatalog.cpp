@@ -6,6 +6,7 @@
 #include "PsCatalog.h"
 #include "PsCatalogInternal.h"
 #include "PsSystemParameters.h"
+#include "TestMain.h"
 
 #include <QSet>
 #include <QTest>
@@ -956,5 +957,5 @@ void TestPsCatalog::systemParameterIdsMatchTheirNames()
         QCOMPARE(PsGetParameterName(PS::System, id), QString::fromLatin1(name));
 }
 
-QTEST_APPLESS_MAIN(TestPsCatalog)
+TONALIS_TEST_APPLESS_MAIN(TestPsCatalog)
 #include "tst_pscatalog.moc"

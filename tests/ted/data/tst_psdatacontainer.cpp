@@ -11,6 +11,7 @@
 
 #include "TestFiles.h"
 #include "../../ParameterWrites.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -659,5 +660,5 @@ void TestPsDataContainer::initialData()
     QCOMPARE(changed.size(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestPsDataContainer)
+TONALIS_TEST_GUILESS_MAIN(TestPsDataContainer)
 #include "tst_psdatacontainer.moc"

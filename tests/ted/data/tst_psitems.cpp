@@ -7,6 +7,7 @@
 #include <PsTemplate.h>
 
 #include "TestFiles.h"
+#include "TestMain.h"
 
 #include <PsCatalog.h>
 
@@ -397,5 +398,5 @@ void TestPsItems::parameterSetNamesAsItems()
     QCOMPARE(table.values(1, kFreeId + 5), (QList<uint>{0, 1, 0}));
 }
 
-QTEST_GUILESS_MAIN(TestPsItems)
+TONALIS_TEST_GUILESS_MAIN(TestPsItems)
 #include "tst_psitems.moc"

@@ -3,6 +3,7 @@
 // category's extension.
 
 #include "../framework/FormFixture.h"
+#include "TestMain.h"
 
 #include <LayerToneEditorForms.h>
 #include <ToneEditorForms.h>
@@ -111,5 +112,5 @@ void TestEditorForms::forms()
     QVERIFY(kub::ted::data::EditorSettings::instance()->values.contains(prefix + QStringLiteral("WindowGeometry")));
 }
 
-QTEST_MAIN(TestEditorForms)
+TONALIS_TEST_MAIN(TestEditorForms)
 #include "tst_editorforms.moc"

@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 #include "../../../ParameterWrites.h"
 #include "../../../SilenceAfter.h"
+#include "TestMain.h"
 
 #include <ActionWithEditorParts.h>
 #include <EditorPartsUndoBufferItem.h>
@@ -497,5 +498,5 @@ void TestChangePath::bulkDumpEnabled()
     QCOMPARE(communication.size(), communicationSignals);
 }
 
-QTEST_MAIN(TestChangePath)
+TONALIS_TEST_MAIN(TestChangePath)
 #include "tst_changepath.moc"

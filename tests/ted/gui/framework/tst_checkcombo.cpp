@@ -5,6 +5,7 @@
 
 #include "../../../ParameterWrites.h"
 #include "EditorFixture.h"
+#include "TestMain.h"
 
 #include <EditorPartsCheckBox.h>
 #include <EditorPartsComboBox.h>
@@ -522,5 +523,5 @@ void TestCheckCombo::pageReloadTracesUnshowableText()
     QVERIFY(takeParameterWrites(*instrument_).isEmpty());
 }
 
-QTEST_MAIN(TestCheckCombo)
+TONALIS_TEST_MAIN(TestCheckCombo)
 #include "tst_checkcombo.moc"

@@ -2,6 +2,7 @@
 // declarations per const mode, the firmware's fixed values, and where an editor form writes.
 
 #include "../../../TestFiles.h"
+#include "TestMain.h"
 
 #include <EditorSettings.h>
 #include <ExtTblEditorWidget.h>
@@ -430,5 +431,5 @@ void TestCSource::savedSourceFile()
     QVERIFY_THROWS_EXCEPTION(QString, PsSaveSourceData(PS::Tone, PS::Preset, toneFiles_, path("picked/taken.c"), 0));
 }
 
-QTEST_MAIN(TestCSource)
+TONALIS_TEST_MAIN(TestCSource)
 #include "tst_csource.moc"

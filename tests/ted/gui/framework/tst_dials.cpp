@@ -4,6 +4,7 @@
 // hertz, and a whole drag as one undo entry against the simulated instrument.
 
 #include "DragFixture.h"
+#include "TestMain.h"
 
 #include <MasterTuneDial.h>
 #include <SimpleFaderLineEdit.h>
@@ -491,5 +492,5 @@ void TestDials::performedPressGroupsChanges()
     takeParameterWrites(*instrument_);
 }
 
-QTEST_MAIN(TestDials)
+TONALIS_TEST_MAIN(TestDials)
 #include "tst_dials.moc"

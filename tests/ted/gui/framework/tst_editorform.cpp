@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 #include "FormFixture.h"
 #include "../../../gui/ScriptedPresenter.h"
+#include "TestMain.h"
 
 #include <AbstractCommand.h>
 #include <BulkDumpCommand.h>
@@ -1014,5 +1015,5 @@ void TestEditorForm::allUserDataToCSource()
     QVERIFY(source.contains(QStringLiteral("#ifndef WIN32")));
 }
 
-QTEST_MAIN(TestEditorForm)
+TONALIS_TEST_MAIN(TestEditorForm)
 #include "tst_editorform.moc"

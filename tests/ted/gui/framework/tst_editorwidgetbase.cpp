@@ -4,6 +4,7 @@
 
 #include "EditorFixture.h"
 #include "../../../ParameterWrites.h"
+#include "TestMain.h"
 
 #include <ActionWithEditorParts.h>
 #include <KeyboardCommunicator.h>
@@ -611,5 +612,5 @@ void TestEditorWidgetBase::withoutContainer()
     QVERIFY(takeParameterWrites(*instrument_).isEmpty());
 }
 
-QTEST_MAIN(TestEditorWidgetBase)
+TONALIS_TEST_MAIN(TestEditorWidgetBase)
 #include "tst_editorwidgetbase.moc"

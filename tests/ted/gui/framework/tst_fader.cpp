@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 #include "../../../ParameterWrites.h"
+#include "TestMain.h"
 
 #include <DspLongParameterFader.h>
 #include <MouseTracker.h>
@@ -564,5 +565,5 @@ void TestFader::changeOnPageReachesInstrument()
     QCOMPARE(page.undoBuffer()->currentIndex(), 1);
 }
 
-QTEST_MAIN(TestFader)
+TONALIS_TEST_MAIN(TestFader)
 #include "tst_fader.moc"

@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 #include "../../../ParameterWrites.h"
+#include "TestMain.h"
 
 #include <LFOWaveSelectWidget.h>
 #include <LookupComboBox.h>
@@ -352,5 +353,5 @@ void TestLfoWaveSelect::picturesFollowTheItems()
     fixture.container->endBusy();
 }
 
-QTEST_MAIN(TestLfoWaveSelect)
+TONALIS_TEST_MAIN(TestLfoWaveSelect)
 #include "tst_lfowaveselect.moc"

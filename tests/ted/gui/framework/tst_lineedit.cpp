@@ -4,6 +4,7 @@
 // on focus changes, the instrument's character set and Latin-1 codes; the hidden holder.
 
 #include "EditorFixture.h"
+#include "TestMain.h"
 
 #include <DataNameLineEdit.h>
 #include <EditorPartsHidden.h>
@@ -396,5 +397,5 @@ void TestLineEdit::boundHiddenPart()
     QCOMPARE(page.undoBuffer()->items().size(), undoBefore + 1);
 }
 
-QTEST_MAIN(TestLineEdit)
+TONALIS_TEST_MAIN(TestLineEdit)
 #include "tst_lineedit.moc"

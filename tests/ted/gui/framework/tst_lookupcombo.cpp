@@ -4,6 +4,7 @@
 // completing box.
 
 #include "EditorFixture.h"
+#include "TestMain.h"
 
 #include <LookupComboBox.h>
 #include <ObsoleteLookupComboBox.h>
@@ -458,5 +459,5 @@ void TestLookupCombo::obsoleteLookup()
     QCOMPARE(box.completer()->model(), box.model());
 }
 
-QTEST_MAIN(TestLookupCombo)
+TONALIS_TEST_MAIN(TestLookupCombo)
 #include "tst_lookupcombo.moc"

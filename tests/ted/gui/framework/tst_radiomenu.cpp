@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 #include "SendWheel.h"
+#include "TestMain.h"
 
 #include <EditorPartsMenu.h>
 #include <EditorPartsMenuButton.h>
@@ -541,5 +542,5 @@ void TestRadioMenu::boundMenuButton()
     QCOMPARE(writtenValues(takeParameterWrites(*instrument_), kLevel), QList<int>{});
 }
 
-QTEST_MAIN(TestRadioMenu)
+TONALIS_TEST_MAIN(TestRadioMenu)
 #include "tst_radiomenu.moc"

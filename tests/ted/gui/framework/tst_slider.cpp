@@ -4,6 +4,7 @@
 // partners of a held part answering unsettled, and no capture outliving its drag.
 
 #include "DragFixture.h"
+#include "TestMain.h"
 
 #include <KeyboardCommunicator.h>
 #include <SimulatedInstrument.h>
@@ -343,5 +344,5 @@ void TestSlider::unownedSliderSettlesAtRelease()
     QCOMPARE(reports.count(), 1);
 }
 
-QTEST_MAIN(TestSlider)
+TONALIS_TEST_MAIN(TestSlider)
 #include "tst_slider.moc"

@@ -5,6 +5,7 @@
 #include "IlluminatedSwitchButton.h"
 #include "StandardGuiSwitchButton.h"
 #include "SwitchButton.h"
+#include "TestMain.h"
 
 #include <QGridLayout>
 #include <QImage>
@@ -458,5 +459,5 @@ void TestSwitchButtons::partSwitchTexts()
     QCOMPARE(part.steppedValue("Poly", 0), QString("Poly"));
 }
 
-QTEST_MAIN(TestSwitchButtons)
+TONALIS_TEST_MAIN(TestSwitchButtons)
 #include "tst_switchbuttons.moc"

@@ -1,6 +1,7 @@
 // The up-down dial: vertical drags with the anchor following the mouse past either end, the
 // value per pixel truncated toward zero, left button only, and wheel steps.
 
+#include "TestMain.h"
 #include "UpDownDial.h"
 
 #include "SendWheel.h"
@@ -144,5 +145,5 @@ void TestUpDownDial::wheel()
     QCOMPARE(dial.value(), value);
 }
 
-QTEST_MAIN(TestUpDownDial)
+TONALIS_TEST_MAIN(TestUpDownDial)
 #include "tst_updowndial.moc"

@@ -3,6 +3,8 @@
 // shift, the pitch window's coarse and fine faders, the level/time windows, the forms, and what
 // reaches the instrument.
 
+#include "TestMain.h"
+
 #include <DrumPitchEnvelopeEditorWidget.h>
 #include <EnvelopeStepTiming.h>
 #include <EnvelopeStepUnitWidget.h>
@@ -884,5 +886,5 @@ void TestEnvelopeEditors::stepTiming()
     QCOMPARE(envelopeLevelAmplitude(12287), 31 << 10);
 }
 
-QTEST_MAIN(TestEnvelopeEditors)
+TONALIS_TEST_MAIN(TestEnvelopeEditors)
 #include "tst_envelopeeditors.moc"

@@ -3,6 +3,7 @@
 
 #include "MelodyEditorWidget.h"
 #include "MelodySplitUnitWidget.h"
+#include "TestMain.h"
 
 #include "../../../../ParameterWrites.h"
 
@@ -342,5 +343,5 @@ void TestMelodyEditor::allSplitGroupCopiesAndPastes()
     QCOMPARE(takeParameterWrites(*instrument_).size(), 40);
 }
 
-QTEST_MAIN(TestMelodyEditor)
+TONALIS_TEST_MAIN(TestMelodyEditor)
 #include "tst_melodyeditor.moc"

@@ -19,6 +19,7 @@
 
 #include "../../../../ParameterWrites.h"
 #include "FilledPage.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -715,5 +716,5 @@ void TestPianoEditor::editReachesInstrumentAndUndoes()
     }
 }
 
-QTEST_MAIN(TestPianoEditor)
+TONALIS_TEST_MAIN(TestPianoEditor)
 #include "tst_pianoeditor.moc"

@@ -3,6 +3,7 @@
 // when missing, and copying a split's wave settings into another split.
 
 #include "KeySplitView.h"
+#include "TestMain.h"
 #include "WaveSplitEditorWidget.h"
 #include "WaveSplitUnitWidget.h"
 
@@ -493,5 +494,5 @@ void TestWaveSplitEditor::copySplitThreeToTwelve()
     }
 }
 
-QTEST_MAIN(TestWaveSplitEditor)
+TONALIS_TEST_MAIN(TestWaveSplitEditor)
 #include "tst_wavespliteditor.moc"
