@@ -1,5 +1,6 @@
 #include <platform/win32/DeviceNotifyRegister.h>
 
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
@@ -97,8 +98,8 @@ DeviceNotifyRegister::DeviceNotifyRegister(QObject *window) : QObject(window), w
         return;
     }
     notifier = new QSocketNotifier(socketHandle, QSocketNotifier::Read, this);
-    registered = connect(notifier, SIGNAL(activated(QSocketDescriptor,QSocketNotifier::Type)), this,
-                         SLOT(readUevents()));
+    // A typed connection: the stand-ins sit below the checked string helper.
+    registered = bool(connect(notifier, &QSocketNotifier::activated, this, &DeviceNotifyRegister::readUevents));
 #endif
 }
 

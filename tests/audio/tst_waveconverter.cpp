@@ -8,6 +8,7 @@
 #include <sk/source/base/CommandErrorCode.h>
 #include <tests/audio/WavBuilder.h>
 #include <tests/support/Mutation.h>
+#include <tests/support/TestMain.h>
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -725,5 +726,5 @@ void TestWaveConverter::referenceOutputs()
     QVERIFY2(got == digest, got.constData());
 }
 
-QTEST_GUILESS_MAIN(TestWaveConverter)
+TONALIS_TEST_GUILESS_MAIN(TestWaveConverter)
 #include "tst_waveconverter.moc"

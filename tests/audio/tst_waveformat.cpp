@@ -5,6 +5,7 @@
 #include <sk/source/audio/WaveConverter.h>
 #include <sk/source/audio/WaveFormatInfo.h>
 #include <tests/audio/WavBuilder.h>
+#include <tests/support/TestMain.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -456,5 +457,5 @@ void TestWaveFormat::ndpcmEncodedOffsets()
     QTEST(NdpcmConverter::encodedOffset(offset), "encoded");
 }
 
-QTEST_GUILESS_MAIN(TestWaveFormat)
+TONALIS_TEST_GUILESS_MAIN(TestWaveFormat)
 #include "tst_waveformat.moc"

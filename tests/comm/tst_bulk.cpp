@@ -2,6 +2,8 @@
 // before a session, retries and packet-size reduction, suspension, cancellation and the small
 // commands around a series.
 
+#include <tests/support/TestMain.h>
+
 #include <sk/source/comm/BulkSendCommand.h>
 #include <sk/source/comm/BulkSeriesCommands.h>
 #include <sk/source/comm/CommandResults.h>
@@ -608,7 +610,7 @@ void TestBulk::endOfSeriesAndReject()
     QVERIFY(rjc - exi >= (comm::RejectCommand::kPauseMs - 5) * 1000);
 }
 
-QTEST_MAIN(TestBulk)
+TONALIS_TEST_MAIN(TestBulk)
 #include "tst_bulk.moc"
 
 void TestBulk::receiveAlwaysYieldsItsRecord_data()

@@ -1,6 +1,8 @@
 // The command run sequence, the five queues and the communication thread, with commands that do
 // no MIDI of their own.
 
+#include <tests/support/TestMain.h>
+
 #include <sk/source/comm/AbstractCommand.h>
 #include <sk/source/comm/BaseKeyboardCommunicator.h>
 #include <sk/source/comm/BulkSeriesCommands.h>
@@ -485,5 +487,5 @@ void TestCommandFramework::cancelAndSuspendAtAnyMoment()
     QTRY_VERIFY(std::none_of(jobs.cbegin(), jobs.cend(), [](const QPointer<ProbeCommand> &j) { return !j.isNull(); }));
 }
 
-QTEST_MAIN(TestCommandFramework)
+TONALIS_TEST_MAIN(TestCommandFramework)
 #include "tst_commandframework.moc"

@@ -1,6 +1,8 @@
 // The one communicator of the process against the simulated instrument: parameter writes and
 // reads, reply waits, channel messages, closed ports and the System parameter commands.
 
+#include <tests/support/TestMain.h>
+
 #include <sk/source/comm/CommandResults.h>
 #include <sk/source/comm/InstrumentQueryCommands.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
@@ -351,5 +353,5 @@ void TestCommunicator::clearingQueriesKeepsTheWrites()
         QVERIFY(m.size() <= 5 || quint8(m[5]) != quint8(sysex::Command::IPR)); // no query went out
 }
 
-QTEST_MAIN(TestCommunicator)
+TONALIS_TEST_MAIN(TestCommunicator)
 #include "tst_communicator.moc"

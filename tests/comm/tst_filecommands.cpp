@@ -3,6 +3,7 @@
 
 #include <tests/audio/WavBuilder.h>
 #include <tests/etc/SmfBuilder.h>
+#include <tests/support/TestMain.h>
 
 #include <platform/win32/FileSystem.h>
 #include <sk/source/audio/WaveFormatInfo.h>
@@ -802,5 +803,5 @@ void TestFileCommands::phraseOnTheCommunicationThread()
     QCOMPARE(results.at(2).fileName, QStringLiteral("none.mid"));
 }
 
-QTEST_GUILESS_MAIN(TestFileCommands)
+TONALIS_TEST_GUILESS_MAIN(TestFileCommands)
 #include "tst_filecommands.moc"

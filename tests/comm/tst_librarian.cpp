@@ -11,6 +11,17 @@
 #include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
+#include <tests/support/TestMain.h>
+
+#include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/ParameterCommands.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/PackageSender.h>
@@ -395,5 +406,5 @@ void TestLibrarian::phraseMemoryFit()
     QVERIFY(comm::PackageSender::fitsMemory(nullptr, sizes, 151, header));
 }
 
-QTEST_MAIN(TestLibrarian)
+TONALIS_TEST_MAIN(TestLibrarian)
 #include "tst_librarian.moc"

@@ -1,6 +1,8 @@
 // The instrument queries against the simulated instrument, run on the communicator's queues as
 // the librarian runs them: model name, area data, category memory and data sizes.
 
+#include <tests/support/TestMain.h>
+
 #include <sk/source/comm/InstrumentQueryCommands.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/ps/PsSystemParameters.h>
@@ -322,5 +324,5 @@ void TestQueries::dataSizesWithFirstAfterLast()
     QCOMPARE(instrument_->log().size(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestQueries)
+TONALIS_TEST_GUILESS_MAIN(TestQueries)
 #include "tst_queries.moc"

@@ -4,6 +4,7 @@
 #include <sk/source/data/DataNumberLabels.h>
 #include <sk/source/data/Vk451Info.h>
 #include <sk/source/file/KtDataFiles.h>
+#include <tests/support/TestMain.h>
 
 #include <QTest>
 
@@ -513,5 +514,5 @@ void TestData::presetNames()
     QCOMPARE(model->presetNameList(SpecDataCategory::instance()), QStringList());
 }
 
-QTEST_MAIN(TestData)
+TONALIS_TEST_MAIN(TestData)
 #include "tst_data.moc"

@@ -4,6 +4,7 @@
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/file/PackageFile.h>
 #include <sk/source/gui/lists/MimeData.h>
+#include <tests/support/TestMain.h>
 
 #include <QTest>
 #include <QUrl>
@@ -58,5 +59,5 @@ void TestMimeData::dropTargetsCastTheDrag()
     QVERIFY(!qobject_cast<const MimeData *>(&outside));
 }
 
-QTEST_MAIN(TestMimeData)
+TONALIS_TEST_MAIN(TestMimeData)
 #include "tst_mimedata.moc"

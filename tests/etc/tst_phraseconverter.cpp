@@ -5,6 +5,7 @@
 #include <sk/source/etc/PhraseRecordBuffer.h>
 #include <tests/etc/SmfBuilder.h>
 #include <tests/support/Mutation.h>
+#include <tests/support/TestMain.h>
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -479,5 +480,5 @@ void TestPhraseConverter::mutatedFilesNeverCrash()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPhraseConverter)
+TONALIS_TEST_GUILESS_MAIN(TestPhraseConverter)
 #include "tst_phraseconverter.moc"

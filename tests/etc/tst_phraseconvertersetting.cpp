@@ -1,6 +1,7 @@
 // The phrase converter setting: event keys and names, and the settings file group.
 
 #include <sk/source/etc/PhraseConverterSetting.h>
+#include <tests/support/TestMain.h>
 
 #include <QFile>
 #include <QSettings>
@@ -179,5 +180,5 @@ void TestPhraseConverterSetting::rangeChoices()
     QCOMPARE(isFrom ? loaded.convertFrom : loaded.convertTo, value);
 }
 
-QTEST_GUILESS_MAIN(TestPhraseConverterSetting)
+TONALIS_TEST_GUILESS_MAIN(TestPhraseConverterSetting)
 #include "tst_phraseconvertersetting.moc"

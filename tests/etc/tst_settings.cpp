@@ -1,4 +1,5 @@
 #include <sk/source/etc/settings/Settings.h>
+#include <tests/support/TestMain.h>
 
 #include <QApplication>
 #include <QFile>
@@ -259,7 +260,7 @@ int main(int argc, char **argv)
     qunsetenv("XDG_DOCUMENTS_DIR");
     QApplication app(argc, argv);
     TestSettings test(home.path());
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_settings.moc"

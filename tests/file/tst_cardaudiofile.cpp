@@ -4,6 +4,7 @@
 #include <sk/source/file/CardAudioControlFile.h>
 #include <sk/source/file/FileResult.h>
 #include <tests/support/TestFiles.h>
+#include <tests/support/TestMain.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -345,5 +346,5 @@ void TestCardAudioFile::namesFromTheCardStayInItsFolder()
     QVERIFY(QFile::exists(card.filePath("a.SX4")));
 }
 
-QTEST_GUILESS_MAIN(TestCardAudioFile)
+TONALIS_TEST_GUILESS_MAIN(TestCardAudioFile)
 #include "tst_cardaudiofile.moc"

@@ -9,6 +9,7 @@
 #include <sk/source/file/KtDataFiles.h>
 #include <sk/source/ps/PsCatalog.h>
 #include <tests/file/DataFileImages.h>
+#include <tests/support/TestMain.h>
 
 #include <QDir>
 #include <QFile>
@@ -645,5 +646,5 @@ void TestDataFiles::commandErrors()
     QCOMPARE(int(fileResultToCommandError(fileResult)), commandError);
 }
 
-QTEST_MAIN(TestDataFiles)
+TONALIS_TEST_MAIN(TestDataFiles)
 #include "tst_datafiles.moc"

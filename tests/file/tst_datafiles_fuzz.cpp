@@ -11,6 +11,7 @@
 #include <sk/source/file/KtFile.h>
 #include <tests/file/DataFileImages.h>
 #include <tests/support/Mutation.h>
+#include <tests/support/TestMain.h>
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -159,5 +160,5 @@ void TestDataFilesFuzz::mutatedCardControlFiles()
     QVERIFY(accepted > 0);
 }
 
-QTEST_MAIN(TestDataFilesFuzz)
+TONALIS_TEST_MAIN(TestDataFilesFuzz)
 #include "tst_datafiles_fuzz.moc"

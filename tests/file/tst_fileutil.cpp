@@ -3,6 +3,7 @@
 #include <platform/win32/FileSystem.h>
 #include <sk/source/etc/GenericChecker.h>
 #include <sk/source/file/FileUtil.h>
+#include <tests/support/TestMain.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -190,5 +191,5 @@ void TestFileUtil::alwaysYes()
     QCOMPARE(waits.count(), 0);
 }
 
-QTEST_MAIN(TestFileUtil)
+TONALIS_TEST_MAIN(TestFileUtil)
 #include "tst_fileutil.moc"

@@ -5,6 +5,7 @@
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/file/PackageFile.h>
 #include <tests/file/PackageArchives.h>
+#include <tests/support/TestMain.h>
 
 #include <QDir>
 #include <QFile>
@@ -505,5 +506,5 @@ void TestPackageFile::craftedArchiveExtractsNothingOutside()
     QCOMPARE(Zip::extractAll(path, dir_.filePath("missing")), 3);
 }
 
-QTEST_GUILESS_MAIN(TestPackageFile)
+TONALIS_TEST_GUILESS_MAIN(TestPackageFile)
 #include "tst_packagefile.moc"

@@ -4,6 +4,7 @@
 #include <sk/source/file/PackageFile.h>
 #include <tests/file/PackageArchives.h>
 #include <tests/support/Mutation.h>
+#include <tests/support/TestMain.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -55,5 +56,5 @@ void TestPackageFileFuzz::mutatedInputDoesNotCrash()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPackageFileFuzz)
+TONALIS_TEST_GUILESS_MAIN(TestPackageFileFuzz)
 #include "tst_packagefile_fuzz.moc"

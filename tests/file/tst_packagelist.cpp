@@ -4,6 +4,7 @@
 #include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/file/DataPackage.h>
+#include <tests/support/TestMain.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -187,5 +188,5 @@ void TestPackageList::filePathsByArea()
     QCOMPARE(paths.count(QString()), 18);
 }
 
-QTEST_GUILESS_MAIN(TestPackageList)
+TONALIS_TEST_GUILESS_MAIN(TestPackageList)
 #include "tst_packagelist.moc"

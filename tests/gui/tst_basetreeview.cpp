@@ -8,6 +8,7 @@
 #include <sk/source/gui/lists/RemoteTreeView.h>
 #include <sk/source/gui/lists/TrashButton.h>
 #include <sk/source/gui/lists/TrashLabel.h>
+#include <tests/support/TestMain.h>
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -755,7 +756,7 @@ int main(int argc, char **argv)
     qputenv("LC_ALL", "en_US.UTF-8");
     QApplication app(argc, argv);
     TestBaseTreeView test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_basetreeview.moc"

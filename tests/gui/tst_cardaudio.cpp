@@ -3,6 +3,7 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/PrivateHome.h>
+#include <tests/support/TestMain.h>
 
 #include <sk/source/gui/card/CardAudioWidget.h>
 #include <sk/source/gui/card/SdDirSelectToolButton.h>
@@ -800,7 +801,7 @@ int main(int argc, char **argv)
         return 1;
     QApplication app(argc, argv);
     TestCardAudio test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_cardaudio.moc"

@@ -5,6 +5,7 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/PrivateHome.h>
+#include <tests/support/TestMain.h>
 
 #include <platform/win32/DeviceNotifyRegister.h>
 #include <simulator/SimulatedInstrument.h>
@@ -589,7 +590,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     TestConnection test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_connection.moc"

@@ -1,6 +1,7 @@
 // The editors' utility windows: error log, log viewer, unsaved-file check and progress window.
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/TestMain.h>
 
 #include <sk/source/gui/services/MessageDialog.h>
 #include <ted/data/HeavyProcessMessenger.h>
@@ -13,7 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontMetrics>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -306,14 +307,8 @@ void TestEditorWindows::logClearRemovesHiddenRows()
 
 void TestEditorWindows::logFontIsFixedPitch()
 {
-    // What keeps the hexadecimal columns aligned is every character taking the same advance; some
-    // monospaced fonts (Noto Sans Mono) do not declare themselves fixed-pitch, so measure instead.
     LogForm form;
-    const QFontMetrics metrics(child<QListWidget>(&form, "log")->font());
-    const int advance = metrics.horizontalAdvance(QLatin1Char('0'));
-    QVERIFY(advance > 0);
-    QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')), advance);
-    QCOMPARE(metrics.horizontalAdvance(QLatin1Char('W')), advance);
+    QVERIFY(QFontInfo(child<QListWidget>(&form, "log")->font()).fixedPitch());
 }
 
 void TestEditorWindows::unsavedFileNames()
@@ -517,5 +512,5 @@ void TestEditorWindows::messengerCancel()
     QVERIFY(!messenger.isCanceled());
 }
 
-QTEST_MAIN(TestEditorWindows)
+TONALIS_TEST_MAIN(TestEditorWindows)
 #include "tst_editorwindows.moc"

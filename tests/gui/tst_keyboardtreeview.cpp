@@ -4,6 +4,7 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/PrivateHome.h>
+#include <tests/support/TestMain.h>
 
 #include <sk/source/comm/CommandResults.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
@@ -678,6 +679,6 @@ int main(int argc, char **argv)
         return 1;
     QApplication app(argc, argv);
     TestKeyboardTreeView test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 #include "tst_keyboardtreeview.moc"

@@ -3,6 +3,7 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/PrivateHome.h>
+#include <tests/support/TestMain.h>
 
 #include <ped/gui/ParameterEditorRootWidget.h>
 #include <simulator/SimulatedInstrument.h>
@@ -598,7 +599,7 @@ int main(int argc, char **argv)
     // Closing the window in a test must not end the test's own waits.
     QApplication::setQuitOnLastWindowClosed(false);
     TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_mainwindow.moc"

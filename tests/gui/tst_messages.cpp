@@ -2,6 +2,7 @@
 // another thread and the replace checkers.
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/TestMain.h>
 
 #include <sk/source/comm/BulkSendCommand.h>
 #include <sk/source/comm/CommandResults.h>
@@ -607,5 +608,5 @@ void TestMessages::replaceQuestionSurvivesAHeldGuiThread()
     QVERIFY(replacing.replaced());
 }
 
-QTEST_MAIN(TestMessages)
+TONALIS_TEST_MAIN(TestMessages)
 #include "tst_messages.moc"

@@ -3,6 +3,7 @@
 // simulated instrument and the instrument's picture as a drop target.
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/TestMain.h>
 
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/CommandResults.h>
@@ -886,5 +887,5 @@ void TestPackage::packageFileList()
     QCOMPARE(selected.last().first().toStringList(), QStringList({folder.absoluteFilePath("Live.ZPK")}));
 }
 
-QTEST_MAIN(TestPackage)
+TONALIS_TEST_MAIN(TestPackage)
 #include "tst_package.moc"

@@ -4,6 +4,7 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/PrivateHome.h>
+#include <tests/support/TestMain.h>
 
 #include <sk/source/gui/lists/KeyboardTreeView.h>
 #include <sk/source/gui/lists/LocalTreeView.h>
@@ -933,7 +934,7 @@ int main(int argc, char **argv)
         return 1;
     QApplication app(argc, argv);
     TestPcFolderList test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_pcfolderlist.moc"

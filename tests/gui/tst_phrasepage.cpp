@@ -5,6 +5,7 @@
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/PrivateHome.h>
 #include <tests/support/TestFiles.h>
+#include <tests/support/TestMain.h>
 
 #include <sk/source/gui/phrase/MidiFileTreeView.h>
 #include <sk/source/gui/phrase/PhraseConverterSettingPanel.h>
@@ -479,5 +480,5 @@ void TestPhrasePage::grabScrollRestoresTheCursor()
     QCOMPARE(passing->cursor().shape(), before);
 }
 
-QTEST_MAIN(TestPhrasePage)
+TONALIS_TEST_MAIN(TestPhrasePage)
 #include "tst_phrasepage.moc"

@@ -4,6 +4,7 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/PrivateHome.h>
+#include <tests/support/TestMain.h>
 
 #include <platform/winmm/VirtualMidiDevice.h>
 #include <simulator/SimulatedInstrument.h>
@@ -617,7 +618,7 @@ int main(int argc, char **argv)
         return 1;
     QApplication app(argc, argv);
     TestPreferences test;
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_preferences.moc"

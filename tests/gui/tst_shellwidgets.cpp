@@ -9,6 +9,7 @@
 #include <sk/source/gui/TranslucentPixmap.h>
 #include <sk/source/gui/lists/PcTreeView.h>
 #include <sk/source/gui/services/ToolButtonStyle.h>
+#include <tests/support/TestMain.h>
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -259,5 +260,5 @@ void TestShellWidgets::fileTypeIcons()
     QCOMPARE(data::PhraseDataCategory::instance()->icon(true).cacheKey(), gui::MidiFileIcon().cacheKey());
 }
 
-QTEST_MAIN(TestShellWidgets)
+TONALIS_TEST_MAIN(TestShellWidgets)
 #include "tst_shellwidgets.moc"

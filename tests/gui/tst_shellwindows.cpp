@@ -1,6 +1,7 @@
 // The progress panel, the splash window and the waiting window.
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/TestMain.h>
 
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/gui/CommandProgressIndicator.h>
@@ -469,5 +470,5 @@ void TestShellWindows::pendingEventsRunBeforeTheLockIsCleared()
     QVERIFY(!mainWindow_.locked);
 }
 
-QTEST_MAIN(TestShellWindows)
+TONALIS_TEST_MAIN(TestShellWindows)
 #include "tst_shellwindows.moc"

@@ -4,6 +4,7 @@
 
 #include <tests/audio/WavBuilder.h>
 #include <tests/support/PrivateHome.h>
+#include <tests/support/TestMain.h>
 
 #include <sk/source/gui/lists/Sx4FileTreeView.h>
 #include <sk/source/gui/lists/WaveFileTreeView.h>
@@ -466,5 +467,5 @@ void TestWaveFileLists::finishedExport()
     }
 }
 
-QTEST_MAIN(TestWaveFileLists)
+TONALIS_TEST_MAIN(TestWaveFileLists)
 #include "tst_wavefilelists.moc"

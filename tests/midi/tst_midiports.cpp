@@ -1,6 +1,8 @@
 // The MIDI port objects, the device handler and the instrument search, over in-process devices
 // and the simulated instrument.
 
+#include <tests/support/TestMain.h>
+
 #include <sk/source/midi/DeviceHandler.h>
 #include <sk/source/midi/InDevice.h>
 #include <sk/source/midi/OutDevice.h>
@@ -630,5 +632,5 @@ void TestMidiPorts::waitLetsOthersSend()
     QVERIFY(waited);
 }
 
-QTEST_MAIN(TestMidiPorts)
+TONALIS_TEST_MAIN(TestMidiPorts)
 #include "tst_midiports.moc"

@@ -15,6 +15,7 @@
 #include <sk/source/midi/sysex/SCMEncoder.h>
 #include <sk/source/midi/sysex/SysexBits.h>
 #include <tests/midi/SysexTestHelpers.h>
+#include <tests/support/TestMain.h>
 
 #include <QRandomGenerator>
 #include <QSharedPointer>
@@ -587,5 +588,5 @@ void TestSysex::decodersRefuseShortMessages()
         QCOMPARE(decodeCode(*decoder, message), 1);
 }
 
-QTEST_APPLESS_MAIN(TestSysex)
+TONALIS_TEST_APPLESS_MAIN(TestSysex)
 #include "tst_sysex.moc"

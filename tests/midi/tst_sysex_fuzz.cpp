@@ -13,6 +13,7 @@
 #include <sk/source/midi/sysex/SCMDecoder.h>
 #include <sk/source/midi/sysex/SCMEncoder.h>
 #include <tests/midi/SysexTestHelpers.h>
+#include <tests/support/TestMain.h>
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -152,5 +153,5 @@ void TestSysexFuzz::decodersSurviveAnyMessage()
         QVERIFY(count > 0);
 }
 
-QTEST_APPLESS_MAIN(TestSysexFuzz)
+TONALIS_TEST_APPLESS_MAIN(TestSysexFuzz)
 #include "tst_sysex_fuzz.moc"

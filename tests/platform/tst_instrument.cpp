@@ -1,6 +1,8 @@
 // The simulated instrument as the program meets it through the device handler: parameter reads
 // and writes, the System parameters that identify it and describe its areas, and its faults.
 
+#include <tests/support/TestMain.h>
+
 #include <sk/source/midi/DeviceHandler.h>
 #include <sk/source/midi/sysex/ControlEncoders.h>
 #include <sk/source/midi/sysex/HBSDecoder.h>
@@ -531,5 +533,5 @@ void TestInstrument::parametersAndBulkShareTheImage()
     QCOMPARE(read(PS::Tone, PS::User, 12, level), QVector<int>{12});
 }
 
-QTEST_MAIN(TestInstrument)
+TONALIS_TEST_MAIN(TestInstrument)
 #include "tst_instrument.moc"

@@ -5,6 +5,7 @@
 #include <platform/win32/gui/ShellFileOperations.h>
 #include <tests/support/PrivateHome.h>
 #include <tests/support/TestFiles.h>
+#include <tests/support/TestMain.h>
 
 #include <QDir>
 #include <QFile>
@@ -426,7 +427,7 @@ int main(int argc, char **argv)
         return 1;
     QCoreApplication app(argc, argv);
     TestWin32 test(home.path());
-    return QTest::qExec(&test, argc, argv);
+    return kub::test::exec(&test, argc, argv);
 }
 
 #include "tst_win32.moc"

@@ -1,6 +1,8 @@
 // The MIDI calls over in-process devices: device lists, buffers, callbacks and their threads,
 // closing while callbacks run.
 
+#include <tests/support/TestMain.h>
+
 #include <platform/winmm/VirtualMidiDevice.h>
 #include <platform/winmm/mmsystem.h>
 
@@ -299,5 +301,5 @@ void TestWinmm::clockCountsMilliseconds()
     QVERIFY(elapsed >= 19 && elapsed < 1000);
 }
 
-QTEST_MAIN(TestWinmm)
+TONALIS_TEST_MAIN(TestWinmm)
 #include "tst_winmm.moc"

@@ -6,6 +6,7 @@
 #include <sk/source/ps/PsCatalog.h>
 #include <sk/source/ps/PsCatalogInternal.h>
 #include <sk/source/ps/PsSystemParameters.h>
+#include <tests/support/TestMain.h>
 
 #include <QSet>
 #include <QTest>
@@ -956,5 +957,5 @@ void TestPsCatalog::systemParameterIdsMatchTheirNames()
         QCOMPARE(PsGetParameterName(PS::System, id), QString::fromLatin1(name));
 }
 
-QTEST_APPLESS_MAIN(TestPsCatalog)
+TONALIS_TEST_APPLESS_MAIN(TestPsCatalog)
 #include "tst_pscatalog.moc"

@@ -3,6 +3,7 @@
 
 #include <sk/source/ps/PsCatalog.h>
 #include <sk/source/ps/PsCatalogInternal.h>
+#include <tests/support/TestMain.h>
 
 #include <QTest>
 
@@ -56,5 +57,5 @@ void TestPsCatalogFirstUse::concurrentFirstLookups()
     QCOMPARE(&PsGetCategoryInfo(PS::Tone), &PsGetCategoryInfo(PS::Tone));
 }
 
-QTEST_APPLESS_MAIN(TestPsCatalogFirstUse)
+TONALIS_TEST_APPLESS_MAIN(TestPsCatalogFirstUse)
 #include "tst_pscatalog_firstuse.moc"

@@ -1,6 +1,8 @@
 // The resources generated from the catalog, read back as the program reads them: the structure
 // sizes, the bit-placement files and the shape of the C-source templates.
 
+#include <tests/support/TestMain.h>
+
 #include <sk/source/ps/PsCatalog.h>
 
 #include <QFile>
@@ -155,5 +157,5 @@ void TestResgen::templatesAreBraceInitializers()
     }
 }
 
-QTEST_GUILESS_MAIN(TestResgen)
+TONALIS_TEST_GUILESS_MAIN(TestResgen)
 #include "tst_resgen.moc"

@@ -1,5 +1,7 @@
 #include <tools/editorhost/InstrumentLogPrinter.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
@@ -50,8 +52,7 @@ QString describe(const QByteArray &bytes)
 InstrumentLogPrinter::InstrumentLogPrinter(platform::instrument::SimulatedInstrument *instrument, QObject *parent)
     : QObject(parent), instrument_(instrument), out_(stdout)
 {
-    [[maybe_unused]] const bool connected = connect(&timer_, SIGNAL(timeout()), this, SLOT(onTimeout()));
-    Q_ASSERT(connected);
+    kub::checkedConnect(&timer_, SIGNAL(timeout()), this, SLOT(onTimeout()));
     timer_.start(kPollMs);
 }
 

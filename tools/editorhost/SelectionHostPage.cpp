@@ -1,5 +1,7 @@
 #include <tools/editorhost/SelectionHostPage.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <ted/gui/framework/form/PsListTreeWidget.h>
 #include <ted/gui/framework/form/PsSelectionDialog.h>
 
@@ -43,9 +45,7 @@ void SelectionHostPage::setupEditor()
     list->setList({"Piano1", "GrandPiano", "Organ", "EPiano", "Strings", "//NA", "//NA", "//NA", "//NA", "//NA",
                    "Choir", "Brass"},
                   {{"GrandPiano", true}, {"Strings", true}});
-    const bool wired = connect(filter, SIGNAL(textChanged(QString)), list, SLOT(changeItemVisibleByName(QString)));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(filter, SIGNAL(textChanged(QString)), list, SLOT(changeItemVisibleByName(QString)));
     listLayout->addWidget(filter);
     listLayout->addWidget(list);
     layout->addWidget(listBox);
@@ -56,9 +56,7 @@ PsSelectionDialog *SelectionHostPage::newDialog()
     auto *dialog = new PsSelectionDialog(category(), this);
     dialog->setWindowFlags(Qt::Widget);
     // Queued: the dialog closes itself after it has reported.
-    const bool wired = connect(dialog, SIGNAL(finished(int)), this, SLOT(showAnswer()), Qt::QueuedConnection);
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(dialog, SIGNAL(finished(int)), this, SLOT(showAnswer()), Qt::QueuedConnection);
     return dialog;
 }
 

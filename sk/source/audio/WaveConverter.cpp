@@ -3,6 +3,7 @@
 #include <sk/source/audio/ByteWindow.h>
 #include <sk/source/audio/SamplingFormatConverter.h>
 #include <sk/source/audio/WaveFormatInfo.h>
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/base/CommandErrorCode.h>
 
 #include <QFile>
@@ -198,12 +199,14 @@ int WaveConverter::convertSampleRate(const QString &sourcePath, const QString &o
     if (qint64(info.sampleRate) == targetRate)
         return ConversionResult::NothingToDo;
     auto rateConverter = std::make_unique<SamplingFormatConverter>();
-    connect(rateConverter.get(), SIGNAL(progress(double)), this, SIGNAL(progress(double)), Qt::DirectConnection);
+    kub::checkedConnect(rateConverter.get(), SIGNAL(progress(double)), this, SIGNAL(progress(double)),
+                        Qt::DirectConnection);
     if (cancelSource && !cancelSignal.isEmpty())
-        connect(cancelSource, cancelSignal.constData(), rateConverter.get(), SLOT(cancel()), Qt::DirectConnection);
+        kub::checkedConnect(cancelSource, cancelSignal.constData(), rateConverter.get(), SLOT(cancel()),
+                            Qt::DirectConnection);
     if (suspendSource && !suspendSignal.isEmpty())
-        connect(suspendSource, suspendSignal.constData(), rateConverter.get(), SLOT(suspendChangeRequired(bool)),
-                Qt::DirectConnection);
+        kub::checkedConnect(suspendSource, suspendSignal.constData(), rateConverter.get(),
+                            SLOT(suspendChangeRequired(bool)), Qt::DirectConnection);
     // A cancel or suspension that came before this operation holds for it too.
     if (cancelled)
         rateConverter->cancel();
@@ -249,7 +252,7 @@ int WaveConverter::normalize(const QString &sourcePath, const QString &outputPat
 
 bool WaveConverter::connectProgress(QObject *receiver, const char *member)
 {
-    return connect(this, SIGNAL(progress(double)), receiver, member, Qt::DirectConnection);
+    return kub::checkedConnect(this, SIGNAL(progress(double)), receiver, member, Qt::DirectConnection);
 }
 
 void WaveConverter::seedDither()

@@ -1,5 +1,6 @@
 #include <sk/source/comm/BaseKeyboardCommunicator.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/comm/CommunicationThread.h>
 
 #include <sk/source/midi/DeviceHandler.h>
@@ -13,13 +14,9 @@ BaseKeyboardCommunicator::BaseKeyboardCommunicator(QObject *parent)
     : QObject(parent), deviceHandler_(new midi::DeviceHandler)
 {
     connected_ = deviceHandler_->openBySearch();
-    const bool relayed = connect(this, SIGNAL(cancelRequestedFromCommand()), this, SLOT(cancelWiredCommands()),
-                                 Qt::DirectConnection);
-    Q_ASSERT(relayed);
-    Q_UNUSED(relayed);
-    const bool searched = connect(deviceHandler_, SIGNAL(searchFinished(bool)), this, SLOT(searchFinished(bool)));
-    Q_ASSERT(searched);
-    Q_UNUSED(searched);
+    kub::checkedConnect(this, SIGNAL(cancelRequestedFromCommand()), this, SLOT(cancelWiredCommands()),
+                        Qt::DirectConnection);
+    kub::checkedConnect(deviceHandler_, SIGNAL(searchFinished(bool)), this, SLOT(searchFinished(bool)));
     thread_ = new CommunicationThread;
     thread_->start(QThread::InheritPriority);
 }
@@ -100,10 +97,8 @@ void BaseKeyboardCommunicator::batchCancelWiring(AbstractCommand *command)
     // The way down goes through the registry, not a connection per command: the relay runs on
     // the communication thread while commands are released on theirs.
     batch_.add(command);
-    const bool up = connect(command, SIGNAL(cancelRequested()), this, SIGNAL(cancelRequestedFromCommand()),
-                            Qt::DirectConnection);
-    Q_ASSERT(up);
-    Q_UNUSED(up);
+    kub::checkedConnect(command, SIGNAL(cancelRequested()), this, SIGNAL(cancelRequestedFromCommand()),
+                        Qt::DirectConnection);
 }
 
 void BaseKeyboardCommunicator::cancelWiredCommands()

@@ -1,5 +1,6 @@
 #include <sk/source/comm/BulkSendCommand.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/comm/CommandResults.h>
 
 #include <sk/source/data/KeyboardInfo.h>
@@ -140,12 +141,10 @@ bool BulkSendCommand::mayReplace()
         return false;
     }
     // The checker signals on this thread while it waits; the keep-alive goes out from here.
-    const bool wired = connect(checker, SIGNAL(waitRequired()), this, SLOT(sendExi()), Qt::DirectConnection);
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(checker, SIGNAL(waitRequired()), this, SLOT(sendExi()), Qt::DirectConnection);
     const bool yes = checker->check(QVariant::fromValue(
         BulkSendCommandResult{CommandErrorCode::Unset, category(), memType, number()}));
-    disconnect(checker, SIGNAL(waitRequired()), this, SLOT(sendExi()));
+    kub::checkedDisconnect(checker, SIGNAL(waitRequired()), this, SLOT(sendExi()));
     if (!yes)
         setState(Abort);
     return yes;

@@ -1,13 +1,13 @@
 #include <sk/source/comm/CommunicationThread.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 namespace kub::skpr::comm {
 
 CommunicationThread::CommunicationThread(QObject *parent) : QThread(parent)
 {
     moveToThread(this);
-    const bool ok = connect(this, SIGNAL(proceed()), this, SLOT(executeCommand()), Qt::QueuedConnection);
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(this, SIGNAL(proceed()), this, SLOT(executeCommand()), Qt::QueuedConnection);
 }
 
 void CommunicationThread::run()

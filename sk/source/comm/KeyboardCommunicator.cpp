@@ -1,5 +1,6 @@
 #include <sk/source/comm/KeyboardCommunicator.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/comm/BulkSendCommand.h>
 #include <sk/source/comm/BulkSeriesCommands.h>
 #include <sk/source/comm/CommandResults.h>
@@ -33,15 +34,15 @@ KeyboardCommunicator *KeyboardCommunicator::instance()
 void KeyboardCommunicator::wireCommand(const ReceiverSlots &to, AbstractCommand *command)
 {
     if (to.receiver && to.startedSlot)
-        connect(command, SIGNAL(started(QVariant)), to.receiver, to.startedSlot);
+        kub::checkedConnect(command, SIGNAL(started(QVariant)), to.receiver, to.startedSlot);
     if (to.receiver && to.finishedSlot)
-        connect(command, SIGNAL(finished(QVariant)), to.receiver, to.finishedSlot);
+        kub::checkedConnect(command, SIGNAL(finished(QVariant)), to.receiver, to.finishedSlot);
     if (to.receiver && to.progressSlot)
-        connect(command, SIGNAL(progress(int,int)), to.receiver, to.progressSlot);
+        kub::checkedConnect(command, SIGNAL(progress(int,int)), to.receiver, to.progressSlot);
     if (to.cancelSource && to.cancelSignal)
-        connect(to.cancelSource, to.cancelSignal, command, SLOT(cancel()));
+        kub::checkedConnect(to.cancelSource, to.cancelSignal, command, SLOT(cancel()));
     if (to.suspendSource && to.suspendSignal)
-        connect(to.suspendSource, to.suspendSignal, command, SLOT(setSuspended(bool)));
+        kub::checkedConnect(to.suspendSource, to.suspendSignal, command, SLOT(setSuspended(bool)));
 }
 
 void KeyboardCommunicator::enqueueHeavy(AbstractCommand *command, const ReceiverSlots &to)
@@ -136,7 +137,7 @@ void KeyboardCommunicator::enqueueWaveJob(AbstractCommand *command, const QStrin
     ReceiverSlots jobTo = to;
     jobTo.progressSlot = nullptr;
     if (to.receiver && to.progressSlot)
-        connect(command, SIGNAL(progress2(int,int)), to.receiver, to.progressSlot);
+        kub::checkedConnect(command, SIGNAL(progress2(int,int)), to.receiver, to.progressSlot);
     enqueueHeavy(command, jobTo);
 }
 
@@ -168,7 +169,7 @@ void KeyboardCommunicator::convertPhrase(const QString &sourcePath, const QStrin
 void KeyboardCommunicator::requestModelName(QObject *receiver, const char *slot, Qt::ConnectionType type)
 {
     auto *command = new ModelNameCommand(deviceHandler());
-    connect(command, SIGNAL(finished(QString)), receiver, slot, type);
+    kub::checkedConnect(command, SIGNAL(finished(QString)), receiver, slot, type);
     enqueue(kModelQueue, adoptCommand(command));
 }
 
@@ -176,7 +177,7 @@ void KeyboardCommunicator::requestAreaData(int category, int number, int memType
                                            int queue, Qt::ConnectionType type)
 {
     auto *command = new AreaDataCommand(deviceHandler(), category, number, memType);
-    connect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
+    kub::checkedConnect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
     enqueue(queue, adoptCommand(command));
 }
 
@@ -184,7 +185,7 @@ void KeyboardCommunicator::requestCategoryMemory(int category, const QVariant &i
 {
     auto *command = new CategoryMemoryCommand(deviceHandler(), category);
     command->setInfo(info);
-    connect(command, SIGNAL(finished(QVariant)), receiver, slot);
+    kub::checkedConnect(command, SIGNAL(finished(QVariant)), receiver, slot);
     enqueue(kParameterQueue, adoptCommand(command));
 }
 
@@ -196,7 +197,7 @@ void KeyboardCommunicator::requestDataSizes(int category, QObject *receiver, con
         return;
     auto *command = new DataSizesGetCommand(deviceHandler(), category, unsigned(info->firstAreaNumber(dataCategory)),
                                             unsigned(info->lastAreaNumber(dataCategory)));
-    connect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
+    kub::checkedConnect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
     enqueue(kParameterQueue, adoptCommand(command));
 }
 

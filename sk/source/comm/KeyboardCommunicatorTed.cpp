@@ -1,5 +1,6 @@
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/comm/BulkSendCommand.h>
 #include <sk/source/comm/BulkSeriesCommands.h>
 #include <sk/source/comm/CommandResults.h>
@@ -155,13 +156,10 @@ QVariant KeyboardCommunicatorTed::runSynchronously(const CommandPtr &command, in
 {
     // The waiter lives as long as the command, so a late finish never reaches a dead waiter.
     auto *waiter = new FinishWaiter(command.data());
-    const bool started = connect(command.data(), SIGNAL(started(QVariant)), waiter, SLOT(startSlot(QVariant)),
-                                 Qt::DirectConnection);
-    const bool finished = connect(command.data(), SIGNAL(finished(QVariant)), waiter, SLOT(finishSlot(QVariant)),
-                                  Qt::DirectConnection);
-    Q_ASSERT(started && finished);
-    Q_UNUSED(started);
-    Q_UNUSED(finished);
+    kub::checkedConnect(command.data(), SIGNAL(started(QVariant)), waiter, SLOT(startSlot(QVariant)),
+                        Qt::DirectConnection);
+    kub::checkedConnect(command.data(), SIGNAL(finished(QVariant)), waiter, SLOT(finishSlot(QVariant)),
+                        Qt::DirectConnection);
     enqueue(queue, command);
     switch (waiter->wait(command.data(), command->replyTimeout() + kSynchronousAllowanceMs)) {
     case FinishWaiter::Finished:

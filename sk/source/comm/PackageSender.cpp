@@ -1,5 +1,7 @@
 #include <sk/source/comm/PackageSender.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <sk/source/data/DataCategory.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/etc/GenericChecker.h>
@@ -36,7 +38,7 @@ void PackageSender::setReceiver(QObject *receiver, const char *startedSlot, cons
     to_.finishedSlot = finishedSlot;
     to_.progressSlot = progressMember;
     if (receiver && newCommandMember)
-        connect(this, SIGNAL(newCommandRegistered()), receiver, newCommandMember);
+        kub::checkedConnect(this, SIGNAL(newCommandRegistered()), receiver, newCommandMember);
 }
 
 int PackageSender::send(const QString &path)

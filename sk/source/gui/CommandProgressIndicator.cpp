@@ -1,5 +1,6 @@
 #include <sk/source/gui/CommandProgressIndicator.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/OwnStyle.h>
 #include "ui_CommandProgressIndicator.h"
@@ -19,11 +20,9 @@ CommandProgressIndicator::CommandProgressIndicator(QWidget *parent)
     setOwnFusionStyle(ui_->progressBarCurrent, this);
     setOwnFusionStyle(ui_->progressBarTotal, this);
     hideTimer_.setSingleShot(true);
-    bool wired = connect(&hideTimer_, SIGNAL(timeout()), this, SLOT(hide()));
-    wired &= bool(connect(this, SIGNAL(hided()), this, SLOT(resetCommandCount())));
-    wired &= bool(connect(ui_->cancelPushButton, SIGNAL(clicked()), this, SLOT(requestCancel())));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(&hideTimer_, SIGNAL(timeout()), this, SLOT(hide()));
+    kub::checkedConnect(this, SIGNAL(hided()), this, SLOT(resetCommandCount()));
+    kub::checkedConnect(ui_->cancelPushButton, SIGNAL(clicked()), this, SLOT(requestCancel()));
     resetCommandCount();
 }
 

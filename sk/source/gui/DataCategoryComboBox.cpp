@@ -1,5 +1,6 @@
 #include <sk/source/gui/DataCategoryComboBox.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/data/KeyboardInfo.h>
 
 namespace kub::skpr::gui {
@@ -8,9 +9,7 @@ DataCategoryComboBox::DataCategoryComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     data::registerDataCategoryTypes();
-    const bool ok = connect(this, SIGNAL(currentIndexChanged(int)), this, SLOT(emitCurrentCategoryChangedSignal(int)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(this, SIGNAL(currentIndexChanged(int)), this, SLOT(emitCurrentCategoryChangedSignal(int)));
 }
 
 data::DataCategoryList DataCategoryComboBox::categoriesOf(const data::KeyboardInfo &info)

@@ -1,5 +1,6 @@
 #include <sk/source/gui/DetachableTabWidget.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/gui/DetachableWindow.h>
 #include <sk/source/gui/services/OwnStyle.h>
 
@@ -16,10 +17,8 @@ QList<DetachableTabWidget *> DetachableTabWidget::instances;
 DetachableTabWidget::DetachableTabWidget(QWidget *parent) : QTabWidget(parent)
 {
     tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
-    const bool ok = connect(tabBar(), SIGNAL(customContextMenuRequested(QPoint)), this,
-                            SLOT(onPopupMenuRequested(QPoint)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(tabBar(), SIGNAL(customContextMenuRequested(QPoint)), this,
+                        SLOT(onPopupMenuRequested(QPoint)));
     QStyle *style = setOwnFusionStyle(this, this);
     tabBar()->setStyle(style);
     instances.append(this);
@@ -67,9 +66,7 @@ void DetachableTabWidget::detachTab(int index, bool visible)
     auto *window = new DetachableWindow;
     window->setWindowTitle(windowTitles.value(page, tabText(index)));
     window->setTabLayout(page->layout(), index);
-    const bool ok = connect(window, SIGNAL(closing(QLayout*,int)), this, SLOT(restoreTab(QLayout*,int)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(window, SIGNAL(closing(QLayout*,int)), this, SLOT(restoreTab(QLayout*,int)));
 
     auto *placeholderLayout = new QVBoxLayout(page);
     auto *placeholder = new QLabel(tr("Detached."), page);

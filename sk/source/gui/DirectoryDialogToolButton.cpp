@@ -1,5 +1,7 @@
 #include <sk/source/gui/DirectoryDialogToolButton.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -7,9 +9,7 @@ namespace kub::skpr::gui {
 
 DirectoryDialogToolButton::DirectoryDialogToolButton(QWidget *parent) : QToolButton(parent)
 {
-    const bool ok = connect(this, SIGNAL(clicked()), this, SLOT(getDirectoryPath()));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(this, SIGNAL(clicked()), this, SLOT(getDirectoryPath()));
 }
 
 void DirectoryDialogToolButton::setDefaultPath(QString path)

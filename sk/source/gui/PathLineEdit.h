@@ -22,7 +22,7 @@ signals:
     void textChangedOriginal(QString);
 
 private:
-    bool connectRelay();
+    void connectRelay();
 };
 
 } // namespace kub::skpr::gui

@@ -1,5 +1,6 @@
 #include <sk/source/gui/PreferenceWidget.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/gui/services/CloseLockable.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include "ui_PreferenceWidget.h"
@@ -51,15 +52,18 @@ PreferenceWidget::PreferenceWidget(QWidget *parent)
       calibrationTiming(std::make_unique<MidiOutIntervalCalibration::Timing>())
 {
     ui->setupUi(this);
-    wire(ui->toolButtonBrowsePcDirectory, SIGNAL(gotDirectoryPath(QString)), ui->lineEditPcDirectory,
-         SLOT(setPathText(QString)));
-    wire(ui->lineEditPcDirectory, SIGNAL(textChangedOriginal(QString)), this, SLOT(setMainDataDirectory(QString)));
-    wire(ui->lineEditPcDirectory, SIGNAL(textChangedOriginal(QString)), ui->toolButtonBrowsePcDirectory,
-         SLOT(setDefaultPath(QString)));
-    wire(ui->midiDeviceAutoSearch, SIGNAL(toggled(bool)), this, SLOT(setMidiDeviceAutoSearch(bool)));
-    wire(ui->midiInDevice, SIGNAL(currentTextChanged(QString)), this, SLOT(setMidiInDeviceName(QString)));
-    wire(ui->midiOutDevice, SIGNAL(currentTextChanged(QString)), this, SLOT(setMidiOutDeviceName(QString)));
-    wire(&searchTimer, SIGNAL(timeout()), this, SLOT(startMidiDeviceSearch()));
+    kub::checkedConnect(ui->toolButtonBrowsePcDirectory, SIGNAL(gotDirectoryPath(QString)), ui->lineEditPcDirectory,
+                        SLOT(setPathText(QString)));
+    kub::checkedConnect(ui->lineEditPcDirectory, SIGNAL(textChangedOriginal(QString)), this,
+                        SLOT(setMainDataDirectory(QString)));
+    kub::checkedConnect(ui->lineEditPcDirectory, SIGNAL(textChangedOriginal(QString)), ui->toolButtonBrowsePcDirectory,
+                        SLOT(setDefaultPath(QString)));
+    kub::checkedConnect(ui->midiDeviceAutoSearch, SIGNAL(toggled(bool)), this, SLOT(setMidiDeviceAutoSearch(bool)));
+    kub::checkedConnect(ui->midiInDevice, SIGNAL(currentTextChanged(QString)), this,
+                        SLOT(setMidiInDeviceName(QString)));
+    kub::checkedConnect(ui->midiOutDevice, SIGNAL(currentTextChanged(QString)), this,
+                        SLOT(setMidiOutDeviceName(QString)));
+    kub::checkedConnect(&searchTimer, SIGNAL(timeout()), this, SLOT(startMidiDeviceSearch()));
     searchTimer.setSingleShot(true);
     searchTimer.setInterval(kSearchDelayMs);
 
@@ -70,13 +74,6 @@ PreferenceWidget::PreferenceWidget(QWidget *parent)
 }
 
 PreferenceWidget::~PreferenceWidget() = default;
-
-void PreferenceWidget::wire(const QObject *sender, const char *signal, const QObject *receiver, const char *member)
-{
-    const bool made = connect(sender, signal, receiver, member);
-    Q_ASSERT_X(made, "PreferenceWidget", signal);
-    Q_UNUSED(made);
-}
 
 void PreferenceWidget::setCalibrationTiming(std::unique_ptr<MidiOutIntervalCalibration::Timing> timing)
 {

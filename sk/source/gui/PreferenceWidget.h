@@ -61,7 +61,6 @@ private slots:
     void on_calibrateMidiOutIntervalButton_clicked();
 
 private:
-    void wire(const QObject *sender, const char *signal, const QObject *receiver, const char *member);
     void selectSavedPorts();
     // Stores a chosen port name into saved (never an empty one) and restarts the search timer.
     void takePortName(QString &saved, const QString &name);

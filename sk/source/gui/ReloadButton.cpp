@@ -1,13 +1,13 @@
 #include <sk/source/gui/ReloadButton.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 namespace kub::skpr::gui {
 
 ReloadButton::ReloadButton(QWidget *parent)
     : QToolButton(parent)
 {
-    const bool ok = connect(this, SIGNAL(clicked()), this, SLOT(request()));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(this, SIGNAL(clicked()), this, SLOT(request()));
 }
 
 void ReloadButton::request()

@@ -1,5 +1,7 @@
 #include <sk/source/gui/SingleShotTimer.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 namespace kub::skpr::gui {
 
 SingleShotTimer::SingleShotTimer(QObject *parent) : QObject(parent)
@@ -7,9 +9,7 @@ SingleShotTimer::SingleShotTimer(QObject *parent) : QObject(parent)
     timer.setSingleShot(true);
     // A coarse timer may fire a little early; the rules count whole seconds from their event.
     timer.setTimerType(Qt::PreciseTimer);
-    const bool relayed = connect(&timer, SIGNAL(timeout()), this, SIGNAL(timeout()));
-    Q_ASSERT(relayed);
-    Q_UNUSED(relayed);
+    kub::checkedConnect(&timer, SIGNAL(timeout()), this, SIGNAL(timeout()));
 }
 
 void SingleShotTimer::start(int msec)

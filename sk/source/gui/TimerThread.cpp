@@ -1,5 +1,7 @@
 #include <sk/source/gui/TimerThread.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 namespace kub::skpr::etc {
 
 TimerThread::TimerThread(QObject *parent)
@@ -7,9 +9,7 @@ TimerThread::TimerThread(QObject *parent)
 {
     // The turns run on the thread itself.
     moveToThread(this);
-    const bool ok = connect(this, SIGNAL(proceed()), this, SLOT(loop()), Qt::QueuedConnection);
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(this, SIGNAL(proceed()), this, SLOT(loop()), Qt::QueuedConnection);
 }
 
 void TimerThread::run()

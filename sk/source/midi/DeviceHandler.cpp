@@ -1,5 +1,6 @@
 #include <sk/source/midi/DeviceHandler.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/midi/InDevice.h>
 #include <sk/source/midi/OutDevice.h>
 
@@ -40,9 +41,9 @@ bool DeviceHandler::open(const InDeviceInfo &in, const OutDeviceInfo &out)
     const bool inOpened = inDevice->open();
     const bool outOpened = outDevice->open();
     if (inOpened && outOpened) {
-        connect(inDevice, SIGNAL(received()), this, SIGNAL(received()));
+        kub::checkedConnect(inDevice, SIGNAL(received()), this, SIGNAL(received()));
         // Direct: the waiters are woken on the port's receiving thread.
-        connect(inDevice, SIGNAL(received()), this, SLOT(on_inDevice_received()), Qt::DirectConnection);
+        kub::checkedConnect(inDevice, SIGNAL(received()), this, SLOT(on_inDevice_received()), Qt::DirectConnection);
         setMidiThru(midiThruOn_);
         return true;
     }
@@ -220,9 +221,10 @@ void DeviceHandler::setMidiThru(bool on)
     midiThruOn_ = on;
     if (!inDevice)
         return;
-    disconnect(inDevice, SIGNAL(midiThru(QByteArray)), this, SLOT(midiThru(QByteArray)));
+    kub::checkedDisconnect(inDevice, SIGNAL(midiThru(QByteArray)), this, SLOT(midiThru(QByteArray)));
     if (on)
-        connect(inDevice, SIGNAL(midiThru(QByteArray)), this, SLOT(midiThru(QByteArray)), Qt::QueuedConnection);
+        kub::checkedConnect(inDevice, SIGNAL(midiThru(QByteArray)), this, SLOT(midiThru(QByteArray)),
+                            Qt::QueuedConnection);
 }
 
 void DeviceHandler::midiThru(QByteArray message)

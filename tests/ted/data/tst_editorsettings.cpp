@@ -1,6 +1,8 @@
 // The editors' settings store: kept in memory only, or in a main and a user INI file that hold
 // every key with its default.
 
+#include <tests/support/TestMain.h>
+
 #include <ted/data/EditorSettings.h>
 
 #include <sk/source/ps/PsCatalog.h>
@@ -231,5 +233,5 @@ void TestEditorSettings::createInstanceReplacesTheStore()
     QCOMPARE(before->values["ToneSyncPart"].toInt(), 7); // the earlier store is still there
 }
 
-QTEST_GUILESS_MAIN(TestEditorSettings)
+TONALIS_TEST_GUILESS_MAIN(TestEditorSettings)
 #include "tst_editorsettings.moc"

@@ -1,6 +1,8 @@
 // Byte images: bit fields, structure sizes, packing and unpacking by the placement files, and a
 // whole container to an image and back.
 
+#include <tests/support/TestMain.h>
+
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/data/PsTemplate.h>
@@ -331,5 +333,5 @@ void TestPsByteImage::applyStopsWhenTheHookDestroysTheContainer()
     QCOMPARE(calls, 2);
 }
 
-QTEST_MAIN(TestPsByteImage)
+TONALIS_TEST_MAIN(TestPsByteImage)
 #include "tst_psbyteimage.moc"

@@ -10,6 +10,7 @@
 #include <sk/source/comm/KeyboardCommunicator.h>
 
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/TestMain.h>
 #include <tests/ted/data/TestFiles.h>
 
 #include <QFile>
@@ -659,5 +660,5 @@ void TestPsDataContainer::initialData()
     QCOMPARE(changed.size(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestPsDataContainer)
+TONALIS_TEST_GUILESS_MAIN(TestPsDataContainer)
 #include "tst_psdatacontainer.moc"

@@ -6,6 +6,7 @@
 #include <ted/data/PsListFile.h>
 #include <ted/data/PsTemplate.h>
 
+#include <tests/support/TestMain.h>
 #include <tests/ted/data/TestFiles.h>
 
 #include <sk/source/ps/PsCatalog.h>
@@ -397,5 +398,5 @@ void TestPsItems::parameterSetNamesAsItems()
     QCOMPARE(table.values(1, kFreeId + 5), (QList<uint>{0, 1, 0}));
 }
 
-QTEST_GUILESS_MAIN(TestPsItems)
+TONALIS_TEST_GUILESS_MAIN(TestPsItems)
 #include "tst_psitems.moc"

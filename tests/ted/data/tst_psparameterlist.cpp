@@ -1,6 +1,8 @@
 // The parameter list CSV export with its generated templates, the note names and opening the
 // MIDI ports by their saved names.
 
+#include <tests/support/TestMain.h>
+
 #include <ted/data/EditorSettings.h>
 #include <ted/data/MidiPorts.h>
 #include <ted/data/NoteNames.h>
@@ -223,5 +225,5 @@ void TestPsParameterList::openPortsByName()
     delete communicator; // before the instrument
 }
 
-QTEST_GUILESS_MAIN(TestPsParameterList)
+TONALIS_TEST_GUILESS_MAIN(TestPsParameterList)
 #include "tst_psparameterlist.moc"

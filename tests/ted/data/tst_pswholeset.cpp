@@ -17,6 +17,7 @@
 #include <sk/source/ps/PsSystemParameters.h>
 
 #include <tests/support/SilenceAfter.h>
+#include <tests/support/TestMain.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -326,5 +327,5 @@ void TestPsWholeSet::invalidItemValues()
     QCOMPARE(PsFindInvalidItemValues(&melody), invalid);
 }
 
-QTEST_GUILESS_MAIN(TestPsWholeSet)
+TONALIS_TEST_GUILESS_MAIN(TestPsWholeSet)
 #include "tst_pswholeset.moc"

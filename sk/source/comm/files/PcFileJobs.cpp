@@ -1,5 +1,6 @@
 #include <sk/source/comm/files/PcFileJobs.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/comm/PcFileJobFactory.h>
 #include <sk/source/comm/files/FileCopyCommand.h>
 #include <sk/source/comm/files/PhraseConvertCommand.h>
@@ -20,8 +21,8 @@ AbstractCommand *wiredWaveJob(WaveFileCopyToSdCommand *command, const KeyboardCo
     converter.suspendSource = to.suspendSource;
     converter.suspendSignal = to.suspendSignal;
     if (to.suspendSource && to.suspendSignal)
-        QObject::connect(to.suspendSource, to.suspendSignal, &converter, SLOT(suspendChangeRequired(bool)),
-                         Qt::DirectConnection);
+        kub::checkedConnect(to.suspendSource, to.suspendSignal, &converter, SLOT(suspendChangeRequired(bool)),
+                            Qt::DirectConnection);
     return command;
 }
 

@@ -1,5 +1,6 @@
 #include <sk/source/comm/files/PhraseConvertCommand.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/comm/CommandResults.h>
 
 #include <sk/source/data/DataCategories.h>
@@ -63,7 +64,7 @@ int PhraseConvertCommand::convertMidiFile(const QString &outputPath)
     etc::PhraseConverter converter;
     // Emitted on this thread like every other signal of the command; queued to the command's own
     // thread, the last reports would be lost when the command is released right after its run.
-    connect(&converter, SIGNAL(progress(int,int)), this, SIGNAL(progress(int,int)), Qt::DirectConnection);
+    kub::checkedConnect(&converter, SIGNAL(progress(int,int)), this, SIGNAL(progress(int,int)), Qt::DirectConnection);
     return converter.convert(settings_, sourcePath_, outputPath);
 }
 

@@ -1,5 +1,7 @@
 #include <sk/source/comm/files/WaveFileCopyToSdCommand.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <platform/win32/FileSystem.h>
 #include <sk/source/audio/AudioConversion.h>
 #include <sk/source/file/FileResult.h>
@@ -51,8 +53,8 @@ WaveFileCopyToSdCommand::WaveFileCopyToSdCommand(const QString &sourcePath, cons
     : FileCopyCommand(sourcePath, maxBytes, parent), cardDir_(cardDir), replaceIndex_(replaceIndex)
 {
     converter_.connectProgress(this, SLOT(relayConvertProgressInfo(double)));
-    connect(this, SIGNAL(progressByDouble(double)), this, SLOT(relayConvertProgressInfo(double)),
-            Qt::DirectConnection);
+    kub::checkedConnect(this, SIGNAL(progressByDouble(double)), this, SLOT(relayConvertProgressInfo(double)),
+                        Qt::DirectConnection);
 }
 
 void WaveFileCopyToSdCommand::cancel()

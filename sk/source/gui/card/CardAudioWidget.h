@@ -44,9 +44,6 @@ private slots:
     void sdCardDirectoryChanged(QDir dir);
 
 private:
-    void wire(const QObject *sender, const char *signal, const QObject *receiver, const char *member,
-              Qt::ConnectionType type = Qt::AutoConnection);
-
     std::unique_ptr<Ui::CardAudioWidget> ui;
 };
 

@@ -1,5 +1,7 @@
 #include <sk/source/gui/card/SdDirSelectToolButton.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <platform/win32/ShellFolders.h>
 
 #include <QAction>
@@ -11,10 +13,8 @@ SdDirSelectToolButton::SdDirSelectToolButton(QWidget *parent) : QToolButton(pare
 {
     setMenu(volumeMenu);
     setPopupMode(QToolButton::InstantPopup);
-    bool wired = connect(volumeMenu, SIGNAL(aboutToShow()), this, SLOT(setSdDirToMenu()));
-    wired &= bool(connect(volumeMenu, SIGNAL(triggered(QAction*)), this, SLOT(emitSelectedSignal(QAction*))));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(volumeMenu, SIGNAL(aboutToShow()), this, SLOT(setSdDirToMenu()));
+    kub::checkedConnect(volumeMenu, SIGNAL(triggered(QAction*)), this, SLOT(emitSelectedSignal(QAction*)));
 }
 
 QString SdDirSelectToolButton::volumeText(const QString &rootPath)

@@ -1,5 +1,6 @@
 #include <sk/source/gui/lists/KeyboardTreeView.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/gui/TranslucentPixmap.h>
 #include <sk/source/gui/services/MessageDialog.h>
 
@@ -53,7 +54,7 @@ KeyboardTreeView::KeyboardTreeView(QWidget *parent) : RemoteTreeView(parent)
 {
     areaDataLoadTimer.setInterval(kAreaDataLoadDelayMs);
     areaDataLoadTimer.setSingleShot(true);
-    connect(&areaDataLoadTimer, SIGNAL(timeout()), this, SLOT(areaDataLoadTimerSlot()));
+    kub::checkedConnect(&areaDataLoadTimer, SIGNAL(timeout()), this, SLOT(areaDataLoadTimerSlot()));
     viewport()->installEventFilter(this);
 }
 

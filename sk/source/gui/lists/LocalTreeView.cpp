@@ -1,7 +1,11 @@
 #include <sk/source/gui/lists/LocalTreeView.h>
 
+#include <sk/source/base/CheckedConnect.h>
+#include <sk/source/gui/lists/DataPackageContentsTreeView.h>
 #include <sk/source/gui/lists/DataPackageContentsTreeView.h>
 #include <sk/source/gui/lists/LocalTreeViewDelegate.h>
+#include <sk/source/gui/lists/LocalTreeViewDelegate.h>
+#include <sk/source/gui/lists/LocalTreeViewSortFilterProxyModel.h>
 #include <sk/source/gui/lists/LocalTreeViewSortFilterProxyModel.h>
 
 #include <platform/win32/gui/ShellFileOperations.h>
@@ -82,12 +86,10 @@ LocalTreeView::LocalTreeView(QWidget *parent)
     setModel(proxy);
     auto *delegate = new LocalTreeViewDelegate([this] { return directory(); }, this);
     setItemDelegate(delegate);
-    bool wired = connect(delegate, SIGNAL(modelDataChanged()), this, SIGNAL(fileRenamed()));
+    kub::checkedConnect(delegate, SIGNAL(modelDataChanged()), this, SIGNAL(fileRenamed()));
     // The selection model belongs to the proxy set above.
-    wired &= bool(connect(selectionModel(), SIGNAL(selectionChanged(QItemSelection,QItemSelection)), this,
-                          SLOT(emitSelectedFileName(QItemSelection,QItemSelection))));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(selectionModel(), SIGNAL(selectionChanged(QItemSelection,QItemSelection)), this,
+                        SLOT(emitSelectedFileName(QItemSelection,QItemSelection)));
     dropOnRowsOnly = false;
     // Names from A on, once the form switches sorting on.
     header()->setSortIndicator(0, Qt::AscendingOrder);

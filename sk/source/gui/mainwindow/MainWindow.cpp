@@ -64,13 +64,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     makeConnectionsBeforeFirstAttempt();
     replaceChecker = new DataReplaceUserConfirmChecker(this);
     communicator = comm::KeyboardCommunicator::instance();
-    wire(communicator, SIGNAL(reconnected(bool)), this, SLOT(reconnectSearchFinished(bool)));
+    wiring.connect(communicator, SIGNAL(reconnected(bool)), this, SLOT(reconnectSearchFinished(bool)));
 
     comboBoxPackage->setPackage(&treeViewPackageContents->package);
     tabWidgetPackage->setCurrentWidget(tabPackageCurrent);
     packageDataKeyboardLabel->dragOutEnabled = false;
     packageDataKeyboardLabel->acceptedSuffix = QStringLiteral(".ZPK");
-    wire(commandProgressIndicator, SIGNAL(hided()), replaceChecker, SLOT(clearLastSelected()));
+    wiring.connect(commandProgressIndicator, SIGNAL(hided()), replaceChecker, SLOT(clearLastSelected()));
 
     keyboardTreeView->setCommunicator(communicator);
     keyboardTreeView->setReplaceChecker(replaceChecker);
@@ -119,12 +119,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     ted::data::EditorSettings::instance();
     pageParameterEditor->initializeEditors();
     // The first attempt is not relayed to the editors; later ones are.
-    wire(this, SIGNAL(midiDeviceConnectionSucceeded()), pageParameterEditor, SIGNAL(midiDeviceConnectionSucceeded()));
+    wiring.connect(this, SIGNAL(midiDeviceConnectionSucceeded()), pageParameterEditor,
+                   SIGNAL(midiDeviceConnectionSucceeded()));
     restoreDetachedTabs();
     setSplashProgress(2, 1.0);
 
     for (QToolButton *button : frameModeChanger->findChildren<QToolButton *>())
-        wire(button, SIGNAL(clicked()), this, SLOT(onClickModeButton()));
+        wiring.connect(button, SIGNAL(clicked()), this, SLOT(onClickModeButton()));
     for (QToolButton *button : {toolButtonForCheck, toolButtonForMultiple, toolButtonBackup, toolButtonAudioImport,
                                 toolButtonUserWaveConvert})
         button->hide();
@@ -144,103 +145,108 @@ MainWindow::~MainWindow()
         CloseLockable::setMainWindow(nullptr);
 }
 
-void MainWindow::wire(const QObject *sender, const char *signal, const QObject *receiver, const char *member)
-{
-    const bool made = connect(sender, signal, receiver, member);
-    Q_ASSERT_X(made, "MainWindow", signal);
-    connectionLog.append({sender, signal, receiver, member, made});
-}
-
 void MainWindow::makeConnectionsBeforeFirstAttempt()
 {
     // Splash and parameter edit page.
-    wire(pageParameterEditor, SIGNAL(signalInitializeProgress(double)), this,
-         SLOT(slotParameterEditorInitializeProgress(double)));
+    wiring.connect(pageParameterEditor, SIGNAL(signalInitializeProgress(double)), this,
+                   SLOT(slotParameterEditorInitializeProgress(double)));
     // Category selectors and the lists they drive.
     const char *categoryChanged = SIGNAL(currentCategoryChanged(kub::skpr::data::const_DataCategory*));
     const char *reloadCategory = SLOT(reload(kub::skpr::data::const_DataCategory*));
-    wire(comboBoxNormal, categoryChanged, pcTreeView, reloadCategory);
-    wire(comboBoxNormal, categoryChanged, keyboardTreeView, reloadCategory);
-    wire(comboBoxPackage, categoryChanged, treeViewPackageContents, reloadCategory);
-    wire(comboBoxPackage, categoryChanged, treeViewPackageEditPcFile, reloadCategory);
-    wire(this, SIGNAL(constructed()), comboBoxNormal, SLOT(emitCurrentCategoryChangedSignal()));
-    wire(this, SIGNAL(constructed()), comboBoxPackage, SLOT(emitCurrentCategoryChangedSignal()));
-    wire(transferReloadButton, SIGNAL(requested()), comboBoxNormal, SLOT(reload()));
-    wire(packageEditReloadButton, SIGNAL(clicked()), comboBoxPackage, SLOT(reload()));
-    wire(backupReloadButton, SIGNAL(requested()), pcBackupFileTreeView, SLOT(reload()));
-    wire(packageTransferReloadButton, SIGNAL(requested()), dataPackageFileTreeView, SLOT(reload()));
+    wiring.connect(comboBoxNormal, categoryChanged, pcTreeView, reloadCategory);
+    wiring.connect(comboBoxNormal, categoryChanged, keyboardTreeView, reloadCategory);
+    wiring.connect(comboBoxPackage, categoryChanged, treeViewPackageContents, reloadCategory);
+    wiring.connect(comboBoxPackage, categoryChanged, treeViewPackageEditPcFile, reloadCategory);
+    wiring.connect(this, SIGNAL(constructed()), comboBoxNormal, SLOT(emitCurrentCategoryChangedSignal()));
+    wiring.connect(this, SIGNAL(constructed()), comboBoxPackage, SLOT(emitCurrentCategoryChangedSignal()));
+    wiring.connect(transferReloadButton, SIGNAL(requested()), comboBoxNormal, SLOT(reload()));
+    wiring.connect(packageEditReloadButton, SIGNAL(clicked()), comboBoxPackage, SLOT(reload()));
+    wiring.connect(backupReloadButton, SIGNAL(requested()), pcBackupFileTreeView, SLOT(reload()));
+    wiring.connect(packageTransferReloadButton, SIGNAL(requested()), dataPackageFileTreeView, SLOT(reload()));
     // Memory bars.
-    wire(keyboardTreeView, SIGNAL(notifyMemoryDisplayRequired(bool)), keyboardProgressBar, SLOT(setVisible(bool)));
-    wire(keyboardTreeView, SIGNAL(notifyCategoryCurrentMemory(int)), keyboardProgressBar, SLOT(setValue(int)));
-    wire(keyboardTreeView, SIGNAL(notifyCategoryTotalMemory(int)), keyboardProgressBar, SLOT(setMaximum(int)));
-    wire(treeViewPackageContents, SIGNAL(notifyCategoryCurrentMemory(int)), packageProgressBar, SLOT(setValue(int)));
-    wire(treeViewPackageContents, SIGNAL(notifyCategoryTotalMemory(int)), packageProgressBar, SLOT(setMaximum(int)));
-    wire(treeViewPackageContents, SIGNAL(notifyMemoryDisplayRequired(bool)), packageProgressBar,
-         SLOT(setVisible(bool)));
+    wiring.connect(keyboardTreeView, SIGNAL(notifyMemoryDisplayRequired(bool)), keyboardProgressBar,
+                   SLOT(setVisible(bool)));
+    wiring.connect(keyboardTreeView, SIGNAL(notifyCategoryCurrentMemory(int)), keyboardProgressBar,
+                   SLOT(setValue(int)));
+    wiring.connect(keyboardTreeView, SIGNAL(notifyCategoryTotalMemory(int)), keyboardProgressBar,
+                   SLOT(setMaximum(int)));
+    wiring.connect(treeViewPackageContents, SIGNAL(notifyCategoryCurrentMemory(int)), packageProgressBar,
+                   SLOT(setValue(int)));
+    wiring.connect(treeViewPackageContents, SIGNAL(notifyCategoryTotalMemory(int)), packageProgressBar,
+                   SLOT(setMaximum(int)));
+    wiring.connect(treeViewPackageContents, SIGNAL(notifyMemoryDisplayRequired(bool)), packageProgressBar,
+                   SLOT(setVisible(bool)));
     // Package editing.
-    wire(packageSaveButton, SIGNAL(clicked()), treeViewPackageContents, SLOT(save()));
-    wire(packageNewButton, SIGNAL(clicked()), treeViewPackageContents, SLOT(initializeWithConfirm()));
-    wire(packageOpenButton, SIGNAL(clicked()), treeViewPackageContents, SLOT(openFileWithConfirm()));
-    wire(treeViewPackageContents, SIGNAL(reloaded(QVariant)), treeViewPackageAllContents, SLOT(reload(QVariant)));
-    wire(treeViewPackageContents, SIGNAL(notifyPackageFileName(QString)), label_5, SLOT(setText(QString)));
+    wiring.connect(packageSaveButton, SIGNAL(clicked()), treeViewPackageContents, SLOT(save()));
+    wiring.connect(packageNewButton, SIGNAL(clicked()), treeViewPackageContents, SLOT(initializeWithConfirm()));
+    wiring.connect(packageOpenButton, SIGNAL(clicked()), treeViewPackageContents, SLOT(openFileWithConfirm()));
+    wiring.connect(treeViewPackageContents, SIGNAL(reloaded(QVariant)), treeViewPackageAllContents,
+                   SLOT(reload(QVariant)));
+    wiring.connect(treeViewPackageContents, SIGNAL(notifyPackageFileName(QString)), label_5, SLOT(setText(QString)));
     // Package transfer and transfers between lists.
-    wire(packageDataKeyboardLabel, SIGNAL(packageFileDropped(QString)), sendPackageButton, SLOT(beginSend(QString)));
-    wire(dataPackageFileTreeView, SIGNAL(selected(QStringList)), sendPackageButton, SLOT(fileSelected(QStringList)));
-    wire(keyboardTreeView, SIGNAL(areaDeleteFinished()), commandProgressIndicator,
-         SLOT(incrementCommandCountCurrent()));
+    wiring.connect(packageDataKeyboardLabel, SIGNAL(packageFileDropped(QString)), sendPackageButton,
+                   SLOT(beginSend(QString)));
+    wiring.connect(dataPackageFileTreeView, SIGNAL(selected(QStringList)), sendPackageButton,
+                   SLOT(fileSelected(QStringList)));
+    wiring.connect(keyboardTreeView, SIGNAL(areaDeleteFinished()), commandProgressIndicator,
+                   SLOT(incrementCommandCountCurrent()));
     // Instrument connection.
-    wire(pagePreference, SIGNAL(midiDeviceConnectionRequired()), this, SLOT(challengeReconnect()));
-    wire(this, SIGNAL(midiDeviceConnectionSucceeded()), pagePreference, SLOT(onSuccessMidiDeviceConnection()));
-    wire(this, SIGNAL(midiDeviceConnectionFailed()), pagePreference, SLOT(onFailMidiDeviceConnection()));
+    wiring.connect(pagePreference, SIGNAL(midiDeviceConnectionRequired()), this, SLOT(challengeReconnect()));
+    wiring.connect(this, SIGNAL(midiDeviceConnectionSucceeded()), pagePreference,
+                   SLOT(onSuccessMidiDeviceConnection()));
+    wiring.connect(this, SIGNAL(midiDeviceConnectionFailed()), pagePreference, SLOT(onFailMidiDeviceConnection()));
 }
 
 void MainWindow::makeConnectionsAfterFirstAttempt()
 {
     // Memory bars.
-    wire(keyboardTreeView, SIGNAL(notifyCategoryMemoryOk()), this, SLOT(setNormalTextToKeyboardProgressBar()));
-    wire(keyboardTreeView, SIGNAL(notifyCategoryMemoryError()), this, SLOT(setErrorTextToKeyoardProgressBar()));
-    wire(keyboardTreeView, SIGNAL(requireCategoryMemoryReset()), keyboardProgressBar, SLOT(reset()));
+    wiring.connect(keyboardTreeView, SIGNAL(notifyCategoryMemoryOk()), this,
+                   SLOT(setNormalTextToKeyboardProgressBar()));
+    wiring.connect(keyboardTreeView, SIGNAL(notifyCategoryMemoryError()), this,
+                   SLOT(setErrorTextToKeyoardProgressBar()));
+    wiring.connect(keyboardTreeView, SIGNAL(requireCategoryMemoryReset()), keyboardProgressBar, SLOT(reset()));
     // Package editing.
-    wire(treeViewPackageContents, SIGNAL(allReloadRequired()), packageEditReloadButton, SLOT(click()));
-    wire(treeViewPackageEditPcFile, SIGNAL(fileDeleted()), treeViewPackageContents, SLOT(reload()));
-    wire(treeViewPackageEditPcFile, SIGNAL(fileRenamed()), treeViewPackageContents, SLOT(reload()));
+    wiring.connect(treeViewPackageContents, SIGNAL(allReloadRequired()), packageEditReloadButton, SLOT(click()));
+    wiring.connect(treeViewPackageEditPcFile, SIGNAL(fileDeleted()), treeViewPackageContents, SLOT(reload()));
+    wiring.connect(treeViewPackageEditPcFile, SIGNAL(fileRenamed()), treeViewPackageContents, SLOT(reload()));
     // Transfers between lists.
-    wire(pcTreeView, SIGNAL(multipleBulkSendEndCommandStarted()), keyboardTreeView,
-         SLOT(procForBulkSessionIsEndWithNoError()));
+    wiring.connect(pcTreeView, SIGNAL(multipleBulkSendEndCommandStarted()), keyboardTreeView,
+                   SLOT(procForBulkSessionIsEndWithNoError()));
     // Errors.
     const char *notifyError = SIGNAL(notifyError(comm::CommandErrorCode::T,QString));
     for (QObject *source : {static_cast<QObject *>(keyboardTreeView), static_cast<QObject *>(pagePhraseConvert),
                             static_cast<QObject *>(pageAudio)})
-        wire(source, notifyError, this, SLOT(showError(comm::CommandErrorCode::T,QString)));
+        wiring.connect(source, notifyError, this, SLOT(showError(comm::CommandErrorCode::T,QString)));
     // Instrument connection.
     for (QObject *button : {static_cast<QObject *>(transferReloadButton), static_cast<QObject *>(backupReloadButton),
                             static_cast<QObject *>(packageTransferReloadButton)})
-        wire(button, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton()));
-    wire(pagePhraseConvert, SIGNAL(reloaded()), this, SLOT(reconnectByReloadButton()));
+        wiring.connect(button, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton()));
+    wiring.connect(pagePhraseConvert, SIGNAL(reloaded()), this, SLOT(reconnectByReloadButton()));
     // Busy state.
     for (const char *slot : {SLOT(disableModeChange()), SLOT(disableBackupMode()), SLOT(disablePackageTransferMode())})
-        wire(communicator, SIGNAL(newHeavyCommandRegistered()), this, slot);
-    wire(communicator, SIGNAL(newHeavyCommandRegistered()), pagePhraseConvert, SLOT(disableSettingPanel()));
+        wiring.connect(communicator, SIGNAL(newHeavyCommandRegistered()), this, slot);
+    wiring.connect(communicator, SIGNAL(newHeavyCommandRegistered()), pagePhraseConvert, SLOT(disableSettingPanel()));
     for (const char *slot : {SLOT(enableModeChange()), SLOT(enableBackupMode()), SLOT(enablePackageTransferMode())})
-        wire(commandProgressIndicator, SIGNAL(hided()), this, slot);
-    wire(commandProgressIndicator, SIGNAL(hided()), pagePhraseConvert, SLOT(enableSettingPanel()));
-    wire(commandProgressIndicator, SIGNAL(hided()), keyboardTreeView, SLOT(clearIgnoreRow()));
+        wiring.connect(commandProgressIndicator, SIGNAL(hided()), this, slot);
+    wiring.connect(commandProgressIndicator, SIGNAL(hided()), pagePhraseConvert, SLOT(enableSettingPanel()));
+    wiring.connect(commandProgressIndicator, SIGNAL(hided()), keyboardTreeView, SLOT(clearIgnoreRow()));
     // Mode changes: each page reloads when it becomes current.
-    wire(this, SIGNAL(transferModeTransitioned()), transferReloadButton, SLOT(request()));
-    wire(this, SIGNAL(backupModeTransitioned()), backupReloadButton, SLOT(request()));
-    wire(this, SIGNAL(packageEditModeTransitioned()), packageEditReloadButton, SLOT(click()));
-    wire(this, SIGNAL(packageTransferModeTransitioned()), packageTransferReloadButton, SLOT(request()));
-    wire(this, SIGNAL(audioModeTransitioned()), pageAudio, SLOT(reload()));
-    wire(this, SIGNAL(phraseConvertModeTransitioned()), pagePhraseConvert, SLOT(reload()));
-    wire(this, SIGNAL(preferenceModeTransitioned()), pagePreference, SLOT(reload()));
+    wiring.connect(this, SIGNAL(transferModeTransitioned()), transferReloadButton, SLOT(request()));
+    wiring.connect(this, SIGNAL(backupModeTransitioned()), backupReloadButton, SLOT(request()));
+    wiring.connect(this, SIGNAL(packageEditModeTransitioned()), packageEditReloadButton, SLOT(click()));
+    wiring.connect(this, SIGNAL(packageTransferModeTransitioned()), packageTransferReloadButton, SLOT(request()));
+    wiring.connect(this, SIGNAL(audioModeTransitioned()), pageAudio, SLOT(reload()));
+    wiring.connect(this, SIGNAL(phraseConvertModeTransitioned()), pagePhraseConvert, SLOT(reload()));
+    wiring.connect(this, SIGNAL(preferenceModeTransitioned()), pagePreference, SLOT(reload()));
 }
 
 void MainWindow::connectProgress(QObject *source, const char *startSlot)
 {
-    wire(source, SIGNAL(commandStarted(QVariant)), commandProgressIndicator, startSlot);
-    wire(source, SIGNAL(commandProgress(int,int)), commandProgressIndicator, SLOT(setProgressValue(int,int)));
-    wire(source, SIGNAL(commandFinished(QVariant)), commandProgressIndicator, SLOT(incrementCommandCountCurrent()));
-    wire(source, SIGNAL(newCommandRegistered()), commandProgressIndicator, SLOT(incrementCommandCountMax()));
+    wiring.connect(source, SIGNAL(commandStarted(QVariant)), commandProgressIndicator, startSlot);
+    wiring.connect(source, SIGNAL(commandProgress(int,int)), commandProgressIndicator, SLOT(setProgressValue(int,int)));
+    wiring.connect(source, SIGNAL(commandFinished(QVariant)), commandProgressIndicator,
+                   SLOT(incrementCommandCountCurrent()));
+    wiring.connect(source, SIGNAL(newCommandRegistered()), commandProgressIndicator, SLOT(incrementCommandCountMax()));
 }
 
 void MainWindow::wireCommandSources()
@@ -445,7 +451,7 @@ void MainWindow::reconnect()
 void MainWindow::reconnect(bool)
 {
     if (commandProgressIndicator->isVisible()) {
-        connect(commandProgressIndicator, SIGNAL(hided()), this, SLOT(challengeReconnect()));
+        kub::checkedConnect(commandProgressIndicator, SIGNAL(hided()), this, SLOT(challengeReconnect()));
         return;
     }
     const bool byTimer = sender() == reconnectTimer.get();
@@ -518,7 +524,7 @@ bool MainWindow::reconnectResult(QString modelName)
 
 void MainWindow::challengeReconnect()
 {
-    disconnect(commandProgressIndicator, SIGNAL(hided()), this, SLOT(challengeReconnect()));
+    kub::checkedDisconnect(commandProgressIndicator, SIGNAL(hided()), this, SLOT(challengeReconnect()));
     reconnect(false);
 }
 
@@ -541,7 +547,7 @@ void MainWindow::deviceUnpluggedEvent()
     if (!connected)
         return;
     if (commandProgressIndicator->isVisible()) {
-        connect(commandProgressIndicator, SIGNAL(hided()), this, SLOT(challengeReconnect()));
+        kub::checkedConnect(commandProgressIndicator, SIGNAL(hided()), this, SLOT(challengeReconnect()));
         return;
     }
     QString modelName = communicator->modelName();
@@ -554,7 +560,8 @@ void MainWindow::startReconnectTimer(int msec)
     if (connected)
         return;
     reconnectTimer->stop();
-    connect(reconnectTimer.get(), SIGNAL(timeout()), this, SLOT(challengeReconnect()), Qt::UniqueConnection);
+    kub::checkedConnect(reconnectTimer.get(), SIGNAL(timeout()), this, SLOT(challengeReconnect()),
+                        Qt::UniqueConnection);
     reconnectTimer->start(msec);
 }
 

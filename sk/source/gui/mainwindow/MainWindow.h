@@ -4,6 +4,7 @@
 // progress panel below them. It wires the pages, lists and services together, follows the
 // instrument's connection and decides at close whether the program may end.
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/gui/SingleShotTimer.h>
 #include <sk/source/gui/services/CloseLockable.h>
 #include "ui_MainWindow.h"
@@ -48,14 +49,8 @@ public:
     void setReconnectTimer(SingleShotTimer *timer);
 
     // Every connection the constructor made by signature, with whether it took.
-    struct Connection {
-        const QObject *sender;
-        QByteArray signal;
-        const QObject *receiver;
-        QByteArray member;
-        bool made;
-    };
-    const QList<Connection> &connections() const { return connectionLog; }
+    using Connection = kub::ConnectionRecorder::Connection;
+    const QList<Connection> &connections() const { return wiring.connections(); }
     // The form's objects, for whoever drives the window from outside (the screenshot switch, tests).
     const Ui::MainWindow &form() const { return *this; }
 
@@ -112,7 +107,6 @@ private:
         void (MainWindow::*signal)(); // null: the page announces nothing
     };
 
-    void wire(const QObject *sender, const char *signal, const QObject *receiver, const char *member);
     void makeConnectionsBeforeFirstAttempt();
     void makeConnectionsAfterFirstAttempt();
     void wireCommandSources();
@@ -137,7 +131,7 @@ private:
     bool closeLocked = false;
     comm::KeyboardCommunicator *communicator = nullptr;
     DataReplaceUserConfirmChecker *replaceChecker = nullptr;
-    QList<Connection> connectionLog;
+    kub::ConnectionRecorder wiring;
 };
 
 } // namespace kub::skpr::gui

@@ -1,5 +1,7 @@
 #include <sk/source/gui/package/PackageDataSendButton.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <sk/source/comm/CommandResults.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/comm/PackageSender.h>
@@ -14,7 +16,7 @@ namespace kub::skpr::gui {
 
 PackageDataSendButton::PackageDataSendButton(QWidget *parent) : AbstractCommandButton(parent)
 {
-    connect(this, SIGNAL(clicked()), this, SLOT(beginSend()));
+    kub::checkedConnect(this, SIGNAL(clicked()), this, SLOT(beginSend()));
 }
 
 void PackageDataSendButton::fileSelected(QStringList paths)

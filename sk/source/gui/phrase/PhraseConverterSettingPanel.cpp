@@ -1,5 +1,6 @@
 #include <sk/source/gui/phrase/PhraseConverterSettingPanel.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include "ui_PhraseConverterSettingPanel.h"
 
 #include <sk/source/etc/settings/Settings.h>
@@ -51,18 +52,16 @@ PhraseConverterSettingPanel::PhraseConverterSettingPanel(QWidget *parent)
         ui->to->addItem(Setting::convertToText(value));
     fillEvents(ui->passingEvents, Setting::allEvents());
 
-    bool wired = connect(ui->channel, SIGNAL(currentIndexChanged(int)), this, SLOT(saveChannel()));
-    wired &= bool(connect(ui->from, SIGNAL(currentIndexChanged(int)), this, SLOT(saveConvertFrom())));
-    wired &= bool(connect(ui->from, SIGNAL(currentIndexChanged(int)), this, SLOT(setFromMeasureUiVisibleByCurrentFrom())));
-    wired &= bool(connect(ui->fromMeasure, SIGNAL(editingFinished()), this, SLOT(saveConvertFrom())));
-    wired &= bool(connect(ui->to, SIGNAL(currentIndexChanged(int)), this, SLOT(saveConvertTo())));
-    wired &= bool(connect(ui->to, SIGNAL(currentIndexChanged(int)), this, SLOT(setToMeasureUiVisibleByCurrentTo())));
-    wired &= bool(connect(ui->toMeasure, SIGNAL(editingFinished()), this, SLOT(saveConvertTo())));
-    wired &= bool(connect(ui->addBlocking, SIGNAL(clicked()), this, SLOT(moveToBlockingEvent())));
-    wired &= bool(connect(ui->removeBlocking, SIGNAL(clicked()), this, SLOT(moveToPassingEvent())));
-    wired &= bool(connect(this, SIGNAL(eventFilterSettingChanged()), this, SLOT(saveBlockingEvents())));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(ui->channel, SIGNAL(currentIndexChanged(int)), this, SLOT(saveChannel()));
+    kub::checkedConnect(ui->from, SIGNAL(currentIndexChanged(int)), this, SLOT(saveConvertFrom()));
+    kub::checkedConnect(ui->from, SIGNAL(currentIndexChanged(int)), this, SLOT(setFromMeasureUiVisibleByCurrentFrom()));
+    kub::checkedConnect(ui->fromMeasure, SIGNAL(editingFinished()), this, SLOT(saveConvertFrom()));
+    kub::checkedConnect(ui->to, SIGNAL(currentIndexChanged(int)), this, SLOT(saveConvertTo()));
+    kub::checkedConnect(ui->to, SIGNAL(currentIndexChanged(int)), this, SLOT(setToMeasureUiVisibleByCurrentTo()));
+    kub::checkedConnect(ui->toMeasure, SIGNAL(editingFinished()), this, SLOT(saveConvertTo()));
+    kub::checkedConnect(ui->addBlocking, SIGNAL(clicked()), this, SLOT(moveToBlockingEvent()));
+    kub::checkedConnect(ui->removeBlocking, SIGNAL(clicked()), this, SLOT(moveToPassingEvent()));
+    kub::checkedConnect(this, SIGNAL(eventFilterSettingChanged()), this, SLOT(saveBlockingEvents()));
 
     setFromMeasureUiVisibleByCurrentFrom();
     setToMeasureUiVisibleByCurrentTo();

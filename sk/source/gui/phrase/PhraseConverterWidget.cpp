@@ -1,5 +1,6 @@
 #include <sk/source/gui/phrase/PhraseConverterWidget.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include "ui_PhraseConverterWidget.h"
 
 #include <sk/source/gui/services/ToolButtonStyle.h>
@@ -11,17 +12,15 @@ PhraseConverterWidget::PhraseConverterWidget(QWidget *parent) : QWidget(parent),
     ui->setupUi(this);
     ui->reload->setStyleSheet(toolButtonStyleSheet());
 
-    bool wired = connect(ui->reload, SIGNAL(clicked()), this, SLOT(reload()));
-    wired &= bool(connect(ui->pcPhraseTreeView, SIGNAL(notifyError(comm::CommandErrorCode::T,QString)), this,
-                          SIGNAL(notifyError(comm::CommandErrorCode::T,QString))));
+    kub::checkedConnect(ui->reload, SIGNAL(clicked()), this, SLOT(reload()));
+    kub::checkedConnect(ui->pcPhraseTreeView, SIGNAL(notifyError(comm::CommandErrorCode::T,QString)), this,
+                        SIGNAL(notifyError(comm::CommandErrorCode::T,QString)));
     // Reloading either list reloads the other; each list's guard ends the round.
-    wired &= bool(connect(ui->pcMidiTreeView, SIGNAL(reloaded()), ui->pcPhraseTreeView, SLOT(reload())));
-    wired &= bool(connect(ui->pcPhraseTreeView, SIGNAL(reloaded()), ui->pcMidiTreeView, SLOT(reload())));
+    kub::checkedConnect(ui->pcMidiTreeView, SIGNAL(reloaded()), ui->pcPhraseTreeView, SLOT(reload()));
+    kub::checkedConnect(ui->pcPhraseTreeView, SIGNAL(reloaded()), ui->pcMidiTreeView, SLOT(reload()));
     // Phrase files dragged out of their list are never dropped on the MIDI list.
-    wired &= bool(connect(ui->pcPhraseTreeView, SIGNAL(dragStarted()), this, SLOT(disableMidiTreeView())));
-    wired &= bool(connect(ui->pcPhraseTreeView, SIGNAL(dragEnded()), this, SLOT(enableMidiTreeView())));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(ui->pcPhraseTreeView, SIGNAL(dragStarted()), this, SLOT(disableMidiTreeView()));
+    kub::checkedConnect(ui->pcPhraseTreeView, SIGNAL(dragEnded()), this, SLOT(enableMidiTreeView()));
 }
 
 PhraseConverterWidget::~PhraseConverterWidget()

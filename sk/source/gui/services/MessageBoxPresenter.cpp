@@ -1,5 +1,7 @@
 #include <sk/source/gui/services/MessageBoxPresenter.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <QApplication>
 
 namespace kub::skpr::gui {
@@ -11,9 +13,7 @@ QMessageBox::StandardButton MessageBoxPresenter::exec(const MessageBoxContent &c
     if (content.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(content.defaultButton);
     if (closeSender && closeSignal) {
-        const bool wired = QObject::connect(closeSender, closeSignal, &box, SLOT(reject()));
-        Q_ASSERT(wired);
-        Q_UNUSED(wired);
+        kub::checkedConnect(closeSender, closeSignal, &box, SLOT(reject()));
     }
     box.exec();
     // A box closed by the signal has no clicked button.

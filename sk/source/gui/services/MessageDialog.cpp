@@ -1,5 +1,6 @@
 #include <sk/source/gui/services/MessageDialog.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/gui/services/FileResultMessages.h>
 #include <sk/source/gui/services/MessageBoxPresenter.h>
 
@@ -112,14 +113,12 @@ MessageDialog *MessageDialog::createInstance()
     auto *dialog = new MessageDialog;
     instanceHolder().reset(dialog);
     theInstance.store(dialog);
-    bool wired = connect(dialog, SIGNAL(requested(int)), dialog, SLOT(show(int)), Qt::QueuedConnection);
-    wired &= bool(connect(dialog, SIGNAL(requested(int,QVariant)), dialog, SLOT(show(int,QVariant)),
-                          Qt::QueuedConnection));
+    kub::checkedConnect(dialog, SIGNAL(requested(int)), dialog, SLOT(show(int)), Qt::QueuedConnection);
+    kub::checkedConnect(dialog, SIGNAL(requested(int,QVariant)), dialog, SLOT(show(int,QVariant)),
+                        Qt::QueuedConnection);
     // A replace question still open when the program quits must not hold its thread.
     if (QCoreApplication *app = QCoreApplication::instance())
-        wired &= bool(connect(app, SIGNAL(aboutToQuit()), dialog, SLOT(abandonConfirmReplace())));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+        kub::checkedConnect(app, SIGNAL(aboutToQuit()), dialog, SLOT(abandonConfirmReplace()));
     // Copies into the PC folders ask and report through this service.
     setShellCopyPrompts({askReplaceFile, [](const QString &sourcePath, const QString &) {
                              request(FileWriteError, QFileInfo(sourcePath).fileName());
@@ -332,11 +331,9 @@ QMessageBox::StandardButton MessageDialog::requestConfirmReplace(const QString &
     MessageDialog *dialog = instance();
     if (!dialog)
         return QMessageBox::No;
-    bool wired = connect(dialog, SIGNAL(requestedConfirmReplace(QString)), dialog, SLOT(confirmReplaceEntity(QString)));
-    wired &= bool(connect(dialog, SIGNAL(confirmReplaceFinished(QMessageBox::StandardButton)), dialog,
-                          SLOT(setConfirmReplaceResult(QMessageBox::StandardButton))));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(dialog, SIGNAL(requestedConfirmReplace(QString)), dialog, SLOT(confirmReplaceEntity(QString)));
+    kub::checkedConnect(dialog, SIGNAL(confirmReplaceFinished(QMessageBox::StandardButton)), dialog,
+                        SLOT(setConfirmReplaceResult(QMessageBox::StandardButton)));
 
     dialog->confirmReplaceResult = 0;
     dialog->confirmReplacePending = true;
@@ -356,9 +353,10 @@ QMessageBox::StandardButton MessageDialog::requestConfirmReplace(const QString &
     }
     dialog->confirmReplacePending = false;
 
-    disconnect(dialog, SIGNAL(requestedConfirmReplace(QString)), dialog, SLOT(confirmReplaceEntity(QString)));
-    disconnect(dialog, SIGNAL(confirmReplaceFinished(QMessageBox::StandardButton)), dialog,
-               SLOT(setConfirmReplaceResult(QMessageBox::StandardButton)));
+    kub::checkedDisconnect(dialog, SIGNAL(requestedConfirmReplace(QString)), dialog,
+                           SLOT(confirmReplaceEntity(QString)));
+    kub::checkedDisconnect(dialog, SIGNAL(confirmReplaceFinished(QMessageBox::StandardButton)), dialog,
+                           SLOT(setConfirmReplaceResult(QMessageBox::StandardButton)));
     return QMessageBox::StandardButton(dialog->confirmReplaceResult.load());
 }
 
@@ -405,8 +403,8 @@ bool MessageDialog::connectToInstance(bool connect, const char *signal, QObject 
     MessageDialog *dialog = instance();
     if (!dialog)
         return false;
-    return connect ? bool(QObject::connect(dialog, signal, receiver, member, type))
-                   : QObject::disconnect(dialog, signal, receiver, member);
+    return connect ? bool(kub::checkedConnect(dialog, signal, receiver, member, type))
+                   : kub::checkedDisconnect(dialog, signal, receiver, member);
 }
 
 } // namespace kub::skpr::gui

@@ -1,5 +1,6 @@
 #include <ted/gui/editors/envelope/AbstractStretchTuneEditorWidget.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/envelope/KeyNameList.h>
 #include <ted/gui/editors/envelope/StretchTuneKeyUnitWidget.h>
 #include "ui_AbstractStretchTuneEditorWidget.h"
@@ -28,9 +29,7 @@ AbstractStretchTuneEditorWidget::AbstractStretchTuneEditorWidget(QWidget *parent
     : EditorWidgetBase(parent), ui(new Ui::AbstractStretchTuneEditorWidget)
 {
     ui->setupUi(this);
-    const bool ok = connect(ui->keyNumber, SIGNAL(currentIndexChanged(int)), this, SLOT(setStretchTuneKeyNum(int)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(ui->keyNumber, SIGNAL(currentIndexChanged(int)), this, SLOT(setStretchTuneKeyNum(int)));
 }
 
 AbstractStretchTuneEditorWidget::~AbstractStretchTuneEditorWidget()

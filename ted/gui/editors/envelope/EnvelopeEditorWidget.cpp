@@ -1,5 +1,6 @@
 #include <ted/gui/editors/envelope/EnvelopeEditorWidget.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/envelope/EnvelopeAttributes.h>
 #include <ted/gui/editors/envelope/EnvelopeStepUnitWidget.h>
 #include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
@@ -59,12 +60,10 @@ void EnvelopeEditorWidget::setupEditor()
     ui->graphWidget->update();
     for (uint i = 0; i < envelopeCount(); ++i)
         ui->envelopeNumber->addItem(QString::number(i));
-    bool ok = connect(ui->envelopeNumber, SIGNAL(currentIndexChanged(int)), SLOT(switchEnvelopeNumber(int)));
-    ok = connect(psDataContainer(),
-                 SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)),
-                 SLOT(reloadGraph(kub::skpr::sysex::PS::Category,uint))) && ok;
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(ui->envelopeNumber, SIGNAL(currentIndexChanged(int)), this, SLOT(switchEnvelopeNumber(int)));
+    kub::checkedConnect(psDataContainer(),
+                        SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
+                        SLOT(reloadGraph(kub::skpr::sysex::PS::Category,uint)));
     drumInstrument = 0;
     if (loopStepPsId() == NoLoopStep) {
         ui->loopEnvelopeControl->setEnabled(false);

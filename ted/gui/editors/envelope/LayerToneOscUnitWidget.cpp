@@ -1,5 +1,6 @@
 #include <ted/gui/editors/envelope/LayerToneOscUnitWidget.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/envelope/LayerToneEditorWidget.h>
 #include <ted/gui/editors/envelope/LayerToneSplitConversion.h>
 #include "ui_LayerToneOscUnitWidget.h"
@@ -128,7 +129,7 @@ void LayerToneOscUnitWidget::setupEditor()
     placeInContainer(ui->ampEnvelopeGraph, ampGraph);
 
     ui->splitNumber_longStyle->category = PS::Split;
-    bool ok = ui->splitNumber_longStyle->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
+    ui->splitNumber_longStyle->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
 
     const QFont font = keyNameFont();
     ui->keyRangeLow->applyFont(font);
@@ -140,12 +141,9 @@ void LayerToneOscUnitWidget::setupEditor()
 
     link();
 
-    ok = connect(psDataContainer(),
-                 SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
-                 SLOT(onChangedPsData(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)))
-        && ok;
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(psDataContainer(),
+                        SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
+                        SLOT(onChangedPsData(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)));
 
     for (QWidget *panel : {ui->pitchEnvelopeWidget, ui->filterEnvelopeWidget, ui->ampEnvelopeWidget}) {
         panel->setMinimumHeight(0);

@@ -1,5 +1,6 @@
 #include <ted/gui/editors/envelope/LevelTimeEnvelopeEditorWidget.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/envelope/EnvelopeAttributes.h>
 #include <ted/gui/editors/envelope/LevelTimeEnvelopeStepUnitWidget.h>
 #include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
@@ -51,11 +52,9 @@ void LevelTimeEnvelopeEditorWidget::setupEditor()
     setWindowTitle(title());
     graph_->drawCenterLine = isOffset();
     graph_->update();
-    const bool ok = connect(psDataContainer(),
-                            SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)),
-                            SLOT(updateGraph(kub::skpr::sysex::PS::Category,uint)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(psDataContainer(),
+                        SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
+                        SLOT(updateGraph(kub::skpr::sysex::PS::Category,uint)));
     if (!blockNumbers.isEmpty()) {
         for (uint i = 0; i < stepCount(); ++i) {
             auto *unit = new LevelTimeEnvelopeStepUnitWidget(blockNumbers.first(), int(i), this);

@@ -1,5 +1,6 @@
 #include <ted/gui/editors/envelope/PitchEnvelopeEditorWidget.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/envelope/PitchEnvelopeGraph.h>
 #include <ted/gui/editors/envelope/PitchEnvelopeStepUnitWidget.h>
 #include "ui_PitchEnvelopeEditorWidget.h"
@@ -36,11 +37,9 @@ PitchEnvelopeGraph *PitchEnvelopeEditorWidget::graph() const
 void PitchEnvelopeEditorWidget::setupEditor()
 {
     setWindowTitle(title());
-    const bool ok = connect(psDataContainer(),
-                            SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)),
-                            SLOT(reloadGraph(kub::skpr::sysex::PS::Category,uint)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(psDataContainer(),
+                        SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
+                        SLOT(reloadGraph(kub::skpr::sysex::PS::Category,uint)));
     if (!ui->stepBase->layout())
         new QHBoxLayout(ui->stepBase);
     for (uint i = 0; i < stepCount(); ++i) {

@@ -1,5 +1,6 @@
 #include <ted/gui/editors/envelope/StretchTuneLayerSplitWidget.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/envelope/StretchTuneEditorWidget.h>
 #include "ui_StretchTuneLayerSplitWidget.h"
 
@@ -18,13 +19,11 @@ StretchTuneLayerSplitWidget::StretchTuneLayerSplitWidget(StretchTuneEditorWidget
     : EditorWidgetBase(editor), ui(new Ui::StretchTuneLayerSplitWidget), editor(editor)
 {
     ui->setupUi(this);
-    bool ok = connect(ui->GroupLayer, SIGNAL(idClicked(int)), this, SLOT(setStretchTuneLayerNum(int)));
-    ok = connect(ui->GroupSplit, SIGNAL(idClicked(int)), this, SLOT(setStretchTuneSplitNum(int))) && ok;
-    ok = connect(ui->layer1and2, SIGNAL(stateChanged(int)), this, SLOT(setStretchTuneLayer1and2(int))) && ok;
-    ok = connect(ui->copybutton1, SIGNAL(clicked()), this, SLOT(copyStretchTunetoAll())) && ok;
-    ok = connect(ui->copybutton2, SIGNAL(clicked()), this, SLOT(copyStretchTunetoLayerSplit())) && ok;
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(ui->GroupLayer, SIGNAL(idClicked(int)), this, SLOT(setStretchTuneLayerNum(int)));
+    kub::checkedConnect(ui->GroupSplit, SIGNAL(idClicked(int)), this, SLOT(setStretchTuneSplitNum(int)));
+    kub::checkedConnect(ui->layer1and2, SIGNAL(stateChanged(int)), this, SLOT(setStretchTuneLayer1and2(int)));
+    kub::checkedConnect(ui->copybutton1, SIGNAL(clicked()), this, SLOT(copyStretchTunetoAll()));
+    kub::checkedConnect(ui->copybutton2, SIGNAL(clicked()), this, SLOT(copyStretchTunetoLayerSplit()));
     setStretchTuneLayer1and2(ui->layer1and2->checkState());
 }
 

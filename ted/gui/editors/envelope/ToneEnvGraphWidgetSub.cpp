@@ -1,5 +1,6 @@
 #include <ted/gui/editors/envelope/ToneEnvGraphWidgetSub.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include "ui_ToneEnvGraphWidgetSub.h"
 
 #include <ted/data/PsDataContainer.h>
@@ -51,10 +52,9 @@ void ToneEnvGraphWidgetSub::setupEditor()
 {
     graph_->drawCenterLine = isBipolar();
     graph_->update();
-    [[maybe_unused]] const bool ok =
-        connect(psDataContainer(), SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)),
-                this, SLOT(updateGraph()));
-    Q_ASSERT(ok);
+    kub::checkedConnect(psDataContainer(),
+                        SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
+                        SLOT(updateGraph()));
     updateGraph();
 }
 

@@ -1,3 +1,4 @@
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/tone/DrumEditorWidget.h>
 #include "ui_DrumEditorWidget.h"
 
@@ -35,10 +36,8 @@ DrumEditorWidget::DrumEditorWidget(QWidget *parent)
     , pitchEnvelope(new DrumPitchEnvelopeEditorWidget(this))
 {
     ui->setupUi(this);
-    bool ok = connect(ui->assignKeySelect, SIGNAL(currentIndexChanged(int)), this, SLOT(changeInstBlock(int)));
-    ok = connect(pitchEnvelope, SIGNAL(closed(bool)), ui->pitchEnvButton, SLOT(setEnabled(bool))) && ok;
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(ui->assignKeySelect, SIGNAL(currentIndexChanged(int)), this, SLOT(changeInstBlock(int)));
+    kub::checkedConnect(pitchEnvelope, SIGNAL(closed(bool)), ui->pitchEnvButton, SLOT(setEnabled(bool)));
     pitchEnvelope->close();
 }
 
@@ -92,9 +91,7 @@ void DrumEditorWidget::setupEditor()
     for (int i = 0; i < kSplitCount; ++i) {
         registerParts(splitBoxes[i], kSplitUiNumber, {0, quint16(i)}, 0);
         splitBoxes[i]->category = PS::Split;
-        const bool ok = splitBoxes[i]->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
-        Q_ASSERT(ok);
-        Q_UNUSED(ok);
+        splitBoxes[i]->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
     }
 
     const KeyCentConverter converter;

@@ -90,9 +90,7 @@ void InstEditorWidget::setupEditor()
     ResonanceConverter().setUp(ui->tvfFilterResonance);
 
     ui->waveNumber->category = PS::WaveParam;
-    const bool ok = ui->waveNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    ui->waveNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
 
     for (EditorWidgetBase *window : windows())
         addDetachedChildEditor(window);

@@ -38,9 +38,7 @@ void MelodySplitUnitWidget::setupEditor()
     const BlockNumber block{quint16(splitIndex)};
     registerParts(ui->splitNumber, kSplitNumber, block, 0);
     ui->splitNumber->category = PS::Split;
-    bool ok = ui->splitNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    ui->splitNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
 
     // The ranges always take the catalog's record, whatever a per-key override says.
     const std::pair<SimpleFader *, uint> ranges[] = {{ui->keyRangeLow, 7},

@@ -1,5 +1,6 @@
 #include <ted/gui/editors/tone/PianoLayerWidget.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/tone/PianoSplitWidget.h>
 #include "ui_PianoLayerWidget.h"
 
@@ -37,16 +38,15 @@ PianoLayerWidget::PianoLayerWidget(int layer, QWidget *parent)
     ui->setupUi(this);
     ui->layerGroupBox->setTitle(tr("Layer %1").arg(layer));
 
-    bool ok = connect(ui->layerEnable, SIGNAL(stateChanged(int)), this, SLOT(syncGroupBoxEnabled(int)));
-    ok = connect(ui->keySelectComboBox, SIGNAL(currentIndexChanged(int)), this,
-                 SLOT(setCurrentKeySelectComboBox(int))) && ok;
-    ok = connect(ui->keySelectFader, SIGNAL(valueChanged(QString)), this, SLOT(setCurrentKeySelectFader(QString))) && ok;
-    ok = connect(ui->regionHighKeySelectComboBox, SIGNAL(currentIndexChanged(int)), this,
-                 SLOT(setCopyRegionHighKey(int))) && ok;
-    ok = connect(ui->regionLowKeySelectComboBox, SIGNAL(currentIndexChanged(int)), this,
-                 SLOT(setCopyRegionLowKey(int))) && ok;
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(ui->layerEnable, SIGNAL(stateChanged(int)), this, SLOT(syncGroupBoxEnabled(int)));
+    kub::checkedConnect(ui->keySelectComboBox, SIGNAL(currentIndexChanged(int)), this,
+                        SLOT(setCurrentKeySelectComboBox(int)));
+    kub::checkedConnect(ui->keySelectFader, SIGNAL(valueChanged(QString)), this,
+                        SLOT(setCurrentKeySelectFader(QString)));
+    kub::checkedConnect(ui->regionHighKeySelectComboBox, SIGNAL(currentIndexChanged(int)), this,
+                        SLOT(setCopyRegionHighKey(int)));
+    kub::checkedConnect(ui->regionLowKeySelectComboBox, SIGNAL(currentIndexChanged(int)), this,
+                        SLOT(setCopyRegionLowKey(int)));
 
     syncGroupBoxEnabled(ui->layerEnable->checkState());
     const QStringList notes = data::noteNames();

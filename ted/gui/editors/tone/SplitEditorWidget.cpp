@@ -1,3 +1,4 @@
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/tone/SplitEditorWidget.h>
 #include "ui_SplitEditorWidget.h"
 
@@ -37,11 +38,8 @@ SplitEditorWidget::SplitEditorWidget(QWidget *parent)
                                                                   {tvaEnvelope, ui->tvaEnvButton},
                                                                   {tvfEnvelope, ui->tvfEnvButton},
                                                                   {pitchEnvelope, ui->dcoPitchEnvButton}};
-    bool ok = true;
     for (const auto &[window, button] : buttons)
-        ok = connect(window, SIGNAL(closed(bool)), button, SLOT(setEnabled(bool))) && ok;
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+        kub::checkedConnect(window, SIGNAL(closed(bool)), button, SLOT(setEnabled(bool)));
     for (EditorWidgetBase *window : windows())
         window->close();
 }

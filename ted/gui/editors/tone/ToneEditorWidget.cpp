@@ -1,5 +1,6 @@
 #include <ted/gui/editors/tone/ToneEditorWidget.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/tone/ToneEditorWidgetSub.h>
 #include <ted/gui/editors/tone/ToneParameterNameDelegate.h>
 #include "ui_ToneEditorWidget.h"
@@ -50,14 +51,11 @@ ToneEditorWidget::ToneEditorWidget(QWidget *parent)
         {keyOffTvaWindow, ui->keyOffTvaEnvButton}, {keyOffTvfWindow, ui->keyOffTvfEnvButton},
         {keyOffPitchWindow, ui->keyOffPitchEnvButton}, {keyOffKffWindow, ui->keyOffKffEnvButton},
     };
-    bool ok = true;
     for (const auto &[window, button] : buttons)
-        ok = connect(window, SIGNAL(closed(bool)), button, SLOT(setEnabled(bool))) && ok;
+        kub::checkedConnect(window, SIGNAL(closed(bool)), button, SLOT(setEnabled(bool)));
     for (int part = 1; part <= kSyncParts; ++part)
         ui->syncPartCombobox->addItem(QString::number(part));
-    ok = connect(ui->syncPartCombobox, SIGNAL(currentIndexChanged(int)), this, SLOT(saveSyncPart(int))) && ok;
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(ui->syncPartCombobox, SIGNAL(currentIndexChanged(int)), this, SLOT(saveSyncPart(int)));
     kffWindow->close();
     syncPartEnabled = true;
 }
@@ -118,13 +116,13 @@ void ToneEditorWidget::setupEditor()
     ui->publishWidget->layout()->setContentsMargins(0, 0, 0, 0);
 
     // "Open Editor" of either timbre number asks for the editor of the timbre shown.
-    bool ok = ui->keyOnTimbreNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
-    ok = ui->keyOffTimbreNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString))) && ok;
+    ui->keyOnTimbreNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
+    ui->keyOffTimbreNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
     // After the type boxes' own change reports: the container holds the new type when the number
     // box is refilled.
-    ok = connect(ui->keyOnTimbreType, SIGNAL(currentIndexChanged(int)), this, SLOT(keyOnTimbreTypeChanged(int))) && ok;
-    ok = connect(ui->keyOffTimbreType, SIGNAL(currentIndexChanged(int)), this, SLOT(keyOffTimbreTypeChanged(int)))
-         && ok;
+    kub::checkedConnect(ui->keyOnTimbreType, SIGNAL(currentIndexChanged(int)), this, SLOT(keyOnTimbreTypeChanged(int)));
+    kub::checkedConnect(ui->keyOffTimbreType, SIGNAL(currentIndexChanged(int)), this,
+                        SLOT(keyOffTimbreTypeChanged(int)));
     reloadKeyOnTimbreNumberWidget(ui->keyOnTimbreType->currentText());
     reloadKeyOffTimbreNumberWidget(ui->keyOffTimbreType->currentText());
 
@@ -133,15 +131,12 @@ void ToneEditorWidget::setupEditor()
     addCopyAndPasteActions(this, QStringLiteral("All Tone"), QStringLiteral(".+"));
 
     data::PsDataContainer *container = psDataContainer();
-    ok = connect(container,
-                 SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
-                 SLOT(onPsDataChanged(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)))
-         && ok;
-    ok = connect(container, SIGNAL(sent(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)),
-                 this, SLOT(syncDataToWork(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)))
-         && ok;
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(container,
+                        SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
+                        SLOT(onPsDataChanged(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)));
+    kub::checkedConnect(container, SIGNAL(sent(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)),
+                        this,
+                        SLOT(syncDataToWork(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)));
 
     ui->scrollArea->installFilterToChildren();
 }

@@ -1,5 +1,6 @@
 #include <ted/gui/editors/tone/ToneEditorWidgetSub.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/tone/ToneDspEditorWidget.h>
 #include "ui_ToneEditorWidgetSub.h"
 
@@ -27,9 +28,7 @@ ToneEditorWidgetSub::ToneEditorWidgetSub(QWidget *parent)
     : EditorWidgetBase(parent), ui(new Ui::ToneEditorWidgetSub), dspEditor(new ToneDspEditorWidget(this))
 {
     ui->setupUi(this);
-    const bool ok = connect(dspEditor, SIGNAL(closed(bool)), ui->dspEditButton, SLOT(setEnabled(bool)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(dspEditor, SIGNAL(closed(bool)), ui->dspEditButton, SLOT(setEnabled(bool)));
     dspEditor->close();
 }
 

@@ -1,5 +1,6 @@
 #include <ted/gui/editors/tone/WaveSplitEditorWidget.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/tone/WaveSplitUnitWidget.h>
 #include "ui_WaveSplitEditorWidget.h"
 
@@ -55,10 +56,8 @@ void WaveSplitEditorWidget::setupEditor()
 {
     data::PsItemStringTable::instance().addPresetPsNames(PS::Split, kWaveNumber, PS::WaveParam);
 
-    bool ok = followKeyChanges(psDataContainer());
-    ok = connect(ui->blockSelectComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(changeSplitNumbers(int))) && ok;
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    followKeyChanges(psDataContainer());
+    kub::checkedConnect(ui->blockSelectComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(changeSplitNumbers(int)));
 
     auto *layout = new QHBoxLayout;
     for (int i = 0; i < kUnitCount; ++i) {
@@ -73,13 +72,11 @@ void WaveSplitEditorWidget::setupEditor()
     changeSplitNumbers(ui->blockSelectComboBox->currentIndex());
 }
 
-bool WaveSplitEditorWidget::followKeyChanges(data::PsDataContainer *container)
+void WaveSplitEditorWidget::followKeyChanges(data::PsDataContainer *container)
 {
-    keyChanges_ = connect(container,
-                          SIGNAL(changed(kub::skpr::sysex::PS::Category, unsigned, kub::skpr::sysex::BlockNumber, unsigned)),
-                          this,
-                          SLOT(updateKeySplit(kub::skpr::sysex::PS::Category, unsigned, kub::skpr::sysex::BlockNumber, unsigned)));
-    return bool(keyChanges_);
+    keyChanges_ = kub::checkedConnect(
+        container, SIGNAL(changed(kub::skpr::sysex::PS::Category, unsigned, kub::skpr::sysex::BlockNumber, unsigned)),
+        this, SLOT(updateKeySplit(kub::skpr::sysex::PS::Category, unsigned, kub::skpr::sysex::BlockNumber, unsigned)));
 }
 
 void WaveSplitEditorWidget::setPsDataContainer(data::PsDataContainer *container)

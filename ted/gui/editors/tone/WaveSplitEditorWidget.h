@@ -40,7 +40,7 @@ private slots:
     void changeSplitNumbers(int baseNumber);
 
 private:
-    bool followKeyChanges(data::PsDataContainer *container);
+    void followKeyChanges(data::PsDataContainer *container);
 
     Ui::WaveSplitEditorWidget *ui;
     QList<WaveSplitUnitWidget *> units_;

@@ -72,7 +72,7 @@ void WaveSplitUnitWidget::setupEditor()
 
     registerParts(ui->waveNumber, kWaveNumber, block, 0);
     ui->waveNumber->category = PS::WaveParam;
-    bool ok = ui->waveNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
+    ui->waveNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
 
     // The offsets show 0 at their defaults, whatever a per-key override says.
     const std::pair<SimpleFader *, std::pair<uint, int>> offsets[] = {
@@ -96,8 +96,6 @@ void WaveSplitUnitWidget::setupEditor()
     const QString name = tr("WaveSplit %1").arg(splitNumber_ + 1);
     addContextAction(tr("Copy %1 (except KeyRange)").arg(name), SLOT(copyWaveSplitBlock()), this);
     addContextAction(tr("Paste %1 (except KeyRange)").arg(name), SLOT(pasteWaveSplitBlock()), this);
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
 }
 
 void WaveSplitUnitWidget::reloadWidget(EditorPartsMixin *part)

@@ -1,12 +1,12 @@
 #include <ted/gui/framework/controls/EditorPartsCheckBox.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 namespace kub::ted::gui {
 
 EditorPartsCheckBox::EditorPartsCheckBox(QWidget *parent) : QCheckBox(parent)
 {
-    [[maybe_unused]] const bool connected =
-        connect(this, SIGNAL(stateChanged(int)), this, SLOT(emitPsDataChangeRequired(int)));
-    Q_ASSERT(connected);
+    kub::checkedConnect(this, SIGNAL(stateChanged(int)), this, SLOT(emitPsDataChangeRequired(int)));
 }
 
 const QStringList &EditorPartsCheckBox::offTexts()

@@ -1,5 +1,7 @@
 #include <ted/gui/framework/controls/EditorPartsComboBox.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <QDebug>
 #include <QStyle>
 #include <QStyleFactory>
@@ -10,9 +12,7 @@ namespace kub::ted::gui {
 
 EditorPartsComboBox::EditorPartsComboBox(QWidget *parent) : QComboBox(parent)
 {
-    [[maybe_unused]] const bool connected =
-        connect(this, SIGNAL(currentIndexChanged(int)), this, SLOT(emitPsDataChangeRequired(int)));
-    Q_ASSERT(connected);
+    kub::checkedConnect(this, SIGNAL(currentIndexChanged(int)), this, SLOT(emitPsDataChangeRequired(int)));
     // A style of its own, so the boxes look alike whatever style the page has.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"))) {
         style->setParent(this);

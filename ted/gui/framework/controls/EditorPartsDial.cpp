@@ -1,5 +1,6 @@
 #include <ted/gui/framework/controls/EditorPartsDial.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/controls/SliderPartValues.h>
 
 #include <QCoreApplication>
@@ -42,9 +43,7 @@ EditorPartsDial::EditorPartsDial(QWidget *parent) : kub::UpDownDial(parent)
 {
     if (QStyle *style = sharedDialStyle())
         setStyle(style);
-    [[maybe_unused]] const bool connected =
-        connect(this, SIGNAL(valueChanged(int)), this, SLOT(emitPsDataChangeRequired(int)));
-    Q_ASSERT(connected);
+    kub::checkedConnect(this, SIGNAL(valueChanged(int)), this, SLOT(emitPsDataChangeRequired(int)));
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -1,5 +1,6 @@
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/widgets/SimpleFaderLineEdit.h>
 
 #include <QAction>
@@ -21,14 +22,12 @@ EditorPartsDial2::EditorPartsDial2(QWidget *parent)
     hideTimer->setInterval(kHideDelayMs);
     hideTimer->setSingleShot(true);
 
-    bool ok = connect(lineEdit.get(), SIGNAL(keyPressed(int)), this, SLOT(onLineEditKeyPressed(int)));
-    ok = connect(lineEdit.get(), SIGNAL(editingFinished()), this, SLOT(onLineEditEditingFinished())) && ok;
-    ok = connect(this, SIGNAL(valueChanged(int)), this, SLOT(onDialValueChanged(int))) && ok;
-    ok = connect(this, SIGNAL(sliderPressed()), this, SLOT(onSliderPressed())) && ok;
-    ok = connect(this, SIGNAL(sliderReleased()), this, SLOT(onSliderReleased())) && ok;
-    ok = connect(hideTimer, SIGNAL(timeout()), this, SLOT(hideLineEdit())) && ok;
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(lineEdit.get(), SIGNAL(keyPressed(int)), this, SLOT(onLineEditKeyPressed(int)));
+    kub::checkedConnect(lineEdit.get(), SIGNAL(editingFinished()), this, SLOT(onLineEditEditingFinished()));
+    kub::checkedConnect(this, SIGNAL(valueChanged(int)), this, SLOT(onDialValueChanged(int)));
+    kub::checkedConnect(this, SIGNAL(sliderPressed()), this, SLOT(onSliderPressed()));
+    kub::checkedConnect(this, SIGNAL(sliderReleased()), this, SLOT(onSliderReleased()));
+    kub::checkedConnect(hideTimer, SIGNAL(timeout()), this, SLOT(hideLineEdit()));
 
     lineEdit->installEventFilter(this);
     lineEdit->hide();
@@ -54,8 +53,7 @@ void EditorPartsDial2::setViewMode(bool on)
 void EditorPartsDial2::onRegistered()
 {
     QAction *action = partsMenu.addAction(QStringLiteral("Show Input Box"));
-    [[maybe_unused]] const bool connected = connect(action, SIGNAL(triggered()), this, SLOT(showLineEdit()));
-    Q_ASSERT(connected);
+    kub::checkedConnect(action, SIGNAL(triggered()), this, SLOT(showLineEdit()));
 }
 
 bool EditorPartsDial2::isValueSettled() const

@@ -1,5 +1,7 @@
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <QPainter>
 #include <QStringList>
 
@@ -20,9 +22,7 @@ EditorPartsIlluminatedSwitchButton::EditorPartsIlluminatedSwitchButton(QWidget *
     : IlluminatedSwitchButton(parent)
 {
     setAttribute(Qt::WA_Hover); // the body lightens under the pointer
-    [[maybe_unused]] const bool connected =
-        connect(this, SIGNAL(stateChanged(bool)), this, SLOT(emitPsDataChangeRequired(bool)));
-    Q_ASSERT(connected);
+    kub::checkedConnect(this, SIGNAL(stateChanged(bool)), this, SLOT(emitPsDataChangeRequired(bool)));
 }
 
 void EditorPartsIlluminatedSwitchButton::setState(bool state)

@@ -1,5 +1,6 @@
 #include <ted/gui/framework/controls/EditorPartsLineEdit.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <ted/data/PsDataContainer.h>
@@ -33,10 +34,8 @@ QString padded(QString text, int length)
 
 EditorPartsLineEdit::EditorPartsLineEdit(QWidget *parent) : QLineEdit(parent)
 {
-    [[maybe_unused]] bool connected =
-        connect(this, SIGNAL(textEdited(QString)), this, SLOT(onTextEdited(QString)));
-    connected = connect(this, SIGNAL(editingFinished()), this, SLOT(onEditingFinished())) && connected;
-    Q_ASSERT(connected);
+    kub::checkedConnect(this, SIGNAL(textEdited(QString)), this, SLOT(onTextEdited(QString)));
+    kub::checkedConnect(this, SIGNAL(editingFinished()), this, SLOT(onEditingFinished()));
 }
 
 QString EditorPartsLineEdit::normalizedText(const QString &text) const

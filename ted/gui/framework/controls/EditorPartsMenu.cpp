@@ -1,5 +1,7 @@
 #include <ted/gui/framework/controls/EditorPartsMenu.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <QAction>
 #include <QMenu>
 #include <QVariant>
@@ -44,9 +46,8 @@ void EditorPartsMenu::registerActions(QWidget *menu)
         return;
     for (QAction *action : menu->actions()) {
         setShownChecked(action, false);
-        [[maybe_unused]] const bool connected = connect(action, SIGNAL(triggered()), this,
-                                                        SLOT(emitPsDataChangeRequired()), Qt::UniqueConnection);
-        Q_ASSERT(connected);
+        kub::checkedConnect(action, SIGNAL(triggered()), this,
+                            SLOT(emitPsDataChangeRequired()), Qt::UniqueConnection);
         valueToAction.insert(action->property(kValueProperty).toString(), action);
         if (QMenu *submenu = action->menu<QMenu *>())
             registerActions(submenu);

@@ -1,5 +1,6 @@
 #include <ted/gui/framework/controls/EditorPartsMenuButton.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/controls/EditorPartsMenu.h>
 
 #include <QMenu>
@@ -13,13 +14,11 @@ EditorPartsMenuButton::EditorPartsMenuButton(QWidget *parent)
     // corner of the form it sits in and catches its clicks.
     menuPart->hide();
     setPopupMode(QToolButton::InstantPopup);
-    [[maybe_unused]] bool connected =
-        connect(menuPart, SIGNAL(psDataChangeRequired(QString)), this, SLOT(emitPsDataChangeRequired(QString)));
-    connected = connect(menuPart, SIGNAL(currentActionChanged(QAction*)), this,
-                        SIGNAL(currentActionChanged(QAction*))) && connected;
-    connected = connect(menuPart, SIGNAL(currentActionChanged(QAction*)), this,
-                        SLOT(setTextByAction(QAction*))) && connected;
-    Q_ASSERT(connected);
+    kub::checkedConnect(menuPart, SIGNAL(psDataChangeRequired(QString)), this, SLOT(emitPsDataChangeRequired(QString)));
+    kub::checkedConnect(menuPart, SIGNAL(currentActionChanged(QAction*)), this,
+                        SIGNAL(currentActionChanged(QAction*)));
+    kub::checkedConnect(menuPart, SIGNAL(currentActionChanged(QAction*)), this,
+                        SLOT(setTextByAction(QAction*)));
 }
 
 void EditorPartsMenuButton::setMenu(QMenu *menu)

@@ -1,5 +1,7 @@
 #include <ted/gui/framework/controls/EditorPartsRadioGroup.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <QVariant>
 
 #include <algorithm>
@@ -8,9 +10,7 @@ namespace kub::ted::gui {
 
 EditorPartsRadioGroup::EditorPartsRadioGroup(QWidget *parent) : RadioGroup(parent)
 {
-    [[maybe_unused]] const bool connected =
-        connect(this, SIGNAL(currentChanged(QString)), this, SLOT(emitPsDataChangeRequired(QString)));
-    Q_ASSERT(connected);
+    kub::checkedConnect(this, SIGNAL(currentChanged(QString)), this, SLOT(emitPsDataChangeRequired(QString)));
 }
 
 void EditorPartsRadioGroup::setValue(const QString &value)

@@ -1,5 +1,6 @@
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/controls/SliderPartValues.h>
 
 #include <QCursor>
@@ -13,11 +14,9 @@ namespace kub::ted::gui {
 
 EditorPartsSlider::EditorPartsSlider(QWidget *parent) : QSlider(parent), EditorPartsSliderMixin(this)
 {
-    bool ok = connect(this, SIGNAL(valueChanged(int)), this, SLOT(emitPsDataChangeRequired(int)));
-    ok = connect(this, SIGNAL(sliderPressed()), this, SLOT(onSliderPressed())) && ok;
-    ok = connect(this, SIGNAL(sliderReleased()), this, SLOT(onSliderReleased())) && ok;
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(this, SIGNAL(valueChanged(int)), this, SLOT(emitPsDataChangeRequired(int)));
+    kub::checkedConnect(this, SIGNAL(sliderPressed()), this, SLOT(onSliderPressed()));
+    kub::checkedConnect(this, SIGNAL(sliderReleased()), this, SLOT(onSliderReleased()));
 }
 
 void EditorPartsSlider::setValue(const QString &value)

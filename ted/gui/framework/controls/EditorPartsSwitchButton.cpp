@@ -1,14 +1,14 @@
 #include <ted/gui/framework/controls/EditorPartsSwitchButton.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <QStringList>
 
 namespace kub::ted::gui {
 
 EditorPartsSwitchButton::EditorPartsSwitchButton(QWidget *parent) : StandardGuiSwitchButton(parent)
 {
-    [[maybe_unused]] const bool connected =
-        connect(this, SIGNAL(stateChanged(int)), this, SLOT(emitPsDataChangeRequired(int)));
-    Q_ASSERT(connected);
+    kub::checkedConnect(this, SIGNAL(stateChanged(int)), this, SLOT(emitPsDataChangeRequired(int)));
 }
 
 void EditorPartsSwitchButton::emitPsDataChangeRequired(QString value)

@@ -1,5 +1,6 @@
 #include <ted/gui/framework/controls/GrabbableScrollArea.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
 #include <QContextMenuEvent>
@@ -10,9 +11,7 @@ namespace kub::ted::gui {
 
 GrabbableScrollArea::GrabbableScrollArea(QWidget *parent) : QScrollArea(parent), GrabbableScrollAreaMixin(this)
 {
-    [[maybe_unused]] const bool connected =
-        connect(this, SIGNAL(afterMouseRelease()), this, SLOT(onAfterMouseRelease()), Qt::QueuedConnection);
-    Q_ASSERT(connected);
+    kub::checkedConnect(this, SIGNAL(afterMouseRelease()), this, SLOT(onAfterMouseRelease()), Qt::QueuedConnection);
     setBackgroundRole(QPalette::Light);
 }
 
@@ -107,9 +106,8 @@ void GrabbableScrollArea::installFilterTo(QObject *parent)
         if (auto *widget = qobject_cast<QWidget *>(child)) {
             widget->installEventFilter(this);
             if (auto *part = dynamic_cast<EditorPartsMixin *>(widget)) {
-                [[maybe_unused]] const bool connected = connect(part->widget(), SIGNAL(customContextMenuRequested(QPoint)),
-                                                                this, SLOT(onMouseRelease()));
-                Q_ASSERT(connected);
+                kub::checkedConnect(part->widget(), SIGNAL(customContextMenuRequested(QPoint)),
+                                    this, SLOT(onMouseRelease()));
             }
         }
         installFilterTo(child);

@@ -81,9 +81,8 @@ void LFOWaveSelectWidget::setupEditor()
     applyWavePictures();
     ui_->lfoWaveList->setIconSize(QSize(kPictureSize, kPictureSize));
     // A new item list drops the pictures; every reload of the lists brings them back.
-    [[maybe_unused]] const bool ok = connect(ui_->lfoWaveList->model(), &QAbstractItemModel::rowsInserted, this,
-                                             &LFOWaveSelectWidget::applyWavePictures);
-    Q_ASSERT(ok);
+    connect(ui_->lfoWaveList->model(), &QAbstractItemModel::rowsInserted, this,
+            &LFOWaveSelectWidget::applyWavePictures);
 }
 
 void LFOWaveSelectWidget::applyWavePictures()

@@ -1,5 +1,7 @@
 #include <ted/gui/framework/controls/LookupComboBox.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,9 +27,8 @@ LookupComboBox::LookupComboBox(QWidget *parent)
     candidateView_->installEventFilter(this);
     candidateView_->hide();
 
-    bool ok = connect(this, SIGNAL(editTextChanged(QString)), this, SLOT(changeSearchText(QString)));
-    ok = connect(candidateView_, SIGNAL(clicked(QModelIndex)), this, SLOT(decideCurrentCandidate())) && ok;
-    Q_ASSERT(ok);
+    kub::checkedConnect(this, SIGNAL(editTextChanged(QString)), this, SLOT(changeSearchText(QString)));
+    kub::checkedConnect(candidateView_, SIGNAL(clicked(QModelIndex)), this, SLOT(decideCurrentCandidate()));
 }
 
 LookupComboBox::~LookupComboBox()

@@ -1,5 +1,7 @@
 #include <ted/gui/framework/controls/PsLookupComboBox.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QSizeGrip>
@@ -10,8 +12,7 @@ PsLookupComboBox::PsLookupComboBox(QWidget *parent)
     : LookupComboBox(parent), openEditorAction_(new QAction(QStringLiteral("Open Editor"), this))
 {
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    [[maybe_unused]] const bool ok = connect(openEditorAction_, SIGNAL(triggered()), this, SLOT(onTrigger()));
-    Q_ASSERT(ok);
+    kub::checkedConnect(openEditorAction_, SIGNAL(triggered()), this, SLOT(onTrigger()));
     addAction(openEditorAction_);
 
     // Long name lists: the drop-down always shows its scroll bar and can be resized at its corner.
@@ -26,12 +27,12 @@ void PsLookupComboBox::onTrigger()
 
 bool PsLookupComboBox::connectPsFileSpecified(QObject *receiver, const char *member)
 {
-    return connect(this, SIGNAL(psFileSpecified(int,QString)), receiver, member);
+    return kub::checkedConnect(this, SIGNAL(psFileSpecified(int,QString)), receiver, member);
 }
 
 bool PsLookupComboBox::disconnectPsFileSpecified(QObject *receiver, const char *member)
 {
-    return disconnect(this, SIGNAL(psFileSpecified(int,QString)), receiver, member);
+    return kub::checkedDisconnect(this, SIGNAL(psFileSpecified(int,QString)), receiver, member);
 }
 
 } // namespace kub::ted::gui

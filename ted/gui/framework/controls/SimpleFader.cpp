@@ -1,3 +1,4 @@
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/controls/SliderPartValues.h>
 
@@ -15,14 +16,12 @@ SimpleFader::SimpleFader(QWidget *parent)
     , form(std::make_unique<Ui::SimpleFader>())
 {
     form->setupUi(this);
-    bool wired = connect(form->tracker, SIGNAL(tracking(int)), this, SLOT(setValueByDrag(int)));
-    wired &= bool(connect(form->lineEdit, SIGNAL(textEdited(QString)), this, SLOT(changeLineEditTextColor())));
-    wired &= bool(connect(form->lineEdit, SIGNAL(returnPressed()), this, SLOT(setValueByLineEdit())));
-    wired &= bool(connect(form->lineEdit, SIGNAL(keyPressed(int)), this, SLOT(setValueByLineEditKeyEvent(int))));
-    wired &= bool(connect(this, SIGNAL(valueChanged(QString)), this, SLOT(emitPsDataChangeRequired(QString))));
-    wired &= bool(connect(&emitTimer, SIGNAL(timeout()), this, SLOT(timerSlot())));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(form->tracker, SIGNAL(tracking(int)), this, SLOT(setValueByDrag(int)));
+    kub::checkedConnect(form->lineEdit, SIGNAL(textEdited(QString)), this, SLOT(changeLineEditTextColor()));
+    kub::checkedConnect(form->lineEdit, SIGNAL(returnPressed()), this, SLOT(setValueByLineEdit()));
+    kub::checkedConnect(form->lineEdit, SIGNAL(keyPressed(int)), this, SLOT(setValueByLineEditKeyEvent(int)));
+    kub::checkedConnect(this, SIGNAL(valueChanged(QString)), this, SLOT(emitPsDataChangeRequired(QString)));
+    kub::checkedConnect(&emitTimer, SIGNAL(timeout()), this, SLOT(timerSlot()));
     form->lineEdit->setMinimumWidth(36);
     lastEmitTime.start();
     emitTimer.setInterval(2 * emitInterval);

@@ -1,5 +1,6 @@
 #include <ted/gui/framework/form/EditorFormBase.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/form/PsListTreeWidget.h>
 #include <ted/gui/framework/form/PsSourceOutput.h>
@@ -72,14 +73,12 @@ EditorFormBase::EditorFormBase(int category, QWidget *parent)
     ui->psListLockedLabel->hide();
     createMenus();
 
-    bool connected = true;
-    connected &= bool(connect(ui->psTreeWidget, SIGNAL(itemSelectionChanged()), this, SLOT(loadSelectedPsFiles())));
-    connected &= bool(connect(ui->searchLineEdit, SIGNAL(textChanged(QString)), ui->psTreeWidget,
-                              SLOT(changeItemVisibleByName(QString))));
-    connected &= bool(connect(ui->memTypeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(reloadPsList())));
-    connected &= bool(connect(psDataContainer, SIGNAL(loaded()), this, SLOT(setPsDataToWidget())));
-    connected &= bool(connect(psDataContainer, SIGNAL(changed()), this, SLOT(setPsDataToUnsavedBuffer())));
-    Q_ASSERT(connected);
+    kub::checkedConnect(ui->psTreeWidget, SIGNAL(itemSelectionChanged()), this, SLOT(loadSelectedPsFiles()));
+    kub::checkedConnect(ui->searchLineEdit, SIGNAL(textChanged(QString)), ui->psTreeWidget,
+                        SLOT(changeItemVisibleByName(QString)));
+    kub::checkedConnect(ui->memTypeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(reloadPsList()));
+    kub::checkedConnect(psDataContainer, SIGNAL(loaded()), this, SLOT(setPsDataToWidget()));
+    kub::checkedConnect(psDataContainer, SIGNAL(changed()), this, SLOT(setPsDataToUnsavedBuffer()));
 }
 
 EditorFormBase::~EditorFormBase()
@@ -107,10 +106,8 @@ QString EditorFormBase::settingKey(int item) const
 
 void EditorFormBase::setEditorWidget(EditorWidgetBase *editor)
 {
-    const bool connected = connect(editor, SIGNAL(otherEditorRequired(int,QString)), this,
-                                   SIGNAL(otherEditorRequired(int,QString)));
-    Q_ASSERT(connected);
-    Q_UNUSED(connected);
+    kub::checkedConnect(editor, SIGNAL(otherEditorRequired(int,QString)), this,
+                        SIGNAL(otherEditorRequired(int,QString)));
     editorWidget = editor;
     auto *layout = new QVBoxLayout;
     layout->addWidget(editor);
@@ -317,9 +314,7 @@ void EditorFormBase::loadSelectedPsFiles()
         if (!loadPsFile(item->text(1), linked.data()))
             continue;
         linkedContainers << linked;
-        const bool connected = connect(linked.data(), SIGNAL(changed(QString)), this, SLOT(setPsDataToUnsavedBuffer(QString)));
-        Q_ASSERT(connected);
-        Q_UNUSED(connected);
+        kub::checkedConnect(linked.data(), SIGNAL(changed(QString)), this, SLOT(setPsDataToUnsavedBuffer(QString)));
         psDataContainer->addLinkedContainer(linked.data());
     }
 }

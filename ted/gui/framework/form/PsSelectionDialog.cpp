@@ -1,5 +1,6 @@
 #include <ted/gui/framework/form/PsSelectionDialog.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include "ui_PsSelectionDialog.h"
 
 #include <QPushButton>
@@ -11,9 +12,7 @@ PsSelectionDialog::PsSelectionDialog(int category, QWidget *parent)
       categoryInfo(skpr::sysex::PsGetCategoryInfo(skpr::sysex::PS::Category(category)))
 {
     form->setupUi(this);
-    const bool wired = connect(form->memType, SIGNAL(currentIndexChanged(int)), this, SLOT(resetNumberFader()));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(form->memType, SIGNAL(currentIndexChanged(int)), this, SLOT(resetNumberFader()));
     form->category->setText(categoryInfo.name);
     resetNumberFader();
 }

@@ -1,5 +1,6 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/page/ActionWithEditorParts.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
@@ -90,23 +91,19 @@ void EditorWidgetBase::registerParts(EditorPartsMixin *part, uint psId, const Bl
 
     setPartItemList(part);
 
-    bool ok = connect(w, SIGNAL(psDataChangeRequired(QString)), this, SLOT(setPsDataValueFromPartsBase(QString)));
-    Q_ASSERT_X(ok, "EditorWidgetBase::registerParts", "a part without psDataChangeRequired(QString)");
+    kub::checkedConnect(w, SIGNAL(psDataChangeRequired(QString)), this, SLOT(setPsDataValueFromPartsBase(QString)));
 
     giveParameterAttrib(part, category(), psId, PsDataContainer::makeKey(category(), psId, block, uint(index)));
 
     if (part->hasDefaultAction()) {
         auto *action = new ActionWithEditorParts(part);
         action->setText(tr("Default"));
-        ok = connect(action, SIGNAL(triggered()), this, SLOT(partsToDefaultByAction()));
-        Q_ASSERT(ok);
+        kub::checkedConnect(action, SIGNAL(triggered()), this, SLOT(partsToDefaultByAction()));
         part->partsMenu.addAction(action);
     }
 
     w->setContextMenuPolicy(Qt::CustomContextMenu);
-    ok = connect(w, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(showPartsContextMenu(QPoint)));
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(w, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(showPartsContextMenu(QPoint)));
 
     part->onRegistered();
 
@@ -188,11 +185,10 @@ void EditorWidgetBase::addChildEditor(EditorWidgetBase *child)
     child->setMinimumSize(size);
     child->resize(size);
 
-    bool ok = connect(child, SIGNAL(otherEditorRequired(int,QString)), this, SIGNAL(otherEditorRequired(int,QString)));
-    ok = connect(child, SIGNAL(communicationErrorOccured()), this, SIGNAL(communicationErrorOccured())) && ok;
-    ok = connect(child, SIGNAL(bulkDumpDisalbedErrorOccured()), this, SIGNAL(bulkDumpDisalbedErrorOccured())) && ok;
-    Q_ASSERT(ok);
-    Q_UNUSED(ok);
+    kub::checkedConnect(child, SIGNAL(otherEditorRequired(int,QString)), this,
+                        SIGNAL(otherEditorRequired(int,QString)));
+    kub::checkedConnect(child, SIGNAL(communicationErrorOccured()), this, SIGNAL(communicationErrorOccured()));
+    kub::checkedConnect(child, SIGNAL(bulkDumpDisalbedErrorOccured()), this, SIGNAL(bulkDumpDisalbedErrorOccured()));
 }
 
 void EditorWidgetBase::addDetachedChildEditor(EditorWidgetBase *child)
@@ -667,10 +663,8 @@ UndoBuffer *EditorWidgetBase::undoBuffer()
     std::shared_ptr<UndoBuffer> &buffer = undoBuffers_[name];
     if (!buffer) {
         buffer = std::make_shared<UndoBuffer>();
-        bool ok = connect(buffer.get(), SIGNAL(appended()), this, SIGNAL(undoBufferAppended()));
-        ok = connect(buffer.get(), SIGNAL(changed()), this, SIGNAL(undoBufferChanged())) && ok;
-        Q_ASSERT(ok);
-        Q_UNUSED(ok);
+        kub::checkedConnect(buffer.get(), SIGNAL(appended()), this, SIGNAL(undoBufferAppended()));
+        kub::checkedConnect(buffer.get(), SIGNAL(changed()), this, SIGNAL(undoBufferChanged()));
     }
     return buffer.get();
 }

@@ -1,5 +1,6 @@
 #include <ted/gui/framework/page/PartsSyncButton.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 
 #include <QEvent>
@@ -33,10 +34,8 @@ PartsSyncButton::PartsSyncButton(PartsSynchronizer *synchronizer, const QString 
     setMaximumSize(16, 16);
     setContextMenuPolicy(Qt::CustomContextMenu);
     updateModeIndicator();
-    [[maybe_unused]] bool ok = connect(this, SIGNAL(stateChanged(bool)), SLOT(setSyncState(bool)));
-    Q_ASSERT(ok);
-    ok = connect(this, SIGNAL(customContextMenuRequested(QPoint)), SLOT(showContextMenu(QPoint)));
-    Q_ASSERT(ok);
+    kub::checkedConnect(this, SIGNAL(stateChanged(bool)), this, SLOT(setSyncState(bool)));
+    kub::checkedConnect(this, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(showContextMenu(QPoint)));
 }
 
 void PartsSyncButton::setSyncIndicator(bool on)

@@ -1,5 +1,7 @@
 #include <ted/gui/framework/widgets/IlluminatedSwitchButton.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -15,8 +17,7 @@ IlluminatedSwitchButton::IlluminatedSwitchButton(QWidget *parent) : QToolButton(
     offPalette = palette();
     setOnColor(QColor(0, 255, 255));
     IlluminatedSwitchButton::setState(false);
-    [[maybe_unused]] const bool connected = connect(this, SIGNAL(pressed()), this, SLOT(toggle()));
-    Q_ASSERT(connected);
+    kub::checkedConnect(this, SIGNAL(pressed()), this, SLOT(toggle()));
 }
 
 QString IlluminatedSwitchButton::offStyleSheet()

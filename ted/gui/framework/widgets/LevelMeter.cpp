@@ -1,5 +1,7 @@
 #include <ted/gui/framework/widgets/LevelMeter.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <QDebug>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -33,8 +35,7 @@ void LevelMeter::setColumnCount(int count)
         auto *timer = new QTimer(this);
         timer->setInterval(sendInterval);
         timer->setProperty("column", int(columns.size()));
-        [[maybe_unused]] const bool connected = connect(timer, SIGNAL(timeout()), this, SLOT(sendTimerSlot()));
-        Q_ASSERT(connected);
+        kub::checkedConnect(timer, SIGNAL(timeout()), this, SLOT(sendTimerSlot()));
         columns.append({0, timer});
     }
     while (columns.size() > qMax(count, 0))

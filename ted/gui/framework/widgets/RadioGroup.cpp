@@ -1,5 +1,7 @@
 #include <ted/gui/framework/widgets/RadioGroup.h>
 
+#include <sk/source/base/CheckedConnect.h>
+
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -23,8 +25,7 @@ void RadioGroup::setTitle(const QString &title)
 void RadioGroup::addItem(const QString &text)
 {
     auto *button = new QRadioButton(text, this);
-    [[maybe_unused]] const bool connected = connect(button, SIGNAL(toggled(bool)), this, SLOT(onSelect()));
-    Q_ASSERT(connected);
+    kub::checkedConnect(button, SIGNAL(toggled(bool)), this, SLOT(onSelect()));
     buttons.append(button);
     layout()->addWidget(button);
     setMinimumSize(minimumSizeHint());

@@ -1,5 +1,6 @@
 #include <ted/gui/framework/widgets/StandardGuiSwitchButton.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include "ui_StandardGuiSwitchButton.h"
 
 namespace kub {
@@ -8,13 +9,11 @@ StandardGuiSwitchButton::StandardGuiSwitchButton(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::StandardGuiSwitchButton>())
 {
     ui->setupUi(this);
-    bool connected = connect(ui->upper, SIGNAL(clicked()), this, SIGNAL(side1Pushed()), Qt::DirectConnection);
-    connected = connect(ui->under, SIGNAL(clicked()), this, SIGNAL(side2Pushed()), Qt::DirectConnection) && connected;
-    connected = connect(ui->right, SIGNAL(clicked()), this, SIGNAL(side2Pushed()), Qt::DirectConnection) && connected;
-    connected = connect(this, SIGNAL(side1Pushed()), this, SLOT(setStateByButton()), Qt::DirectConnection) && connected;
-    connected = connect(this, SIGNAL(side2Pushed()), this, SLOT(setStateByButton()), Qt::DirectConnection) && connected;
-    Q_ASSERT(connected);
-    Q_UNUSED(connected);
+    kub::checkedConnect(ui->upper, SIGNAL(clicked()), this, SIGNAL(side1Pushed()), Qt::DirectConnection);
+    kub::checkedConnect(ui->under, SIGNAL(clicked()), this, SIGNAL(side2Pushed()), Qt::DirectConnection);
+    kub::checkedConnect(ui->right, SIGNAL(clicked()), this, SIGNAL(side2Pushed()), Qt::DirectConnection);
+    kub::checkedConnect(this, SIGNAL(side1Pushed()), this, SLOT(setStateByButton()), Qt::DirectConnection);
+    kub::checkedConnect(this, SIGNAL(side2Pushed()), this, SLOT(setStateByButton()), Qt::DirectConnection);
     arrangeButtons(false);
     setState(0);
 }

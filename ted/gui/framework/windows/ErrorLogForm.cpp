@@ -1,5 +1,6 @@
 #include <ted/gui/framework/windows/ErrorLogForm.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include "ui_ErrorLogForm.h"
 
 #include <QClipboard>
@@ -16,10 +17,8 @@ ErrorLogForm *ErrorLogForm::instance()
     // quits rather than with the static data after main has returned.
     static QPointer<ErrorLogForm> window = [] {
         auto *form = new ErrorLogForm;
-        const bool wired = QObject::connect(QCoreApplication::instance(), SIGNAL(aboutToQuit()), form,
-                                            SLOT(deleteLater()));
-        Q_ASSERT(wired);
-        Q_UNUSED(wired);
+        kub::checkedConnect(QCoreApplication::instance(), SIGNAL(aboutToQuit()), form,
+                            SLOT(deleteLater()));
         return form;
     }();
     return window;

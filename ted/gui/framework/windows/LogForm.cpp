@@ -1,5 +1,6 @@
 #include <ted/gui/framework/windows/LogForm.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include "ui_LogForm.h"
 
 #include <QFontDatabase>
@@ -29,9 +30,7 @@ LogForm::LogForm(QWidget *parent)
     font.setFamilies({font.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
     font.setStyleHint(QFont::TypeWriter);
     ui_->log->setFont(font);
-    const bool wired = connect(ui_->filter, SIGNAL(textEdited(QString)), this, SLOT(filtering(QString)));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(ui_->filter, SIGNAL(textEdited(QString)), this, SLOT(filtering(QString)));
 }
 
 LogForm::~LogForm() = default;

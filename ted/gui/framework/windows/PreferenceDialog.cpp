@@ -1,5 +1,6 @@
 #include <ted/gui/framework/windows/PreferenceDialog.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include "ui_PreferenceDialog.h"
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
@@ -39,9 +40,7 @@ QString onOff(bool on)
 PreferenceDialog::PreferenceDialog(QWidget *parent) : QDialog(parent), form(std::make_unique<Ui::PreferenceDialog>())
 {
     form->setupUi(this);
-    const bool wired = connect(form->buttonBox, SIGNAL(accepted()), this, SLOT(onAccept()));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(form->buttonBox, SIGNAL(accepted()), this, SLOT(onAccept()));
     skpr::midi::DeviceHandler *handler = deviceHandler();
     handler->refreshDeviceLists();
     for (const auto &in : handler->inDeviceInfoList)

@@ -1,5 +1,6 @@
 #include <ted/gui/framework/windows/ProgressBarForm.h>
 
+#include <sk/source/base/CheckedConnect.h>
 #include "ui_ProgressBarForm.h"
 
 #include <sk/source/gui/services/MessageDialog.h>
@@ -34,10 +35,8 @@ int ProgressBarForm::progress() const
 
 void ProgressBarForm::connectMessenger(data::HeavyProcessMessenger *messenger)
 {
-    bool wired = connect(messenger, SIGNAL(progressSignal(double)), this, SLOT(setProgress(double)));
-    wired &= bool(connect(this, SIGNAL(cancelClicked()), messenger, SIGNAL(cancelSignal())));
-    Q_ASSERT(wired);
-    Q_UNUSED(wired);
+    kub::checkedConnect(messenger, SIGNAL(progressSignal(double)), this, SLOT(setProgress(double)));
+    kub::checkedConnect(this, SIGNAL(cancelClicked()), messenger, SIGNAL(cancelSignal()));
 }
 
 void ProgressBarForm::setSubject(QString subject)

@@ -2,6 +2,7 @@
 // page in the content area, its settings under the category's keys and its files under the
 // category's extension.
 
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/FormFixture.h>
 
 #include <ted/gui/editors/envelope/LayerToneEditorForms.h>
@@ -111,5 +112,5 @@ void TestEditorForms::forms()
     QVERIFY(kub::ted::data::EditorSettings::instance()->values.contains(prefix + QStringLiteral("WindowGeometry")));
 }
 
-QTEST_MAIN(TestEditorForms)
+TONALIS_TEST_MAIN(TestEditorForms)
 #include "tst_editorforms.moc"

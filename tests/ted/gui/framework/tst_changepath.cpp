@@ -4,6 +4,7 @@
 
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/SilenceAfter.h>
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -497,5 +498,5 @@ void TestChangePath::bulkDumpEnabled()
     QCOMPARE(communication.size(), communicationSignals);
 }
 
-QTEST_MAIN(TestChangePath)
+TONALIS_TEST_MAIN(TestChangePath)
 #include "tst_changepath.moc"

@@ -4,6 +4,7 @@
 // simulated instrument and what a reload does with a text a combo box cannot show.
 
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 
 #include <ted/gui/framework/controls/EditorPartsCheckBox.h>
@@ -522,5 +523,5 @@ void TestCheckCombo::pageReloadTracesUnshowableText()
     QVERIFY(takeParameterWrites(*instrument_).isEmpty());
 }
 
-QTEST_MAIN(TestCheckCombo)
+TONALIS_TEST_MAIN(TestCheckCombo)
 #include "tst_checkcombo.moc"

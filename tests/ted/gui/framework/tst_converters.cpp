@@ -2,6 +2,8 @@
 // rather than wrapped), the cent offset, the pitch level's coarse and fine halves and the fine-tune
 // tables, each against its table of values and, where the stored range is small, every value.
 
+#include <tests/support/TestMain.h>
+
 #include <ted/gui/framework/converters/CentConverter.h>
 #include <ted/gui/framework/converters/FineTune.h>
 #include <ted/gui/framework/converters/KeyCentConverter.h>
@@ -212,5 +214,5 @@ void TestConverters::centToFineTune()
     QCOMPARE(CentToFineTuneValue(cent), value);
 }
 
-QTEST_APPLESS_MAIN(TestConverters)
+TONALIS_TEST_APPLESS_MAIN(TestConverters)
 #include "tst_converters.moc"

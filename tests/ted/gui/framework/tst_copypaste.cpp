@@ -3,6 +3,7 @@
 // pasting what a sibling copied.
 
 #include <tests/support/LinkedUnitsPage.h>
+#include <tests/support/TestMain.h>
 
 #include <tests/support/ParameterWrites.h>
 
@@ -251,5 +252,5 @@ void TestCopyPaste::invisibleGroupStillPastes()
     QCOMPARE(mixer.volume(3), QStringLiteral("13"));
 }
 
-QTEST_MAIN(TestCopyPaste)
+TONALIS_TEST_MAIN(TestCopyPaste)
 #include "tst_copypaste.moc"

@@ -2,6 +2,7 @@
 // declarations per const mode, the firmware's fixed values, and where an editor form writes.
 
 #include <tests/support/TestFiles.h>
+#include <tests/support/TestMain.h>
 
 #include <ted/data/EditorSettings.h>
 #include <ted/data/PsDataContainer.h>
@@ -430,5 +431,5 @@ void TestCSource::savedSourceFile()
     QVERIFY_THROWS_EXCEPTION(QString, PsSaveSourceData(PS::Tone, PS::Preset, toneFiles_, path("picked/taken.c"), 0));
 }
 
-QTEST_MAIN(TestCSource)
+TONALIS_TEST_MAIN(TestCSource)
 #include "tst_csource.moc"

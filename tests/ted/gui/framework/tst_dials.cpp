@@ -3,6 +3,7 @@
 // it, the hide timer after wheel turns, "Show Input Box", the view mode), the master tuning in
 // hertz, and a whole drag as one undo entry against the simulated instrument.
 
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/DragFixture.h>
 
 #include <ted/gui/framework/controls/MasterTuneDial.h>
@@ -491,5 +492,5 @@ void TestDials::performedPressGroupsChanges()
     takeParameterWrites(*instrument_);
 }
 
-QTEST_MAIN(TestDials)
+TONALIS_TEST_MAIN(TestDials)
 #include "tst_dials.moc"

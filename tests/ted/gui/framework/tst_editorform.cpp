@@ -3,6 +3,7 @@
 // the transfers and the exports. Boxes and dialogs are answered by script.
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 #include <tests/ted/gui/framework/FormFixture.h>
 
@@ -1014,5 +1015,5 @@ void TestEditorForm::allUserDataToCSource()
     QVERIFY(source.contains(QStringLiteral("#ifndef WIN32")));
 }
 
-QTEST_MAIN(TestEditorForm)
+TONALIS_TEST_MAIN(TestEditorForm)
 #include "tst_editorform.moc"

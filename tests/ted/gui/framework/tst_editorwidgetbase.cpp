@@ -3,6 +3,7 @@
 // propagation, the wheel inside a scroll area, unit stepping, the parts' menus and bindings.
 
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -611,5 +612,5 @@ void TestEditorWidgetBase::withoutContainer()
     QVERIFY(takeParameterWrites(*instrument_).isEmpty());
 }
 
-QTEST_MAIN(TestEditorWidgetBase)
+TONALIS_TEST_MAIN(TestEditorWidgetBase)
 #include "tst_editorwidgetbase.moc"

@@ -4,6 +4,7 @@
 // and a fader on a page whose change reaches the container and the simulated instrument.
 
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 
 #include <ted/gui/framework/controls/DspLongParameterFader.h>
@@ -564,5 +565,5 @@ void TestFader::changeOnPageReachesInstrument()
     QCOMPARE(page.undoBuffer()->currentIndex(), 1);
 }
 
-QTEST_MAIN(TestFader)
+TONALIS_TEST_MAIN(TestFader)
 #include "tst_fader.moc"

@@ -1,5 +1,6 @@
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/GrabbableScrollArea.h>
+#include <tests/support/TestMain.h>
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -187,5 +188,5 @@ void TestGrabbableScrollArea::dragOnTheAreaItself()
     QCOMPARE(area->horizontalScrollBar()->value(), 10); // the grab is over
 }
 
-QTEST_MAIN(TestGrabbableScrollArea)
+TONALIS_TEST_MAIN(TestGrabbableScrollArea)
 #include "tst_grabbablescrollarea.moc"

@@ -1,4 +1,5 @@
 #include <ted/gui/framework/widgets/LevelMeter.h>
+#include <tests/support/TestMain.h>
 
 #include <QImage>
 #include <QSignalSpy>
@@ -192,5 +193,5 @@ void TestLevelMeter::paintsTheBars()
     QVERIFY2(empty.green() < 20 && empty.red() < 20, qPrintable(empty.name()));
 }
 
-QTEST_MAIN(TestLevelMeter)
+TONALIS_TEST_MAIN(TestLevelMeter)
 #include "tst_levelmeter.moc"

@@ -4,6 +4,7 @@
 // the wave pictures through list reloads.
 
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 
 #include <ted/data/PsItemStringTable.h>
@@ -352,5 +353,5 @@ void TestLfoWaveSelect::picturesFollowTheItems()
     fixture.container->endBusy();
 }
 
-QTEST_MAIN(TestLfoWaveSelect)
+TONALIS_TEST_MAIN(TestLfoWaveSelect)
 #include "tst_lfowaveselect.moc"

@@ -3,6 +3,7 @@
 // which only the last is recorded, with the whole previous name as its old value; padding, cuts
 // on focus changes, the instrument's character set and Latin-1 codes; the hidden holder.
 
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
@@ -396,5 +397,5 @@ void TestLineEdit::boundHiddenPart()
     QCOMPARE(page.undoBuffer()->items().size(), undoBefore + 1);
 }
 
-QTEST_MAIN(TestLineEdit)
+TONALIS_TEST_MAIN(TestLineEdit)
 #include "tst_lineedit.moc"

@@ -3,6 +3,7 @@
 // registration, the tone groups of the tone-number box, the numbered name list and the plain
 // completing box.
 
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 
 #include <ted/data/PsItemStringTable.h>
@@ -458,5 +459,5 @@ void TestLookupCombo::obsoleteLookup()
     QCOMPARE(box.completer()->model(), box.model());
 }
 
-QTEST_MAIN(TestLookupCombo)
+TONALIS_TEST_MAIN(TestLookupCombo)
 #include "tst_lookupcombo.moc"

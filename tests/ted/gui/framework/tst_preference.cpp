@@ -1,6 +1,8 @@
 // The parameter editors' preference dialog: port boxes from the device handler, the stored
 // choices shown again, and OK storing them and opening the ports with the thru switch.
 
+#include <tests/support/TestMain.h>
+
 #include <platform/winmm/VirtualMidiDevice.h>
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/midi/DeviceHandler.h>
@@ -238,5 +240,5 @@ void TestPreference::okWithoutPortsOpensNothing()
     QCOMPARE(settings().value(QStringLiteral("MidiThru")).toString(), QStringLiteral("1"));
 }
 
-QTEST_MAIN(TestPreference)
+TONALIS_TEST_MAIN(TestPreference)
 #include "tst_preference.moc"

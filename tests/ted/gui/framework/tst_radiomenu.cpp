@@ -3,6 +3,7 @@
 // path, values and texts; and both bound to real parameters of a page against the simulated
 // instrument, one parameter message per report.
 
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 #include <tests/ted/gui/framework/SendWheel.h>
 
@@ -541,5 +542,5 @@ void TestRadioMenu::boundMenuButton()
     QCOMPARE(writtenValues(takeParameterWrites(*instrument_), kLevel), QList<int>{});
 }
 
-QTEST_MAIN(TestRadioMenu)
+TONALIS_TEST_MAIN(TestRadioMenu)
 #include "tst_radiomenu.moc"

@@ -1,5 +1,7 @@
 // The area selection dialog and the parameter-set file list of the editor forms.
 
+#include <tests/support/TestMain.h>
+
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/form/PsListTreeWidget.h>
 #include <ted/gui/framework/form/PsSelectionDialog.h>
@@ -308,5 +310,5 @@ void TestSelection::draggingDoesNotExtendSelection()
     QCOMPARE(list.selectedItems(), QList<QTreeWidgetItem *>({list.topLevelItem(0)}));
 }
 
-QTEST_MAIN(TestSelection)
+TONALIS_TEST_MAIN(TestSelection)
 #include "tst_selection.moc"

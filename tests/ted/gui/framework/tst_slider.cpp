@@ -3,6 +3,7 @@
 // writes and sends every step, records the drag at the release only when something changed),
 // partners of a held part answering unsettled, and no capture outliving its drag.
 
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/DragFixture.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -343,5 +344,5 @@ void TestSlider::unownedSliderSettlesAtRelease()
     QCOMPARE(reports.count(), 1);
 }
 
-QTEST_MAIN(TestSlider)
+TONALIS_TEST_MAIN(TestSlider)
 #include "tst_slider.moc"

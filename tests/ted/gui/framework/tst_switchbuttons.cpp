@@ -4,6 +4,7 @@
 #include <ted/gui/framework/widgets/StandardGuiSwitchButton.h>
 #include <ted/gui/framework/widgets/SwitchButton.h>
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 
 #include <QGridLayout>
@@ -458,5 +459,5 @@ void TestSwitchButtons::partSwitchTexts()
     QCOMPARE(part.steppedValue("Poly", 0), QString("Poly"));
 }
 
-QTEST_MAIN(TestSwitchButtons)
+TONALIS_TEST_MAIN(TestSwitchButtons)
 #include "tst_switchbuttons.moc"

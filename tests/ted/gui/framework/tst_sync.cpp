@@ -3,6 +3,7 @@
 // simulated instrument and back through undo.
 
 #include <tests/support/LinkedUnitsPage.h>
+#include <tests/support/TestMain.h>
 
 #include <tests/support/ParameterWrites.h>
 
@@ -507,5 +508,5 @@ void TestSync::undoAndRedoLinkNothing()
     QVERIFY(PartsSynchronizer::isEnabled());
 }
 
-QTEST_MAIN(TestSync)
+TONALIS_TEST_MAIN(TestSync)
 #include "tst_sync.moc"

@@ -3,6 +3,7 @@
 // was retargeted to another block.
 
 #include <tests/support/LinkedUnitsPage.h>
+#include <tests/support/TestMain.h>
 
 #include <tests/support/ParameterWrites.h>
 
@@ -518,5 +519,5 @@ void TestUndo::drumAssignKeyEntry()
     }
 }
 
-QTEST_MAIN(TestUndo)
+TONALIS_TEST_MAIN(TestUndo)
 #include "tst_undo.moc"

@@ -2,6 +2,7 @@
 // value per pixel truncated toward zero, left button only, and wheel steps.
 
 #include <ted/gui/framework/widgets/UpDownDial.h>
+#include <tests/support/TestMain.h>
 
 #include <tests/ted/gui/framework/SendWheel.h>
 
@@ -144,5 +145,5 @@ void TestUpDownDial::wheel()
     QCOMPARE(dial.value(), value);
 }
 
-QTEST_MAIN(TestUpDownDial)
+TONALIS_TEST_MAIN(TestUpDownDial)
 #include "tst_updowndial.moc"

@@ -3,6 +3,8 @@
 // shift, the pitch window's coarse and fine faders, the level/time windows, the forms, and what
 // reaches the instrument.
 
+#include <tests/support/TestMain.h>
+
 #include <ted/gui/editors/envelope/DrumPitchEnvelopeEditorWidget.h>
 #include <ted/gui/editors/envelope/EnvelopeStepTiming.h>
 #include <ted/gui/editors/envelope/EnvelopeStepUnitWidget.h>
@@ -884,5 +886,5 @@ void TestEnvelopeEditors::stepTiming()
     QCOMPARE(envelopeLevelAmplitude(12287), 31 << 10);
 }
 
-QTEST_MAIN(TestEnvelopeEditors)
+TONALIS_TEST_MAIN(TestEnvelopeEditors)
 #include "tst_envelopeeditors.moc"

@@ -1,6 +1,8 @@
 // The envelope graphs: where the nodes of an envelope land, the hold, the rulers' ticks, that the
 // setters leave painting to the owner, and what a graph paints.
 
+#include <tests/support/TestMain.h>
+
 #include <ted/gui/editors/envelope/TvaEnvelopeCurve.h>
 #include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 #include <ted/gui/editors/envelope/TvaEnvelopeGraphHRuler.h>
@@ -271,5 +273,5 @@ void TestEnvelopeGraph::simpleGraphNeedsFivePoints()
     QVERIFY(countAlongRow(image, y, 310, 390).second > 10);
 }
 
-QTEST_MAIN(TestEnvelopeGraph)
+TONALIS_TEST_MAIN(TestEnvelopeGraph)
 #include "tst_envelopegraph.moc"

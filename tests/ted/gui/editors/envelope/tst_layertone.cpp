@@ -7,6 +7,7 @@
 #include <ted/gui/editors/envelope/LayerToneOscUnitWidget.h>
 #include <ted/gui/editors/envelope/LayerTonePartsSynchronizer.h>
 #include <ted/gui/editors/envelope/LayerToneSplitConversion.h>
+#include <tests/support/TestMain.h>
 #include "ui_LayerToneEditorWidget.h"
 #include "ui_LayerToneOscUnitWidget.h"
 
@@ -946,5 +947,5 @@ void TestLayerTone::instrumentKeepsLayerToneSpecAndFirmware()
     instrument_->setRevision(SimulatedInstrument::kRevision);
 }
 
-QTEST_MAIN(TestLayerTone)
+TONALIS_TEST_MAIN(TestLayerTone)
 #include "tst_layertone.moc"

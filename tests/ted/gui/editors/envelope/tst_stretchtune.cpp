@@ -24,6 +24,7 @@
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/TestMain.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -934,5 +935,5 @@ void TestStretchTune::keyStripClick()
     QVERIFY(takeParameterWrites(*instrument_).isEmpty());
 }
 
-QTEST_MAIN(TestStretchTune)
+TONALIS_TEST_MAIN(TestStretchTune)
 #include "tst_stretchtune.moc"

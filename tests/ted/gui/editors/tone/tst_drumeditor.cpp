@@ -3,6 +3,7 @@
 // window, the key-and-cent pitch on two faders, copy and paste of one key, and what reaches the
 // instrument.
 
+#include <tests/support/TestMain.h>
 #include "ui_DrumEditorWidget.h"
 
 #include <ted/gui/editors/envelope/DrumPitchEnvelopeEditorWidget.h>
@@ -605,5 +606,5 @@ void TestDrumEditor::instSelectStaysInTheContainer()
     QCOMPARE(writes[0].value, 6);
 }
 
-QTEST_MAIN(TestDrumEditor)
+TONALIS_TEST_MAIN(TestDrumEditor)
 #include "tst_drumeditor.moc"

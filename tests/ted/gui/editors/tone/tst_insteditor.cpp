@@ -2,6 +2,7 @@
 // bindings, the key-and-cent pitch on two faders, the resonance, its four windows, the wave's
 // "Open Editor", the copy groups, and edits that reach the instrument and are undone there.
 
+#include <tests/support/TestMain.h>
 #include "ui_InstEditorWidget.h"
 
 #include <ted/gui/editors/envelope/InstEnvelopeEditorWidgets.h>
@@ -423,5 +424,5 @@ void TestInstEditor::editsReachTheInstrumentAndUndo()
     QCOMPARE(p.ui()->tvfFilterResonance->value(), quint64(7));
 }
 
-QTEST_MAIN(TestInstEditor)
+TONALIS_TEST_MAIN(TestInstEditor)
 #include "tst_insteditor.moc"

@@ -1,4 +1,5 @@
 #include <ted/gui/editors/tone/KeySplitView.h>
+#include <tests/support/TestMain.h>
 
 #include <QImage>
 #include <QTest>
@@ -212,5 +213,5 @@ void TestKeySplitView::freshSetPaintsOnlyTheFirstColour()
     QCOMPARE(image.pixelColor(0, 80), QColor(0, 0, 1));
 }
 
-QTEST_MAIN(TestKeySplitView)
+TONALIS_TEST_MAIN(TestKeySplitView)
 #include "tst_keysplitview.moc"

@@ -3,6 +3,7 @@
 
 #include <ted/gui/editors/tone/MelodyEditorWidget.h>
 #include <ted/gui/editors/tone/MelodySplitUnitWidget.h>
+#include <tests/support/TestMain.h>
 
 #include <tests/support/ParameterWrites.h>
 
@@ -342,5 +343,5 @@ void TestMelodyEditor::allSplitGroupCopiesAndPastes()
     QCOMPARE(takeParameterWrites(*instrument_).size(), 40);
 }
 
-QTEST_MAIN(TestMelodyEditor)
+TONALIS_TEST_MAIN(TestMelodyEditor)
 #include "tst_melodyeditor.moc"

@@ -18,6 +18,7 @@
 #include <sk/source/comm/KeyboardCommunicator.h>
 
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/TestMain.h>
 #include <tests/ted/gui/editors/tone/FilledPage.h>
 
 #include <QCheckBox>
@@ -715,5 +716,5 @@ void TestPianoEditor::editReachesInstrumentAndUndoes()
     }
 }
 
-QTEST_MAIN(TestPianoEditor)
+TONALIS_TEST_MAIN(TestPianoEditor)
 #include "tst_pianoeditor.moc"

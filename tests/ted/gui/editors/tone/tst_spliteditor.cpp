@@ -2,6 +2,7 @@
 // bindings, the fine pitch and resonance conversions, its five windows and their buttons, the
 // copy groups, and edits that reach the instrument and are undone there.
 
+#include <tests/support/TestMain.h>
 #include "ui_SplitEditorWidget.h"
 
 #include <ted/gui/editors/envelope/SplitEnvelopeEditorWidgets.h>
@@ -489,5 +490,5 @@ void TestSplitEditor::editsReachTheInstrumentAndUndo()
     takeParameterWrites(*instrument_);
 }
 
-QTEST_MAIN(TestSplitEditor)
+TONALIS_TEST_MAIN(TestSplitEditor)
 #include "tst_spliteditor.moc"

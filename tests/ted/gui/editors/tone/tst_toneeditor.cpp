@@ -7,6 +7,7 @@
 // hidden "All Tone" copy group.
 
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/TestMain.h>
 
 #include <ted/gui/editors/tone/ToneEditorWidget.h>
 #include <ted/gui/editors/tone/ToneEditorWidgetSub.h>
@@ -1023,5 +1024,5 @@ void TestToneEditor::undoAndAllToneGroup()
     QCOMPARE(communicator->requestParameterValue(PS::Tone, 41, 0, kArea, {}, PS::Work, &ok), levelBefore);
 }
 
-QTEST_MAIN(TestToneEditor)
+TONALIS_TEST_MAIN(TestToneEditor)
 #include "tst_toneeditor.moc"

@@ -5,6 +5,7 @@
 #include <ted/gui/editors/tone/KeySplitView.h>
 #include <ted/gui/editors/tone/WaveSplitEditorWidget.h>
 #include <ted/gui/editors/tone/WaveSplitUnitWidget.h>
+#include <tests/support/TestMain.h>
 
 #include <tests/support/ParameterWrites.h>
 
@@ -493,5 +494,5 @@ void TestWaveSplitEditor::copySplitThreeToTwelve()
     }
 }
 
-QTEST_MAIN(TestWaveSplitEditor)
+TONALIS_TEST_MAIN(TestWaveSplitEditor)
 #include "tst_wavespliteditor.moc"

@@ -1,6 +1,8 @@
 // The drawn keyboard of both layouts: key rectangles, presses, positions along the keyboard and
 // what it paints, before and after its set-up.
 
+#include <tests/support/TestMain.h>
+
 #include <ted/gui/editors/zone/KeyboadWidget.h>
 
 #include <QImage>
@@ -199,5 +201,5 @@ void TestKeyboadWidget::paintsNothingBeforeSetUp()
     QVERIFY(keyboard.clicked.isEmpty());
 }
 
-QTEST_MAIN(TestKeyboadWidget)
+TONALIS_TEST_MAIN(TestKeyboadWidget)
 #include "tst_keyboadwidget.moc"
