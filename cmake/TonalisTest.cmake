@@ -1,10 +1,24 @@
 # tonalis_add_test(<name> SOURCES <files…> LIBS <targets…>)
 # One QtTest executable per area, registered with CTest and run on the offscreen platform; its main()
 # comes from TestMain.h (tests/support).
+#
+# Every test compiles with the same Qt modules, so all of them share one precompiled header of
+# QtTest and the widgets (parsing <QTest> alone takes seconds per file). Qt Test defines the test's
+# own folders, which differ from test to test and would void the shared header, so they go; a test
+# that needs its folder names it itself.
+set(tonalis_test_options -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+add_library(tonalis_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
+target_link_libraries(tonalis_test_pch PRIVATE Qt6::Test Qt6::Widgets)
+target_compile_options(tonalis_test_pch PRIVATE ${tonalis_test_options})
+target_precompile_headers(tonalis_test_pch PRIVATE <QtTest> <QtWidgets>)
+set_target_properties(tonalis_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+
 function(tonalis_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test test_support ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets test_support ${ARG_LIBS})
+    target_compile_options(${name} PRIVATE ${tonalis_test_options})
+    target_precompile_headers(${name} REUSE_FROM tonalis_test_pch)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

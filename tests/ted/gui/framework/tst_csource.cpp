@@ -40,7 +40,7 @@ QByteArray written(const std::function<void(QIODevice *)> &writer)
 // (after a deliberate change of the templates).
 void compareWithGolden(const QByteArray &actual, const QString &name)
 {
-    const QString path = QStringLiteral(QT_TESTCASE_SOURCEDIR "/csource/") + name;
+    const QString path = QStringLiteral(TONALIS_TEST_SOURCE_DIR "/csource/") + name;
     if (qEnvironmentVariableIntValue("TONALIS_WRITE_GOLDEN"))
         writeFile(path, actual);
     const QByteArray expected = fileContents(path);
