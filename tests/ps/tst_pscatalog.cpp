@@ -5,11 +5,13 @@
 
 #include "PsCatalog.h"
 #include "PsCatalogInternal.h"
+#include "PsParameterNames.h"
 #include "PsSystemParameters.h"
 
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 using namespace kub::skpr::sysex;
@@ -58,6 +60,17 @@ quint32 idOf(PS::Category c, const char *name)
         qFatal("no parameter %s", name);
     return quint32(*id);
 }
+
+// Every generated parameter name with its value, as the code that names parameters sees them.
+struct GeneratedName {
+    PS::Category category;
+    quint32 id;
+    const char *name;
+};
+
+#define KUB_GENERATED_NAME(category, name) GeneratedName{PS::category, PsParam::category::name, #name},
+constexpr GeneratedName kGeneratedNames[] = {KUB_PS_PARAM_FOR_EACH(KUB_GENERATED_NAME)};
+#undef KUB_GENERATED_NAME
 
 } // namespace
 
@@ -120,6 +133,10 @@ private slots:
     void keyscannerSlaveGroups();
     void dspMatchesToneDsp();
     void systemParameterIdsMatchTheirNames();
+
+    // The generated names
+    void generatedNamesMatchTheCatalog_data();
+    void generatedNamesMatchTheCatalog();
 };
 
 void TestPsCatalog::categoryByName_data()
@@ -954,6 +971,32 @@ void TestPsCatalog::systemParameterIdsMatchTheirNames()
     };
     for (const auto &[id, name] : ids)
         QCOMPARE(PsGetParameterName(PS::System, id), QString::fromLatin1(name));
+}
+
+void TestPsCatalog::generatedNamesMatchTheCatalog_data()
+{
+    QTest::addColumn<int>("category");
+    for (const PsCategoryInfo &info : PsGetCategoryInfoList())
+        QTest::newRow(qPrintable(info.name)) << int(info.category);
+}
+
+// Each generated constant is the id the lookups give for its name and the other way round, and
+// the category's constants name every one of its named ids.
+void TestPsCatalog::generatedNamesMatchTheCatalog()
+{
+    QFETCH(int, category);
+    QList<qint32> generated;
+    for (const GeneratedName &g : kGeneratedNames) {
+        if (g.category != category)
+            continue;
+        const QString name = QString::fromLatin1(g.name);
+        QCOMPARE(PsGetParameterId(g.category, name), qint32(g.id));
+        QCOMPARE(PsGetParameterName(g.category, g.id), name);
+        generated << qint32(g.id);
+    }
+    QList<qint32> named = PsGetValidParameterIds(cat(category));
+    std::sort(named.begin(), named.end());
+    QCOMPARE(generated, named);
 }
 
 QTEST_APPLESS_MAIN(TestPsCatalog)
