@@ -16,7 +16,7 @@
 #include <MsgError.h>
 #include <PathLineEdit.h>
 #include <PreferenceWidget.h>
-#include <PsSystemParameters.h>
+#include <PsParameterNames.h>
 #include <Settings.h>
 #include <SimulatedInstrument.h>
 #include <SysexFrame.h>
@@ -209,7 +209,7 @@ void TestPreferences::init()
     QVERIFY(communicator_->reconnectByNames(instrument_->portName(), instrument_->portName()));
     communicator_->deviceHandler()->outWaitTime = 0;
     instrument_->setMinimumMessageInterval(0);
-    instrument_->setQueryOverride(sysex::SystemParameter::IpsTestBuffer, std::nullopt);
+    instrument_->setQueryOverride(sysex::PsParam::System::SYSTEM_IPS_TEST_BUFFER, std::nullopt);
     instrument_->clearLog();
 
     etc::Settings *settings = etc::Settings::instance();
@@ -459,7 +459,7 @@ void TestPreferences::calibrationFindsTheIntervalTheInstrumentKeepsUpWith()
     QCOMPARE(communicator_->deviceHandler()->outWaitTime.load(), 8);
     QVERIFY(instrument_->lostMessageCount() > 0);
     for (int e = 0; e < MidiOutIntervalCalibration::kTestBufferElements; ++e)
-        QCOMPARE(instrument_->systemValue(sysex::SystemParameter::IpsTestBuffer, e), 4);
+        QCOMPARE(instrument_->systemValue(sysex::PsParam::System::SYSTEM_IPS_TEST_BUFFER, e), 4);
 }
 
 void TestPreferences::calibrationRules_data()
@@ -491,12 +491,12 @@ void TestPreferences::calibrationRules()
     ScriptedTiming *timing = owned.get();
     page_->setCalibrationTiming(std::move(owned));
     // Reads of a failing candidate come back with the wrong values, at once.
-    using sysex::SystemParameter::IpsTestBuffer;
+    using enum sysex::PsParam::System::Id;
     if (failingCandidates > 0)
-        instrument_->setQueryOverride(IpsTestBuffer, 0);
+        instrument_->setQueryOverride(SYSTEM_IPS_TEST_BUFFER, 0);
     timing->afterPause = [&](int pauses) {
         if (pauses == failingCandidates)
-            instrument_->setQueryOverride(IpsTestBuffer, std::nullopt);
+            instrument_->setQueryOverride(SYSTEM_IPS_TEST_BUFFER, std::nullopt);
     };
     if (budgetGoneAtLastRead) {
         // Before the last read the clock still shows time left; it has run out when that ends.
@@ -552,9 +552,9 @@ void TestPreferences::cancelledCalibrationKeepsTheStoredInterval()
     auto owned = std::make_unique<ScriptedTiming>();
     ScriptedTiming *timing = owned.get();
     page_->setCalibrationTiming(std::move(owned));
-    using sysex::SystemParameter::IpsTestBuffer;
-    instrument_->setQueryOverride(IpsTestBuffer, 0); // the first candidate fails
-    const auto restore = qScopeGuard([this] { instrument_->setQueryOverride(IpsTestBuffer, std::nullopt); });
+    using enum sysex::PsParam::System::Id;
+    instrument_->setQueryOverride(SYSTEM_IPS_TEST_BUFFER, 0); // the first candidate fails
+    const auto restore = qScopeGuard([this] { instrument_->setQueryOverride(SYSTEM_IPS_TEST_BUFFER, std::nullopt); });
     // The user cancels during the pause after the first failure.
     timing->afterPause = [this](int) {
         auto *progress = page_->findChild<QProgressDialog *>("calibrationProgress");

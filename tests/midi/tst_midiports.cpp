@@ -10,6 +10,7 @@
 #include <IPSDecoder.h>
 #include <IPSEncoder.h>
 
+#include <PsParameterNames.h>
 #include <SimulatedInstrument.h>
 #include <VirtualMidiDevice.h>
 
@@ -28,6 +29,8 @@ using platform::instrument::SimulatedInstrument;
 using platform::winmm::VirtualMidiDevice;
 
 namespace {
+
+using enum kub::skpr::sysex::PsParam::System::Id;
 
 // A device that records what the program sends it.
 struct Recorder {
@@ -529,7 +532,7 @@ void TestMidiPorts::sendsArePaced()
     } else {
         QVERIFY2(sendingMs < 45, qPrintable(QString::number(sendingMs)));
     }
-    QTRY_COMPARE(instrument.systemValue(194, 3), 3);
+    QTRY_COMPARE(instrument.systemValue(SYSTEM_IPS_TEST_BUFFER, 3), 3);
 }
 
 void TestMidiPorts::midiThru()

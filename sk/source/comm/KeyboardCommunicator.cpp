@@ -12,7 +12,7 @@
 #include "WaveFileCopyToSdCommand.h"
 
 #include <KeyboardInfo.h>
-#include <PsSystemParameters.h>
+#include <PsParameterNames.h>
 #include <WaveConverter.h>
 
 #include <QBuffer>
@@ -238,8 +238,8 @@ bool KeyboardCommunicator::endMultipleBulkSend(int category, int number)
 unsigned KeyboardCommunicator::requestVersionNumber()
 {
     setBypassRequestBlock(true);
-    const QVector<int> values =
-        requestParameterValues(PS::System, sysex::SystemParameter::IromCurrentRevision, 0, 4, 0, {}, PS::Work);
+    const QVector<int> values = requestParameterValues(
+        PS::System, sysex::PsParam::System::SYSTEM_VERSION_IROM_CURRENT_REVISION, 0, 4, 0, {}, PS::Work);
     setBypassRequestBlock(false);
     bool ok = false;
     const unsigned revision = PsValuesToString(values).toUInt(&ok);

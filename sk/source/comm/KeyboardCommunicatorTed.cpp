@@ -11,7 +11,7 @@
 
 #include <QBuffer>
 #include <IPSEncoder.h>
-#include <PsSystemParameters.h>
+#include <PsParameterNames.h>
 
 namespace kub::ted::comm {
 
@@ -297,8 +297,8 @@ int KeyboardCommunicatorTed::requestSingleValue(bool *ok, int category, int psId
 T KeyboardCommunicatorTed::checkBulkSessionEnabled()
 {
     bool ok = false;
-    const int value = requestParameterValue(PS::System, skpr::sysex::SystemParameter::BulkSessionEnable, 0, 0, {},
-                                            PS::Work, &ok);
+    const int value = requestParameterValue(PS::System, skpr::sysex::PsParam::System::SYSTEM_BULK_SESSION_ENABLE, 0, 0,
+                                            {}, PS::Work, &ok);
     if (!ok)
         return CommandErrorCode::Communication;
     return value == 0 ? CommandErrorCode::BulkSessionDisabled : CommandErrorCode::None;

@@ -9,7 +9,7 @@
 #include <KeyboardCommunicatorTed.h>
 #include <PsDataContainer.h>
 #include <PsItemStringTable.h>
-#include <PsSystemParameters.h>
+#include <PsParameterNames.h>
 #include <PsWholeSet.h>
 
 #include <QApplication>
@@ -339,7 +339,7 @@ bool EditorWidgetBase::isBulkDumpEnabled()
 {
     bool ok = false;
     const int enabled = comm::KeyboardCommunicatorTed::instance()->requestParameterValue(
-        PS::System, skpr::sysex::SystemParameter::BulkSessionEnable, 0, 0, {}, PS::Work, &ok);
+        PS::System, skpr::sysex::PsParam::System::SYSTEM_BULK_SESSION_ENABLE, 0, 0, {}, PS::Work, &ok);
     if (!ok) {
         emit communicationErrorOccured();
         return false;

@@ -13,7 +13,7 @@
 #include <IPSDecoder.h>
 #include <KeyboardCommunicator.h>
 #include <MsgError.h>
-#include <PsSystemParameters.h>
+#include <PsParameterNames.h>
 #include <SimulatedInstrument.h>
 
 #include "../../SilenceAfter.h"
@@ -281,9 +281,9 @@ void TestPsWholeSet::bitPlacementOfATwoBlockKey()
     for (const Received &m : key9)
         kinds += QLatin1Char(m.kind);
     QCOMPARE(kinds, QStringLiteral("WWWWWRR"));
-    using namespace sysex::SystemParameter;
-    QCOMPARE(int(key9[3].header.parameterId), int(PsBlock));
-    QCOMPARE(int(key9[4].header.parameterId), int(PsBlock));
+    using enum sysex::PsParam::System::Id;
+    QCOMPARE(int(key9[3].header.parameterId), int(SYSTEM_PS_BLOCK));
+    QCOMPARE(int(key9[4].header.parameterId), int(SYSTEM_PS_BLOCK));
     QCOMPARE(int(key9[4].header.index), 1);
     QCOMPARE(int(key9[6].header.index), 1);
     QCOMPARE(messages.size(), 9 * 6 + 7 + 5 + 1); // and the next (two-block) key's writes and its unanswered read

@@ -9,7 +9,7 @@
 
 #include <KeyboardCommunicatorTed.h>
 #include <PsDataContainer.h>
-#include <PsSystemParameters.h>
+#include <PsParameterNames.h>
 
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -122,7 +122,8 @@ bool AbstractStretchTuneEditorWidget::setPsDataValueFromParts(QWidget *partWidge
 void AbstractStretchTuneEditorWidget::on_enableEditMode_toggled()
 {
     // Fire and forget: nothing is stored, and a failure is the command layer's to report.
-    data::keyboardCommunicatorTed()->sendParameterValue(PS::System, skpr::sysex::SystemParameter::StretchTuningMode,
+    data::keyboardCommunicatorTed()->sendParameterValue(PS::System,
+                                                         skpr::sysex::PsParam::System::SYSTEM_STRETCH_TUNING_MODE,
                                                          ui->enableEditMode->isChecked() ? 1 : 0, 0, 0, {}, PS::Work);
 }
 
