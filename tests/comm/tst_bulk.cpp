@@ -14,6 +14,7 @@
 #include <KeyboardCommunicator.h>
 #include <KeyboardInfo.h>
 #include <MsgError.h>
+#include <PsParameterNames.h>
 #include <SCMDecoder.h>
 #include <SysexFrame.h>
 
@@ -34,6 +35,8 @@ namespace Command = sysex::Command;
 namespace PS = sysex::PS;
 
 namespace {
+
+using enum kub::skpr::sysex::PsParam::Spec::Id;
 
 // The shortened time-outs of the tests that await silence.
 constexpr int kStepTimeoutMs = 300;
@@ -514,14 +517,14 @@ void TestBulk::oldFirmwareBracketsTheStart()
     data::KeyboardInfo *current = data::currentKeyboardInfo;
     data::currentKeyboardInfo = data::KeyboardInfo::find(model, 35517);
     instrument_->setRevision(35517);
-    instrument_->setValue(PS::Spec, PS::Work, 0, 18, {}, 0, 1); // auto power-off on
-    instrument_->setValue(PS::Spec, PS::Work, 0, 19, {}, 0, 0); // auto resume off
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_APO_MODE, {}, 0, 1); // auto power-off on
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_AUTO_RESUME, {}, 0, 0); // auto resume off
     auto c = sender(PS::Drum, 8, sequence(20));
     QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, 0);
     const QStringList talk = conversation(*instrument_);
     const qsizetype sbs = talk.indexOf(QStringLiteral("SBS3"));
     QCOMPARE(talk.mid(sbs - 3, 5), (QStringList{"IPR42:18", "IPR42:19", "IPS42:18=0", "SBS3", "IPS42:18=1"}));
-    QCOMPARE(instrument_->value(PS::Spec, PS::Work, 0, 18, {}, 0), 1);
+    QCOMPARE(instrument_->value(PS::Spec, PS::Work, 0, SPEC_APO_MODE, {}, 0), 1);
 
     data::currentKeyboardInfo = current;
     instrument_->setRevision(SimulatedInstrument::kRevision);

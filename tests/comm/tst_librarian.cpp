@@ -9,6 +9,7 @@
 #include <KeyboardCommunicator.h>
 #include <KeyboardInfo.h>
 #include <ParameterCommands.h>
+#include <PsParameterNames.h>
 #include <SysexFrame.h>
 
 #include <DataCategories.h>
@@ -26,6 +27,10 @@ using TransferItem = data::DataCategory::TransferItem;
 namespace PS = sysex::PS;
 
 namespace {
+
+using enum kub::skpr::sysex::PsParam::Spec::Id;
+using enum kub::skpr::sysex::PsParam::System::Id;
+using enum kub::skpr::sysex::PsParam::Tone::Id;
 
 // The messages the instrument received: channel messages as hex, parameter messages as
 // "IPR0:195" / "IPS0:198=21", bulk messages by their command number.
@@ -140,9 +145,9 @@ comm::KeyboardCommunicator::ReceiverSlots TestLibrarian::slotsOf(Receiver &r, Ca
 
 void TestLibrarian::stageSettingSwitchByNrpn()
 {
-    instrument_->setValue(PS::Spec, PS::Work, 0, 48, {}, 0, 1); // program change enabled
-    instrument_->setValue(PS::Spec, PS::Work, 0, 53, {}, 0, 0);
-    instrument_->setValue(PS::Spec, PS::Work, 0, 72, {}, 0, 9); // MIDI reception flags
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_PATCH_PC_ENABLE, {}, 0, 1); // program change enabled
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_BASIC_CH, {}, 0, 0);
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_ADDITIONAL_MIDI_RX_FLAG, {}, 0, 9); // MIDI reception flags
     data::PerformanceAreaSwitchInfo performance;
     QCOMPARE(performance.switchByMidi(5), 0);
     int memType = -1, number = -1;
@@ -166,8 +171,8 @@ void TestLibrarian::stageSettingSwitchByProgramChange()
 {
     QString model = QStringLiteral("QN-4T");
     data::currentKeyboardInfo = data::KeyboardInfo::find(model, 35517); // no reception flags
-    instrument_->setValue(PS::Spec, PS::Work, 0, 48, {}, 0, 0);
-    instrument_->setValue(PS::Spec, PS::Work, 0, 53, {}, 0, 0x13);
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_PATCH_PC_ENABLE, {}, 0, 0);
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_BASIC_CH, {}, 0, 0x13);
     data::PerformanceAreaSwitchInfo performance;
     QCOMPARE(performance.switchByMidi(5), 0);
     int memType = -1, number = -1;
@@ -181,14 +186,14 @@ void TestLibrarian::stageSettingSwitchByProgramChange()
 
 void TestLibrarian::uimAlreadyInMode()
 {
-    instrument_->setSystemValue(195, 0, 2);
+    instrument_->setSystemValue(SYSTEM_UIM_MODE, 0, 2);
     QVERIFY(data::UimEnsureMode());
     QCOMPARE(received(*instrument_), (QStringList{"IPS0:196=0", "IPR0:195"}));
 }
 
 void TestLibrarian::uimNeverReachesMode()
 {
-    instrument_->setSystemValue(195, 0, 0);
+    instrument_->setSystemValue(SYSTEM_UIM_MODE, 0, 0);
     instrument_->setUimModeStuck(true);
     QVERIFY(!data::UimEnsureMode());
     QTRY_COMPARE(received(*instrument_).filter(QStringLiteral("IPS0:198=21")).size(), 12);
@@ -214,9 +219,9 @@ void TestLibrarian::toneNumbersSplitIntoAreas()
 void TestLibrarian::toneZoneCategoryFollowsTheTimbre()
 {
     data::ToneAreaSwitchInfo zone2(PS::Tone, 2);
-    instrument_->setValue(PS::Tone, PS::Work, 2, 1, {}, 0, 2);
+    instrument_->setValue(PS::Tone, PS::Work, 2, TONE_TONE_KEYON_TIMBRE_TYPE, {}, 0, 2);
     QCOMPARE(zone2.currentCategory(), int(PS::Drum));
-    instrument_->setValue(PS::Tone, PS::Work, 2, 1, {}, 0, 5);
+    instrument_->setValue(PS::Tone, PS::Work, 2, TONE_TONE_KEYON_TIMBRE_TYPE, {}, 0, 5);
     QCOMPARE(zone2.currentCategory(), int(PS::LayerTone));
     QCOMPARE(zone2.numberParameterBlocks(), (sysex::BlockNumber{2}));
 }

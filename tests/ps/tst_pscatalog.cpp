@@ -6,7 +6,6 @@
 #include "PsCatalog.h"
 #include "PsCatalogInternal.h"
 #include "PsParameterNames.h"
-#include "PsSystemParameters.h"
 
 #include <QSet>
 #include <QTest>
@@ -132,7 +131,6 @@ private slots:
     void instFollowsSplit();
     void keyscannerSlaveGroups();
     void dspMatchesToneDsp();
-    void systemParameterIdsMatchTheirNames();
 
     // The generated names
     void generatedNamesMatchTheCatalog_data();
@@ -933,44 +931,6 @@ void TestPsCatalog::dspMatchesToneDsp()
         QCOMPARE(PsGetParameterName(PS::Dsp, k).mid(4), PsGetParameterName(PS::Tone, 77 + k).mid(10));
     }
     QCOMPARE(PsGetParameterId(PS::Dsp, QStringLiteral("TONE_TONE_DSP_ALGORITHM")), 0);
-}
-
-void TestPsCatalog::systemParameterIdsMatchTheirNames()
-{
-    using namespace SystemParameter;
-    const std::pair<Id, const char *> ids[] = {
-        {ModelName, "SYSTEM_MODEL_NAME"},
-        {IromCurrentRevision, "SYSTEM_VERSION_IROM_CURRENT_REVISION"},
-        {MemAdrs, "SYSTEM_MEM_ADRS"},
-        {MemWordData, "SYSTEM_MEM_WORD_DATA"},
-        {PsCategory, "SYSTEM_PS_CATEGORY"},
-        {PsMemory, "SYSTEM_PS_MEMORY"},
-        {PsNumber, "SYSTEM_PS_NUMBER"},
-        {PsBlock, "SYSTEM_PS_BLOCK"},
-        {PsIndex, "SYSTEM_PS_INDEX"},
-        {PsId, "SYSTEM_PS_ID"},
-        {ParameterBitPlacement, "SYSTEM_PARAMETER_BIT_PLACEMENT"},
-        {CurrentPsExistence, "SYSTEM_CURRENT_PS_EXISTENCE"},
-        {CurrentPsSize, "SYSTEM_CURRENT_PS_SIZE"},
-        {CurrentPsName, "SYSTEM_CURRENT_PS_NAME"},
-        {AreaSize, "SYSTEM_AREA_SIZE"},
-        {AvailableSize, "SYSTEM_AVAILABLE_SIZE"},
-        {FreeSize, "SYSTEM_FREE_SIZE"},
-        {MaxPsNumber, "SYSTEM_MAX_PS_NUMBER"},
-        {BulkSessionEnable, "SYSTEM_BULK_SESSION_ENABLE"},
-        {ClearIpsTestBuffer, "SYSTEM_CLEAR_IPS_TEST_BUFFER"},
-        {IpsTestBuffer, "SYSTEM_IPS_TEST_BUFFER"},
-        {UimMode, "SYSTEM_UIM_MODE"},
-        {UimModeGet, "SYSTEM_UIM_MODE_GET"},
-        {UimSelectedModeState, "SYSTEM_UIM_SELECTED_MODE_STATE"},
-        {UimEvent, "SYSTEM_UIM_EVENT"},
-        {UimEventParam1, "SYSTEM_UIM_EVENT_PARAM1"},
-        {UimEventParam2, "SYSTEM_UIM_EVENT_PARAM2"},
-        {UimCurrentZone, "SYSTEM_UIM_CURRENT_ZONE"},
-        {UimRenewArpeggio, "SYSTEM_UIM_RENEW_ARPEGGIO"},
-    };
-    for (const auto &[id, name] : ids)
-        QCOMPARE(PsGetParameterName(PS::System, id), QString::fromLatin1(name));
 }
 
 void TestPsCatalog::generatedNamesMatchTheCatalog_data()

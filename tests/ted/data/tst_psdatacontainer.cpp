@@ -4,6 +4,7 @@
 
 #include <PsDataContainer.h>
 #include <PsItemStringTable.h>
+#include <PsParameterNames.h>
 #include <PsTemplate.h>
 
 #include <KeyboardCommunicator.h>
@@ -22,13 +23,16 @@
 using namespace kub::ted::data;
 using platform::instrument::SimulatedInstrument;
 
+using enum kub::skpr::sysex::PsParam::Split::Id;
+using enum kub::skpr::sysex::PsParam::Tone::Id;
+
 namespace {
 
-constexpr uint kToneLevel = 41;    // TONE_TONE_LEVEL, 7 bits, default 100
-constexpr uint kToneDspPan = 76;   // TONE_TONE_DSPPAN: "Pre DSP", "Post DSP"; default 1
-constexpr uint kPitchRate = 7;     // TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE, 3 blocks
-constexpr uint kSplitFilter = 13;  // SPLIT_TVF_FILTER_TYPE: LPF1..HPF = 3, 4, 0, 2, 1
-constexpr uint kToneExtTable = 71; // TONE_TONE_EXTTBL_NUM, given a provider of its own below
+constexpr uint kToneLevel = TONE_TONE_LEVEL; // 7 bits, default 100
+constexpr uint kToneDspPan = TONE_TONE_DSPPAN; // "Pre DSP", "Post DSP"; default 1
+constexpr uint kPitchRate = TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE; // 3 blocks
+constexpr uint kSplitFilter = SPLIT_TVF_FILTER_TYPE; // LPF1..HPF = 3, 4, 0, 2, 1
+constexpr uint kToneExtTable = TONE_TONE_EXTTBL_NUM; // given a provider of its own below
 
 using Write = ParameterWrite;
 

@@ -6,6 +6,7 @@
 // parameter set: how the fader is pointed at a key and how a key's values are read.
 
 #include <EditorWidgetBase.h>
+#include <PsParameterNames.h>
 
 #include <QStringList>
 
@@ -23,7 +24,9 @@ class AbstractStretchTuneEditorWidget : public EditorWidgetBase
 
 public:
     static constexpr int KeyCount = 88;
-    static constexpr uint KeyTunePsId = 0;
+    // The key tuning, the one parameter of both curve categories, under the same id in each.
+    static constexpr uint KeyTunePsId = skpr::sysex::PsParam::StretchTune::STRETCHTUNE_LAYER_SPLIT_KEYTUNE;
+    static_assert(KeyTunePsId == skpr::sysex::PsParam::ToneStretchTune::TONESTRETCHTUNE_KEYTUNE);
 
     explicit AbstractStretchTuneEditorWidget(QWidget *parent = nullptr);
     ~AbstractStretchTuneEditorWidget() override;

@@ -10,6 +10,7 @@
 #include <LFOWaveSelectWidget.h>
 #include <NoteNames.h>
 #include <PsItemStringTable.h>
+#include <PsParameterNames.h>
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -23,17 +24,27 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::LayerTone::Id;
+using enum skpr::sysex::PsParam::Spec::Id;
 
-constexpr uint kSplitNumber = 1;     // LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER
-constexpr uint kSplitUiNumber = 2;   // LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER
-constexpr uint kVibWave = 46;        // LAYERTONE_LAYERTONE_LFO_VIB_WAVE
-constexpr uint kLfoWave = 53;        // LAYERTONE_LAYERTONE_LFO_LFO_WAVE
-constexpr uint kPitchLock = 45;      // LAYERTONE_LAYERTONE_PITCH_LOCK
-constexpr int kInitByWave = 58;      // SPEC_INIT_BY_WAVE
+constexpr uint kSplitNumber = LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER;
+constexpr uint kSplitUiNumber = LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER;
+constexpr uint kVibWave = LAYERTONE_LAYERTONE_LFO_VIB_WAVE;
+constexpr uint kLfoWave = LAYERTONE_LAYERTONE_LFO_LFO_WAVE;
+constexpr uint kPitchLock = LAYERTONE_LAYERTONE_PITCH_LOCK;
+constexpr int kInitByWave = SPEC_INIT_BY_WAVE;
 constexpr int kOscillatorCount = 6;
 
 // The key parameters whose items are the note names: key range, the key-follow bases.
-constexpr uint kKeyParameters[] = {4, 5, 19, 28, 36, 40, 42};
+constexpr uint kKeyParameters[] = {
+    LAYERTONE_LAYERTONE_OSC_KEY_RANGE_LOW,
+    LAYERTONE_LAYERTONE_OSC_KEY_RANGE_HIGH,
+    LAYERTONE_LAYERTONE_OSC_PITCH_KEY_FOLLOW_BASE,
+    LAYERTONE_LAYERTONE_OSC_FILTER_KEY_FOLLOW_BASE,
+    LAYERTONE_LAYERTONE_OSC_AMP_KEY_FOLLOW_BASE,
+    LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW_BASE,
+    LAYERTONE_LAYERTONE_OSC_ADDITIONAL_AMP_HIGH_KEY_FOLLOW_BASE,
+};
 
 // The split list, process-wide: read on first use under the mutex, only read afterwards.
 struct SplitList {

@@ -7,6 +7,7 @@
 // before every conversion, so each conversion follows the type stored in that container.
 
 #include <PsItemStringTable.h>
+#include <PsParameterNames.h>
 
 #include <QHash>
 #include <QList>
@@ -60,13 +61,13 @@ private:
 class KeyOnToneParameterNameDelegate : public ToneParameterNameDelegate
 {
 protected:
-    uint typePsId() const override { return 1; } // TONE_TONE_KEYON_TIMBRE_TYPE
+    uint typePsId() const override { return skpr::sysex::PsParam::Tone::TONE_TONE_KEYON_TIMBRE_TYPE; }
 };
 
 class KeyOffToneParameterNameDelegate : public ToneParameterNameDelegate
 {
 protected:
-    uint typePsId() const override { return 19; } // TONE_TONE_KEYOFF_TIMBRE_TYPE
+    uint typePsId() const override { return skpr::sysex::PsParam::Tone::TONE_TONE_KEYOFF_TIMBRE_TYPE; }
 };
 
 } // namespace kub::ted::gui

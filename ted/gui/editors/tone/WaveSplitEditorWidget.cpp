@@ -5,6 +5,7 @@
 
 #include <PsDataContainer.h>
 #include <PsItemStringTable.h>
+#include <PsParameterNames.h>
 
 #include <QHBoxLayout>
 #include <QMutex>
@@ -16,10 +17,11 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Split::Id;
 
-constexpr uint kKeyLow = 29;  // SPLIT_WAVE_SPLITS_KEY_LOW
-constexpr uint kKeyHigh = 30; // SPLIT_WAVE_SPLITS_KEY_HIGH
-constexpr uint kWaveNumber = 31;
+constexpr uint kKeyLow = SPLIT_WAVE_SPLITS_KEY_LOW;
+constexpr uint kKeyHigh = SPLIT_WAVE_SPLITS_KEY_HIGH;
+constexpr uint kWaveNumber = SPLIT_WAVE_SPLITS_WAVE_NUMBER;
 constexpr int kSplitCount = 16;
 constexpr int kUnitCount = 4;
 constexpr int kTopKey = 127;

@@ -9,6 +9,7 @@
 #include <EditorPartsHidden.h>
 #include <EditorPartsLineEdit.h>
 #include <EditorPartsUndoBufferItem.h>
+#include <PsParameterNames.h>
 #include <UndoBuffer.h>
 
 #include <KeyboardCommunicator.h>
@@ -23,9 +24,11 @@
 using namespace fixture;
 using platform::instrument::SimulatedInstrument;
 
+using enum kub::skpr::sysex::PsParam::Tone::Id;
+
 namespace {
 
-constexpr uint kName = 0; // TONE_TONE_NAME: 16 elements, one character code each, default 32
+constexpr uint kName = TONE_TONE_NAME; // 16 elements, one character code each, default 32
 constexpr int kLength = 16;
 
 QList<int> codesOf(const QString &text)

@@ -8,6 +8,7 @@
 #include <LookupComboBox.h>
 #include <ObsoleteLookupComboBox.h>
 #include <PsItemStringTable.h>
+#include <PsParameterNames.h>
 #include <PsListComboBox.h>
 #include <PsLookupComboBox.h>
 #include <ToneNumComboBox.h>
@@ -30,8 +31,10 @@ using platform::instrument::SimulatedInstrument;
 
 namespace {
 
-// TONE_TONE_KEYON_TIMBRE_NUM (14 bits, no blocks), given the three names below as its items.
-constexpr uint kTimbreNumber = 2;
+using enum kub::skpr::sysex::PsParam::Tone::Id;
+
+// 14 bits, no blocks; given the three names below as its items.
+constexpr uint kTimbreNumber = TONE_TONE_KEYON_TIMBRE_NUM;
 const QStringList kNames = {"Piano 1", "E.Piano 1", "Organ"};
 constexpr int kArea = 2;
 

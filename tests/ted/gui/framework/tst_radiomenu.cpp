@@ -11,6 +11,7 @@
 #include <EditorPartsRadioGroup.h>
 #include <EditorPartsUndoBufferItem.h>
 #include <PsItemStringTable.h>
+#include <PsParameterNames.h>
 #include <RadioGroup.h>
 #include <UndoBuffer.h>
 
@@ -29,9 +30,11 @@ using platform::instrument::SimulatedInstrument;
 
 namespace {
 
+using enum kub::skpr::sysex::PsParam::Tone::Id;
+
 const QStringList kModes{QStringLiteral("Normal"), QStringLiteral("Legato"), QStringLiteral("Retrigger")};
-// TONE_TONE_ACOUSTIC_SIM_RESONATOR_NUMBER, 0..3, default 0: given the three modes as items here.
-constexpr uint kModeParameter = 87;
+// 0..3, default 0: given the three modes as items here.
+constexpr uint kModeParameter = TONE_TONE_ACOUSTIC_SIM_RESONATOR_NUMBER;
 
 // "Piano" > {"Grand" 3, "Upright" 4, "Vintage" > {"Concert" 5}}, "Organ" 10.
 struct MenuTree {

@@ -11,6 +11,7 @@
 #include <LevelTimeEnvelopeStepUnitWidget.h>
 #include <PitchEnvelopeGraph.h>
 #include <PitchEnvelopeStepUnitWidget.h>
+#include <PsParameterNames.h>
 #include <SplitEnvelopeEditorWidgets.h>
 #include <ToneEnvelopeEditorWidgets.h>
 #include <TvaEnvelopeGraph.h>
@@ -49,6 +50,10 @@ using kub::skpr::sysex::BlockNumber;
 using Points = QList<QPair<uint, uint>>;
 
 namespace {
+
+using enum kub::skpr::sysex::PsParam::Inst::Id;
+using enum kub::skpr::sysex::PsParam::Split::Id;
+using enum kub::skpr::sysex::PsParam::Tone::Id;
 
 constexpr int kArea = 0; // the Work area the containers and the instrument share
 
@@ -163,7 +168,8 @@ void TestEnvelopeEditors::init()
     // The writes of the test before are queued ahead of this read: once it is answered they have
     // reached the instrument, and the values a test seeds there stay as seeded.
     bool ok = false;
-    kub::ted::data::keyboardCommunicatorTed()->requestParameterValue(PS::Tone, 0, 0, kArea, {}, PS::Work, &ok);
+    kub::ted::data::keyboardCommunicatorTed()->requestParameterValue(PS::Tone, TONE_TONE_NAME, 0, kArea, {}, PS::Work,
+                                                                     &ok);
     QVERIFY(ok);
 }
 
@@ -366,9 +372,9 @@ void TestEnvelopeEditors::graphFollowsTheContainer()
     Points envelope2;
     for (quint16 i = 0; i < 7; ++i) {
         const int level = 1000 * (i + 1), rate = 100 * i;
-        instrument_->setValue(PS::Split, PS::Work, kArea, 47, {2, i}, 0, level);
-        instrument_->setValue(PS::Split, PS::Work, kArea, 48, {2, i}, 0, rate);
-        instrument_->setValue(PS::Split, PS::Work, kArea, 47, {0, i}, 0, 16383);
+        instrument_->setValue(PS::Split, PS::Work, kArea, SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL, {2, i}, 0, level);
+        instrument_->setValue(PS::Split, PS::Work, kArea, SPLIT_TVA_ENV_STEP_RATE_LEVEL_RATE, {2, i}, 0, rate);
+        instrument_->setValue(PS::Split, PS::Work, kArea, SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL, {0, i}, 0, 16383);
         envelope2.append({uint(level), uint(rate)});
     }
     Fixture f(PS::Split, window);
@@ -408,7 +414,7 @@ void TestEnvelopeEditors::allLevelShift()
 
     const QList<int> start{0, 0, 5, 127, 60, 1, 30};
     for (quint16 i = 0; i < 7; ++i)
-        instrument_->setValue(PS::Inst, PS::Work, kArea, 29, {0, i}, 0, start[i] << 7);
+        instrument_->setValue(PS::Inst, PS::Work, kArea, INST_TVA_ENV_STEP_RATE_LEVEL_LEVEL, {0, i}, 0, start[i] << 7);
     auto *window = new InstTvaEnvelopeEditorWidget;
     Fixture f(PS::Inst, window);
     f.host->resize(800, 500);
@@ -526,7 +532,7 @@ void TestEnvelopeEditors::pitchLevels()
     QFETCH(int, coarse);
     QFETCH(int, fine);
 
-    instrument_->setValue(PS::Split, PS::Work, kArea, 3, {1}, 0, stored);
+    instrument_->setValue(PS::Split, PS::Work, kArea, SPLIT_PITCH_ENV_LEVEL, {1}, 0, stored);
     auto *window = new SplitPitchEnvelopeEditorWidget;
     Fixture f(PS::Split, window);
     PitchEnvelopeStepUnitWidget *unit = window->stepUnits().at(1);
@@ -554,7 +560,7 @@ void TestEnvelopeEditors::pitchWrites()
     QFETCH(int, fine);
     QFETCH(int, written);
 
-    instrument_->setValue(PS::Inst, PS::Work, kArea, 4, {2}, 0, stored);
+    instrument_->setValue(PS::Inst, PS::Work, kArea, INST_PITCH_ENV_LEVEL, {2}, 0, stored);
     auto *window = new InstPitchEnvelopeEditorWidget;
     Fixture f(PS::Inst, window);
     PitchEnvelopeStepUnitWidget *unit = window->stepUnits().at(2);
@@ -563,7 +569,7 @@ void TestEnvelopeEditors::pitchWrites()
     if (fine >= 0)
         unit->fineFader()->setValue(quint64(fine));
     QCOMPARE(f.container->numericValue(4, {2}, 0), uint(written));
-    QTRY_COMPARE(instrument_->value(PS::Inst, PS::Work, kArea, 4, {2}, 0), written);
+    QTRY_COMPARE(instrument_->value(PS::Inst, PS::Work, kArea, INST_PITCH_ENV_LEVEL, {2}, 0), written);
 }
 
 void TestEnvelopeEditors::pitchGraph_data()
@@ -581,8 +587,8 @@ void TestEnvelopeEditors::pitchGraph()
     QFETCH(QList<double>, xs);
 
     for (quint16 i = 0; i < 3; ++i) {
-        instrument_->setValue(PS::Split, PS::Work, kArea, 3, {i}, 0, 8192 + 1000 * i);
-        instrument_->setValue(PS::Split, PS::Work, kArea, 4, {i}, 0, rate);
+        instrument_->setValue(PS::Split, PS::Work, kArea, SPLIT_PITCH_ENV_LEVEL, {i}, 0, 8192 + 1000 * i);
+        instrument_->setValue(PS::Split, PS::Work, kArea, SPLIT_PITCH_ENV_RATE, {i}, 0, rate);
     }
     auto *window = new SplitPitchEnvelopeEditorWidget;
     Fixture f(PS::Split, window);

@@ -17,6 +17,7 @@
 
 #include <PsDataContainer.h>
 #include <PsItemStringTable.h>
+#include <PsParameterNames.h>
 #include <PsWholeSet.h>
 
 #include <KeyboardCommunicator.h>
@@ -49,9 +50,13 @@ using kub::skpr::sysex::BlockNumber;
 
 namespace {
 
+using enum kub::skpr::sysex::PsParam::StretchTune::Id;
+using enum kub::skpr::sysex::PsParam::ToneStretchTune::Id;
+using enum kub::skpr::sysex::PsParam::System::Id;
+
 constexpr int kArea = 0;
-constexpr int kKeyTune = 0;
-constexpr int kStretchTuningMode = 76;
+constexpr int kKeyTune = STRETCHTUNE_LAYER_SPLIT_KEYTUNE;
+constexpr int kStretchTuningMode = SYSTEM_STRETCH_TUNING_MODE;
 
 // The instrument's curves: StretchTune layer 0 / split 0, layer 1 / split 0 and layer 1 / split 2
 // (the copy source); ToneStretchTune. Key 50 is never written.
@@ -196,7 +201,7 @@ void TestStretchTune::initTestCase()
         sim.setValue(PS::StretchTune, PS::Work, kArea, kKeyTune, {0, 0}, key, layer0Tune(key));
         sim.setValue(PS::StretchTune, PS::Work, kArea, kKeyTune, {1, 0}, key, layer1Tune(key));
         sim.setValue(PS::StretchTune, PS::Work, kArea, kKeyTune, {1, 2}, key, sourceTune(key));
-        sim.setValue(PS::ToneStretchTune, PS::Work, kArea, kKeyTune, {}, key, toneTune(key));
+        sim.setValue(PS::ToneStretchTune, PS::Work, kArea, TONESTRETCHTUNE_KEYTUNE, {}, key, toneTune(key));
     }
     for (auto [category, values] : {std::pair{PS::StretchTune, &stretch_}, std::pair{PS::ToneStretchTune, &tone_}}) {
         PsDataContainer received(category);
@@ -633,14 +638,14 @@ void TestStretchTune::toneFaderWrites()
     QCOMPARE(writes[0].category, int(PS::ToneStretchTune));
     QCOMPARE(writes[0].blocks, (BlockNumber{0, 0, 0, 0})); // a message always carries four
     QCOMPARE(writes[0].index, 40);
-    QCOMPARE(instrument_->value(PS::ToneStretchTune, PS::Work, kArea, kKeyTune, {}, 40), 9);
+    QCOMPARE(instrument_->value(PS::ToneStretchTune, PS::Work, kArea, TONESTRETCHTUNE_KEYTUNE, {}, 40), 9);
 
     p.keyNumber()->setCurrentIndex(41);
     p.page->undoCurrentData();
     writes = takeParameterWrites(*instrument_);
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes[0].index, 40);
-    QCOMPARE(instrument_->value(PS::ToneStretchTune, PS::Work, kArea, kKeyTune, {}, 40), toneTune(40));
+    QCOMPARE(instrument_->value(PS::ToneStretchTune, PS::Work, kArea, TONESTRETCHTUNE_KEYTUNE, {}, 40), toneTune(40));
 }
 
 void TestStretchTune::keyTuneValues()

@@ -14,6 +14,7 @@
 
 #include <PsDataContainer.h>
 #include <PsItemStringTable.h>
+#include <PsParameterNames.h>
 #include <PsWholeSet.h>
 
 #include <KeyboardCommunicator.h>
@@ -41,17 +42,19 @@ using kub::skpr::sysex::BlockNumber;
 
 namespace {
 
+using enum kub::skpr::sysex::PsParam::Drum::Id;
+
 constexpr int kArea = 0; // the Work area the containers and the instrument share
 
 // Drum parameter ids the tests read.
-constexpr int kAssignGroup = 0;
-constexpr int kRxNoteOff = 2;
-constexpr int kPitch = 3;
-constexpr int kDsp = 12;
-constexpr int kSplitUi = 13;
-constexpr int kEnvLevel = 14;
-constexpr int kEnvRate = 15;
-constexpr int kRangeTop = 27;
+constexpr int kAssignGroup = DRUM_DRUM_INSTRUMENTS_ASSIGN_GROUP;
+constexpr int kRxNoteOff = DRUM_DRUM_INSTRUMENTS_RX_NOTEOFF;
+constexpr int kPitch = DRUM_DRUM_INSTRUMENTS_PITCH_PITCH_KEY_CENT;
+constexpr int kDsp = DRUM_DRUM_INSTRUMENTS_DSP;
+constexpr int kSplitUi = DRUM_DRUM_INSTRUMENTS_SPLITS_UI_NUMBER;
+constexpr int kEnvLevel = DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_LEVEL;
+constexpr int kEnvRate = DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE;
+constexpr int kRangeTop = DRUM_DRUM_INSTRUMENTS_SPLITS_RANGE_TOP;
 
 struct Page : FilledPage<DrumEditorWidget> {
     explicit Page(const QMap<QString, QString> &values) : FilledPage(PS::Drum, kArea, values) {}
@@ -554,7 +557,7 @@ void TestDrumEditor::volumeUndoKeepsTheKey()
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes[0].psId, 7);
     QCOMPARE(writes[0].blocks.value(0), 36);
-    QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, 7, {36}, 0), volume);
+    QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, DRUM_DRUM_INSTRUMENTS_VOLUME, {36}, 0), volume);
 
     p.ui()->assignKeySelect->setCurrentIndex(40);
     const QString key40 = p.container->valueString(7, {40}, 0);
@@ -564,7 +567,7 @@ void TestDrumEditor::volumeUndoKeepsTheKey()
     writes = takeParameterWrites(*instrument_);
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes[0].blocks.value(0), 36);
-    QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, 7, {36}, 0), before.toInt());
+    QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, DRUM_DRUM_INSTRUMENTS_VOLUME, {36}, 0), before.toInt());
 }
 
 void TestDrumEditor::undoKeepsTheKey()

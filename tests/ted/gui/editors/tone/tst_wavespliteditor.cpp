@@ -11,6 +11,7 @@
 #include <EditorPartsComboBox.h>
 #include <PsDataContainer.h>
 #include <PsItemStringTable.h>
+#include <PsParameterNames.h>
 #include <PsLookupComboBox.h>
 #include <SimpleFader.h>
 #include <UndoBuffer.h>
@@ -34,8 +35,10 @@ namespace PS = kub::skpr::sysex::PS;
 
 namespace {
 
-constexpr uint kKeyLow = 29;
-constexpr uint kKeyHigh = 30;
+using enum kub::skpr::sysex::PsParam::Split::Id;
+
+constexpr uint kKeyLow = SPLIT_WAVE_SPLITS_KEY_LOW;
+constexpr uint kKeyHigh = SPLIT_WAVE_SPLITS_KEY_HIGH;
 
 // The window as the Split page adopts it: on a live container of Work area 0.
 struct Window {
