@@ -4,6 +4,8 @@
 #include <bench/SimulatedConnection.h>
 
 #include <sk/source/comm/ParameterCommands.h>
+#include <sk/source/comm/ParameterCommands.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -32,7 +34,8 @@ static void BM_ParameterChangeLatency(benchmark::State &state)
     for (auto _ : state) {
         sentAt = 0;
         const auto start = Clock::now();
-        communicator->sendParameterValue(sysex::PS::Tone, 41, value++ & 0x7F, 0, 880, {}, sysex::PS::Work);
+        communicator->sendParameterValue(sysex::PS::Tone, sysex::PsParam::Tone::TONE_TONE_LEVEL, value++ & 0x7F, 0,
+                                         880, {}, sysex::PS::Work);
         while (sentAt == 0) {
         }
         const auto elapsed = Clock::time_point(Clock::duration(sentAt.load())) - start;
@@ -59,7 +62,8 @@ static void BM_SynchronousParameterRead(benchmark::State &state)
     comm::KeyboardCommunicator *communicator = simulated.communicator;
     for (auto _ : state) {
         bool ok = false;
-        benchmark::DoNotOptimize(communicator->requestSingleValue(&ok, sysex::PS::System, 183));
+        benchmark::DoNotOptimize(communicator->requestSingleValue(
+            &ok, sysex::PS::System, sysex::PsParam::System::SYSTEM_BULK_SESSION_ENABLE));
         if (!ok) {
             state.SkipWithError("no answer");
             break;

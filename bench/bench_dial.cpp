@@ -9,10 +9,16 @@
 
 #include <tests/support/ParameterWrites.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
+#include <ted/gui/framework/controls/EditorPartsDial2.h>
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <QApplication>
@@ -31,14 +37,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using enum skpr::sysex::PsParam::Tone::Id;
+
 constexpr int kSteps = 100;
 constexpr int kStartValue = 10;
 constexpr int kPressY = 200;
-
-uint toneId(const char *name)
-{
-    return uint(skpr::sysex::PsGetParameterId(PS::Tone, QLatin1String(name)));
-}
 
 class DialPage : public EditorWidgetBase {
 public:
@@ -47,7 +50,7 @@ public:
     {
         dial = new EditorPartsDial2(this);
         dial->setGeometry(10, 10, 35, 35);
-        registerParts(dial, toneId("TONE_TONE_LFO_VIB_RATE"), {}, 0);
+        registerParts(dial, TONE_TONE_LFO_VIB_RATE, {}, 0);
         dial->setValuePerPixel(1.0);
     }
     EditorPartsDial2 *dial = nullptr;
@@ -154,9 +157,8 @@ int main(int argc, char **argv)
     return runWidgetBenchmarks(argc, argv, [] {
         Session &s = session();
         takeParameterWrites(s.simulated.instrument);
-        const bool stored = s.simulated.instrument.value(PS::Tone, PS::Work, 0,
-                                                         int(toneId("TONE_TONE_LFO_VIB_RATE")), {}, 0)
-                            == kStartValue + kSteps;
+        const bool stored =
+            s.simulated.instrument.value(PS::Tone, PS::Work, 0, TONE_TONE_LFO_VIB_RATE, {}, 0) == kStartValue + kSteps;
         const bool oneItem = s.drags > 0 && s.dragsWithOneItem == s.drags;
         auto &moves = s.moveSeconds;
         const auto middle = moves.begin() + std::ptrdiff_t(moves.size() / 2);

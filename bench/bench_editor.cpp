@@ -8,10 +8,16 @@
 #include <bench/SimulatedConnection.h>
 #include <bench/WidgetBenchmarks.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/EditorPartsCheckBox.h>
 #include <ted/gui/framework/controls/EditorPartsCheckBox.h>
 #include <ted/gui/framework/controls/EditorPartsComboBox.h>
+#include <ted/gui/framework/controls/EditorPartsComboBox.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QGridLayout>
@@ -25,25 +31,27 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Tone switches and item lists; a page binds its controls to them in turn.
-const char *const kSwitches[] = {
-    "TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF",         "TONE_TONE_ADDITIONAL_LEGATO_ONOFF",
-    "TONE_TONE_ADDITIONAL_MONOMODE_ONOFF",           "TONE_TONE_DYNAMIC_PANNING",
-    "TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_ENABLE", "TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_ENABLE",
-    "TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE",     "TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE",
-    "TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_NOISE_ENABLE", "TONE_TONE_SYS_FX_SEND_OVERRIDE",
-};
-const char *const kItemLists[] = {
-    "TONE_TONE_KEYOFF_VELOCITY_SELECTOR",
-    "TONE_TONE_DSPPAN",
-    "TONE_TONE_STRETCH_TUNING",
-    "TONE_TONE_ACOUSTIC_SIM_HAMMER_TOUCH_TABLE",
-};
+using enum skpr::sysex::PsParam::Tone::Id;
 
-uint toneId(const char *name)
-{
-    return uint(skpr::sysex::PsGetParameterId(PS::Tone, QLatin1String(name)));
-}
+// Tone switches and item lists; a page binds its controls to them in turn.
+constexpr uint kSwitches[] = {
+    TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF,
+    TONE_TONE_ADDITIONAL_LEGATO_ONOFF,
+    TONE_TONE_ADDITIONAL_MONOMODE_ONOFF,
+    TONE_TONE_DYNAMIC_PANNING,
+    TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_ENABLE,
+    TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_ENABLE,
+    TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE,
+    TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE,
+    TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_NOISE_ENABLE,
+    TONE_TONE_SYS_FX_SEND_OVERRIDE,
+};
+constexpr uint kItemLists[] = {
+    TONE_TONE_KEYOFF_VELOCITY_SELECTOR,
+    TONE_TONE_DSPPAN,
+    TONE_TONE_STRETCH_TUNING,
+    TONE_TONE_ACOUSTIC_SIM_HAMMER_TOUCH_TABLE,
+};
 
 // checkBoxes check boxes and comboBoxes combo boxes, bound round the lists above.
 class BenchPage : public EditorWidgetBase {
@@ -56,13 +64,13 @@ public:
         for (int i = 0; i < checkBoxes_; ++i) {
             auto *box = new EditorPartsCheckBox(this);
             layout->addWidget(box, i / 10, i % 10);
-            registerParts(box, toneId(kSwitches[i % std::size(kSwitches)]), {}, 0);
+            registerParts(box, kSwitches[i % std::size(kSwitches)], {}, 0);
             checkBoxes << box;
         }
         for (int i = 0; i < comboBoxes_; ++i) {
             auto *box = new EditorPartsComboBox(this);
             layout->addWidget(box, 20 + i / 10, i % 10);
-            registerParts(box, toneId(kItemLists[i % std::size(kItemLists)]), {}, 0);
+            registerParts(box, kItemLists[i % std::size(kItemLists)], {}, 0);
         }
     }
     QList<EditorPartsCheckBox *> checkBoxes;

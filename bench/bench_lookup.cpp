@@ -6,9 +6,14 @@
 #include <bench/SimulatedConnection.h>
 #include <bench/WidgetBenchmarks.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/controls/LookupComboBox.h>
+#include <ted/gui/framework/controls/LookupComboBox.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QApplication>
@@ -27,8 +32,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kNames = 720;
+constexpr uint kTimbreNumber = skpr::sysex::PsParam::Tone::TONE_TONE_KEYON_TIMBRE_NUM;
 
-// TONE_TONE_KEYON_TIMBRE_NUM with 720 names as its items.
+// The key-on timbre number with 720 names as its items.
 class LookupPage : public EditorWidgetBase {
 public:
     int category() const override { return PS::Tone; }
@@ -37,8 +43,7 @@ public:
         auto *layout = new QVBoxLayout(this);
         box = new LookupComboBox(this);
         layout->addWidget(box);
-        registerParts(box, uint(skpr::sysex::PsGetParameterId(PS::Tone, QStringLiteral("TONE_TONE_KEYON_TIMBRE_NUM"))),
-                      {}, 0);
+        registerParts(box, kTimbreNumber, {}, 0);
     }
     LookupComboBox *box = nullptr;
 };
@@ -60,8 +65,7 @@ void BM_LookupTypeOneCharacter(benchmark::State &state)
     const char *const kinds[] = {"Grand", "Upright", "E.Piano", "Organ", "Strings", "Pad"};
     for (int i = 0; i < kNames; ++i)
         names << QStringLiteral("%1 %2").arg(QLatin1String(kinds[i % std::size(kinds)])).arg(i, 3, 10, QLatin1Char('0'));
-    const uint psId = uint(skpr::sysex::PsGetParameterId(PS::Tone, QStringLiteral("TONE_TONE_KEYON_TIMBRE_NUM")));
-    ted::data::PsItemStringTable::instance().addItems(PS::Tone, int(psId), names);
+    ted::data::PsItemStringTable::instance().addItems(PS::Tone, kTimbreNumber, names);
 
     ted::data::PsDataContainer container(PS::Tone);
     LookupPage page;

@@ -3,12 +3,18 @@
 #include <platform/winmm/VirtualMidiDevice.h>
 
 #include <sk/source/midi/sysex/Decoder.h>
+#include <sk/source/midi/sysex/Decoder.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
 #include <sk/source/midi/sysex/IPSEncoder.h>
 #include <sk/source/midi/sysex/MessageFields.h>
+#include <sk/source/midi/sysex/MessageFields.h>
 #include <sk/source/midi/sysex/MsgError.h>
-#include <sk/source/ps/PsSystemParameters.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <ted/data/byteimage/PsByteImage.h>
 
@@ -27,7 +33,7 @@ using namespace kub::skpr::sysex;
 
 namespace {
 
-using namespace SystemParameter;
+using enum PsParam::System::Id;
 
 constexpr int kNameLength = 16;
 constexpr int kUimModeChangeEvent = 21;
@@ -37,8 +43,8 @@ constexpr int kStageNrpnMsb = 36;
 constexpr int kStageNrpnLsb = 0;
 constexpr int kStageDataMsb = 64;
 constexpr int kStageBankMsb = 112;
-constexpr int kSpecPatchNumber = 0;
-constexpr int kSpecBasicCh = 53;
+constexpr int kSpecPatchNumber = PsParam::Spec::SPEC_PATCH_NUMBER;
+constexpr int kSpecBasicCh = PsParam::Spec::SPEC_BASIC_CH;
 
 // Where a category's elements lie in its stored image, and the image of its defaults: read once
 // from the placement files the program packs and unpacks with, so that a value written by a
@@ -155,9 +161,9 @@ bool SimulatedInstrument::isAttached() const
 
 void SimulatedInstrument::setModelName(const QByteArray &name)
 {
-    const int count = PsGetParameterAttrib(PS::System, ModelName).count;
+    const int count = PsGetParameterAttrib(PS::System, SYSTEM_MODEL_NAME).count;
     for (int i = 0; i < count; ++i)
-        setSystemValue(ModelName, i, i < name.size() ? quint8(name[i]) : ' ');
+        setSystemValue(SYSTEM_MODEL_NAME, i, i < name.size() ? quint8(name[i]) : ' ');
 }
 
 void SimulatedInstrument::setRevision(int revision)
@@ -165,12 +171,12 @@ void SimulatedInstrument::setRevision(int revision)
     // Five decimal digits as character codes; the sixth element stays 0.
     const QByteArray digits = QByteArray::number(revision).rightJustified(5, '0').right(5);
     for (int i = 0; i < 5; ++i)
-        setSystemValue(IromCurrentRevision, i, quint8(digits[i]));
+        setSystemValue(SYSTEM_VERSION_IROM_CURRENT_REVISION, i, quint8(digits[i]));
 }
 
 void SimulatedInstrument::setBulkSessionEnabled(bool enabled)
 {
-    setSystemValue(BulkSessionEnable, 0, enabled ? 1 : 0);
+    setSystemValue(SYSTEM_BULK_SESSION_ENABLE, 0, enabled ? 1 : 0);
 }
 
 int SimulatedInstrument::value(PS::Category category, PS::MemType memType, int number, int parameterId,
@@ -399,7 +405,7 @@ void SimulatedInstrument::answerRequest(const QByteArray &message)
     const PsParameterAttrib &attrib = PsGetParameterAttrib(PS::Category(h.area.category), h.parameterId);
     if (attrib.bitWidth == 0)
         return;
-    if (h.area.category == PS::System && h.parameterId == CurrentPsExistence && !noteAreaQuery())
+    if (h.area.category == PS::System && h.parameterId == SYSTEM_CURRENT_PS_EXISTENCE && !noteAreaQuery())
         return;
 
     IPSEncoder answer(h.area.category, h.area.memType);
@@ -441,9 +447,9 @@ void SimulatedInstrument::takeWrite(const LogEntry &incoming)
     std::lock_guard lock(stateMutex_);
     // Logged with the write in effect, so that whoever sees it in the log also sees the value.
     log_.append(incoming);
-    if (h.area.category == PS::System && h.parameterId == ClearIpsTestBuffer) {
-        for (int i = 0; i < PsGetParameterAttrib(PS::System, IpsTestBuffer).count; ++i)
-            values_.remove({PS::System, PS::Work, 0, IpsTestBuffer, fourBlocks({}), i});
+    if (h.area.category == PS::System && h.parameterId == SYSTEM_CLEAR_IPS_TEST_BUFFER) {
+        for (int i = 0; i < PsGetParameterAttrib(PS::System, SYSTEM_IPS_TEST_BUFFER).count; ++i)
+            values_.remove({PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, fourBlocks({}), i});
         return;
     }
     const QVector<int> &values = write.values();
@@ -451,9 +457,9 @@ void SimulatedInstrument::takeWrite(const LogEntry &incoming)
         storeValue({h.area.category, h.area.memType, h.area.number, h.parameterId, fourBlocks(h.blocks), h.index + i},
                    values[i]);
     // The mode-change event takes the user interface to the mode in which MIDI switches areas.
-    if (h.area.category == PS::System && h.parameterId == UimEvent && values.value(0) == kUimModeChangeEvent
+    if (h.area.category == PS::System && h.parameterId == SYSTEM_UIM_EVENT && values.value(0) == kUimModeChangeEvent
         && !uimModeStuck_)
-        storeValue({PS::System, PS::Work, 0, UimMode, fourBlocks({}), 0}, kUimMidiSwitchMode);
+        storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_MODE, fourBlocks({}), 0}, kUimMidiSwitchMode);
 }
 
 void SimulatedInstrument::setUimModeStuck(bool stuck)
@@ -578,7 +584,8 @@ int SimulatedInstrument::selectionRegister(int parameterId, int index) const
 
 SimulatedInstrument::AreaKey SimulatedInstrument::selectedArea() const
 {
-    return {selectionRegister(PsCategory), selectionRegister(PsMemory), selectionRegister(PsNumber)};
+    return {selectionRegister(SYSTEM_PS_CATEGORY), selectionRegister(SYSTEM_PS_MEMORY),
+            selectionRegister(SYSTEM_PS_NUMBER)};
 }
 
 int SimulatedInstrument::freeBytes(int category, int memType) const
@@ -608,13 +615,14 @@ int SimulatedInstrument::areaNameCode(const AreaKey &area, const QString &explic
 // lies in its category's image; 0 for an element that is not placed.
 int SimulatedInstrument::placementBit(int index) const
 {
-    const int category = selectionRegister(PsCategory);
-    const int parameterId = selectionRegister(PsId);
+    const int category = selectionRegister(SYSTEM_PS_CATEGORY);
+    const int parameterId = selectionRegister(SYSTEM_PS_ID);
     BlockNumber blocks;
     for (int level = 0; level < 4; ++level)
-        blocks << quint16(selectionRegister(PsBlock, level));
+        blocks << quint16(selectionRegister(SYSTEM_PS_BLOCK, level));
     const ImageLayout &layout = layoutOf(category);
-    const auto field = layout.fields.constFind(placementKey(category, parameterId, blocks, selectionRegister(PsIndex)));
+    const auto field =
+        layout.fields.constFind(placementKey(category, parameterId, blocks, selectionRegister(SYSTEM_PS_INDEX)));
     if (field == layout.fields.constEnd())
         return 0;
     return int(index == 0 ? field->first : field->second);
@@ -630,21 +638,21 @@ int SimulatedInstrument::queriedValue(int parameterId, int index) const
     const auto area = areas_.constFind(sel);
     const bool exists = area != areas_.constEnd() && area->exists;
     switch (parameterId) {
-    case CurrentPsExistence:
+    case SYSTEM_CURRENT_PS_EXISTENCE:
         return exists ? 1 : 0;
-    case CurrentPsSize:
+    case SYSTEM_CURRENT_PS_SIZE:
         return exists ? int(area->data.size()) : 0;
-    case CurrentPsName:
+    case SYSTEM_CURRENT_PS_NAME:
         return exists ? areaNameCode(sel, area->name, index) : ' ';
-    case ParameterBitPlacement:
+    case SYSTEM_PARAMETER_BIT_PLACEMENT:
         return placementBit(index);
-    case AreaSize:
+    case SYSTEM_AREA_SIZE:
         return memorySizes_.value({sel.category, sel.memType}, kDefaultAreaBytes);
-    case FreeSize:
+    case SYSTEM_FREE_SIZE:
         return freeBytes(sel.category, sel.memType);
-    case AvailableSize:
+    case SYSTEM_AVAILABLE_SIZE:
         return freeBytes(sel.category, sel.memType) + (exists ? int(area->data.size()) : 0);
-    case MaxPsNumber: {
+    case SYSTEM_MAX_PS_NUMBER: {
         const PsCategoryInfo &info = PsGetCategoryInfo(PS::Category(sel.category));
         const PsAreaRange ranges[] = {info.preset, info.user, info.preset2, info.work};
         return sel.memType >= 0 && sel.memType < 4 ? ranges[sel.memType].count : 0;

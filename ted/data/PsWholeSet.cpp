@@ -6,7 +6,8 @@
 #include <ted/data/PsTemplate.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
-#include <sk/source/ps/PsSystemParameters.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <QDebug>
 
@@ -15,7 +16,7 @@
 namespace kub::ted::data {
 
 namespace CommandErrorCode = skpr::comm::CommandErrorCode;
-using namespace skpr::sysex::SystemParameter;
+using enum skpr::sysex::PsParam::System::Id;
 
 namespace {
 
@@ -105,18 +106,18 @@ QStringList PsQueryBitPlacement(int category, bool *ok)
     for (const QString &key : PsGetTemplateKeys(category)) {
         PsDataKey k;
         keys.splitKey(key, k);
-        writeSystem(PsCategory, category);
-        writeSystem(PsId, int(k.psId));
-        writeSystem(PsIndex, int(k.index));
+        writeSystem(SYSTEM_PS_CATEGORY, category);
+        writeSystem(SYSTEM_PS_ID, int(k.psId));
+        writeSystem(SYSTEM_PS_INDEX, int(k.index));
         for (int i = 0; i < k.block.size(); ++i)
-            writeSystem(PsBlock, k.block[i], i);
+            writeSystem(SYSTEM_PS_BLOCK, k.block[i], i);
         // Queued behind the writes above, so the instrument answers for the element just chosen.
         bool firstOk = false;
         bool lastOk = false;
-        const int first = keyboardCommunicatorTed()->requestParameterValue(PS::System, ParameterBitPlacement, 0, 0, {},
-                                                                           PS::Work, &firstOk);
-        const int last = firstOk ? keyboardCommunicatorTed()->requestParameterValue(PS::System, ParameterBitPlacement,
-                                                                                    1, 0, {}, PS::Work, &lastOk)
+        const int first = keyboardCommunicatorTed()->requestParameterValue(
+            PS::System, SYSTEM_PARAMETER_BIT_PLACEMENT, 0, 0, {}, PS::Work, &firstOk);
+        const int last = firstOk ? keyboardCommunicatorTed()->requestParameterValue(
+                                       PS::System, SYSTEM_PARAMETER_BIT_PLACEMENT, 1, 0, {}, PS::Work, &lastOk)
                                  : 0;
         if (!lastOk) {
             if (ok)

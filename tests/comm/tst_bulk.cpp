@@ -2,6 +2,21 @@
 // before a session, retries and packet-size reduction, suspension, cancellation and the small
 // commands around a series.
 
+#include <sk/source/comm/BulkSendCommand.h>
+#include <sk/source/comm/BulkSeriesCommands.h>
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/GenericChecker.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/HBSDecoder.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/midi/sysex/SCMDecoder.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/TestMain.h>
 
 #include <sk/source/comm/BulkSendCommand.h>
@@ -36,6 +51,8 @@ namespace Command = sysex::Command;
 namespace PS = sysex::PS;
 
 namespace {
+
+using enum kub::skpr::sysex::PsParam::Spec::Id;
 
 // The shortened time-outs of the tests that await silence.
 constexpr int kStepTimeoutMs = 300;
@@ -516,14 +533,14 @@ void TestBulk::oldFirmwareBracketsTheStart()
     data::KeyboardInfo *current = data::currentKeyboardInfo;
     data::currentKeyboardInfo = data::KeyboardInfo::find(model, 35517);
     instrument_->setRevision(35517);
-    instrument_->setValue(PS::Spec, PS::Work, 0, 18, {}, 0, 1); // auto power-off on
-    instrument_->setValue(PS::Spec, PS::Work, 0, 19, {}, 0, 0); // auto resume off
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_APO_MODE, {}, 0, 1); // auto power-off on
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_AUTO_RESUME, {}, 0, 0); // auto resume off
     auto c = sender(PS::Drum, 8, sequence(20));
     QCOMPARE(run(c).value<comm::BulkSendCommandResult>().errorCode, 0);
     const QStringList talk = conversation(*instrument_);
     const qsizetype sbs = talk.indexOf(QStringLiteral("SBS3"));
     QCOMPARE(talk.mid(sbs - 3, 5), (QStringList{"IPR42:18", "IPR42:19", "IPS42:18=0", "SBS3", "IPS42:18=1"}));
-    QCOMPARE(instrument_->value(PS::Spec, PS::Work, 0, 18, {}, 0), 1);
+    QCOMPARE(instrument_->value(PS::Spec, PS::Work, 0, SPEC_APO_MODE, {}, 0), 1);
 
     data::currentKeyboardInfo = current;
     instrument_->setRevision(SimulatedInstrument::kRevision);

@@ -1,6 +1,14 @@
 // The one communicator of the process against the simulated instrument: parameter writes and
 // reads, reply waits, channel messages, closed ports and the System parameter commands.
 
+#include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/InstrumentQueryCommands.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/ParameterCommands.h>
+#include <sk/source/comm/SystemParameterCommand.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/TestMain.h>
 
 #include <sk/source/comm/CommandResults.h>
@@ -24,6 +32,9 @@ namespace CommandErrorCode = comm::CommandErrorCode;
 namespace PS = sysex::PS;
 
 namespace {
+
+using enum kub::skpr::sysex::PsParam::System::Id;
+using enum kub::skpr::sysex::PsParam::Tone::Id;
 
 constexpr int kShortTimeoutMs = 400;
 
@@ -133,8 +144,8 @@ void TestCommunicator::writtenValueReadsBack()
     QVERIFY(ok);
     QCOMPARE(instrument_->value(PS::Patch, PS::User, 12, pan, {9}, 0), 17);
     // Several elements in one read.
-    communicator_->sendParameterValues(PS::Tone, 0, {'P', 'i', 'a'}, 0, 880, {}, PS::Work);
-    QCOMPARE(communicator_->requestParameterValues(PS::Tone, 0, 0, 3, 880, {}, PS::Work),
+    communicator_->sendParameterValues(PS::Tone, TONE_TONE_NAME, {'P', 'i', 'a'}, 0, 880, {}, PS::Work);
+    QCOMPARE(communicator_->requestParameterValues(PS::Tone, TONE_TONE_NAME, 0, 3, 880, {}, PS::Work),
              (QVector<int>{'P', 'i', 'a', ' '}));
 }
 
@@ -246,7 +257,7 @@ void TestCommunicator::closedPortsFailAtOnce()
     communicator_->closeDevice();
     QVERIFY(!communicator_->isConnected());
     comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
-    communicator_->sendParameterValue(PS::Tone, 41, 90, 0, 880, {}, PS::Work);
+    communicator_->sendParameterValue(PS::Tone, TONE_TONE_LEVEL, 90, 0, 880, {}, PS::Work);
     QElapsedTimer t;
     t.start();
     bool ok = true;
@@ -288,7 +299,7 @@ void TestCommunicator::systemParameterOperations()
     QCOMPARE(c->errorCode(), 0);
 
     instrument_->setRevision(0);
-    instrument_->setSystemValue(4, 0, 'x'); // not a number
+    instrument_->setSystemValue(SYSTEM_VERSION_IROM_CURRENT_REVISION, 0, 'x'); // not a number
     QSharedPointer<SystemProbeCommand> d(new SystemProbeCommand(communicator_->deviceHandler()));
     QSignalSpy done(d.data(), SIGNAL(finished(QVariant)));
     communicator_->enqueue(3, d);

@@ -2,15 +2,25 @@
 // simulated instrument.
 
 #include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/comm/CommandResults.h>
 #include <sk/source/comm/CommandResults.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/ParameterCommands.h>
 #include <sk/source/comm/ParameterCommands.h>
 #include <sk/source/comm/files/PcFileJobs.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/midi/DeviceHandler.h>
 #include <sk/source/midi/DeviceHandler.h>
 #include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/TestMain.h>
 
 #include <sk/source/comm/AreaSwitchInfo.h>
@@ -38,6 +48,10 @@ using TransferItem = data::DataCategory::TransferItem;
 namespace PS = sysex::PS;
 
 namespace {
+
+using enum kub::skpr::sysex::PsParam::Spec::Id;
+using enum kub::skpr::sysex::PsParam::System::Id;
+using enum kub::skpr::sysex::PsParam::Tone::Id;
 
 // The messages the instrument received: channel messages as hex, parameter messages as
 // "IPR0:195" / "IPS0:198=21", bulk messages by their command number.
@@ -153,9 +167,9 @@ comm::KeyboardCommunicator::ReceiverSlots TestLibrarian::slotsOf(Receiver &r, Ca
 
 void TestLibrarian::stageSettingSwitchByNrpn()
 {
-    instrument_->setValue(PS::Spec, PS::Work, 0, 48, {}, 0, 1); // program change enabled
-    instrument_->setValue(PS::Spec, PS::Work, 0, 53, {}, 0, 0);
-    instrument_->setValue(PS::Spec, PS::Work, 0, 72, {}, 0, 9); // MIDI reception flags
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_PATCH_PC_ENABLE, {}, 0, 1); // program change enabled
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_BASIC_CH, {}, 0, 0);
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_ADDITIONAL_MIDI_RX_FLAG, {}, 0, 9); // MIDI reception flags
     data::PerformanceAreaSwitchInfo performance;
     QCOMPARE(performance.switchByMidi(5), 0);
     int memType = -1, number = -1;
@@ -179,8 +193,8 @@ void TestLibrarian::stageSettingSwitchByProgramChange()
 {
     QString model = QStringLiteral("QN-4T");
     data::currentKeyboardInfo = data::KeyboardInfo::find(model, 35517); // no reception flags
-    instrument_->setValue(PS::Spec, PS::Work, 0, 48, {}, 0, 0);
-    instrument_->setValue(PS::Spec, PS::Work, 0, 53, {}, 0, 0x13);
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_PATCH_PC_ENABLE, {}, 0, 0);
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_BASIC_CH, {}, 0, 0x13);
     data::PerformanceAreaSwitchInfo performance;
     QCOMPARE(performance.switchByMidi(5), 0);
     int memType = -1, number = -1;
@@ -194,14 +208,14 @@ void TestLibrarian::stageSettingSwitchByProgramChange()
 
 void TestLibrarian::uimAlreadyInMode()
 {
-    instrument_->setSystemValue(195, 0, 2);
+    instrument_->setSystemValue(SYSTEM_UIM_MODE, 0, 2);
     QVERIFY(data::UimEnsureMode());
     QCOMPARE(received(*instrument_), (QStringList{"IPS0:196=0", "IPR0:195"}));
 }
 
 void TestLibrarian::uimNeverReachesMode()
 {
-    instrument_->setSystemValue(195, 0, 0);
+    instrument_->setSystemValue(SYSTEM_UIM_MODE, 0, 0);
     instrument_->setUimModeStuck(true);
     QVERIFY(!data::UimEnsureMode());
     QTRY_COMPARE(received(*instrument_).filter(QStringLiteral("IPS0:198=21")).size(), 12);
@@ -227,9 +241,9 @@ void TestLibrarian::toneNumbersSplitIntoAreas()
 void TestLibrarian::toneZoneCategoryFollowsTheTimbre()
 {
     data::ToneAreaSwitchInfo zone2(PS::Tone, 2);
-    instrument_->setValue(PS::Tone, PS::Work, 2, 1, {}, 0, 2);
+    instrument_->setValue(PS::Tone, PS::Work, 2, TONE_TONE_KEYON_TIMBRE_TYPE, {}, 0, 2);
     QCOMPARE(zone2.currentCategory(), int(PS::Drum));
-    instrument_->setValue(PS::Tone, PS::Work, 2, 1, {}, 0, 5);
+    instrument_->setValue(PS::Tone, PS::Work, 2, TONE_TONE_KEYON_TIMBRE_TYPE, {}, 0, 5);
     QCOMPARE(zone2.currentCategory(), int(PS::LayerTone));
     QCOMPARE(zone2.numberParameterBlocks(), (sysex::BlockNumber{2}));
 }

@@ -1,11 +1,13 @@
 // The instrument queries against the simulated instrument, run on the communicator's queues as
 // the librarian runs them: model name, area data, category memory and data sizes.
 
+#include <sk/source/comm/InstrumentQueryCommands.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/TestMain.h>
 
 #include <sk/source/comm/InstrumentQueryCommands.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
-#include <sk/source/ps/PsSystemParameters.h>
 
 #include <simulator/SimulatedInstrument.h>
 #include <ted/data/byteimage/PsByteImage.h>
@@ -20,7 +22,7 @@ using namespace kub::skpr;
 using platform::instrument::SimulatedInstrument;
 namespace CommandErrorCode = comm::CommandErrorCode;
 namespace PS = sysex::PS;
-using namespace sysex::SystemParameter;
+using enum sysex::PsParam::System::Id;
 
 namespace {
 
@@ -42,7 +44,7 @@ protected:
         for (const auto &[id, value] : writes_)
             writeSystemValue(quint16(id), value);
         existence = requestExistence();
-        size = requestSystemValues(0, CurrentPsSize, 0);
+        size = requestSystemValues(0, SYSTEM_CURRENT_PS_SIZE, 0);
         finish();
     }
     QVariant result() const override { return {}; }
@@ -112,7 +114,7 @@ void TestQueries::init()
     // Answers get the instrument's own time; a test that awaits silence shortens it.
     comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
-    instrument_->setQueryOverride(FreeSize, std::nullopt);
+    instrument_->setQueryOverride(SYSTEM_FREE_SIZE, std::nullopt);
     if (!communicator_->isConnected())
         QVERIFY(communicator_->reconnectByNames(instrument_->portName(), instrument_->portName()));
     instrument_->clearLog();
@@ -207,9 +209,12 @@ void TestQueries::areaData()
 void TestQueries::areaSelectionInAnyOrder_data()
 {
     QTest::addColumn<QList<int>>("order");
-    const QList<QList<int>> orders{{PsCategory, PsMemory, PsNumber}, {PsCategory, PsNumber, PsMemory},
-                                   {PsMemory, PsCategory, PsNumber}, {PsMemory, PsNumber, PsCategory},
-                                   {PsNumber, PsCategory, PsMemory}, {PsNumber, PsMemory, PsCategory}};
+    const QList<QList<int>> orders{{SYSTEM_PS_CATEGORY, SYSTEM_PS_MEMORY, SYSTEM_PS_NUMBER},
+                                   {SYSTEM_PS_CATEGORY, SYSTEM_PS_NUMBER, SYSTEM_PS_MEMORY},
+                                   {SYSTEM_PS_MEMORY, SYSTEM_PS_CATEGORY, SYSTEM_PS_NUMBER},
+                                   {SYSTEM_PS_MEMORY, SYSTEM_PS_NUMBER, SYSTEM_PS_CATEGORY},
+                                   {SYSTEM_PS_NUMBER, SYSTEM_PS_CATEGORY, SYSTEM_PS_MEMORY},
+                                   {SYSTEM_PS_NUMBER, SYSTEM_PS_MEMORY, SYSTEM_PS_CATEGORY}};
     for (const QList<int> &order : orders)
         QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(order[0]).arg(order[1]).arg(order[2]))) << order;
 }
@@ -219,8 +224,9 @@ void TestQueries::areaSelectionInAnyOrder()
     QFETCH(QList<int>, order);
     instrument_->setArea(PS::Patch, PS::User, 7, true, QStringLiteral("Stage"), 321);
     // A selection left over from before: another category, memory and number.
-    run(new SelectionProbe(communicator_->deviceHandler(), {{PsCategory, PS::Tone}, {PsMemory, PS::Preset}, {PsNumber, 2}}));
-    const QHash<int, int> values{{PsCategory, PS::Patch}, {PsMemory, PS::User}, {PsNumber, 7}};
+    run(new SelectionProbe(communicator_->deviceHandler(),
+                           {{SYSTEM_PS_CATEGORY, PS::Tone}, {SYSTEM_PS_MEMORY, PS::Preset}, {SYSTEM_PS_NUMBER, 2}}));
+    const QHash<int, int> values{{SYSTEM_PS_CATEGORY, PS::Patch}, {SYSTEM_PS_MEMORY, PS::User}, {SYSTEM_PS_NUMBER, 7}};
     QList<QPair<int, int>> writes;
     for (int id : order)
         writes << qMakePair(id, values[id]);
@@ -259,7 +265,7 @@ void TestQueries::categoryMemory()
     instrument_->setArea(PS::Category(category), PS::User, 3, true, QStringLiteral("A"), 600);
     instrument_->setArea(PS::Category(category), PS::User, 4, true, QStringLiteral("B"), 400);
     if (freeOverride >= 0)
-        instrument_->setQueryOverride(FreeSize, freeOverride);
+        instrument_->setQueryOverride(SYSTEM_FREE_SIZE, freeOverride);
     if (properReplies >= 0) {
         comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
         instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent, properReplies);
@@ -319,7 +325,7 @@ void TestQueries::dataSizesWithFirstAfterLast()
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 5000);
     QVERIFY(finished.first().first().value<QList<unsigned>>().isEmpty());
     QCOMPARE(command->errorCode(), 0);
-    const QList<QPair<int, int>> writes{{PsMemory, PS::User}, {PsCategory, PS::Drum}};
+    const QList<QPair<int, int>> writes{{SYSTEM_PS_MEMORY, PS::User}, {SYSTEM_PS_CATEGORY, PS::Drum}};
     QTRY_COMPARE(systemWrites(*instrument_), writes);
     QCOMPARE(instrument_->log().size(), 2);
 }

@@ -7,21 +7,36 @@
 #include <tests/support/TestMain.h>
 
 #include <platform/winmm/VirtualMidiDevice.h>
+#include <platform/winmm/VirtualMidiDevice.h>
+#include <simulator/SimulatedInstrument.h>
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/etc/settings/Settings.h>
 #include <sk/source/etc/settings/Settings.h>
 #include <sk/source/gui/DirectoryDialogToolButton.h>
+#include <sk/source/gui/DirectoryDialogToolButton.h>
+#include <sk/source/gui/MidiOutIntervalCalibration.h>
 #include <sk/source/gui/MidiOutIntervalCalibration.h>
 #include <sk/source/gui/PathLineEdit.h>
+#include <sk/source/gui/PathLineEdit.h>
+#include <sk/source/gui/PreferenceWidget.h>
 #include <sk/source/gui/PreferenceWidget.h>
 #include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/Decoder.h>
 #include <sk/source/midi/sysex/Decoder.h>
 #include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
 #include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
-#include <sk/source/ps/PsSystemParameters.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -210,7 +225,7 @@ void TestPreferences::init()
     QVERIFY(communicator_->reconnectByNames(instrument_->portName(), instrument_->portName()));
     communicator_->deviceHandler()->outWaitTime = 0;
     instrument_->setMinimumMessageInterval(0);
-    instrument_->setQueryOverride(sysex::SystemParameter::IpsTestBuffer, std::nullopt);
+    instrument_->setQueryOverride(sysex::PsParam::System::SYSTEM_IPS_TEST_BUFFER, std::nullopt);
     instrument_->clearLog();
 
     etc::Settings *settings = etc::Settings::instance();
@@ -460,7 +475,7 @@ void TestPreferences::calibrationFindsTheIntervalTheInstrumentKeepsUpWith()
     QCOMPARE(communicator_->deviceHandler()->outWaitTime.load(), 8);
     QVERIFY(instrument_->lostMessageCount() > 0);
     for (int e = 0; e < MidiOutIntervalCalibration::kTestBufferElements; ++e)
-        QCOMPARE(instrument_->systemValue(sysex::SystemParameter::IpsTestBuffer, e), 4);
+        QCOMPARE(instrument_->systemValue(sysex::PsParam::System::SYSTEM_IPS_TEST_BUFFER, e), 4);
 }
 
 void TestPreferences::calibrationRules_data()
@@ -492,12 +507,12 @@ void TestPreferences::calibrationRules()
     ScriptedTiming *timing = owned.get();
     page_->setCalibrationTiming(std::move(owned));
     // Reads of a failing candidate come back with the wrong values, at once.
-    using sysex::SystemParameter::IpsTestBuffer;
+    using enum sysex::PsParam::System::Id;
     if (failingCandidates > 0)
-        instrument_->setQueryOverride(IpsTestBuffer, 0);
+        instrument_->setQueryOverride(SYSTEM_IPS_TEST_BUFFER, 0);
     timing->afterPause = [&](int pauses) {
         if (pauses == failingCandidates)
-            instrument_->setQueryOverride(IpsTestBuffer, std::nullopt);
+            instrument_->setQueryOverride(SYSTEM_IPS_TEST_BUFFER, std::nullopt);
     };
     if (budgetGoneAtLastRead) {
         // Before the last read the clock still shows time left; it has run out when that ends.
@@ -553,9 +568,9 @@ void TestPreferences::cancelledCalibrationKeepsTheStoredInterval()
     auto owned = std::make_unique<ScriptedTiming>();
     ScriptedTiming *timing = owned.get();
     page_->setCalibrationTiming(std::move(owned));
-    using sysex::SystemParameter::IpsTestBuffer;
-    instrument_->setQueryOverride(IpsTestBuffer, 0); // the first candidate fails
-    const auto restore = qScopeGuard([this] { instrument_->setQueryOverride(IpsTestBuffer, std::nullopt); });
+    using enum sysex::PsParam::System::Id;
+    instrument_->setQueryOverride(SYSTEM_IPS_TEST_BUFFER, 0); // the first candidate fails
+    const auto restore = qScopeGuard([this] { instrument_->setQueryOverride(SYSTEM_IPS_TEST_BUFFER, std::nullopt); });
     // The user cancels during the pause after the first failure.
     timing->afterPause = [this](int) {
         auto *progress = page_->findChild<QProgressDialog *>("calibrationProgress");

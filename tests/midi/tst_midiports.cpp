@@ -13,7 +13,10 @@
 #include <sk/source/midi/sysex/IPSEncoder.h>
 
 #include <platform/winmm/VirtualMidiDevice.h>
+#include <platform/winmm/VirtualMidiDevice.h>
 #include <simulator/SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <QMutex>
 #include <QDeadlineTimer>
@@ -30,6 +33,8 @@ using platform::instrument::SimulatedInstrument;
 using platform::winmm::VirtualMidiDevice;
 
 namespace {
+
+using enum kub::skpr::sysex::PsParam::System::Id;
 
 // A device that records what the program sends it.
 struct Recorder {
@@ -531,7 +536,7 @@ void TestMidiPorts::sendsArePaced()
     } else {
         QVERIFY2(sendingMs < 45, qPrintable(QString::number(sendingMs)));
     }
-    QTRY_COMPARE(instrument.systemValue(194, 3), 3);
+    QTRY_COMPARE(instrument.systemValue(SYSTEM_IPS_TEST_BUFFER, 3), 3);
 }
 
 void TestMidiPorts::midiThru()

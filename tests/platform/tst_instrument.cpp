@@ -1,6 +1,17 @@
 // The simulated instrument as the program meets it through the device handler: parameter reads
 // and writes, the System parameters that identify it and describe its areas, and its faults.
 
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/ControlEncoders.h>
+#include <sk/source/midi/sysex/HBSDecoder.h>
+#include <sk/source/midi/sysex/HBSEncoder.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/midi/sysex/SCMEncoder.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/TestMain.h>
 
 #include <sk/source/midi/DeviceHandler.h>
@@ -25,6 +36,9 @@ using platform::instrument::SimulatedInstrument;
 namespace PS = sysex::PS;
 
 namespace {
+
+using enum kub::skpr::sysex::PsParam::System::Id;
+using enum kub::skpr::sysex::PsParam::Tone::Id;
 
 // A reply the instrument owes may be held up by a busy machine; silence is waited out for less.
 constexpr int kReplyWaitMs = 10000;
@@ -167,11 +181,11 @@ void TestInstrument::keepsEveryElementOfASharedPlacement()
 
 void TestInstrument::answersEveryElementAsked()
 {
-    write(PS::Tone, PS::Work, 0, 0, 4, {'A', 'B', 'C'});
-    QCOMPARE(read(PS::Tone, PS::Work, 0, 0, 3, 5), (QVector<int>{' ', 'A', 'B', 'C', ' '}));
+    write(PS::Tone, PS::Work, 0, TONE_TONE_NAME, 4, {'A', 'B', 'C'});
+    QCOMPARE(read(PS::Tone, PS::Work, 0, TONE_TONE_NAME, 3, 5), (QVector<int>{' ', 'A', 'B', 'C', ' '}));
     // A 32-bit array: the full range survives the five-byte number fields.
-    write(PS::Tone, PS::Work, 0, 80, 2, {-1, 0x12345678});
-    QCOMPARE(read(PS::Tone, PS::Work, 0, 80, 2, 2), (QVector<int>{-1, 0x12345678}));
+    write(PS::Tone, PS::Work, 0, TONE_TONE_DSP_PARAMETER16, 2, {-1, 0x12345678});
+    QCOMPARE(read(PS::Tone, PS::Work, 0, TONE_TONE_DSP_PARAMETER16, 2, 2), (QVector<int>{-1, 0x12345678}));
 }
 
 void TestInstrument::keepsToneEditorSetsApart_data()
@@ -231,59 +245,59 @@ void TestInstrument::identifiesItself()
 {
     QCOMPARE(readText(0, 8), QStringLiteral("QN-4T   "));
     QCOMPARE(readText(4, 5), QStringLiteral("35520"));
-    QCOMPARE(read(PS::System, PS::Work, 0, 183), QVector<int>{1});
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_BULK_SESSION_ENABLE), QVector<int>{1});
 
     instrument_->setModelName("QN-9");
     instrument_->setRevision(35517);
     instrument_->setBulkSessionEnabled(false);
     QCOMPARE(readText(0, 8), QStringLiteral("QN-9    "));
     QCOMPARE(readText(4, 5), QStringLiteral("35517"));
-    QCOMPARE(read(PS::System, PS::Work, 0, 183), QVector<int>{0});
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_BULK_SESSION_ENABLE), QVector<int>{0});
 }
 
 void TestInstrument::describesTheSelectedArea()
 {
     instrument_->setArea(PS::Tone, PS::User, 7, true, QStringLiteral("Bright Grand"), 1204);
     instrument_->setMemorySize(PS::Tone, PS::User, 10000);
-    writeSystem(168, PS::User);
-    writeSystem(167, PS::Tone);
-    writeSystem(169, 7);
-    QCOMPARE(read(PS::System, PS::Work, 0, 175), QVector<int>{1});
-    QCOMPARE(read(PS::System, PS::Work, 0, 176), QVector<int>{1204});
+    writeSystem(SYSTEM_PS_MEMORY, PS::User);
+    writeSystem(SYSTEM_PS_CATEGORY, PS::Tone);
+    writeSystem(SYSTEM_PS_NUMBER, 7);
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_CURRENT_PS_EXISTENCE), QVector<int>{1});
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_CURRENT_PS_SIZE), QVector<int>{1204});
     QString name;
     for (int part = 0; part < 2; ++part)
-        for (int v : read(PS::System, PS::Work, 0, 177, part * 8, 8))
+        for (int v : read(PS::System, PS::Work, 0, SYSTEM_CURRENT_PS_NAME, part * 8, 8))
             name.append(QChar(v));
     QCOMPARE(name, QStringLiteral("Bright Grand    "));
-    QCOMPARE(read(PS::System, PS::Work, 0, 179), QVector<int>{10000});
-    QCOMPARE(read(PS::System, PS::Work, 0, 181), QVector<int>{10000 - 1204});
-    QCOMPARE(read(PS::System, PS::Work, 0, 182), QVector<int>{350});
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_AREA_SIZE), QVector<int>{10000});
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_FREE_SIZE), QVector<int>{10000 - 1204});
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_MAX_PS_NUMBER), QVector<int>{350});
 
-    writeSystem(169, 8);
-    QCOMPARE(read(PS::System, PS::Work, 0, 175), QVector<int>{0});
-    QCOMPARE(read(PS::System, PS::Work, 0, 176), QVector<int>{0});
+    writeSystem(SYSTEM_PS_NUMBER, 8);
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_CURRENT_PS_EXISTENCE), QVector<int>{0});
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_CURRENT_PS_SIZE), QVector<int>{0});
 }
 
 void TestInstrument::clearsTheTestBuffer()
 {
-    write(PS::System, PS::Work, 0, 194, 250, {1, 2, 3, 4, 5, 6});
-    QCOMPARE(read(PS::System, PS::Work, 0, 194, 248, 8), (QVector<int>{0, 0, 1, 2, 3, 4, 5, 6}));
-    writeSystem(193, 1);
-    QCOMPARE(read(PS::System, PS::Work, 0, 194, 248, 8), QVector<int>(8, 0));
+    write(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, 250, {1, 2, 3, 4, 5, 6});
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, 248, 8), (QVector<int>{0, 0, 1, 2, 3, 4, 5, 6}));
+    writeSystem(SYSTEM_CLEAR_IPS_TEST_BUFFER, 1);
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, 248, 8), QVector<int>(8, 0));
 }
 
 void TestInstrument::testBufferKeepsTheLastValueOfEveryElement()
 {
     for (int e = 0; e < 256; ++e) {
-        write(PS::System, PS::Work, 0, 194, e, {0});
-        write(PS::System, PS::Work, 0, 194, e, {e % 2 ? 0 : 9});
-        write(PS::System, PS::Work, 0, 194, e, {e % 128});
+        write(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, e, {0});
+        write(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, e, {e % 2 ? 0 : 9});
+        write(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, e, {e % 128});
     }
     for (int first = 0; first < 256; first += 8) {
         QVector<int> expected;
         for (int e = first; e < first + 8; ++e)
             expected << e % 128;
-        QCOMPARE(read(PS::System, PS::Work, 0, 194, first, 8), expected);
+        QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, first, 8), expected);
     }
 }
 
@@ -291,20 +305,20 @@ void TestInstrument::losesMessagesSentTooCloseTogether()
 {
     // Back to back, far below the interval: only the first write takes effect.
     instrument_->setMinimumMessageInterval(1000);
-    write(PS::System, PS::Work, 0, 194, 0, {5});
-    write(PS::System, PS::Work, 0, 194, 1, {6});
-    write(PS::System, PS::Work, 0, 194, 2, {7});
+    write(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, 0, {5});
+    write(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, 1, {6});
+    write(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, 2, {7});
     QTRY_COMPARE(instrument_->lostMessageCount(), 2);
     instrument_->setMinimumMessageInterval(0);
-    QCOMPARE(read(PS::System, PS::Work, 0, 194, 0, 3), (QVector<int>{5, 0, 0}));
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, 0, 3), (QVector<int>{5, 0, 0}));
 
     // Paced at the interval by the port layer's own clock: nothing is lost, however late the
     // machine runs.
     instrument_->setMinimumMessageInterval(20);
     handler_->outWaitTime = 20;
-    write(PS::System, PS::Work, 0, 194, 1, {6});
-    write(PS::System, PS::Work, 0, 194, 2, {7});
-    QCOMPARE(read(PS::System, PS::Work, 0, 194, 0, 3), (QVector<int>{5, 6, 7}));
+    write(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, 1, {6});
+    write(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, 2, {7});
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_IPS_TEST_BUFFER, 0, 3), (QVector<int>{5, 6, 7}));
     QCOMPARE(instrument_->lostMessageCount(), 2);
 }
 
@@ -321,15 +335,15 @@ void TestInstrument::faultyReplies()
 {
     QFETCH(int, fault);
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault(fault));
-    QCOMPARE(read(PS::System, PS::Work, 0, 0, 0, 8, {}, kSilenceWaitMs), QVector<int>{});
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_MODEL_NAME, 0, 8, {}, kSilenceWaitMs), QVector<int>{});
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
-    QCOMPARE(read(PS::System, PS::Work, 0, 0, 0, 8).size(), 8);
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_MODEL_NAME, 0, 8).size(), 8);
 }
 
 void TestInstrument::logsBothDirections()
 {
     instrument_->clearLog();
-    const QVector<int> v = read(PS::System, PS::Work, 0, 183);
+    const QVector<int> v = read(PS::System, PS::Work, 0, SYSTEM_BULK_SESSION_ENABLE);
     QCOMPARE(v.size(), 1);
     const auto log = instrument_->log();
     QCOMPARE(log.size(), 2);
@@ -443,10 +457,10 @@ void TestInstrument::bulkWriteStoresOnEnd()
     QCOMPARE(kindOf(exchange(sysex::ESSEncoder(PS::Tone, PS::User, 4).encode())), int(sysex::Command::ACK));
     QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 4), data);
     handler_->send(sysex::EXIEncoder().encode());
-    writeSystem(168, PS::User);
-    writeSystem(167, PS::Tone);
-    writeSystem(169, 4);
-    QCOMPARE(read(PS::System, PS::Work, 0, 176), QVector<int>{300});
+    writeSystem(SYSTEM_PS_MEMORY, PS::User);
+    writeSystem(SYSTEM_PS_CATEGORY, PS::Tone);
+    writeSystem(SYSTEM_PS_NUMBER, 4);
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_CURRENT_PS_SIZE), QVector<int>{300});
 }
 
 void TestInstrument::bulkWriteAnswersBrokenPacketsWithErr()

@@ -4,13 +4,16 @@
 // mistyped or misplaced row.
 
 #include <sk/source/ps/PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
 #include <sk/source/ps/PsCatalogInternal.h>
-#include <sk/source/ps/PsSystemParameters.h>
+#include <sk/source/ps/PsCatalogInternal.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/TestMain.h>
 
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 using namespace kub::skpr::sysex;
@@ -59,6 +62,17 @@ quint32 idOf(PS::Category c, const char *name)
         qFatal("no parameter %s", name);
     return quint32(*id);
 }
+
+// Every generated parameter name with its value, as the code that names parameters sees them.
+struct GeneratedName {
+    PS::Category category;
+    quint32 id;
+    const char *name;
+};
+
+#define KUB_GENERATED_NAME(category, name) GeneratedName{PS::category, PsParam::category::name, #name},
+constexpr GeneratedName kGeneratedNames[] = {KUB_PS_PARAM_FOR_EACH(KUB_GENERATED_NAME)};
+#undef KUB_GENERATED_NAME
 
 } // namespace
 
@@ -120,7 +134,10 @@ private slots:
     void instFollowsSplit();
     void keyscannerSlaveGroups();
     void dspMatchesToneDsp();
-    void systemParameterIdsMatchTheirNames();
+
+    // The generated names
+    void generatedNamesMatchTheCatalog_data();
+    void generatedNamesMatchTheCatalog();
 };
 
 void TestPsCatalog::categoryByName_data()
@@ -919,42 +936,30 @@ void TestPsCatalog::dspMatchesToneDsp()
     QCOMPARE(PsGetParameterId(PS::Dsp, QStringLiteral("TONE_TONE_DSP_ALGORITHM")), 0);
 }
 
-void TestPsCatalog::systemParameterIdsMatchTheirNames()
+void TestPsCatalog::generatedNamesMatchTheCatalog_data()
 {
-    using namespace SystemParameter;
-    const std::pair<Id, const char *> ids[] = {
-        {ModelName, "SYSTEM_MODEL_NAME"},
-        {IromCurrentRevision, "SYSTEM_VERSION_IROM_CURRENT_REVISION"},
-        {MemAdrs, "SYSTEM_MEM_ADRS"},
-        {MemWordData, "SYSTEM_MEM_WORD_DATA"},
-        {PsCategory, "SYSTEM_PS_CATEGORY"},
-        {PsMemory, "SYSTEM_PS_MEMORY"},
-        {PsNumber, "SYSTEM_PS_NUMBER"},
-        {PsBlock, "SYSTEM_PS_BLOCK"},
-        {PsIndex, "SYSTEM_PS_INDEX"},
-        {PsId, "SYSTEM_PS_ID"},
-        {ParameterBitPlacement, "SYSTEM_PARAMETER_BIT_PLACEMENT"},
-        {CurrentPsExistence, "SYSTEM_CURRENT_PS_EXISTENCE"},
-        {CurrentPsSize, "SYSTEM_CURRENT_PS_SIZE"},
-        {CurrentPsName, "SYSTEM_CURRENT_PS_NAME"},
-        {AreaSize, "SYSTEM_AREA_SIZE"},
-        {AvailableSize, "SYSTEM_AVAILABLE_SIZE"},
-        {FreeSize, "SYSTEM_FREE_SIZE"},
-        {MaxPsNumber, "SYSTEM_MAX_PS_NUMBER"},
-        {BulkSessionEnable, "SYSTEM_BULK_SESSION_ENABLE"},
-        {ClearIpsTestBuffer, "SYSTEM_CLEAR_IPS_TEST_BUFFER"},
-        {IpsTestBuffer, "SYSTEM_IPS_TEST_BUFFER"},
-        {UimMode, "SYSTEM_UIM_MODE"},
-        {UimModeGet, "SYSTEM_UIM_MODE_GET"},
-        {UimSelectedModeState, "SYSTEM_UIM_SELECTED_MODE_STATE"},
-        {UimEvent, "SYSTEM_UIM_EVENT"},
-        {UimEventParam1, "SYSTEM_UIM_EVENT_PARAM1"},
-        {UimEventParam2, "SYSTEM_UIM_EVENT_PARAM2"},
-        {UimCurrentZone, "SYSTEM_UIM_CURRENT_ZONE"},
-        {UimRenewArpeggio, "SYSTEM_UIM_RENEW_ARPEGGIO"},
-    };
-    for (const auto &[id, name] : ids)
-        QCOMPARE(PsGetParameterName(PS::System, id), QString::fromLatin1(name));
+    QTest::addColumn<int>("category");
+    for (const PsCategoryInfo &info : PsGetCategoryInfoList())
+        QTest::newRow(qPrintable(info.name)) << int(info.category);
+}
+
+// Each generated constant is the id the lookups give for its name and the other way round, and
+// the category's constants name every one of its named ids.
+void TestPsCatalog::generatedNamesMatchTheCatalog()
+{
+    QFETCH(int, category);
+    QList<qint32> generated;
+    for (const GeneratedName &g : kGeneratedNames) {
+        if (g.category != category)
+            continue;
+        const QString name = QString::fromLatin1(g.name);
+        QCOMPARE(PsGetParameterId(g.category, name), qint32(g.id));
+        QCOMPARE(PsGetParameterName(g.category, g.id), name);
+        generated << qint32(g.id);
+    }
+    QList<qint32> named = PsGetValidParameterIds(cat(category));
+    std::sort(named.begin(), named.end());
+    QCOMPARE(generated, named);
 }
 
 TONALIS_TEST_APPLESS_MAIN(TestPsCatalog)

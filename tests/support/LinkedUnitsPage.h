@@ -5,11 +5,18 @@
 // the page's synchronizer links everything. Shared by the synchronizer, undo and copy tests and
 // the synchronizer benchmark.
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
+#include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
+#include <ted/gui/framework/page/PartsSyncButton.h>
+#include <ted/gui/framework/page/PartsSynchronizer.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 
 #include <QList>
@@ -17,6 +24,7 @@
 namespace fixture {
 
 namespace PS = kub::skpr::sysex::PS;
+namespace PsParam = kub::skpr::sysex::PsParam;
 using kub::skpr::sysex::BlockNumber;
 using kub::ted::data::PsDataContainer;
 using kub::ted::gui::EditorPartsIlluminatedSwitchButton;
@@ -27,8 +35,8 @@ using kub::ted::gui::PartsSynchronizer;
 using kub::ted::gui::SimpleFader;
 
 constexpr int kUnits = 4;
-constexpr uint kPartVolume = 231;    // PATCH_PART_VOLUME: 0..127, default 100, one per part
-constexpr uint kPartDspBypass = 238; // PATCH_PART_DSP_BYPASS: 0..1, default 0
+constexpr uint kPartVolume = PsParam::Patch::PATCH_PART_VOLUME; // 0..127, default 100, one per part
+constexpr uint kPartDspBypass = PsParam::Patch::PATCH_PART_DSP_BYPASS; // 0..1, default 0
 
 class LinkEverything : public PartsSynchronizer {
 public:

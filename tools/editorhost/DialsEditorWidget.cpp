@@ -7,6 +7,8 @@
 #include <ted/gui/framework/controls/MasterTuneDial.h>
 
 #include <sk/source/ps/PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,10 +17,13 @@
 
 namespace kub::ted::gui {
 
+using enum skpr::sysex::PsParam::Spec::Id;
+using enum skpr::sysex::PsParam::Tone::Id;
+
 namespace {
 
 constexpr QSize kDialSize(35, 35);
-constexpr quint32 kSpecSettingTune = 3; // SPEC_SETTING_TUNE
+constexpr quint32 kSpecSettingTune = SPEC_SETTING_TUNE;
 
 // A dial with its label underneath, in the next column of the grid.
 template <typename Dial>
@@ -61,20 +66,20 @@ void DialsEditorWidget::setupEditor()
     auto *sliderBox = new QGroupBox(tr("Sliders"));
     auto *sliders = new QGridLayout(sliderBox);
     registerToneParts(this, {
-        {addSlider(sliders, tr("Level")), "TONE_TONE_LEVEL"},
-        {addSlider(sliders, tr("Vibrato Rate")), "TONE_TONE_LFO_VIB_RATE"},
-        {addSlider(sliders, tr("Lid Depth")), "TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_DEPTH"},
+        {addSlider(sliders, tr("Level")), TONE_TONE_LEVEL},
+        {addSlider(sliders, tr("Vibrato Rate")), TONE_TONE_LFO_VIB_RATE},
+        {addSlider(sliders, tr("Lid Depth")), TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_DEPTH},
     });
     page->addWidget(sliderBox);
 
     auto *dialBox = new QGroupBox(tr("Dials"));
     auto *dials = new QGridLayout(dialBox);
     registerToneParts(this, {
-        {addDial<EditorPartsDial2>(dials, tr("Level")), "TONE_TONE_LEVEL"},
-        {addDial<EditorPartsDial2>(dials, tr("Vib Rate")), "TONE_TONE_LFO_VIB_RATE"},
-        {addDial<EditorPartsDial2>(dials, tr("Vib Depth")), "TONE_TONE_LFO_VIB_MOD_DEPTH"},
-        {addDial<EditorPartsDial2>(dials, tr("TVA Sens")), "TONE_TONE_KEYON_PRONOUNCE_TVA_TOUCH_SENS"},
-        {addDial<EditorPartsDial2>(dials, tr("Octave")), "TONE_TONE_OCT_SHIFT"},
+        {addDial<EditorPartsDial2>(dials, tr("Level")), TONE_TONE_LEVEL},
+        {addDial<EditorPartsDial2>(dials, tr("Vib Rate")), TONE_TONE_LFO_VIB_RATE},
+        {addDial<EditorPartsDial2>(dials, tr("Vib Depth")), TONE_TONE_LFO_VIB_MOD_DEPTH},
+        {addDial<EditorPartsDial2>(dials, tr("TVA Sens")), TONE_TONE_KEYON_PRONOUNCE_TVA_TOUCH_SENS},
+        {addDial<EditorPartsDial2>(dials, tr("Octave")), TONE_TONE_OCT_SHIFT},
     });
     page->addWidget(dialBox);
 

@@ -3,6 +3,9 @@
 #include <ted/gui/editors/tone/DrumEditorWidget.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 
 #include <QComboBox>
@@ -12,6 +15,7 @@
 namespace kub::ted::gui {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Drum::Id;
 
 namespace {
 constexpr quint16 kKey = 36;
@@ -41,10 +45,10 @@ void DrumHostPage::seedInstrument()
 {
     auto *communicator = data::keyboardCommunicatorTed();
     const int number = psDataContainer()->number;
-    const QList<QPair<uint, int>> values{{0, 3},        // assign group
-                                         {2, 1},        // note-off on
-                                         {3, 0x0403},   // pitch +2 semitones, 3/512
-                                         {12, 1}};      // DSP
+    const QList<QPair<uint, int>> values{{DRUM_DRUM_INSTRUMENTS_ASSIGN_GROUP, 3},
+                                         {DRUM_DRUM_INSTRUMENTS_RX_NOTEOFF, 1},
+                                         {DRUM_DRUM_INSTRUMENTS_PITCH_PITCH_KEY_CENT, 0x0403}, // +2 semitones, 3/512
+                                         {DRUM_DRUM_INSTRUMENTS_DSP, 1}};
     for (const auto &[psId, value] : values)
         communicator->sendParameterValue(PS::Drum, psId, value, 0, number, {kKey}, PS::Work);
 }

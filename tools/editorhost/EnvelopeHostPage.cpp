@@ -3,7 +3,11 @@
 #include <ted/gui/editors/envelope/SplitEnvelopeEditorWidgets.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <QComboBox>
@@ -13,10 +17,14 @@
 namespace kub::ted::gui {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Split::Id;
 
 namespace {
 constexpr int kEnvelope = 2;
-constexpr uint kTvaLevel = 47, kTvaRate = 48, kPitchLevel = 3, kPitchRate = 4;
+constexpr uint kTvaLevel = SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL;
+constexpr uint kTvaRate = SPLIT_TVA_ENV_STEP_RATE_LEVEL_RATE;
+constexpr uint kPitchLevel = SPLIT_PITCH_ENV_LEVEL;
+constexpr uint kPitchRate = SPLIT_PITCH_ENV_RATE;
 } // namespace
 
 EnvelopeHostPage::EnvelopeHostPage(QWidget *parent) : EditorWidgetBase(parent) {}

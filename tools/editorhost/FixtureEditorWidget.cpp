@@ -8,6 +8,8 @@
 
 namespace kub::ted::gui {
 
+using enum skpr::sysex::PsParam::Tone::Id;
+
 FixtureEditorWidget::FixtureEditorWidget(QWidget *parent) : EditorWidgetBase(parent) {}
 
 FixtureEditorWidget::~FixtureEditorWidget() = default;
@@ -22,13 +24,13 @@ void FixtureEditorWidget::setupEditor()
     ui_ = std::make_unique<Ui::FixtureEditorWidget>();
     ui_->setupUi(this);
     registerToneParts(this, {
-        {ui_->portamento, "TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF"},
-        {ui_->legato, "TONE_TONE_ADDITIONAL_LEGATO_ONOFF"},
-        {ui_->monoMode, "TONE_TONE_ADDITIONAL_MONOMODE_ONOFF"},
-        {ui_->velocitySelector, "TONE_TONE_KEYOFF_VELOCITY_SELECTOR"},
-        {ui_->dspPan, "TONE_TONE_DSPPAN"},
-        {ui_->stretchTuning, "TONE_TONE_STRETCH_TUNING"},
-        {ui_->dynamicPanning, "TONE_TONE_DYNAMIC_PANNING"},
+        {ui_->portamento, TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF},
+        {ui_->legato, TONE_TONE_ADDITIONAL_LEGATO_ONOFF},
+        {ui_->monoMode, TONE_TONE_ADDITIONAL_MONOMODE_ONOFF},
+        {ui_->velocitySelector, TONE_TONE_KEYOFF_VELOCITY_SELECTOR},
+        {ui_->dspPan, TONE_TONE_DSPPAN},
+        {ui_->stretchTuning, TONE_TONE_STRETCH_TUNING},
+        {ui_->dynamicPanning, TONE_TONE_DYNAMIC_PANNING},
     });
 
     auto *unit = new FixtureAcousticUnit(ui_->acousticUnit);

@@ -5,6 +5,8 @@
 
 namespace kub::ted::gui {
 
+using enum skpr::sysex::PsParam::Tone::Id;
+
 namespace {
 // The DSP word's offset: the stored word 0 is shown in the middle of the fader's range.
 constexpr qint64 kDspOffset = 0x80000;
@@ -25,10 +27,10 @@ void FixtureFaderEditorWidget::setupEditor()
     ui_ = std::make_unique<Ui::FixtureFaderEditorWidget>();
     ui_->setupUi(this);
     registerToneParts(this, {
-        {ui_->level, "TONE_TONE_LEVEL"},
-        {ui_->vibratoRate, "TONE_TONE_LFO_VIB_RATE"},
-        {ui_->tvfEnvelopeDepth, "TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_ENVELOPE_DEPTH"},
-        {ui_->dspParameter, "TONE_TONE_DSP_PARAMETER16"},
+        {ui_->level, TONE_TONE_LEVEL},
+        {ui_->vibratoRate, TONE_TONE_LFO_VIB_RATE},
+        {ui_->tvfEnvelopeDepth, TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_ENVELOPE_DEPTH},
+        {ui_->dspParameter, TONE_TONE_DSP_PARAMETER16},
     });
     ui_->tvfEnvelopeDepth->setDisplayBase(SimpleFader::Hexadecimal);
     // As the DSP units set up their wide parameters.

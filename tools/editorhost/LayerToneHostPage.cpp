@@ -1,7 +1,11 @@
 #include <tools/editorhost/LayerToneHostPage.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <QScrollArea>
@@ -12,9 +16,15 @@
 namespace kub::ted::gui {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::LayerTone::Id;
 
 namespace {
-constexpr uint kSplitUiNumber = 2, kVolume = 32, kPan = 33, kCutoff = 24, kAmpLevel = 37, kAmpTime = 38;
+constexpr uint kSplitUiNumber = LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER;
+constexpr uint kVolume = LAYERTONE_LAYERTONE_OSC_AMP_VOLUME;
+constexpr uint kPan = LAYERTONE_LAYERTONE_OSC_AMP_PAN;
+constexpr uint kCutoff = LAYERTONE_LAYERTONE_OSC_FILTER_CUTOFF;
+constexpr uint kAmpLevel = LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_LEVEL;
+constexpr uint kAmpTime = LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_TIME;
 } // namespace
 
 LayerToneHostPage::LayerToneHostPage(QWidget *parent) : LayerToneEditorWidget(parent) {}

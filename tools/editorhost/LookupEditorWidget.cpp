@@ -20,11 +20,7 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
-
-int toneId(const char *name)
-{
-    return skpr::sysex::PsGetParameterId(PS::Tone, QLatin1String(name));
-}
+using enum skpr::sysex::PsParam::Tone::Id;
 
 // The pages wait until the window is up before typing.
 constexpr int kTypingDelayMs = 500;
@@ -41,8 +37,8 @@ int LookupEditorWidget::category() const
 void LookupEditorWidget::reloadLists()
 {
     data::PsItemStringTable &table = data::PsItemStringTable::instance();
-    table.addTableList(PS::Tone, toneId("TONE_TONE_TVF_KEYOFF_TOUCH_TBL"));
-    table.addTableList(PS::Tone, toneId("TONE_TONE_KFF_KEYOFF_TOUCH_TBL"));
+    table.addTableList(PS::Tone, TONE_TONE_TVF_KEYOFF_TOUCH_TBL);
+    table.addTableList(PS::Tone, TONE_TONE_KFF_KEYOFF_TOUCH_TBL);
 }
 
 void LookupEditorWidget::setupEditor()
@@ -56,14 +52,14 @@ void LookupEditorWidget::setupEditor()
     layout->addWidget(tvfTable_, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("KFF Key Off Touch Table"), this), 1, 0);
     layout->addWidget(kffTable_, 1, 1);
-    registerToneParts(this, {{tvfTable_, "TONE_TONE_TVF_KEYOFF_TOUCH_TBL"}, {kffTable_, "TONE_TONE_KFF_KEYOFF_TOUCH_TBL"}});
+    registerToneParts(this, {{tvfTable_, TONE_TONE_TVF_KEYOFF_TOUCH_TBL}, {kffTable_, TONE_TONE_KFF_KEYOFF_TOUCH_TBL}});
 
-    const std::pair<const char *, const char *> waves[] = {{"Vibrato Wave", "TONE_TONE_LFO_VIB_WAVE"},
-                                                           {"LFO Wave", "TONE_TONE_LFO_LFO_WAVE"}};
+    const std::pair<const char *, int> waves[] = {{"Vibrato Wave", TONE_TONE_LFO_VIB_WAVE},
+                                                  {"LFO Wave", TONE_TONE_LFO_LFO_WAVE}};
     int column = 0;
     for (const auto &[title, parameter] : waves) {
         auto *group = new QGroupBox(QLatin1String(title), this);
-        auto *selector = new LFOWaveSelectWidget(PS::Tone, toneId(parameter), this);
+        auto *selector = new LFOWaveSelectWidget(PS::Tone, parameter, this);
         auto *groupLayout = new QVBoxLayout(group);
         groupLayout->addWidget(selector);
         layout->addWidget(group, 2, column++);

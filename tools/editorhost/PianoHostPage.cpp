@@ -3,7 +3,11 @@
 #include <ted/gui/editors/tone/PianoEditorWidget.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/EditorSettings.h>
+#include <ted/data/EditorSettings.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 
 #include <QComboBox>
@@ -14,6 +18,7 @@
 namespace kub::ted::gui {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Piano::Id;
 
 namespace {
 
@@ -21,10 +26,11 @@ constexpr quint16 kKey = 60;
 constexpr int kLayers = 2;
 constexpr int kSplits = 4;
 
-// Piano parameter ids.
-constexpr uint kLayerFirst = 0, kLayerLast = 6;  // enable ... pan key scaling, blocks [layer]
-constexpr uint kSplitFirst = 7, kSplitLast = 10; // range top, damper, split number, level
-constexpr uint kLfoFirst = 11, kLfoLast = 29;    // no blocks
+// Runs of Piano parameter ids: the layer's, blocks [layer]; the split's; the LFOs', no blocks.
+constexpr uint kLayerFirst = PIANO_PIANO_LAYER_ENABLE, kLayerLast = PIANO_PIANO_LAYER_PAN_KEYSCALING_TBL;
+constexpr uint kSplitFirst = PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_RANGE_TOP;
+constexpr uint kSplitLast = PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_LEVEL;
+constexpr uint kLfoFirst = PIANO_LFO_VIB_WAVE, kLfoLast = PIANO_LFO_LFO_AMP_AFTER_DEPTH;
 
 void writeList(const QString &path, const QStringList &names)
 {
@@ -83,10 +89,10 @@ void PianoHostPage::seedInstrument()
     const uint volumes[kLayers] = {110, 90};
     const uint semitones[kLayers] = {64, 76};
     for (quint16 layer = 0; layer < kLayers; ++layer) {
-        send(0, 1, {layer});
-        send(2, semitones[layer], {layer});
-        send(4, volumes[layer], {layer});
-        send(5, 64, {layer});
+        send(PIANO_PIANO_LAYER_ENABLE, 1, {layer});
+        send(PIANO_PIANO_LAYER_PITCH_KEYCENT_PITCH_KEY, semitones[layer], {layer});
+        send(PIANO_PIANO_LAYER_VOLUME, volumes[layer], {layer});
+        send(PIANO_PIANO_LAYER_PAN, 64, {layer});
     }
     // Key 60: four velocity zones, each on its own split; the loudest without damper.
     const uint tops[kSplits] = {40, 80, 110, 127};
@@ -94,14 +100,14 @@ void PianoHostPage::seedInstrument()
     for (quint16 layer = 0; layer < kLayers; ++layer) {
         for (quint16 split = 0; split < kSplits; ++split) {
             const BlockNumber block{layer, kKey, split};
-            send(7, tops[split], block);
-            send(8, split == 3 ? 1 : 0, block);
-            send(9, 10 * layer + split + 1, block);
-            send(10, levels[split], block);
+            send(PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_RANGE_TOP, tops[split], block);
+            send(PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_DAMPER_DISABLE, split == 3 ? 1 : 0, block);
+            send(PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_NUMBER, 10 * layer + split + 1, block);
+            send(PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_LEVEL, levels[split], block);
         }
     }
-    send(12, 40, {}); // vibrato rate
-    send(19, 20, {}); // LFO rate
+    send(PIANO_LFO_VIB_RATE, 40, {});
+    send(PIANO_LFO_LFO_RATE, 20, {});
 }
 
 // The layers, the LFOs and key 60's splits: the whole set takes too long for a picture.

@@ -15,6 +15,8 @@
 
 namespace kub::ted::gui {
 
+using enum skpr::sysex::PsParam::Tone::Id;
+
 namespace {
 
 constexpr QSize kLampSize(56, 24);
@@ -62,12 +64,12 @@ void SwitchesEditorWidget::setupEditor()
     auto *lampBox = new QGroupBox(tr("Switch lamps"));
     auto *lamps = new QGridLayout(lampBox);
     registerToneParts(this, {
-        {addLamp(lamps, tr("Portamento")), "TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF"},
-        {addLamp(lamps, tr("Legato")), "TONE_TONE_ADDITIONAL_LEGATO_ONOFF"},
-        {addLamp(lamps, tr("Mono Mode")), "TONE_TONE_ADDITIONAL_MONOMODE_ONOFF"},
-        {addLamp(lamps, tr("Dynamic Panning")), "TONE_TONE_DYNAMIC_PANNING"},
-        {addLamp(lamps, tr("Post DSP")), "TONE_TONE_DSPPAN"},
-        {addLamp(lamps, tr("Damper Noise")), "TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_NOISE_ENABLE"},
+        {addLamp(lamps, tr("Portamento")), TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF},
+        {addLamp(lamps, tr("Legato")), TONE_TONE_ADDITIONAL_LEGATO_ONOFF},
+        {addLamp(lamps, tr("Mono Mode")), TONE_TONE_ADDITIONAL_MONOMODE_ONOFF},
+        {addLamp(lamps, tr("Dynamic Panning")), TONE_TONE_DYNAMIC_PANNING},
+        {addLamp(lamps, tr("Post DSP")), TONE_TONE_DSPPAN},
+        {addLamp(lamps, tr("Damper Noise")), TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_NOISE_ENABLE},
     });
     lamps->setColumnStretch(2, 1);
     page->addWidget(lampBox);

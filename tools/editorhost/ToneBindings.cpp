@@ -7,9 +7,7 @@ namespace kub::ted::gui {
 void registerToneParts(EditorWidgetBase *page, std::initializer_list<ToneBinding> bindings)
 {
     for (const ToneBinding &b : bindings)
-        page->registerParts(b.part,
-                            uint(skpr::sysex::PsGetParameterId(skpr::sysex::PS::Tone, QLatin1String(b.parameter))),
-                            {}, 0);
+        page->registerParts(b.part, b.parameter, {}, 0);
 }
 
 } // namespace kub::ted::gui

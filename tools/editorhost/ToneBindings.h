@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sk/source/ps/PsParameterNames.h>
+
 #include <initializer_list>
 
 namespace kub::ted::gui {
@@ -7,10 +9,10 @@ namespace kub::ted::gui {
 class EditorPartsMixin;
 class EditorWidgetBase;
 
-// A part and the name of the Tone parameter it edits (element 0, no blocks).
+// A part and the Tone parameter it edits (element 0, no blocks).
 struct ToneBinding {
     EditorPartsMixin *part;
-    const char *parameter;
+    skpr::sysex::PsParam::Tone::Id parameter;
 };
 
 void registerToneParts(EditorWidgetBase *page, std::initializer_list<ToneBinding> bindings);

@@ -3,7 +3,11 @@
 #include <ted/gui/editors/tone/ToneEditorWidget.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 namespace kub::ted::gui {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Tone::Id;
 
 namespace {
 constexpr int kPresetTone = 12;
@@ -62,14 +67,14 @@ void ToneHostPage::seedInstrument()
     auto *communicator = data::keyboardCommunicatorTed();
     const QByteArray name("Concert Grand");
     for (int i = 0; i < name.size(); ++i)
-        communicator->sendParameterValue(PS::Tone, 0, name[i], i, kPresetTone, {}, PS::Preset);
-    const QList<QPair<int, int>> values{{1, 1},    // key-on timbre: Piano
-                                        {2, 3},    // Piano 3
-                                        {41, 110}, // level
-                                        {50, 64},  // reverb send
-                                        {93, 40},  // portamento time
-                                        {94, 1},   // portamento on
-                                        {96, 1}};  // mono mode on
+        communicator->sendParameterValue(PS::Tone, TONE_TONE_NAME, name[i], i, kPresetTone, {}, PS::Preset);
+    const QList<QPair<int, int>> values{{TONE_TONE_KEYON_TIMBRE_TYPE, 1}, // Piano
+                                        {TONE_TONE_KEYON_TIMBRE_NUM, 3},  // Piano 3
+                                        {TONE_TONE_LEVEL, 110},
+                                        {TONE_TONE_SYS_FX_SEND_REV_SEND, 64},
+                                        {TONE_TONE_ADDITIONAL_PORTAMENTO_TIME, 40},
+                                        {TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF, 1},
+                                        {TONE_TONE_ADDITIONAL_MONOMODE_ONOFF, 1}};
     for (const auto &[psId, value] : values)
         communicator->sendParameterValue(PS::Tone, psId, value, 0, kPresetTone, {}, PS::Preset);
 }

@@ -3,8 +3,10 @@
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 
 #include <sk/source/data/DataCategories.h>
+#include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
-#include <sk/source/ps/PsSystemParameters.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <QDebug>
 
@@ -12,7 +14,7 @@ namespace kub::skpr::data {
 
 namespace PS = sysex::PS;
 using ted::comm::KeyboardCommunicatorTed;
-using namespace sysex::SystemParameter;
+using enum sysex::PsParam::System::Id;
 
 namespace {
 
@@ -57,10 +59,10 @@ void sendUimEvents(bool firstAttempt)
 {
     for (int i = 0; i < kUimEventsPerAttempt; ++i) {
         if (firstAttempt && i == 0) {
-            writeValue(PS::System, UimEventParam1, 1);
-            writeValue(PS::System, UimEventParam2, 0);
+            writeValue(PS::System, SYSTEM_UIM_EVENT_PARAM1, 1);
+            writeValue(PS::System, SYSTEM_UIM_EVENT_PARAM2, 0);
         }
-        writeValue(PS::System, UimEvent, kUimModeChangeEvent);
+        writeValue(PS::System, SYSTEM_UIM_EVENT, kUimModeChangeEvent);
     }
 }
 
@@ -165,9 +167,10 @@ int ToneAreaSwitchInfo::toKeyboardNumber(int number) const
 
 int ToneAreaSwitchInfo::currentCategory() const
 {
-    // What the zone's work tone sounds on its key-on source (TONE_TONE_KEYON_TIMBRE_TYPE).
+    // What the zone's work tone sounds on its key-on source.
     bool ok = false;
-    const int type = communicator()->requestParameterValue(PS::Tone, 1, 0, zone_, {}, PS::Work, &ok);
+    const int type = communicator()->requestParameterValue(
+        PS::Tone, sysex::PsParam::Tone::TONE_TONE_KEYON_TIMBRE_TYPE, 0, zone_, {}, PS::Work, &ok);
     switch (ok ? type : -1) {
     case 0:
     case 1:
@@ -194,8 +197,8 @@ void ToneAreaSwitchInfo::fromKeyboardNumber(int value, int *memType, int *number
 bool UimEnsureMode()
 {
     for (int attempt = 0; attempt < kUimAttempts; ++attempt) {
-        writeValue(PS::System, UimModeGet, 0);
-        if (readValue(PS::System, UimMode).value_or(0) == kMidiSwitchMode)
+        writeValue(PS::System, SYSTEM_UIM_MODE_GET, 0);
+        if (readValue(PS::System, SYSTEM_UIM_MODE).value_or(0) == kMidiSwitchMode)
             return true;
         sendUimEvents(attempt == 0);
     }
@@ -204,12 +207,12 @@ bool UimEnsureMode()
 
 void UimDumpState()
 {
-    writeValue(PS::System, UimModeGet, 0);
-    qDebug().nospace() << readValue(PS::System, UimMode).value_or(0) << ' '
-                       << readValue(PS::System, UimSelectedModeState).value_or(0) << ' ';
-    writeValue(PS::System, UimEventParam1, 1);
-    writeValue(PS::System, UimEventParam2, 0);
-    writeValue(PS::System, UimEvent, kUimModeChangeEvent);
+    writeValue(PS::System, SYSTEM_UIM_MODE_GET, 0);
+    qDebug().nospace() << readValue(PS::System, SYSTEM_UIM_MODE).value_or(0) << ' '
+                       << readValue(PS::System, SYSTEM_UIM_SELECTED_MODE_STATE).value_or(0) << ' ';
+    writeValue(PS::System, SYSTEM_UIM_EVENT_PARAM1, 1);
+    writeValue(PS::System, SYSTEM_UIM_EVENT_PARAM2, 0);
+    writeValue(PS::System, SYSTEM_UIM_EVENT, kUimModeChangeEvent);
 }
 
 } // namespace kub::skpr::data

@@ -5,6 +5,8 @@
 // or, for the stage setting, by MIDI channel messages.
 
 #include <sk/source/ps/PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <QObject>
 
@@ -91,7 +93,7 @@ public:
     static bool toneNumberToArea(int toneNumber, int *categoryId, bool *preset, int *index);
 
     int numberParameterCategory() const override { return sysex::PS::Patch; }
-    int numberParameterId() const override { return 225; } // PATCH_PART_TONE_NUM
+    int numberParameterId() const override { return sysex::PsParam::Patch::PATCH_PART_TONE_NUM; }
     BlockNumber numberParameterBlocks() const override { return {quint16(zone_)}; }
     int toKeyboardNumber(int number) const override;
     int currentCategory() const override;

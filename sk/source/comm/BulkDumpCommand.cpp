@@ -217,7 +217,7 @@ void BulkDumpCommand::rejectSession(int errorCode)
 
 int BulkDumpCommand::bulkSessionEnableState()
 {
-    const QVector<int> values = requestSystemValues(0, BulkSessionEnable, 0);
+    const QVector<int> values = requestSystemValues(0, SYSTEM_BULK_SESSION_ENABLE, 0);
     if (values.size() != 1)
         return CommandErrorCode::Communication;
     return values.first() == 0 ? CommandErrorCode::BulkSessionDisabled : CommandErrorCode::None;

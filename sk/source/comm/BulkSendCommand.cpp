@@ -104,7 +104,7 @@ bool BulkSendCommand::readAreaState(bool *exists, QString *name, int *size)
     if (!*exists)
         return true;
     *name = requestCurrentAreaName(&ok);
-    const QVector<int> sizes = ok ? requestSystemValues(0, CurrentPsSize, 0) : QVector<int>();
+    const QVector<int> sizes = ok ? requestSystemValues(0, SYSTEM_CURRENT_PS_SIZE, 0) : QVector<int>();
     if (sizes.size() != 1) {
         setErrorCode(CommandErrorCode::Communication);
         setState(Abort);
@@ -173,7 +173,7 @@ QList<data::DataCategory::TransferItem> BulkSendCommand::entries(const QByteArra
 bool BulkSendCommand::checkFreeSpace(int category, int memType, int number, const QByteArray &data)
 {
     selectArea(category, memType, number);
-    const QVector<int> available = requestSystemValues(0, AvailableSize, 0);
+    const QVector<int> available = requestSystemValues(0, SYSTEM_AVAILABLE_SIZE, 0);
     if (available.isEmpty()) {
         setErrorCode(CommandErrorCode::Communication);
         setState(Abort);
@@ -292,10 +292,10 @@ void BulkSendCommand::sendZoneNotice()
         return;
     const int zone = int(options.value(OptionZone).toUInt());
     if (options.value(OptionZoneByMemoryWrite).toBool()) {
-        writeSystemValue(MemAdrs, int(options.value(OptionZoneMemoryAddress).toUInt()));
-        writeSystemValue(MemWordData, zone);
+        writeSystemValue(SYSTEM_MEM_ADRS, int(options.value(OptionZoneMemoryAddress).toUInt()));
+        writeSystemValue(SYSTEM_MEM_WORD_DATA, zone);
     } else {
-        writeSystemValue(UimCurrentZone, zone);
+        writeSystemValue(SYSTEM_UIM_CURRENT_ZONE, zone);
     }
 }
 
@@ -370,7 +370,7 @@ void BulkReceiveCommand::start()
     }
     for (const auto &entry : list) {
         selectArea(entry.categoryId, entry.memoryKind, entry.areaNumber);
-        const QVector<int> size = requestSystemValues(0, CurrentPsSize, 0);
+        const QVector<int> size = requestSystemValues(0, SYSTEM_CURRENT_PS_SIZE, 0);
         if (size.isEmpty()) {
             setErrorCode(CommandErrorCode::Communication);
             setState(Abort);
@@ -391,7 +391,7 @@ void BulkReceiveCommand::start()
     }
     packets_ = splitPackets(currentItem().data);
     if (category() == PS::Patch && memType == PS::Work)
-        writeSystemValue(UimRenewArpeggio, 0);
+        writeSystemValue(SYSTEM_UIM_RENEW_ARPEGGIO, 0);
     sendMessage(sysex::SBSEncoder(modeOf(currentItem())));
     setState(WaitStartAck);
 }

@@ -53,7 +53,7 @@ void AreaDataCommand::executeStep()
         endWithCommunicationError(*this);
         return;
     }
-    const QVector<int> sizeValues = requestSystemValues(0, CurrentPsSize, 0);
+    const QVector<int> sizeValues = requestSystemValues(0, SYSTEM_CURRENT_PS_SIZE, 0);
     if (sizeValues.size() != 1) {
         endWithCommunicationError(*this);
         return;
@@ -84,13 +84,13 @@ void CategoryMemoryCommand::executeStep()
     areaSize = 0;
     selectMemory(PS::User);
     selectCategory(category);
-    const QVector<int> total = requestSystemValues(0, AreaSize, 0);
+    const QVector<int> total = requestSystemValues(0, SYSTEM_AREA_SIZE, 0);
     if (total.isEmpty()) {
         finish();
         return;
     }
     areaSize = total.first();
-    const QVector<int> free = requestSystemValues(0, FreeSize, 0);
+    const QVector<int> free = requestSystemValues(0, SYSTEM_FREE_SIZE, 0);
     if (!free.isEmpty()) {
         // An instrument reporting more free than total bytes gives a negative figure, kept as it is.
         used = areaSize - free.first();
@@ -105,7 +105,7 @@ void CategoryMemoryCommand::sumAreaSizes(const AreaUnits &units)
     int sum = 0;
     for (int n = 0; n < units.areaCount; ++n) {
         selectNumber(n);
-        const QVector<int> size = requestSystemValues(0, CurrentPsSize, 0);
+        const QVector<int> size = requestSystemValues(0, SYSTEM_CURRENT_PS_SIZE, 0);
         if (size.isEmpty()) {
             used = 0;
             resultErrorCode = CommandErrorCode::Communication;
@@ -129,7 +129,7 @@ void CategoryMemoryCommand::usedFromFirstArea(const AreaUnits &units)
         }
         if (existence.first() != 1)
             continue;
-        const QVector<int> free = requestSystemValues(0, FreeSize, 0);
+        const QVector<int> free = requestSystemValues(0, SYSTEM_FREE_SIZE, 0);
         if (free.isEmpty()) {
             used = 0;
             resultErrorCode = CommandErrorCode::Communication;
@@ -165,7 +165,7 @@ void DataSizesGetCommand::executeStep()
     selectCategory(category);
     for (unsigned n = firstNumber; n <= lastNumber; ++n) {
         selectNumber(int(n));
-        const QVector<int> size = requestSystemValues(0, CurrentPsSize, 0);
+        const QVector<int> size = requestSystemValues(0, SYSTEM_CURRENT_PS_SIZE, 0);
         if (size.isEmpty()) {
             sizes.clear(); // a partial list would pass for the sizes of fewer areas
             return;

@@ -10,7 +10,8 @@
 #include <sk/source/comm/SystemParameterCommand.h>
 
 #include <sk/source/data/KeyboardInfo.h>
-#include <sk/source/ps/PsSystemParameters.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <QBuffer>
 
@@ -252,8 +253,8 @@ bool KeyboardCommunicator::endMultipleBulkSend(int category, int number)
 unsigned KeyboardCommunicator::requestVersionNumber()
 {
     setBypassRequestBlock(true);
-    const QVector<int> values =
-        requestParameterValues(PS::System, sysex::SystemParameter::IromCurrentRevision, 0, 4, 0, {}, PS::Work);
+    const QVector<int> values = requestParameterValues(
+        PS::System, sysex::PsParam::System::SYSTEM_VERSION_IROM_CURRENT_REVISION, 0, 4, 0, {}, PS::Work);
     setBypassRequestBlock(false);
     bool ok = false;
     const unsigned revision = PsValuesToString(values).toUInt(&ok);

@@ -12,7 +12,8 @@
 
 #include <QBuffer>
 #include <sk/source/midi/sysex/IPSEncoder.h>
-#include <sk/source/ps/PsSystemParameters.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 namespace kub::ted::comm {
 
@@ -295,8 +296,8 @@ int KeyboardCommunicatorTed::requestSingleValue(bool *ok, int category, int psId
 T KeyboardCommunicatorTed::checkBulkSessionEnabled()
 {
     bool ok = false;
-    const int value = requestParameterValue(PS::System, skpr::sysex::SystemParameter::BulkSessionEnable, 0, 0, {},
-                                            PS::Work, &ok);
+    const int value = requestParameterValue(PS::System, skpr::sysex::PsParam::System::SYSTEM_BULK_SESSION_ENABLE, 0, 0,
+                                            {}, PS::Work, &ok);
     if (!ok)
         return CommandErrorCode::Communication;
     return value == 0 ? CommandErrorCode::BulkSessionDisabled : CommandErrorCode::None;

@@ -44,13 +44,14 @@ void SystemParameterCommand::writeSystemValue(quint16 parameterId, int value)
 
 QString SystemParameterCommand::requestModelName()
 {
-    return PsValuesToString(requestSystemValues(7, ModelName, 0));
+    return PsValuesToString(requestSystemValues(7, SYSTEM_MODEL_NAME, 0));
 }
 
 unsigned SystemParameterCommand::requestRevision()
 {
     bool ok = false;
-    const unsigned revision = PsValuesToString(requestSystemValues(4, IromCurrentRevision, 0)).toUInt(&ok);
+    const unsigned revision =
+        PsValuesToString(requestSystemValues(4, SYSTEM_VERSION_IROM_CURRENT_REVISION, 0)).toUInt(&ok);
     return ok ? revision : 0;
 }
 
@@ -59,15 +60,15 @@ QVector<int> SystemParameterCommand::requestAreaSize(int category, int number, i
     selectCategory(category);
     selectMemory(memType);
     selectNumber(number);
-    const QVector<int> values = requestSystemValues(0, CurrentPsSize, 0);
+    const QVector<int> values = requestSystemValues(0, SYSTEM_CURRENT_PS_SIZE, 0);
     return values.isEmpty() ? QVector<int>() : QVector<int>{values.first()};
 }
 
 QString SystemParameterCommand::requestCurrentAreaName(bool *ok)
 {
-    const QVector<int> first = requestSystemValues(kNameHalf - 1, CurrentPsName, 0);
+    const QVector<int> first = requestSystemValues(kNameHalf - 1, SYSTEM_CURRENT_PS_NAME, 0);
     if (first.size() == kNameHalf) {
-        const QVector<int> second = requestSystemValues(kNameHalf - 1, CurrentPsName, kNameHalf);
+        const QVector<int> second = requestSystemValues(kNameHalf - 1, SYSTEM_CURRENT_PS_NAME, kNameHalf);
         if (second.size() == kNameHalf) {
             *ok = true;
             return PsValuesToString(first + second);
@@ -82,11 +83,11 @@ QList<unsigned> SystemParameterCommand::requestUserAreaSizes(int category)
     selectNumber(0);
     selectCategory(category);
     selectMemory(sysex::PS::User);
-    const QVector<int> count = requestSystemValues(0, MaxPsNumber, 0);
+    const QVector<int> count = requestSystemValues(0, SYSTEM_MAX_PS_NUMBER, 0);
     QList<unsigned> sizes;
     for (int i = 0; !count.isEmpty() && i < count.first(); ++i) {
         selectNumber(i);
-        const QVector<int> size = requestSystemValues(0, CurrentPsSize, 0);
+        const QVector<int> size = requestSystemValues(0, SYSTEM_CURRENT_PS_SIZE, 0);
         if (size.isEmpty())
             return {};
         sizes << unsigned(size.first());

@@ -3,8 +3,10 @@
 #include <sk/source/comm/IndividualParameterCommand.h>
 
 #include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
 #include <sk/source/midi/sysex/IPSEncoder.h>
-#include <sk/source/ps/PsSystemParameters.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <QString>
 
@@ -19,17 +21,17 @@ class SystemParameterCommand : public IndividualParameterCommand {
     Q_OBJECT
 
 public:
-    using enum sysex::SystemParameter::Id;
+    using enum sysex::PsParam::System::Id;
 
     explicit SystemParameterCommand(midi::DeviceHandler *handler, QObject *parent = nullptr);
 
 protected:
     QVector<int> requestSystemValues(quint16 lengthMinusOne, quint16 parameterId, quint16 index);
     void writeSystemValue(quint16 parameterId, int value);
-    void selectCategory(int value) { writeSystemValue(PsCategory, value); }
-    void selectMemory(int value) { writeSystemValue(PsMemory, value); }
-    void selectNumber(int value) { writeSystemValue(PsNumber, value); }
-    QVector<int> requestExistence() { return requestSystemValues(0, CurrentPsExistence, 0); }
+    void selectCategory(int value) { writeSystemValue(SYSTEM_PS_CATEGORY, value); }
+    void selectMemory(int value) { writeSystemValue(SYSTEM_PS_MEMORY, value); }
+    void selectNumber(int value) { writeSystemValue(SYSTEM_PS_NUMBER, value); }
+    QVector<int> requestExistence() { return requestSystemValues(0, SYSTEM_CURRENT_PS_EXISTENCE, 0); }
     QString requestModelName();
     // The firmware revision; 0 when the five characters are no decimal number.
     unsigned requestRevision();

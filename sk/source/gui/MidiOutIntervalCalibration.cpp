@@ -1,8 +1,10 @@
 #include <sk/source/gui/MidiOutIntervalCalibration.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/midi/DeviceHandler.h>
-#include <sk/source/ps/PsSystemParameters.h>
+#include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -75,12 +77,12 @@ std::optional<int> MidiOutIntervalCalibration::run()
 
 void MidiOutIntervalCalibration::writePattern(const Candidate &candidate)
 {
-    using namespace sysex::SystemParameter;
-    communicator->sendParameterValue(PS::System, ClearIpsTestBuffer, 0, 0, 0, {}, PS::Work);
+    using enum sysex::PsParam::System::Id;
+    communicator->sendParameterValue(PS::System, SYSTEM_CLEAR_IPS_TEST_BUFFER, 0, 0, 0, {}, PS::Work);
     for (int e = 0; e < kTestBufferElements; ++e) {
-        communicator->sendParameterValue(PS::System, IpsTestBuffer, 0, e, 0, {}, PS::Work);
-        communicator->sendParameterValue(PS::System, IpsTestBuffer, 0, e, 0, {}, PS::Work);
-        communicator->sendParameterValue(PS::System, IpsTestBuffer, candidate.marker, e, 0, {}, PS::Work);
+        communicator->sendParameterValue(PS::System, SYSTEM_IPS_TEST_BUFFER, 0, e, 0, {}, PS::Work);
+        communicator->sendParameterValue(PS::System, SYSTEM_IPS_TEST_BUFFER, 0, e, 0, {}, PS::Work);
+        communicator->sendParameterValue(PS::System, SYSTEM_IPS_TEST_BUFFER, candidate.marker, e, 0, {}, PS::Work);
     }
 }
 
@@ -98,13 +100,13 @@ bool MidiOutIntervalCalibration::waitForWritesSent()
 
 MidiOutIntervalCalibration::Readback MidiOutIntervalCalibration::readBack(const Candidate &candidate)
 {
-    using sysex::SystemParameter::IpsTestBuffer;
+    using enum sysex::PsParam::System::Id;
     if (waitForWritesSent()) {
         for (int first = 0; first < kTestBufferElements; first += kReadLength) {
             if (timing.elapsedMs() > kTimeBudgetMs || !keepGoing(stepsBefore + first / kReadLength))
                 break;
-            const QVector<int> values =
-                communicator->requestParameterValues(PS::System, IpsTestBuffer, first, kReadLength - 1, 0, {}, PS::Work);
+            const QVector<int> values = communicator->requestParameterValues(
+                PS::System, SYSTEM_IPS_TEST_BUFFER, first, kReadLength - 1, 0, {}, PS::Work);
             if (values.size() < kReadLength)
                 return Readback::Failed;
             for (const int value : values) {

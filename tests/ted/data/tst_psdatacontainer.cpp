@@ -2,8 +2,12 @@
 // busy, send-level, change-block and loading rules, the order of its signals, what reaches the
 // instrument, defaults and conversions, and the parameter-set text files.
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsTemplate.h>
 #include <ted/data/PsTemplate.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -23,13 +27,16 @@
 using namespace kub::ted::data;
 using platform::instrument::SimulatedInstrument;
 
+using enum kub::skpr::sysex::PsParam::Split::Id;
+using enum kub::skpr::sysex::PsParam::Tone::Id;
+
 namespace {
 
-constexpr uint kToneLevel = 41;    // TONE_TONE_LEVEL, 7 bits, default 100
-constexpr uint kToneDspPan = 76;   // TONE_TONE_DSPPAN: "Pre DSP", "Post DSP"; default 1
-constexpr uint kPitchRate = 7;     // TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE, 3 blocks
-constexpr uint kSplitFilter = 13;  // SPLIT_TVF_FILTER_TYPE: LPF1..HPF = 3, 4, 0, 2, 1
-constexpr uint kToneExtTable = 71; // TONE_TONE_EXTTBL_NUM, given a provider of its own below
+constexpr uint kToneLevel = TONE_TONE_LEVEL; // 7 bits, default 100
+constexpr uint kToneDspPan = TONE_TONE_DSPPAN; // "Pre DSP", "Post DSP"; default 1
+constexpr uint kPitchRate = TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE; // 3 blocks
+constexpr uint kSplitFilter = SPLIT_TVF_FILTER_TYPE; // LPF1..HPF = 3, 4, 0, 2, 1
+constexpr uint kToneExtTable = TONE_TONE_EXTTBL_NUM; // given a provider of its own below
 
 using Write = ParameterWrite;
 

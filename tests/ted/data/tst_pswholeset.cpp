@@ -9,12 +9,18 @@
 #include <ted/data/byteimage/PsByteImage.h>
 
 #include <simulator/SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
 #include <sk/source/midi/sysex/MsgError.h>
-#include <sk/source/ps/PsSystemParameters.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <tests/support/SilenceAfter.h>
 #include <tests/support/TestMain.h>
@@ -282,9 +288,9 @@ void TestPsWholeSet::bitPlacementOfATwoBlockKey()
     for (const Received &m : key9)
         kinds += QLatin1Char(m.kind);
     QCOMPARE(kinds, QStringLiteral("WWWWWRR"));
-    using namespace sysex::SystemParameter;
-    QCOMPARE(int(key9[3].header.parameterId), int(PsBlock));
-    QCOMPARE(int(key9[4].header.parameterId), int(PsBlock));
+    using enum sysex::PsParam::System::Id;
+    QCOMPARE(int(key9[3].header.parameterId), int(SYSTEM_PS_BLOCK));
+    QCOMPARE(int(key9[4].header.parameterId), int(SYSTEM_PS_BLOCK));
     QCOMPARE(int(key9[4].header.index), 1);
     QCOMPARE(int(key9[6].header.index), 1);
     QCOMPARE(messages.size(), 9 * 6 + 7 + 5 + 1); // and the next (two-block) key's writes and its unanswered read

@@ -9,7 +9,9 @@
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
-#include <sk/source/ps/PsSystemParameters.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 
 #include <QSignalBlocker>
@@ -121,7 +123,8 @@ bool AbstractStretchTuneEditorWidget::setPsDataValueFromParts(QWidget *partWidge
 void AbstractStretchTuneEditorWidget::on_enableEditMode_toggled()
 {
     // Fire and forget: nothing is stored, and a failure is the command layer's to report.
-    data::keyboardCommunicatorTed()->sendParameterValue(PS::System, skpr::sysex::SystemParameter::StretchTuningMode,
+    data::keyboardCommunicatorTed()->sendParameterValue(PS::System,
+                                                         skpr::sysex::PsParam::System::SYSTEM_STRETCH_TUNING_MODE,
                                                          ui->enableEditMode->isChecked() ? 1 : 0, 0, 0, {}, PS::Work);
 }
 

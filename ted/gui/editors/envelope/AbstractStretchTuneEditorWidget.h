@@ -5,6 +5,8 @@
 // the key unit (the curve of all 88 values over a clickable key strip). A subclass names the
 // parameter set: how the fader is pointed at a key and how a key's values are read.
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QStringList>
@@ -23,7 +25,9 @@ class AbstractStretchTuneEditorWidget : public EditorWidgetBase
 
 public:
     static constexpr int KeyCount = 88;
-    static constexpr uint KeyTunePsId = 0;
+    // The key tuning, the one parameter of both curve categories, under the same id in each.
+    static constexpr uint KeyTunePsId = skpr::sysex::PsParam::StretchTune::STRETCHTUNE_LAYER_SPLIT_KEYTUNE;
+    static_assert(KeyTunePsId == skpr::sysex::PsParam::ToneStretchTune::TONESTRETCHTUNE_KEYTUNE);
 
     explicit AbstractStretchTuneEditorWidget(QWidget *parent = nullptr);
     ~AbstractStretchTuneEditorWidget() override;

@@ -7,8 +7,13 @@
 #include <ted/gui/editors/envelope/LayerToneOscUnitWidgetForPublish.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/NoteNames.h>
 #include <ted/data/NoteNames.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 #include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 
 #include <QFile>
@@ -23,17 +28,25 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::LayerTone::Id;
+using enum skpr::sysex::PsParam::Spec::Id;
 
-constexpr uint kSplitNumber = 1;     // LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER
-constexpr uint kSplitUiNumber = 2;   // LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER
-constexpr uint kVibWave = 46;        // LAYERTONE_LAYERTONE_LFO_VIB_WAVE
-constexpr uint kLfoWave = 53;        // LAYERTONE_LAYERTONE_LFO_LFO_WAVE
-constexpr uint kPitchLock = 45;      // LAYERTONE_LAYERTONE_PITCH_LOCK
-constexpr int kInitByWave = 58;      // SPEC_INIT_BY_WAVE
+constexpr uint kVibWave = LAYERTONE_LAYERTONE_LFO_VIB_WAVE;
+constexpr uint kLfoWave = LAYERTONE_LAYERTONE_LFO_LFO_WAVE;
+constexpr uint kPitchLock = LAYERTONE_LAYERTONE_PITCH_LOCK;
+constexpr int kInitByWave = SPEC_INIT_BY_WAVE;
 constexpr int kOscillatorCount = 6;
 
 // The key parameters whose items are the note names: key range, the key-follow bases.
-constexpr uint kKeyParameters[] = {4, 5, 19, 28, 36, 40, 42};
+constexpr uint kKeyParameters[] = {
+    LAYERTONE_LAYERTONE_OSC_KEY_RANGE_LOW,
+    LAYERTONE_LAYERTONE_OSC_KEY_RANGE_HIGH,
+    LAYERTONE_LAYERTONE_OSC_PITCH_KEY_FOLLOW_BASE,
+    LAYERTONE_LAYERTONE_OSC_FILTER_KEY_FOLLOW_BASE,
+    LAYERTONE_LAYERTONE_OSC_AMP_KEY_FOLLOW_BASE,
+    LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW_BASE,
+    LAYERTONE_LAYERTONE_OSC_ADDITIONAL_AMP_HIGH_KEY_FOLLOW_BASE,
+};
 
 // The split list, process-wide: read on first use under the mutex, only read afterwards.
 struct SplitList {
@@ -115,8 +128,8 @@ void LayerToneEditorWidget::loadSplitList()
         }
     }
     data::PsItemStringTable &table = data::PsItemStringTable::instance();
-    table.addItemsWithValues(PS::LayerTone, kSplitUiNumber, list.names, list.indexes);
-    table.addUserPsNames(PS::LayerTone, kSplitNumber, PS::Split);
+    table.addItemsWithValues(PS::LayerTone, LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER, list.names, list.indexes);
+    table.addUserPsNames(PS::LayerTone, LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER, PS::Split);
 }
 
 void LayerToneEditorWidget::reloadLists()

@@ -8,9 +8,15 @@
 #include <ted/gui/editors/envelope/LayerToneEnvGraphWidgetSubs.h>
 
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsTemplate.h>
+#include <ted/data/PsTemplate.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
+#include <ted/gui/framework/page/PartsSyncButton.h>
+#include <ted/gui/framework/page/PartsSynchronizer.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 
 #include <QHBoxLayout>
@@ -21,36 +27,38 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::LayerTone::Id;
+using enum skpr::sysex::PsParam::Split::Id;
 
 // LayerTone parameters.
-constexpr uint kSplitNumber = 1;
-constexpr uint kSplitUiNumber = 2;
-constexpr uint kCutoff = 24;
-constexpr uint kResonance = 25;
-constexpr uint kFilterType = 23;
-constexpr uint kPitchKey = 15;
-constexpr uint kPitchCent = 16;
-constexpr uint kPan = 33;
-constexpr uint kVolume = 32;
-constexpr uint kPitchLevel = 20;
-constexpr uint kPitchTime = 21;
-constexpr uint kFilterLevel = 30;
-constexpr uint kFilterTime = 31;
-constexpr uint kAmpLevel = 37;
-constexpr uint kAmpTime = 38;
+constexpr uint kSplitNumber = LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER;
+constexpr uint kSplitUiNumber = LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER;
+constexpr uint kCutoff = LAYERTONE_LAYERTONE_OSC_FILTER_CUTOFF;
+constexpr uint kResonance = LAYERTONE_LAYERTONE_OSC_FILTER_RESONANCE;
+constexpr uint kFilterType = LAYERTONE_LAYERTONE_OSC_FILTER_TYPE;
+constexpr uint kPitchKey = LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_KEYCENT_PITCH_KEY;
+constexpr uint kPitchCent = LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_KEYCENT_PITCH_CENT;
+constexpr uint kPan = LAYERTONE_LAYERTONE_OSC_AMP_PAN;
+constexpr uint kVolume = LAYERTONE_LAYERTONE_OSC_AMP_VOLUME;
+constexpr uint kPitchLevel = LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_ENVELOPE_LEVEL;
+constexpr uint kPitchTime = LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_ENVELOPE_TIME;
+constexpr uint kFilterLevel = LAYERTONE_LAYERTONE_OSC_FILTER_FILTER_ENVELOPE_LEVEL;
+constexpr uint kFilterTime = LAYERTONE_LAYERTONE_OSC_FILTER_FILTER_ENVELOPE_TIME;
+constexpr uint kAmpLevel = LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_LEVEL;
+constexpr uint kAmpTime = LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_TIME;
 
 // Split parameters.
-constexpr uint kSplitPitchKey = 0;
-constexpr uint kSplitPitchCent = 1;
-constexpr uint kSplitPitchLevel = 3;
-constexpr uint kSplitPitchRate = 4;
-constexpr uint kSplitFilterType = 13;
-constexpr uint kSplitResonance = 14;
-constexpr uint kSplitCutoff = 15;
-constexpr uint kSplitFilterLevel = 45;
-constexpr uint kSplitFilterRate = 46;
-constexpr uint kSplitAmpLevel = 47;
-constexpr uint kSplitAmpRate = 48;
+constexpr uint kSplitPitchKey = SPLIT_PITCH_KEYCENT_PITCH_KEY;
+constexpr uint kSplitPitchCent = SPLIT_PITCH_KEYCENT_PITCH_CENT;
+constexpr uint kSplitPitchLevel = SPLIT_PITCH_ENV_LEVEL;
+constexpr uint kSplitPitchRate = SPLIT_PITCH_ENV_RATE;
+constexpr uint kSplitFilterType = SPLIT_TVF_FILTER_TYPE;
+constexpr uint kSplitResonance = SPLIT_TVF_RESONANCE;
+constexpr uint kSplitCutoff = SPLIT_TVF_CUTOFF;
+constexpr uint kSplitFilterLevel = SPLIT_TVF_ENV_STEP_RATE_LEVEL_LEVEL;
+constexpr uint kSplitFilterRate = SPLIT_TVF_ENV_STEP_RATE_LEVEL_RATE;
+constexpr uint kSplitAmpLevel = SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL;
+constexpr uint kSplitAmpRate = SPLIT_TVA_ENV_STEP_RATE_LEVEL_RATE;
 
 constexpr int kCentOffset = 256; // the fine-tune dial's centre: 0 cent
 constexpr int kCoarseSpan = 24;  // semitones either side of the coarse tune's centre
@@ -179,7 +187,11 @@ void LayerToneOscUnitWidget::bindParts()
     ui->pitchCent->setMaximum(2 * kCentOffset - 1);
     ui->pitchCent->updateDragStep();
     // The depths move in steps of two on the dial.
-    const std::pair<EditorPartsDial *, uint> depths[] = {{ui->pitchLFODepth, 12}, {ui->filterLFODepth, 13}, {ui->ampLFODepth, 14}};
+    const std::pair<EditorPartsDial *, uint> depths[] = {
+        {ui->pitchLFODepth, LAYERTONE_LAYERTONE_OSC_PITCH_LFO_LAYER_DEPTH},
+        {ui->filterLFODepth, LAYERTONE_LAYERTONE_OSC_FILTER_LFO_LAYER_DEPTH},
+        {ui->ampLFODepth, LAYERTONE_LAYERTONE_OSC_AMP_LFO_LAYER_DEPTH},
+    };
     for (const auto &[dial, psId] : depths) {
         bind(dial, psId);
         dial->setMinimum(0);
@@ -189,22 +201,42 @@ void LayerToneOscUnitWidget::bindParts()
     // A whole-set transfer sends the split numbers first, so later values land on the right split.
     data::PsAddPriorityParameter(PS::LayerTone, kSplitNumber);
 
-    bind(ui->onoff, 0);
+    bind(ui->onoff, LAYERTONE_LAYERTONE_OSC_ONOFF);
     ui->splitNumber_longStyle->hide();
     const std::pair<EditorPartsMixin *, uint> common[] = {
-        {ui->splitUiNumber, kSplitUiNumber}, {ui->pan, kPan}, {ui->volume, kVolume}, {ui->reverbSend, 9},
-        {ui->chorusSend, 10}, {ui->delaySend, 11}, {ui->keyRangeLow, 4}, {ui->keyRangeHigh, 5},
-        {ui->velocityRangeLow, 6}, {ui->velocityRangeHigh, 7}, {ui->pronounciationKeyOff, 3}};
+        {ui->splitUiNumber, kSplitUiNumber},
+        {ui->pan, kPan},
+        {ui->volume, kVolume},
+        {ui->reverbSend, LAYERTONE_LAYERTONE_OSC_REVERB_SEND},
+        {ui->chorusSend, LAYERTONE_LAYERTONE_OSC_CHORUS_SEND},
+        {ui->delaySend, LAYERTONE_LAYERTONE_OSC_DELAY_SEND},
+        {ui->keyRangeLow, LAYERTONE_LAYERTONE_OSC_KEY_RANGE_LOW},
+        {ui->keyRangeHigh, LAYERTONE_LAYERTONE_OSC_KEY_RANGE_HIGH},
+        {ui->velocityRangeLow, LAYERTONE_LAYERTONE_OSC_VELOCITY_RANGE_LOW},
+        {ui->velocityRangeHigh, LAYERTONE_LAYERTONE_OSC_VELOCITY_RANGE_HIGH},
+        {ui->pronounciationKeyOff, LAYERTONE_LAYERTONE_OSC_PRONOUNCIATION_KEYOFF},
+    };
     for (const auto &[part, psId] : common)
         bind(part, psId);
     ui->pronounciationKeyOff->setTitle(tr("Start Trigger"));
 
     const std::pair<EditorPartsMixin *, uint> sections[] = {
-        {ui->pitchOctaveShift, 17}, {ui->pitchSplitShift, 22}, {ui->pitchKeyFollowBase, 19}, {ui->pitchKeyFollow, 18},
-        {ui->filterType, kFilterType}, {ui->filterCutoff, kCutoff}, {ui->filterResonance, kResonance},
-        {ui->filterTouchSense, 26}, {ui->filterEnvelopeDepth, 29}, {ui->filterKeyFollowBase, 28},
-        {ui->filterKeyFollow, 27}, {ui->ampTouchSense, 34}, {ui->ampKeyFollowBase, 36}, {ui->ampKeyFollow, 35},
-        {ui->dspButton, 8}};
+        {ui->pitchOctaveShift, LAYERTONE_LAYERTONE_OSC_PITCH_OCTAVE_SHIFT},
+        {ui->pitchSplitShift, LAYERTONE_LAYERTONE_OSC_PITCH_SPLIT_SHIFT},
+        {ui->pitchKeyFollowBase, LAYERTONE_LAYERTONE_OSC_PITCH_KEY_FOLLOW_BASE},
+        {ui->pitchKeyFollow, LAYERTONE_LAYERTONE_OSC_PITCH_KEY_FOLLOW},
+        {ui->filterType, kFilterType},
+        {ui->filterCutoff, kCutoff},
+        {ui->filterResonance, kResonance},
+        {ui->filterTouchSense, LAYERTONE_LAYERTONE_OSC_FILTER_TOUCH_SENSITIVITY},
+        {ui->filterEnvelopeDepth, LAYERTONE_LAYERTONE_OSC_FILTER_ENVELOPE_DEPTH},
+        {ui->filterKeyFollowBase, LAYERTONE_LAYERTONE_OSC_FILTER_KEY_FOLLOW_BASE},
+        {ui->filterKeyFollow, LAYERTONE_LAYERTONE_OSC_FILTER_KEY_FOLLOW},
+        {ui->ampTouchSense, LAYERTONE_LAYERTONE_OSC_AMP_TOUCH_SENSITIVITY},
+        {ui->ampKeyFollowBase, LAYERTONE_LAYERTONE_OSC_AMP_KEY_FOLLOW_BASE},
+        {ui->ampKeyFollow, LAYERTONE_LAYERTONE_OSC_AMP_KEY_FOLLOW},
+        {ui->dspButton, LAYERTONE_LAYERTONE_OSC_DSP},
+    };
     for (const auto &[part, psId] : sections)
         bind(part, psId);
 
@@ -219,8 +251,11 @@ void LayerToneOscUnitWidget::bindParts()
     };
     bindEnvelope(envelopes[0], kPitchLevel, kPitchTime, 4);
     const std::pair<EditorPartsMixin *, uint> highKeyFollow[] = {
-        {ui->filterHighKeyFollowBase, 40}, {ui->filterHighKeyFollow, 39}, {ui->ampHighKeyFollowBase, 42},
-        {ui->ampHighKeyFollow, 41}};
+        {ui->filterHighKeyFollowBase, LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW_BASE},
+        {ui->filterHighKeyFollow, LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW},
+        {ui->ampHighKeyFollowBase, LAYERTONE_LAYERTONE_OSC_ADDITIONAL_AMP_HIGH_KEY_FOLLOW_BASE},
+        {ui->ampHighKeyFollow, LAYERTONE_LAYERTONE_OSC_ADDITIONAL_AMP_HIGH_KEY_FOLLOW},
+    };
     for (const auto &[part, psId] : highKeyFollow)
         bind(part, psId);
     bindEnvelope(envelopes[1], kFilterLevel, kFilterTime, kEnvelopeSteps);

@@ -6,57 +6,67 @@
 #include <ted/gui/editors/envelope/EnvelopeEditorWidget.h>
 #include <ted/gui/editors/envelope/PitchEnvelopeEditorWidget.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+
 namespace kub::ted::gui {
 
 class SplitKffEnvelopeEditorWidget : public EnvelopeEditorWidget {
+    using enum skpr::sysex::PsParam::Split::Id;
+
 public:
     using EnvelopeEditorWidget::EnvelopeEditorWidget;
     int category() const override { return skpr::sysex::PS::Split; }
     QString title() const override { return QStringLiteral("SplitKffEnvelopeEditor"); }
-    uint levelPsId() const override { return 43; } // SPLIT_KFF_ENV_STEP_RATE_GAIN_LEVEL
+    uint levelPsId() const override { return SPLIT_KFF_ENV_STEP_RATE_GAIN_LEVEL; }
     int levelShift() const override { return 6; }
-    uint ratePsId() const override { return 44; } // SPLIT_KFF_ENV_STEP_RATE_GAIN_RATE
+    uint ratePsId() const override { return SPLIT_KFF_ENV_STEP_RATE_GAIN_RATE; }
     uint rateMaximum() const override { return 1023; }
-    uint loopStepPsId() const override { return 40; } // SPLIT_LOOP_ENV_CONTROL_KFF_STEP_NUMBER
+    uint loopStepPsId() const override { return SPLIT_LOOP_ENV_CONTROL_KFF_STEP_NUMBER; }
     uint envelopeCount() const override { return 4; }
     uint stepCount() const override { return 7; }
 };
 
 class SplitTvaEnvelopeEditorWidget : public EnvelopeEditorWidget {
+    using enum skpr::sysex::PsParam::Split::Id;
+
 public:
     using EnvelopeEditorWidget::EnvelopeEditorWidget;
     int category() const override { return skpr::sysex::PS::Split; }
     QString title() const override { return QStringLiteral("SplitTvaEnvelopeEditor"); }
-    uint levelPsId() const override { return 47; } // SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL
+    uint levelPsId() const override { return SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL; }
     int levelShift() const override { return 7; }
-    uint ratePsId() const override { return 48; } // SPLIT_TVA_ENV_STEP_RATE_LEVEL_RATE
+    uint ratePsId() const override { return SPLIT_TVA_ENV_STEP_RATE_LEVEL_RATE; }
     uint rateMaximum() const override { return 1023; }
-    uint loopStepPsId() const override { return 42; } // SPLIT_LOOP_ENV_CONTROL_TVA_STEP_NUMBER
+    uint loopStepPsId() const override { return SPLIT_LOOP_ENV_CONTROL_TVA_STEP_NUMBER; }
     uint envelopeCount() const override { return 4; }
     uint stepCount() const override { return 7; }
 };
 
 class SplitTvfEnvelopeEditorWidget : public EnvelopeEditorWidget {
+    using enum skpr::sysex::PsParam::Split::Id;
+
 public:
     using EnvelopeEditorWidget::EnvelopeEditorWidget;
     int category() const override { return skpr::sysex::PS::Split; }
     QString title() const override { return QStringLiteral("SplitTvfEnvelopeEditor"); }
-    uint levelPsId() const override { return 45; } // SPLIT_TVF_ENV_STEP_RATE_LEVEL_LEVEL
+    uint levelPsId() const override { return SPLIT_TVF_ENV_STEP_RATE_LEVEL_LEVEL; }
     int levelShift() const override { return 7; }
-    uint ratePsId() const override { return 46; } // SPLIT_TVF_ENV_STEP_RATE_LEVEL_RATE
+    uint ratePsId() const override { return SPLIT_TVF_ENV_STEP_RATE_LEVEL_RATE; }
     uint rateMaximum() const override { return 1023; }
-    uint loopStepPsId() const override { return 41; } // SPLIT_LOOP_ENV_CONTROL_TVF_STEP_NUMBER
+    uint loopStepPsId() const override { return SPLIT_LOOP_ENV_CONTROL_TVF_STEP_NUMBER; }
     uint envelopeCount() const override { return 4; }
     uint stepCount() const override { return 7; }
 };
 
 class SplitPitchEnvelopeEditorWidget : public PitchEnvelopeEditorWidget {
+    using enum skpr::sysex::PsParam::Split::Id;
+
 public:
     using PitchEnvelopeEditorWidget::PitchEnvelopeEditorWidget;
     int category() const override { return skpr::sysex::PS::Split; }
     QString title() const override { return QStringLiteral("SplitPitchEnvelopeEditor"); }
-    uint levelPsId() const override { return 3; } // SPLIT_PITCH_ENV_LEVEL
-    uint ratePsId() const override { return 4; } // SPLIT_PITCH_ENV_RATE
+    uint levelPsId() const override { return SPLIT_PITCH_ENV_LEVEL; }
+    uint ratePsId() const override { return SPLIT_PITCH_ENV_RATE; }
     uint stepCount() const override { return 3; }
 };
 

@@ -10,10 +10,6 @@ namespace kub::ted::gui {
 
 namespace PS = skpr::sysex::PS;
 
-namespace {
-constexpr int layerCount = 2;
-} // namespace
-
 StretchTuneEditorWidget::StretchTuneEditorWidget(QWidget *parent) : AbstractStretchTuneEditorWidget(parent) {}
 
 int StretchTuneEditorWidget::category() const
@@ -46,7 +42,7 @@ void StretchTuneEditorWidget::changeTuningKey()
 
 int StretchTuneEditorWidget::keyTuneValues(int key, int *values)
 {
-    for (int layer = 0; layer < layerCount; ++layer)
+    for (int layer = 0; layer < StretchTuneLayerSplitWidget::layerCount; ++layer)
         values[layer] = keyTune(tuningBlock(layer), key);
     return stretchTuneLayerNum;
 }
@@ -54,7 +50,7 @@ int StretchTuneEditorWidget::keyTuneValues(int key, int *values)
 QStringList StretchTuneEditorWidget::tuningWriteKeys()
 {
     QStringList keys;
-    for (int layer = 0; layer < layerCount; ++layer) {
+    for (int layer = 0; layer < StretchTuneLayerSplitWidget::layerCount; ++layer) {
         if (layer1and2 || layer == stretchTuneLayerNum)
             keys << psDataContainer()->key(KeyTunePsId, tuningBlock(layer), uint(stretchTuneKeyNum));
     }
@@ -65,7 +61,7 @@ void StretchTuneEditorWidget::setPsDataValue(QWidget *partWidget, const QString 
 {
     if (partWidget == form()->Tuning) {
         data::PsDataContainer *container = psDataContainer();
-        for (int layer = 0; layer < layerCount; ++layer) {
+        for (int layer = 0; layer < StretchTuneLayerSplitWidget::layerCount; ++layer) {
             if (layer1and2 || layer == stretchTuneLayerNum)
                 container->setValueString(value, KeyTunePsId, tuningBlock(layer), uint(stretchTuneKeyNum), true);
         }

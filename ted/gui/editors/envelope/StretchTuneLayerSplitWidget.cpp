@@ -10,10 +10,6 @@ namespace kub::ted::gui {
 
 namespace PS = skpr::sysex::PS;
 
-namespace {
-constexpr int layerCount = 2;
-constexpr int splitCount = 4;
-} // namespace
 
 StretchTuneLayerSplitWidget::StretchTuneLayerSplitWidget(StretchTuneEditorWidget *editor)
     : EditorWidgetBase(editor), ui(new Ui::StretchTuneLayerSplitWidget), editor(editor)

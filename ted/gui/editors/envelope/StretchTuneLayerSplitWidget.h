@@ -19,6 +19,10 @@ class StretchTuneLayerSplitWidget : public EditorWidgetBase
     Q_OBJECT
 
 public:
+    // A stretch tune's curves: two layers of four splits each.
+    static constexpr int layerCount = 2;
+    static constexpr int splitCount = 4;
+
     explicit StretchTuneLayerSplitWidget(StretchTuneEditorWidget *editor);
     ~StretchTuneLayerSplitWidget() override;
 

@@ -6,8 +6,12 @@
 #include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 #include <ted/gui/framework/converters/KeyCentConverter.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/NoteNames.h>
 #include <ted/data/NoteNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 
 #include <QHBoxLayout>
@@ -17,14 +21,15 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Drum::Id;
 
 // Drum parameter ids.
-constexpr uint kAssignGroup = 0;   // DRUM_DRUM_INSTRUMENTS_ASSIGN_GROUP
-constexpr uint kPitchKeyCent = 3;  // DRUM_DRUM_INSTRUMENTS_PITCH_PITCH_KEY_CENT
-constexpr uint kSplitUiNumber = 13; // DRUM_DRUM_INSTRUMENTS_SPLITS_UI_NUMBER
-constexpr uint kSplitNumber = 28;  // DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER
-constexpr uint kVibWave = 30;      // DRUM_DRUM_LFO_VIB_WAVE
-constexpr uint kLfoWave = 37;      // DRUM_DRUM_LFO_LFO_WAVE
+constexpr uint kAssignGroup = DRUM_DRUM_INSTRUMENTS_ASSIGN_GROUP;
+constexpr uint kPitchKeyCent = DRUM_DRUM_INSTRUMENTS_PITCH_PITCH_KEY_CENT;
+constexpr uint kSplitUiNumber = DRUM_DRUM_INSTRUMENTS_SPLITS_UI_NUMBER;
+constexpr uint kSplitNumber = DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER;
+constexpr uint kVibWave = DRUM_DRUM_LFO_VIB_WAVE;
+constexpr uint kLfoWave = DRUM_DRUM_LFO_LFO_WAVE;
 constexpr int kSplitCount = 4;
 constexpr int kKeyCount = 128;
 
@@ -57,26 +62,51 @@ void DrumEditorWidget::setupEditor()
     data::PsDataContainer::BusyScope busy(psDataContainer());
 
     const QList<QPair<EditorPartsMixin *, uint>> lfoParts{
-        {ui->lfoVibRate, 31},         {ui->lfoVibAutoDelay, 32},    {ui->lfoVibAutoRise, 33},
-        {ui->lfoVibAutoDepth, 34},    {ui->lfoVibModDepth, 35},     {ui->lfoVibAfterDepth, 36},
-        {ui->lfoAmpRate, 38},         {ui->lfoAmpAutoDelay, 44},    {ui->lfoAmpAutoRise, 45},
-        {ui->lfoAmpAutoDepth, 46},    {ui->lfoAmpModDepth, 47},     {ui->lfoAmpAfterDepth, 48},
-        {ui->lfoFilterAutoDelay, 39}, {ui->lfoFilterAutoRise, 40},  {ui->lfoFilterAutoDepth, 41},
-        {ui->lfoFilterModDepth, 42},  {ui->lfoFilterAfterDepth, 43},
+        {ui->lfoVibRate, DRUM_DRUM_LFO_VIB_RATE},
+        {ui->lfoVibAutoDelay, DRUM_DRUM_LFO_VIB_AUTO_DELAY},
+        {ui->lfoVibAutoRise, DRUM_DRUM_LFO_VIB_AUTO_RISE},
+        {ui->lfoVibAutoDepth, DRUM_DRUM_LFO_VIB_AUTO_DEPTH},
+        {ui->lfoVibModDepth, DRUM_DRUM_LFO_VIB_MOD_DEPTH},
+        {ui->lfoVibAfterDepth, DRUM_DRUM_LFO_VIB_AFTER_DEPTH},
+        {ui->lfoAmpRate, DRUM_DRUM_LFO_LFO_RATE},
+        {ui->lfoAmpAutoDelay, DRUM_DRUM_LFO_LFO_AMP_AUTO_DELAY},
+        {ui->lfoAmpAutoRise, DRUM_DRUM_LFO_LFO_AMP_AUTO_RISE},
+        {ui->lfoAmpAutoDepth, DRUM_DRUM_LFO_LFO_AMP_AUTO_DEPTH},
+        {ui->lfoAmpModDepth, DRUM_DRUM_LFO_LFO_AMP_MOD_DEPTH},
+        {ui->lfoAmpAfterDepth, DRUM_DRUM_LFO_LFO_AMP_AFTER_DEPTH},
+        {ui->lfoFilterAutoDelay, DRUM_DRUM_LFO_LFO_FIL_AUTO_DELAY},
+        {ui->lfoFilterAutoRise, DRUM_DRUM_LFO_LFO_FIL_AUTO_RISE},
+        {ui->lfoFilterAutoDepth, DRUM_DRUM_LFO_LFO_FIL_AUTO_DEPTH},
+        {ui->lfoFilterModDepth, DRUM_DRUM_LFO_LFO_FIL_MOD_DEPTH},
+        {ui->lfoFilterAfterDepth, DRUM_DRUM_LFO_LFO_FIL_AFTER_DEPTH},
     };
     for (const auto &[part, psId] : lfoParts)
         registerParts(part, psId, {}, 0);
 
     const BlockNumber key0{0};
     const QList<QPair<EditorPartsMixin *, uint>> instrumentParts{
-        {ui->lineSelect, 1},        {ui->rxNoteOff, 2},          {ui->volume, 7},
-        {ui->reverbSend, 10},       {ui->assignGroup, kAssignGroup}, {ui->pan, 8},
-        {ui->chorusSend, 9},        {ui->delaySend, 11},         {ui->dspButton, 12},
-        {ui->tvfCutOff, 4},         {ui->tvfResonance, 5},       {ui->tvfEnvelopeDepth, 6},
-        {ui->tvfInitLevel, 16},     {ui->tvfAttackTime, 17},     {ui->tvfAttackLevel, 18},
-        {ui->tvfDecayTime, 19},     {ui->tvfDecayLevel, 20},     {ui->tvaInitLevel, 21},
-        {ui->tvaAttackTime, 22},    {ui->tvaAttackLevel, 23},    {ui->tvaDecayTime, 24},
-        {ui->tvaDecayLevel, 25},
+        {ui->lineSelect, DRUM_DRUM_INSTRUMENTS_LINE_SELECT},
+        {ui->rxNoteOff, DRUM_DRUM_INSTRUMENTS_RX_NOTEOFF},
+        {ui->volume, DRUM_DRUM_INSTRUMENTS_VOLUME},
+        {ui->reverbSend, DRUM_DRUM_INSTRUMENTS_REVERB_SEND},
+        {ui->assignGroup, kAssignGroup},
+        {ui->pan, DRUM_DRUM_INSTRUMENTS_PAN},
+        {ui->chorusSend, DRUM_DRUM_INSTRUMENTS_CHORUS_SEND},
+        {ui->delaySend, DRUM_DRUM_INSTRUMENTS_DELAY_SEND},
+        {ui->dspButton, DRUM_DRUM_INSTRUMENTS_DSP},
+        {ui->tvfCutOff, DRUM_DRUM_INSTRUMENTS_TVF_CUTOFF},
+        {ui->tvfResonance, DRUM_DRUM_INSTRUMENTS_TVF_RESONANCE},
+        {ui->tvfEnvelopeDepth, DRUM_DRUM_INSTRUMENTS_TVF_ENVELOPE_DEPTH},
+        {ui->tvfInitLevel, DRUM_DRUM_INSTRUMENTS_TVF_ENVELOPE_INIT_LEVEL},
+        {ui->tvfAttackTime, DRUM_DRUM_INSTRUMENTS_TVF_ENVELOPE_ATTACK_TIME},
+        {ui->tvfAttackLevel, DRUM_DRUM_INSTRUMENTS_TVF_ENVELOPE_ATTACK_LEVEL},
+        {ui->tvfDecayTime, DRUM_DRUM_INSTRUMENTS_TVF_ENVELOPE_DECAY_TIME},
+        {ui->tvfDecayLevel, DRUM_DRUM_INSTRUMENTS_TVF_ENVELOPE_DECAY_LEVEL},
+        {ui->tvaInitLevel, DRUM_DRUM_INSTRUMENTS_TVA_ENVELOPE_INIT_LEVEL},
+        {ui->tvaAttackTime, DRUM_DRUM_INSTRUMENTS_TVA_ENVELOPE_ATTACK_TIME},
+        {ui->tvaAttackLevel, DRUM_DRUM_INSTRUMENTS_TVA_ENVELOPE_ATTACK_LEVEL},
+        {ui->tvaDecayTime, DRUM_DRUM_INSTRUMENTS_TVA_ENVELOPE_DECAY_TIME},
+        {ui->tvaDecayLevel, DRUM_DRUM_INSTRUMENTS_TVA_ENVELOPE_DECAY_LEVEL},
     };
     for (const auto &[part, psId] : instrumentParts)
         registerParts(part, psId, key0, 0);

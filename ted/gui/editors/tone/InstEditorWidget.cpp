@@ -6,7 +6,10 @@
 #include <ted/gui/editors/envelope/InstEnvelopeEditorWidgets.h>
 #include <ted/gui/framework/converters/KeyCentConverter.h>
 
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 
 namespace kub::ted::gui {
@@ -14,10 +17,11 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Inst::Id;
 
-constexpr uint kPitchKeyCent = 0; // INST_PITCH_KEYCENT_PITCH_KEY_CENT
-constexpr uint kWaveNumber = 1;   // INST_WAVE_NUMBER
-constexpr uint kResonance = 12;   // INST_TVF_RESONANCE
+constexpr uint kPitchKeyCent = INST_PITCH_KEYCENT_PITCH_KEY_CENT;
+constexpr uint kWaveNumber = INST_WAVE_NUMBER;
+constexpr uint kResonance = INST_TVF_RESONANCE;
 
 } // namespace
 
@@ -66,24 +70,24 @@ void InstEditorWidget::setupEditor()
 
     const QList<QPair<EditorPartsMixin *, uint>> bindings{
         {ui->waveNumber, kWaveNumber},
-        {ui->waveStartType, 2},
-        {ui->waveLoopType, 3},
-        {ui->kffFilterGain, 8},
-        {ui->kffFilterType, 6},
-        {ui->kffFilterTouchDepth, 10},
-        {ui->kffFilterTouchDepthTable, 9},
-        {ui->tvfFilterType, 11},
+        {ui->waveStartType, INST_WAVE_START_TYPE},
+        {ui->waveLoopType, INST_WAVE_LOOP_TYPE},
+        {ui->kffFilterGain, INST_KFF_GAIN},
+        {ui->kffFilterType, INST_KFF_FILTER_TYPE},
+        {ui->kffFilterTouchDepth, INST_KFF_TOUCHDEPTH},
+        {ui->kffFilterTouchDepthTable, INST_KFF_TOUCH_TBL},
+        {ui->tvfFilterType, INST_TVF_FILTER_TYPE},
         {ui->tvfFilterResonance, kResonance},
-        {ui->tvfFilterTouchDepth, 15},
-        {ui->tvfFilterTouchDepthTable, 14},
-        {ui->kffFilterCutoff, 7},
-        {ui->tvfFilterCutoff, 13},
-        {ui->ampVolume, 19},
-        {ui->ampTouchDepth, 21},
-        {ui->ampTouchTable, 20},
-        {ui->tvaTouchDepth, 17},
-        {ui->tvaTouchDepthTable, 16},
-        {ui->tvaAttackRateTouchTable, 18},
+        {ui->tvfFilterTouchDepth, INST_TVF_TOUCHDEPTH},
+        {ui->tvfFilterTouchDepthTable, INST_TVF_TOUCH_TBL},
+        {ui->kffFilterCutoff, INST_KFF_CUTOFF},
+        {ui->tvfFilterCutoff, INST_TVF_CUTOFF},
+        {ui->ampVolume, INST_VOLUME},
+        {ui->ampTouchDepth, INST_AMP_TOUCHDEPTH},
+        {ui->ampTouchTable, INST_AMP_TOUCH_TBL},
+        {ui->tvaTouchDepth, INST_TVA_TOUCH_DEPTH},
+        {ui->tvaTouchDepthTable, INST_TVA_TOUCH_TBL},
+        {ui->tvaAttackRateTouchTable, INST_TVF_TVA_ATTACK_RATE_TOUCH_TBL},
     };
     for (const auto &[part, psId] : bindings)
         registerParts(part, psId, {}, 0);

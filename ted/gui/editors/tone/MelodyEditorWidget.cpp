@@ -3,7 +3,10 @@
 #include <ted/gui/editors/tone/MelodySplitUnitWidget.h>
 #include "ui_MelodyEditorWidget.h"
 
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 #include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 
 #include <QHBoxLayout>
@@ -14,11 +17,12 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Melody::Id;
 
-constexpr uint kPanKsTable = 3;   // MELODY_PAN_KEYSCALING_TBL
-constexpr uint kSplitNumber = 4;  // MELODY_MELODY_SPLITS_NUMBER
-constexpr uint kVibWave = 9;      // MELODY_LFO_VIB_WAVE
-constexpr uint kLfoWave = 16;     // MELODY_LFO_LFO_WAVE
+constexpr uint kPanKsTable = MELODY_PAN_KEYSCALING_TBL;
+constexpr uint kSplitNumber = MELODY_MELODY_SPLITS_NUMBER;
+constexpr uint kVibWave = MELODY_LFO_VIB_WAVE;
+constexpr uint kLfoWave = MELODY_LFO_LFO_WAVE;
 constexpr int kSplitCount = 8;
 
 } // namespace
@@ -50,27 +54,27 @@ void MelodyEditorWidget::reloadLists()
 void MelodyEditorWidget::setupEditor()
 {
     const std::pair<EditorPartsMixin *, uint> bindings[] = {
-        {ui->redamper, 2},
-        {ui->dcoNumber, 1},
+        {ui->redamper, MELODY_REDAMPER_ENABLE},
+        {ui->dcoNumber, MELODY_DCO_NUMBER},
         {ui->panKsTable, kPanKsTable},
-        {ui->volume, 0},
-        {ui->lfoVibRate, 10},
-        {ui->lfoVibAutoDelay, 11},
-        {ui->lfoVibAutoRise, 12},
-        {ui->lfoVibAutoDepth, 13},
-        {ui->lfoVibModDepth, 14},
-        {ui->lfoVibAfterDepth, 15},
-        {ui->lfoAmpRate, 17},
-        {ui->lfoFilterAutoDelay, 18},
-        {ui->lfoFilterAutoRise, 19},
-        {ui->lfoFilterAutoDepth, 20},
-        {ui->lfoFilterModDepth, 21},
-        {ui->lfoFilterAfterDepth, 22},
-        {ui->lfoAmpAutoDelay, 23},
-        {ui->lfoAmpAutoRise, 24},
-        {ui->lfoAmpAutoDepth, 25},
-        {ui->lfoAmpModDepth, 26},
-        {ui->lfoAmpAfterDepth, 27},
+        {ui->volume, MELODY_VOLUME},
+        {ui->lfoVibRate, MELODY_LFO_VIB_RATE},
+        {ui->lfoVibAutoDelay, MELODY_LFO_VIB_AUTO_DELAY},
+        {ui->lfoVibAutoRise, MELODY_LFO_VIB_AUTO_RISE},
+        {ui->lfoVibAutoDepth, MELODY_LFO_VIB_AUTO_DEPTH},
+        {ui->lfoVibModDepth, MELODY_LFO_VIB_MOD_DEPTH},
+        {ui->lfoVibAfterDepth, MELODY_LFO_VIB_AFTER_DEPTH},
+        {ui->lfoAmpRate, MELODY_LFO_LFO_RATE},
+        {ui->lfoFilterAutoDelay, MELODY_LFO_LFO_FIL_AUTO_DELAY},
+        {ui->lfoFilterAutoRise, MELODY_LFO_LFO_FIL_AUTO_RISE},
+        {ui->lfoFilterAutoDepth, MELODY_LFO_LFO_FIL_AUTO_DEPTH},
+        {ui->lfoFilterModDepth, MELODY_LFO_LFO_FIL_MOD_DEPTH},
+        {ui->lfoFilterAfterDepth, MELODY_LFO_LFO_FIL_AFTER_DEPTH},
+        {ui->lfoAmpAutoDelay, MELODY_LFO_LFO_AMP_AUTO_DELAY},
+        {ui->lfoAmpAutoRise, MELODY_LFO_LFO_AMP_AUTO_RISE},
+        {ui->lfoAmpAutoDepth, MELODY_LFO_LFO_AMP_AUTO_DEPTH},
+        {ui->lfoAmpModDepth, MELODY_LFO_LFO_AMP_MOD_DEPTH},
+        {ui->lfoAmpAfterDepth, MELODY_LFO_LFO_AMP_AFTER_DEPTH},
     };
     for (const auto &[part, psId] : bindings)
         registerParts(part, psId, {}, 0);

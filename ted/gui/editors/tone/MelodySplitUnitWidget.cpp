@@ -3,13 +3,16 @@
 #include <ted/gui/editors/tone/MelodyEditorWidget.h>
 #include "ui_MelodySplitUnitWidget.h"
 
+#include <sk/source/ps/PsParameterNames.h>
+
 namespace kub::ted::gui {
 
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Melody::Id;
 
-constexpr uint kSplitNumber = 4; // MELODY_MELODY_SPLITS_NUMBER
+constexpr uint kSplitNumber = MELODY_MELODY_SPLITS_NUMBER;
 const QString kCopyKey = QStringLiteral("Split");
 
 } // namespace
@@ -41,10 +44,10 @@ void MelodySplitUnitWidget::setupEditor()
     ui->splitNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
 
     // The ranges always take the catalog's record, whatever a per-key override says.
-    const std::pair<SimpleFader *, uint> ranges[] = {{ui->keyRangeLow, 7},
-                                                     {ui->keyRangeHigh, 8},
-                                                     {ui->velocityRangeLow, 5},
-                                                     {ui->velocityRangeHigh, 6}};
+    const std::pair<SimpleFader *, uint> ranges[] = {{ui->keyRangeLow, MELODY_MELODY_SPLITS_KEY_RANGE_LOW},
+                                                     {ui->keyRangeHigh, MELODY_MELODY_SPLITS_KEY_RANGE_HIGH},
+                                                     {ui->velocityRangeLow, MELODY_MELODY_SPLITS_VELOCITY_RANGE_LOW},
+                                                     {ui->velocityRangeHigh, MELODY_MELODY_SPLITS_VELOCITY_RANGE_HIGH}};
     for (const auto &[fader, psId] : ranges) {
         registerParts(fader, psId, block, 0);
         fader->setParameterAttrib(&skpr::sysex::PsGetParameterAttrib(PS::Melody, psId));

@@ -3,7 +3,10 @@
 #include <ted/gui/editors/tone/PianoLayerWidget.h>
 #include "ui_PianoEditorWidget.h"
 
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 #include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 
 #include <QScrollBar>
@@ -14,13 +17,14 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Piano::Id;
 
 // Piano parameter ids.
-constexpr uint kTuneTable = 1;     // PIANO_PIANO_LAYER_TUNE_TBL
-constexpr uint kPanKsTable = 6;    // PIANO_PIANO_LAYER_PAN_KEYSCALING_TBL
-constexpr uint kSplitNumber = 9;   // PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_NUMBER
-constexpr uint kVibWave = 11;      // PIANO_LFO_VIB_WAVE
-constexpr uint kLfoWave = 18;      // PIANO_LFO_LFO_WAVE
+constexpr uint kTuneTable = PIANO_PIANO_LAYER_TUNE_TBL;
+constexpr uint kPanKsTable = PIANO_PIANO_LAYER_PAN_KEYSCALING_TBL;
+constexpr uint kSplitNumber = PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_NUMBER;
+constexpr uint kVibWave = PIANO_LFO_VIB_WAVE;
+constexpr uint kLfoWave = PIANO_LFO_LFO_WAVE;
 constexpr int kLayerCount = 2;
 
 } // namespace
@@ -53,14 +57,25 @@ void PianoEditorWidget::reloadLists()
 
 void PianoEditorWidget::setupEditor()
 {
-    // The one LFO rate (19) sits on the control named after the amplitude.
+    // The one LFO rate sits on the control named after the amplitude.
     const std::pair<EditorPartsMixin *, uint> bindings[] = {
-        {ui->lfoVibRate, 12},         {ui->lfoVibAutoDelay, 13},    {ui->lfoVibAutoRise, 14},
-        {ui->lfoVibAutoDepth, 15},    {ui->lfoVibModDepth, 16},     {ui->lfoVibAfterDepth, 17},
-        {ui->lfoAmpRate, 19},         {ui->lfoFilterAutoDelay, 20}, {ui->lfoFilterAutoRise, 21},
-        {ui->lfoFilterAutoDepth, 22}, {ui->lfoFilterModDepth, 23},  {ui->lfoFilterAfterDepth, 24},
-        {ui->lfoAmpAutoDelay, 25},    {ui->lfoAmpAutoRise, 26},     {ui->lfoAmpAutoDepth, 27},
-        {ui->lfoAmpModDepth, 28},     {ui->lfoAmpAfterDepth, 29},
+        {ui->lfoVibRate, PIANO_LFO_VIB_RATE},
+        {ui->lfoVibAutoDelay, PIANO_LFO_VIB_AUTO_DELAY},
+        {ui->lfoVibAutoRise, PIANO_LFO_VIB_AUTO_RISE},
+        {ui->lfoVibAutoDepth, PIANO_LFO_VIB_AUTO_DEPTH},
+        {ui->lfoVibModDepth, PIANO_LFO_VIB_MOD_DEPTH},
+        {ui->lfoVibAfterDepth, PIANO_LFO_VIB_AFTER_DEPTH},
+        {ui->lfoAmpRate, PIANO_LFO_LFO_RATE},
+        {ui->lfoFilterAutoDelay, PIANO_LFO_LFO_FIL_AUTO_DELAY},
+        {ui->lfoFilterAutoRise, PIANO_LFO_LFO_FIL_AUTO_RISE},
+        {ui->lfoFilterAutoDepth, PIANO_LFO_LFO_FIL_AUTO_DEPTH},
+        {ui->lfoFilterModDepth, PIANO_LFO_LFO_FIL_MOD_DEPTH},
+        {ui->lfoFilterAfterDepth, PIANO_LFO_LFO_FIL_AFTER_DEPTH},
+        {ui->lfoAmpAutoDelay, PIANO_LFO_LFO_AMP_AUTO_DELAY},
+        {ui->lfoAmpAutoRise, PIANO_LFO_LFO_AMP_AUTO_RISE},
+        {ui->lfoAmpAutoDepth, PIANO_LFO_LFO_AMP_AUTO_DEPTH},
+        {ui->lfoAmpModDepth, PIANO_LFO_LFO_AMP_MOD_DEPTH},
+        {ui->lfoAmpAfterDepth, PIANO_LFO_LFO_AMP_AFTER_DEPTH},
     };
     for (const auto &[part, psId] : bindings)
         registerParts(part, psId, {}, 0);

@@ -4,7 +4,10 @@
 #include <ted/gui/editors/tone/PianoSplitWidget.h>
 #include "ui_PianoLayerWidget.h"
 
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/NoteNames.h>
+#include <ted/data/NoteNames.h>
+#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 
 #include <QHBoxLayout>
@@ -14,9 +17,10 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Piano::Id;
 
-constexpr uint kTuneTable = 1;  // PIANO_PIANO_LAYER_TUNE_TBL
-constexpr uint kPanKsTable = 6; // PIANO_PIANO_LAYER_PAN_KEYSCALING_TBL
+constexpr uint kTuneTable = PIANO_PIANO_LAYER_TUNE_TBL;
+constexpr uint kPanKsTable = PIANO_PIANO_LAYER_PAN_KEYSCALING_TBL;
 constexpr int kSplitCount = 4;
 const QString kSplitParameters = QStringLiteral("PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_");
 
@@ -79,8 +83,13 @@ void PianoLayerWidget::setupEditor()
 {
     const BlockNumber block{quint16(layer)};
     const std::pair<EditorPartsMixin *, uint> bindings[] = {
-        {ui->layerEnable, 0}, {ui->tuneTable, kTuneTable}, {ui->semitone, 2}, {ui->cent, 3},
-        {ui->layerVolume, 4}, {ui->pan, 5},                {ui->panKeyScaling, kPanKsTable},
+        {ui->layerEnable, PIANO_PIANO_LAYER_ENABLE},
+        {ui->tuneTable, kTuneTable},
+        {ui->semitone, PIANO_PIANO_LAYER_PITCH_KEYCENT_PITCH_KEY},
+        {ui->cent, PIANO_PIANO_LAYER_PITCH_KEYCENT_PITCH_CENT},
+        {ui->layerVolume, PIANO_PIANO_LAYER_VOLUME},
+        {ui->pan, PIANO_PIANO_LAYER_PAN},
+        {ui->panKeyScaling, kPanKsTable},
     };
     for (const auto &[part, psId] : bindings)
         registerParts(part, psId, block, 0);

@@ -2,6 +2,8 @@
 
 #include "ui_PianoSplitWidget.h"
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 
 namespace kub::ted::gui {
@@ -9,6 +11,7 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Piano::Id;
 
 constexpr int kKeyBlock = 1; // [layer, key, split]
 
@@ -34,7 +37,11 @@ void PianoSplitWidget::setupEditor()
 {
     const BlockNumber block{quint16(layer), quint16(key), quint16(split)};
     const std::pair<EditorPartsMixin *, uint> bindings[] = {
-        {ui->splitNumber, 9}, {ui->damperDisable, 8}, {ui->velocityRangeTop, 7}, {ui->splitLevel, 10}};
+        {ui->splitNumber, PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_NUMBER},
+        {ui->damperDisable, PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_DAMPER_DISABLE},
+        {ui->velocityRangeTop, PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_RANGE_TOP},
+        {ui->splitLevel, PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_LEVEL},
+    };
     for (const auto &[part, psId] : bindings)
         registerParts(part, psId, block, 0);
 }

@@ -5,8 +5,12 @@
 #include <ted/gui/editors/tone/ResonanceConverter.h>
 #include <ted/gui/editors/tone/WaveSplitEditorWidget.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/gui/editors/envelope/SplitEnvelopeEditorWidgets.h>
 #include <ted/gui/editors/envelope/SplitEnvelopeEditorWidgets.h>
 #include <ted/gui/framework/converters/CentConverter.h>
+#include <ted/gui/framework/converters/CentConverter.h>
+#include <ted/gui/framework/converters/KeyCentConverter.h>
 #include <ted/gui/framework/converters/KeyCentConverter.h>
 
 #include <ted/data/PsDataContainer.h>
@@ -17,9 +21,10 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Split::Id;
 
-constexpr uint kPitchCent = 1; // SPLIT_PITCH_KEYCENT_PITCH_CENT
-constexpr uint kResonance = 14; // SPLIT_TVF_RESONANCE
+constexpr uint kPitchCent = SPLIT_PITCH_KEYCENT_PITCH_CENT;
+constexpr uint kResonance = SPLIT_TVF_RESONANCE;
 
 } // namespace
 
@@ -72,30 +77,30 @@ void SplitEditorWidget::setupEditor()
     ui->dcoFine->setRange(0, 2 * centSteps - 1);
 
     const QList<QPair<EditorPartsMixin *, uint>> bindings{
-        {ui->dcoCoarse, 0},
-        {ui->dcoCentPerKey, 2},
-        {ui->kffFilterType, 5},
-        {ui->kffFilterGain, 8},
-        {ui->kffFilterCutoff, 6},
-        {ui->kffFilterTouchDepth, 11},
-        {ui->kffFilterTouchDepthTable, 10},
-        {ui->kffFilterCutoffTable, 7},
-        {ui->kffDecayRateKsTable, 12},
-        {ui->kffGainKsTable, 9},
-        {ui->tvfFilterType, 13},
-        {ui->tvfFilterCutoff, 15},
-        {ui->tvfFilterCutoffTable, 19},
+        {ui->dcoCoarse, SPLIT_PITCH_KEYCENT_PITCH_KEY},
+        {ui->dcoCentPerKey, SPLIT_CENT_PER_KEY},
+        {ui->kffFilterType, SPLIT_KFF_FILTER_TYPE},
+        {ui->kffFilterGain, SPLIT_KFF_GAIN},
+        {ui->kffFilterCutoff, SPLIT_KFF_CUTOFF},
+        {ui->kffFilterTouchDepth, SPLIT_KFF_TOUCHDEPTH},
+        {ui->kffFilterTouchDepthTable, SPLIT_KFF_TOUCH_TBL},
+        {ui->kffFilterCutoffTable, SPLIT_KFF_CUTOFF_KEYSCALING_TBL},
+        {ui->kffDecayRateKsTable, SPLIT_KFF_DECAYRATE_KEYSCALING_TBL},
+        {ui->kffGainKsTable, SPLIT_KFF_GAIN_KEYSCALING_TBL},
+        {ui->tvfFilterType, SPLIT_TVF_FILTER_TYPE},
+        {ui->tvfFilterCutoff, SPLIT_TVF_CUTOFF},
+        {ui->tvfFilterCutoffTable, SPLIT_TVF_CUTOFF_KEYSCALING_TBL},
         {ui->tvfFilterResonance, kResonance},
-        {ui->tvfFilterTouchDepth, 17},
-        {ui->tvfFilterTouchDepthTable, 16},
-        {ui->tvfDecayRateKsTable, 18},
-        {ui->ampVolume, 24},
-        {ui->ampPan, 25},
-        {ui->ampTouchDepth, 27},
-        {ui->ampTouchDepthTable, 26},
-        {ui->ampKsTable, 28},
-        {ui->tvaAttackRateTouchTable, 23},
-        {ui->tvaDecayRateKsTable, 22},
+        {ui->tvfFilterTouchDepth, SPLIT_TVF_TOUCHDEPTH},
+        {ui->tvfFilterTouchDepthTable, SPLIT_TVF_TOUCH_TBL},
+        {ui->tvfDecayRateKsTable, SPLIT_TVF_DECAYRATE_KEYSCALING_TBL},
+        {ui->ampVolume, SPLIT_VOLUME},
+        {ui->ampPan, SPLIT_PAN},
+        {ui->ampTouchDepth, SPLIT_AMP_TOUCHDEPTH},
+        {ui->ampTouchDepthTable, SPLIT_AMP_TOUCH_TBL},
+        {ui->ampKsTable, SPLIT_AMP_KEYSCALING_TBL},
+        {ui->tvaAttackRateTouchTable, SPLIT_TVF_TVA_ATTACK_RATE_TOUCH_TBL},
+        {ui->tvaDecayRateKsTable, SPLIT_TVA_DECAYRATE_KEYSCALING_TBL},
     };
     for (const auto &[part, psId] : bindings)
         registerParts(part, psId, {}, 0);

@@ -5,6 +5,8 @@
 #include <ted/gui/editors/tone/ToneParameterNameDelegate.h>
 #include "ui_ToneEditorWidget.h"
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/gui/editors/envelope/ToneEnvelopeEditorWidgets.h>
 #include <ted/gui/editors/envelope/ToneEnvelopeEditorWidgets.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
@@ -17,16 +19,18 @@
 namespace kub::ted::gui {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Patch::Id;
+using enum skpr::sysex::PsParam::Tone::Id;
 
 namespace {
 
-constexpr uint kKeyOnTimbreType = 1;    // TONE_TONE_KEYON_TIMBRE_TYPE
-constexpr uint kKeyOnTimbreNumber = 2;  // TONE_TONE_KEYON_TIMBRE_NUM
-constexpr uint kKeyOffTimbreType = 19;  // TONE_TONE_KEYOFF_TIMBRE_TYPE
-constexpr uint kKeyOffTimbreNumber = 20; // TONE_TONE_KEYOFF_TIMBRE_NUM
-constexpr uint kLineSelect = 40;        // TONE_TONE_LINE_SELECT
-constexpr uint kToneChanged = 74;       // TONE_TONE_CHANGED
-constexpr uint kPartToneNumber = 225;   // PATCH_PART_TONE_NUM of the stage setting
+constexpr uint kKeyOnTimbreType = TONE_TONE_KEYON_TIMBRE_TYPE;
+constexpr uint kKeyOnTimbreNumber = TONE_TONE_KEYON_TIMBRE_NUM;
+constexpr uint kKeyOffTimbreType = TONE_TONE_KEYOFF_TIMBRE_TYPE;
+constexpr uint kKeyOffTimbreNumber = TONE_TONE_KEYOFF_TIMBRE_NUM;
+constexpr uint kLineSelect = TONE_TONE_LINE_SELECT;
+constexpr uint kToneChanged = TONE_TONE_CHANGED;
+constexpr uint kPartToneNumber = PATCH_PART_TONE_NUM; // of the stage setting
 constexpr int kSyncParts = 16;
 const QString kSyncPartKey = QStringLiteral("ToneSyncPart");
 
@@ -83,28 +87,28 @@ QList<EnvelopeEditorWidget *> ToneEditorWidget::windows() const
 
 void ToneEditorWidget::setupEditor()
 {
-    registerParts(ui->name, 0, {}, 0);                         // TONE_TONE_NAME
-    registerParts(ui->sysFxOverride, 48, {}, 0);               // TONE_TONE_SYS_FX_SEND_OVERRIDE
+    registerParts(ui->name, TONE_TONE_NAME, {}, 0);
+    registerParts(ui->sysFxOverride, TONE_TONE_SYS_FX_SEND_OVERRIDE, {}, 0);
     registerParts(ui->keyOnTimbreType, kKeyOnTimbreType, {}, 0);
     registerParts(ui->keyOnTimbreNumber, kKeyOnTimbreNumber, {}, 0);
     registerParts(ui->keyOffTimbreType, kKeyOffTimbreType, {}, 0);
     registerParts(ui->keyOffTimbreNumber, kKeyOffTimbreNumber, {}, 0);
-    registerParts(ui->pronounceKeyOff, 37, {}, 0);             // TONE_TONE_TRIGGER_PRONOUNCE
-    registerParts(ui->keyOffVelocitySelector, 38, {}, 0);      // TONE_TONE_KEYOFF_VELOCITY_SELECTOR
-    registerParts(ui->hammerResponseEnable, 81, {}, 0);        // TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_ENABLE
-    registerParts(ui->hammerResponseTable, 82, {}, 0);         // TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_TABLE
-    registerParts(ui->hammerResponseTouchTable, 83, {}, 0);    // TONE_TONE_ACOUSTIC_SIM_HAMMER_TOUCH_TABLE
-    registerParts(ui->lidSimulatorEnable, 84, {}, 0);          // TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_ENABLE
-    registerParts(ui->lidSimulatorTable, 85, {}, 0);           // TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_TABLE
-    registerParts(ui->lidSimulatorDepth, 86, {}, 0);           // TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_DEPTH
-    registerParts(ui->damperResonanceEnable, 88, {}, 0);       // TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE
-    registerParts(ui->damperResonanceDepth, 90, {}, 0);        // TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_DEPTH
-    registerParts(ui->damperResonanceNoiseEnable, 92, {}, 0);  // TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_NOISE_ENABLE
-    registerParts(ui->stringResonanceEnable, 89, {}, 0);       // TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE
-    registerParts(ui->stringResonanceDepth, 91, {}, 0);        // TONE_TONE_ACOUSTIC_SIM_STRING_RESO_DEPTH
-    registerParts(ui->ResonatorNumber, 87, {}, 0);             // TONE_TONE_ACOUSTIC_SIM_RESONATOR_NUMBER
-    registerParts(ui->exttblNum, 71, {}, 0);                   // TONE_TONE_EXTTBL_NUM
-    registerParts(ui->exttblType, 72, {}, 0);                  // TONE_TONE_EXTTBL_TYPE
+    registerParts(ui->pronounceKeyOff, TONE_TONE_TRIGGER_PRONOUNCE, {}, 0);
+    registerParts(ui->keyOffVelocitySelector, TONE_TONE_KEYOFF_VELOCITY_SELECTOR, {}, 0);
+    registerParts(ui->hammerResponseEnable, TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_ENABLE, {}, 0);
+    registerParts(ui->hammerResponseTable, TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_TABLE, {}, 0);
+    registerParts(ui->hammerResponseTouchTable, TONE_TONE_ACOUSTIC_SIM_HAMMER_TOUCH_TABLE, {}, 0);
+    registerParts(ui->lidSimulatorEnable, TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_ENABLE, {}, 0);
+    registerParts(ui->lidSimulatorTable, TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_TABLE, {}, 0);
+    registerParts(ui->lidSimulatorDepth, TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_DEPTH, {}, 0);
+    registerParts(ui->damperResonanceEnable, TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE, {}, 0);
+    registerParts(ui->damperResonanceDepth, TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_DEPTH, {}, 0);
+    registerParts(ui->damperResonanceNoiseEnable, TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_NOISE_ENABLE, {}, 0);
+    registerParts(ui->stringResonanceEnable, TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE, {}, 0);
+    registerParts(ui->stringResonanceDepth, TONE_TONE_ACOUSTIC_SIM_STRING_RESO_DEPTH, {}, 0);
+    registerParts(ui->ResonatorNumber, TONE_TONE_ACOUSTIC_SIM_RESONATOR_NUMBER, {}, 0);
+    registerParts(ui->exttblNum, TONE_TONE_EXTTBL_NUM, {}, 0);
+    registerParts(ui->exttblType, TONE_TONE_EXTTBL_TYPE, {}, 0);
 
     for (EnvelopeEditorWidget *window : windows())
         addDetachedChildEditor(window);

@@ -6,6 +6,8 @@
 // category that the type stored in the same container names. The item-name table asks update()
 // before every conversion, so each conversion follows the type stored in that container.
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 
 #include <QHash>
@@ -60,13 +62,13 @@ private:
 class KeyOnToneParameterNameDelegate : public ToneParameterNameDelegate
 {
 protected:
-    uint typePsId() const override { return 1; } // TONE_TONE_KEYON_TIMBRE_TYPE
+    uint typePsId() const override { return skpr::sysex::PsParam::Tone::TONE_TONE_KEYON_TIMBRE_TYPE; }
 };
 
 class KeyOffToneParameterNameDelegate : public ToneParameterNameDelegate
 {
 protected:
-    uint typePsId() const override { return 19; } // TONE_TONE_KEYOFF_TIMBRE_TYPE
+    uint typePsId() const override { return skpr::sysex::PsParam::Tone::TONE_TONE_KEYOFF_TIMBRE_TYPE; }
 };
 
 } // namespace kub::ted::gui

@@ -4,7 +4,10 @@
 #include <ted/gui/editors/tone/WaveSplitUnitWidget.h>
 #include "ui_WaveSplitEditorWidget.h"
 
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 
 #include <QHBoxLayout>
@@ -17,10 +20,11 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Split::Id;
 
-constexpr uint kKeyLow = 29;  // SPLIT_WAVE_SPLITS_KEY_LOW
-constexpr uint kKeyHigh = 30; // SPLIT_WAVE_SPLITS_KEY_HIGH
-constexpr uint kWaveNumber = 31;
+constexpr uint kKeyLow = SPLIT_WAVE_SPLITS_KEY_LOW;
+constexpr uint kKeyHigh = SPLIT_WAVE_SPLITS_KEY_HIGH;
+constexpr uint kWaveNumber = SPLIT_WAVE_SPLITS_WAVE_NUMBER;
 constexpr int kSplitCount = 16;
 constexpr int kUnitCount = 4;
 constexpr int kTopKey = 127;

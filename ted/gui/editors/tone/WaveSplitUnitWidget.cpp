@@ -2,6 +2,8 @@
 
 #include "ui_WaveSplitUnitWidget.h"
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 
 namespace kub::ted::gui {
@@ -9,17 +11,18 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Split::Id;
 
-constexpr uint kKeyHigh = 30;       // SPLIT_WAVE_SPLITS_KEY_HIGH
-constexpr uint kWaveNumber = 31;    // SPLIT_WAVE_SPLITS_WAVE_NUMBER
-constexpr uint kGainOffset = 32;    // SPLIT_WAVE_SPLITS_GAIN_OFFSET
-constexpr uint kCutoffOffset = 33;  // SPLIT_WAVE_SPLITS_CUTOFF_OFFSET
-constexpr uint kAmpOffset = 34;     // SPLIT_WAVE_SPLITS_AMP_OFFSET
-constexpr uint kKffEnv = 35;        // SPLIT_WAVE_SPLITS_KFF_ENV_NUMBER
-constexpr uint kTvfEnv = 36;        // SPLIT_WAVE_SPLITS_TVF_ENV_NUMBER
-constexpr uint kTvaEnv = 37;        // SPLIT_WAVE_SPLITS_TVA_ENV_NUMBER
-constexpr uint kWaveStart = 38;     // SPLIT_WAVE_SPLITS_WAVE_START_TYPE
-constexpr uint kWaveLoop = 39;      // SPLIT_WAVE_SPLITS_WAVE_LOOP_TYPE
+constexpr uint kKeyHigh = SPLIT_WAVE_SPLITS_KEY_HIGH;
+constexpr uint kWaveNumber = SPLIT_WAVE_SPLITS_WAVE_NUMBER;
+constexpr uint kGainOffset = SPLIT_WAVE_SPLITS_GAIN_OFFSET;
+constexpr uint kCutoffOffset = SPLIT_WAVE_SPLITS_CUTOFF_OFFSET;
+constexpr uint kAmpOffset = SPLIT_WAVE_SPLITS_AMP_OFFSET;
+constexpr uint kKffEnv = SPLIT_WAVE_SPLITS_KFF_ENV_NUMBER;
+constexpr uint kTvfEnv = SPLIT_WAVE_SPLITS_TVF_ENV_NUMBER;
+constexpr uint kTvaEnv = SPLIT_WAVE_SPLITS_TVA_ENV_NUMBER;
+constexpr uint kWaveStart = SPLIT_WAVE_SPLITS_WAVE_START_TYPE;
+constexpr uint kWaveLoop = SPLIT_WAVE_SPLITS_WAVE_LOOP_TYPE;
 constexpr int kLastSplit = 15;
 
 const QString kCopyKey = QStringLiteral("WaveSplitBlock");

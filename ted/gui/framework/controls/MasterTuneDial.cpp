@@ -3,6 +3,8 @@
 #include <ted/gui/framework/widgets/SimpleFaderLineEdit.h>
 
 #include <sk/source/ps/PsCatalog.h>
+#include <sk/source/ps/PsCatalog.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +14,8 @@ namespace kub::ted::gui {
 namespace {
 
 namespace PS = skpr::sysex::PS;
-constexpr quint32 kSpecSettingTune = 3; // SPEC_SETTING_TUNE
+using enum skpr::sysex::PsParam::Spec::Id;
+constexpr quint32 kSpecSettingTune = SPEC_SETTING_TUNE;
 constexpr int kTenthsOf440Hz = 4400;
 
 } // namespace

@@ -8,9 +8,13 @@
 #include <ted/gui/framework/windows/ErrorLogForm.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
-#include <sk/source/ps/PsSystemParameters.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <QApplication>
@@ -335,7 +339,7 @@ bool EditorWidgetBase::isBulkDumpEnabled()
 {
     bool ok = false;
     const int enabled = comm::KeyboardCommunicatorTed::instance()->requestParameterValue(
-        PS::System, skpr::sysex::SystemParameter::BulkSessionEnable, 0, 0, {}, PS::Work, &ok);
+        PS::System, skpr::sysex::PsParam::System::SYSTEM_BULK_SESSION_ENABLE, 0, 0, {}, PS::Work, &ok);
     if (!ok) {
         emit communicationErrorOccured();
         return false;

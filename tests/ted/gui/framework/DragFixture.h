@@ -17,10 +17,10 @@
 
 namespace fixture {
 
-constexpr uint kVibRate = 53;     // TONE_TONE_LFO_VIB_RATE: 0..127, default 64, offset 64
-constexpr uint kLidDepth = 86;    // TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_DEPTH: 0..127, default 100
-constexpr uint kPartVolume = 231; // PATCH_PART_VOLUME: 0..127, default 100, one per part
-constexpr uint kPartPan = 233;    // PATCH_PART_PAN: 0..127, default 64, offset 64, one per part
+constexpr uint kVibRate = PsParam::Tone::TONE_TONE_LFO_VIB_RATE; // 0..127, default 64, offset 64
+constexpr uint kLidDepth = PsParam::Tone::TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_DEPTH; // 0..127, default 100
+constexpr uint kPartVolume = PsParam::Patch::PATCH_PART_VOLUME; // 0..127, default 100, one per part
+constexpr uint kPartPan = PsParam::Patch::PATCH_PART_PAN; // 0..127, default 64, offset 64, one per part
 
 // The entries of the undo history after the null item.
 inline QList<EditorPartsUndoBufferItem *> undoEntries(EditorWidgetBase &page)

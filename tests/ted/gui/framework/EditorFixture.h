@@ -4,11 +4,18 @@
 // report every change of their value, also one made by setValue; the combo box throws a text it
 // cannot show.
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/controls/EditorPartsCheckBox.h>
+#include <ted/gui/framework/controls/EditorPartsCheckBox.h>
+#include <ted/gui/framework/controls/EditorPartsComboBox.h>
 #include <ted/gui/framework/controls/EditorPartsComboBox.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <QHash>
@@ -23,14 +30,15 @@ namespace fixture {
 using namespace kub::ted::gui;
 using kub::ted::data::PsDataContainer;
 namespace PS = kub::skpr::sysex::PS;
+namespace PsParam = kub::skpr::sysex::PsParam;
 
 // Tone parameters the tests bind.
-constexpr uint kHammerEnable = 81; // TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_ENABLE, 0..1, default 0
-constexpr uint kLidEnable = 84;    // TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_ENABLE, 0..1, default 0
-constexpr uint kNoiseEnable = 92;  // TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_NOISE_ENABLE, 0..1, default 1
-constexpr uint kDspPan = 76;       // TONE_TONE_DSPPAN: "Pre DSP", "Post DSP"; default 1
-constexpr uint kLevel = 41;        // TONE_TONE_LEVEL, 0..127, default 100
-constexpr uint kPitchRate = 7;     // TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE, blocks 3
+constexpr uint kHammerEnable = PsParam::Tone::TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_ENABLE; // 0..1, default 0
+constexpr uint kLidEnable = PsParam::Tone::TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_ENABLE; // 0..1, default 0
+constexpr uint kNoiseEnable = PsParam::Tone::TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_NOISE_ENABLE; // 0..1, default 1
+constexpr uint kDspPan = PsParam::Tone::TONE_TONE_DSPPAN; // "Pre DSP", "Post DSP"; default 1
+constexpr uint kLevel = PsParam::Tone::TONE_TONE_LEVEL; // 0..127, default 100
+constexpr uint kPitchRate = PsParam::Tone::TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE; // blocks 3
 
 // The check box with switches for what the tests vary, and a count of the wheel events it took.
 class TestCheckPart : public EditorPartsCheckBox

@@ -12,8 +12,13 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <simulator/SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 
 #include <QLineEdit>
@@ -27,6 +32,7 @@ using namespace kub::ted::gui;
 using kub::ted::data::PsDataContainer;
 using kub::ted::data::PsItemStringTable;
 namespace PS = kub::skpr::sysex::PS;
+using enum kub::skpr::sysex::PsParam::Tone::Id;
 using platform::instrument::SimulatedInstrument;
 
 Q_DECLARE_METATYPE(Qt::CheckState)
@@ -36,11 +42,11 @@ namespace {
 const QStringList kOffOnAuto{"Off", "On", "Auto"};
 
 // Tone parameters: on/off switches and enumerated ones with built-in item names.
-constexpr uint kPortamento = 94;    // TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF, default 0
-constexpr uint kLegato = 95;        // TONE_TONE_ADDITIONAL_LEGATO_ONOFF, default 0
-constexpr uint kVelocitySelect = 38; // TONE_TONE_KEYOFF_VELOCITY_SELECTOR: "Key Off", "Key On", "Both"
-constexpr uint kDspPan = 76;        // TONE_TONE_DSPPAN: "Pre DSP", "Post DSP"; default 1
-constexpr uint kStretchTuning = 73; // TONE_TONE_STRETCH_TUNING: "OFF", "Piano1", ...
+constexpr uint kPortamento = TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF; // default 0
+constexpr uint kLegato = TONE_TONE_ADDITIONAL_LEGATO_ONOFF; // default 0
+constexpr uint kVelocitySelect = TONE_TONE_KEYOFF_VELOCITY_SELECTOR; // "Key Off", "Key On", "Both"
+constexpr uint kDspPan = TONE_TONE_DSPPAN; // "Pre DSP", "Post DSP"; default 1
+constexpr uint kStretchTuning = TONE_TONE_STRETCH_TUNING; // "OFF", "Piano1", ...
 
 // A Tone page with two check boxes and three combo boxes.
 class ToneCheckComboPage : public EditorWidgetBase {

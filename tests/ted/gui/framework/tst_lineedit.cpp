@@ -6,10 +6,16 @@
 #include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/gui/framework/controls/DataNameLineEdit.h>
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
 #include <ted/gui/framework/controls/EditorPartsHidden.h>
+#include <ted/gui/framework/controls/EditorPartsHidden.h>
+#include <ted/gui/framework/controls/EditorPartsLineEdit.h>
 #include <ted/gui/framework/controls/EditorPartsLineEdit.h>
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -24,9 +30,11 @@
 using namespace fixture;
 using platform::instrument::SimulatedInstrument;
 
+using enum kub::skpr::sysex::PsParam::Tone::Id;
+
 namespace {
 
-constexpr uint kName = 0; // TONE_TONE_NAME: 16 elements, one character code each, default 32
+constexpr uint kName = TONE_TONE_NAME; // 16 elements, one character code each, default 32
 constexpr int kLength = 16;
 
 QList<int> codesOf(const QString &text)

@@ -6,11 +6,18 @@
 #include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/controls/LookupComboBox.h>
+#include <ted/gui/framework/controls/LookupComboBox.h>
+#include <ted/gui/framework/controls/ObsoleteLookupComboBox.h>
 #include <ted/gui/framework/controls/ObsoleteLookupComboBox.h>
 #include <ted/gui/framework/controls/PsListComboBox.h>
+#include <ted/gui/framework/controls/PsListComboBox.h>
 #include <ted/gui/framework/controls/PsLookupComboBox.h>
+#include <ted/gui/framework/controls/PsLookupComboBox.h>
+#include <ted/gui/framework/controls/ToneNumComboBox.h>
 #include <ted/gui/framework/controls/ToneNumComboBox.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -31,8 +38,10 @@ using platform::instrument::SimulatedInstrument;
 
 namespace {
 
-// TONE_TONE_KEYON_TIMBRE_NUM (14 bits, no blocks), given the three names below as its items.
-constexpr uint kTimbreNumber = 2;
+using enum kub::skpr::sysex::PsParam::Tone::Id;
+
+// 14 bits, no blocks; given the three names below as its items.
+constexpr uint kTimbreNumber = TONE_TONE_KEYON_TIMBRE_NUM;
 const QStringList kNames = {"Piano 1", "E.Piano 1", "Organ"};
 constexpr int kArea = 2;
 

@@ -7,12 +7,20 @@
 #include <tests/ted/gui/framework/EditorFixture.h>
 #include <tests/ted/gui/framework/SendWheel.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/controls/EditorPartsMenu.h>
+#include <ted/gui/framework/controls/EditorPartsMenu.h>
+#include <ted/gui/framework/controls/EditorPartsMenuButton.h>
 #include <ted/gui/framework/controls/EditorPartsMenuButton.h>
 #include <ted/gui/framework/controls/EditorPartsRadioGroup.h>
+#include <ted/gui/framework/controls/EditorPartsRadioGroup.h>
+#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/framework/widgets/RadioGroup.h>
 #include <ted/gui/framework/widgets/RadioGroup.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -30,9 +38,11 @@ using platform::instrument::SimulatedInstrument;
 
 namespace {
 
+using enum kub::skpr::sysex::PsParam::Tone::Id;
+
 const QStringList kModes{QStringLiteral("Normal"), QStringLiteral("Legato"), QStringLiteral("Retrigger")};
-// TONE_TONE_ACOUSTIC_SIM_RESONATOR_NUMBER, 0..3, default 0: given the three modes as items here.
-constexpr uint kModeParameter = 87;
+// 0..3, default 0: given the three modes as items here.
+constexpr uint kModeParameter = TONE_TONE_ACOUSTIC_SIM_RESONATOR_NUMBER;
 
 // "Piano" > {"Grand" 3, "Upright" 4, "Vintage" > {"Concert" 5}}, "Organ" 10.
 struct MenuTree {

@@ -3,6 +3,18 @@
 // shift, the pitch window's coarse and fine faders, the level/time windows, the forms, and what
 // reaches the instrument.
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/gui/editors/envelope/DrumPitchEnvelopeEditorWidget.h>
+#include <ted/gui/editors/envelope/EnvelopeStepTiming.h>
+#include <ted/gui/editors/envelope/EnvelopeStepUnitWidget.h>
+#include <ted/gui/editors/envelope/InstEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/LayerToneEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/LevelTimeEnvelopeStepUnitWidget.h>
+#include <ted/gui/editors/envelope/PitchEnvelopeGraph.h>
+#include <ted/gui/editors/envelope/PitchEnvelopeStepUnitWidget.h>
+#include <ted/gui/editors/envelope/SplitEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/ToneEnvelopeEditorWidgets.h>
+#include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 #include <tests/support/TestMain.h>
 
 #include <ted/gui/editors/envelope/DrumPitchEnvelopeEditorWidget.h>
@@ -51,6 +63,10 @@ using kub::skpr::sysex::BlockNumber;
 using Points = QList<QPair<uint, uint>>;
 
 namespace {
+
+using enum kub::skpr::sysex::PsParam::Inst::Id;
+using enum kub::skpr::sysex::PsParam::Split::Id;
+using enum kub::skpr::sysex::PsParam::Tone::Id;
 
 constexpr int kArea = 0; // the Work area the containers and the instrument share
 
@@ -165,7 +181,8 @@ void TestEnvelopeEditors::init()
     // The writes of the test before are queued ahead of this read: once it is answered they have
     // reached the instrument, and the values a test seeds there stay as seeded.
     bool ok = false;
-    kub::ted::data::keyboardCommunicatorTed()->requestParameterValue(PS::Tone, 0, 0, kArea, {}, PS::Work, &ok);
+    kub::ted::data::keyboardCommunicatorTed()->requestParameterValue(PS::Tone, TONE_TONE_NAME, 0, kArea, {}, PS::Work,
+                                                                     &ok);
     QVERIFY(ok);
 }
 
@@ -368,9 +385,9 @@ void TestEnvelopeEditors::graphFollowsTheContainer()
     Points envelope2;
     for (quint16 i = 0; i < 7; ++i) {
         const int level = 1000 * (i + 1), rate = 100 * i;
-        instrument_->setValue(PS::Split, PS::Work, kArea, 47, {2, i}, 0, level);
-        instrument_->setValue(PS::Split, PS::Work, kArea, 48, {2, i}, 0, rate);
-        instrument_->setValue(PS::Split, PS::Work, kArea, 47, {0, i}, 0, 16383);
+        instrument_->setValue(PS::Split, PS::Work, kArea, SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL, {2, i}, 0, level);
+        instrument_->setValue(PS::Split, PS::Work, kArea, SPLIT_TVA_ENV_STEP_RATE_LEVEL_RATE, {2, i}, 0, rate);
+        instrument_->setValue(PS::Split, PS::Work, kArea, SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL, {0, i}, 0, 16383);
         envelope2.append({uint(level), uint(rate)});
     }
     Fixture f(PS::Split, window);
@@ -410,7 +427,7 @@ void TestEnvelopeEditors::allLevelShift()
 
     const QList<int> start{0, 0, 5, 127, 60, 1, 30};
     for (quint16 i = 0; i < 7; ++i)
-        instrument_->setValue(PS::Inst, PS::Work, kArea, 29, {0, i}, 0, start[i] << 7);
+        instrument_->setValue(PS::Inst, PS::Work, kArea, INST_TVA_ENV_STEP_RATE_LEVEL_LEVEL, {0, i}, 0, start[i] << 7);
     auto *window = new InstTvaEnvelopeEditorWidget;
     Fixture f(PS::Inst, window);
     f.host->resize(800, 500);
@@ -528,7 +545,7 @@ void TestEnvelopeEditors::pitchLevels()
     QFETCH(int, coarse);
     QFETCH(int, fine);
 
-    instrument_->setValue(PS::Split, PS::Work, kArea, 3, {1}, 0, stored);
+    instrument_->setValue(PS::Split, PS::Work, kArea, SPLIT_PITCH_ENV_LEVEL, {1}, 0, stored);
     auto *window = new SplitPitchEnvelopeEditorWidget;
     Fixture f(PS::Split, window);
     PitchEnvelopeStepUnitWidget *unit = window->stepUnits().at(1);
@@ -556,7 +573,7 @@ void TestEnvelopeEditors::pitchWrites()
     QFETCH(int, fine);
     QFETCH(int, written);
 
-    instrument_->setValue(PS::Inst, PS::Work, kArea, 4, {2}, 0, stored);
+    instrument_->setValue(PS::Inst, PS::Work, kArea, INST_PITCH_ENV_LEVEL, {2}, 0, stored);
     auto *window = new InstPitchEnvelopeEditorWidget;
     Fixture f(PS::Inst, window);
     PitchEnvelopeStepUnitWidget *unit = window->stepUnits().at(2);
@@ -565,7 +582,7 @@ void TestEnvelopeEditors::pitchWrites()
     if (fine >= 0)
         unit->fineFader()->setValue(quint64(fine));
     QCOMPARE(f.container->numericValue(4, {2}, 0), uint(written));
-    QTRY_COMPARE(instrument_->value(PS::Inst, PS::Work, kArea, 4, {2}, 0), written);
+    QTRY_COMPARE(instrument_->value(PS::Inst, PS::Work, kArea, INST_PITCH_ENV_LEVEL, {2}, 0), written);
 }
 
 void TestEnvelopeEditors::pitchGraph_data()
@@ -583,8 +600,8 @@ void TestEnvelopeEditors::pitchGraph()
     QFETCH(QList<double>, xs);
 
     for (quint16 i = 0; i < 3; ++i) {
-        instrument_->setValue(PS::Split, PS::Work, kArea, 3, {i}, 0, 8192 + 1000 * i);
-        instrument_->setValue(PS::Split, PS::Work, kArea, 4, {i}, 0, rate);
+        instrument_->setValue(PS::Split, PS::Work, kArea, SPLIT_PITCH_ENV_LEVEL, {i}, 0, 8192 + 1000 * i);
+        instrument_->setValue(PS::Split, PS::Work, kArea, SPLIT_PITCH_ENV_RATE, {i}, 0, rate);
     }
     auto *window = new SplitPitchEnvelopeEditorWidget;
     Fixture f(PS::Split, window);

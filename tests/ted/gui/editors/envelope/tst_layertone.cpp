@@ -18,16 +18,29 @@
 #include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 
 #include <simulator/SimulatedInstrument.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/data/Vk451Info.h>
 #include <sk/source/data/Vk451Info.h>
 #include <sk/source/gui/DetachableTabWidget.h>
+#include <sk/source/gui/DetachableTabWidget.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsTemplate.h>
 #include <ted/data/PsTemplate.h>
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
+#include <ted/gui/framework/controls/EditorPartsDial2.h>
+#include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/LookupComboBox.h>
+#include <ted/gui/framework/controls/LookupComboBox.h>
+#include <ted/gui/framework/widgets/IlluminatedSwitchButton.h>
 #include <ted/gui/framework/widgets/IlluminatedSwitchButton.h>
 
 #include <QApplication>
@@ -47,13 +60,16 @@ namespace PS = kub::skpr::sysex::PS;
 
 namespace {
 
-constexpr uint kSplitUiNumber = 2;
-constexpr uint kPitchLevel = 20;
-constexpr uint kPitchTime = 21;
-constexpr uint kFilterLevel = 30;
-constexpr uint kFilterTime = 31;
-constexpr uint kAmpLevel = 37;
-constexpr uint kAmpTime = 38;
+using enum kub::skpr::sysex::PsParam::LayerTone::Id;
+using enum kub::skpr::sysex::PsParam::Spec::Id;
+
+constexpr uint kSplitUiNumber = LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER;
+constexpr uint kPitchLevel = LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_ENVELOPE_LEVEL;
+constexpr uint kPitchTime = LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_ENVELOPE_TIME;
+constexpr uint kFilterLevel = LAYERTONE_LAYERTONE_OSC_FILTER_FILTER_ENVELOPE_LEVEL;
+constexpr uint kFilterTime = LAYERTONE_LAYERTONE_OSC_FILTER_FILTER_ENVELOPE_TIME;
+constexpr uint kAmpLevel = LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_LEVEL;
+constexpr uint kAmpTime = LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_TIME;
 
 // The page as its editor form hosts it: on a live container of Work area 0.
 struct Page {
@@ -444,7 +460,7 @@ void TestLayerTone::initByWaveSwitch()
     p.page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p.page));
     auto *toggle = p.find<EditorPartsIlluminatedSwitchButton>("overrideFromSplit");
-    instrument_->setValue(PS::Spec, PS::Work, 0, 58, {}, 0, 0);
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_INIT_BY_WAVE, {}, 0, 0);
 
     toggle->click();
     QVERIFY(p.page.initByWaveState());
@@ -453,7 +469,7 @@ void TestLayerTone::initByWaveSwitch()
     QCOMPARE(writes[0].category, int(PS::Spec));
     QCOMPARE(writes[0].memType, int(PS::Work));
     QCOMPARE(writes[0].psId, 58);
-    QCOMPARE(instrument_->value(PS::Spec, PS::Work, 0, 58, {}, 0), 1);
+    QCOMPARE(instrument_->value(PS::Spec, PS::Work, 0, SPEC_INIT_BY_WAVE, {}, 0), 1);
 
     // Set by the program: shown, not sent.
     p.page.setInitByWaveState(false);
@@ -464,7 +480,7 @@ void TestLayerTone::initByWaveSwitch()
     toggle->hide();
     toggle->click();
     QVERIFY(takeParameterWrites(*instrument_).isEmpty());
-    QCOMPARE(instrument_->value(PS::Spec, PS::Work, 0, 58, {}, 0), 1);
+    QCOMPARE(instrument_->value(PS::Spec, PS::Work, 0, SPEC_INIT_BY_WAVE, {}, 0), 1);
 }
 
 void TestLayerTone::envelopePanelsOpenTogether()
@@ -549,7 +565,9 @@ void TestLayerTone::centConversion()
     cent->setValue(position);
     QCOMPARE(p.text(16, blocks({1})), stored);
     takeParameterWrites(*instrument_);
-    QCOMPARE(instrument_->value(PS::LayerTone, PS::Work, 0, 16, blocks({1}), 0), stored.toInt());
+    QCOMPARE(instrument_->value(PS::LayerTone, PS::Work, 0, LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_KEYCENT_PITCH_CENT,
+                                blocks({1}), 0),
+             stored.toInt());
     // Shown back from the container, writing nothing.
     cent->setValue(100);
     takeParameterWrites(*instrument_);
@@ -594,8 +612,8 @@ void TestLayerTone::keyRangeStaysOrdered()
     Page p;
     auto *low = p.find<LookupComboBox>("keyRangeLow", 0);
     auto *high = p.find<LookupComboBox>("keyRangeHigh", 0);
-    instrument_->setValue(PS::LayerTone, PS::Work, 0, 4, blocks({0}), 0, 48);
-    instrument_->setValue(PS::LayerTone, PS::Work, 0, 5, blocks({0}), 0, 60);
+    instrument_->setValue(PS::LayerTone, PS::Work, 0, LAYERTONE_LAYERTONE_OSC_KEY_RANGE_LOW, blocks({0}), 0, 48);
+    instrument_->setValue(PS::LayerTone, PS::Work, 0, LAYERTONE_LAYERTONE_OSC_KEY_RANGE_HIGH, blocks({0}), 0, 60);
     p.container.receiveValue(4, PS::Work, 0, blocks({0}), 0);
     p.container.receiveValue(5, PS::Work, 0, blocks({0}), 0);
     p.page.reloadAllParts();
@@ -928,11 +946,12 @@ void TestLayerTone::instrumentKeepsLayerToneSpecAndFirmware()
     container.endBusy();
     container.setValue(77, kAmpLevel, blocks({4, 5}), 0, true);
     container.setValue(1, 45, {}, 2, true);
-    kub::ted::comm::KeyboardCommunicatorTed::instance()->sendParameterValue(PS::Spec, 58, 0, 0, 0, {}, PS::Work);
+    kub::ted::comm::KeyboardCommunicatorTed::instance()->sendParameterValue(PS::Spec, SPEC_INIT_BY_WAVE, 0, 0, 0, {},
+                                                                            PS::Work);
     takeParameterWrites(*instrument_);
     QCOMPARE(instrument_->value(PS::LayerTone, PS::Work, 3, kAmpLevel, blocks({4, 5}), 0), 77);
-    QCOMPARE(instrument_->value(PS::LayerTone, PS::Work, 3, 45, {}, 2), 1);
-    QCOMPARE(instrument_->value(PS::Spec, PS::Work, 0, 58, {}, 0), 0);
+    QCOMPARE(instrument_->value(PS::LayerTone, PS::Work, 3, LAYERTONE_LAYERTONE_PITCH_LOCK, {}, 2), 1);
+    QCOMPARE(instrument_->value(PS::Spec, PS::Work, 0, SPEC_INIT_BY_WAVE, {}, 0), 0);
     // Read back as written.
     container.setValue(0, kAmpLevel, blocks({4, 5}), 0, false);
     container.receiveValue(kAmpLevel, PS::Work, 3, blocks({4, 5}), 0);

@@ -15,8 +15,12 @@
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -50,9 +54,13 @@ using kub::skpr::sysex::BlockNumber;
 
 namespace {
 
+using enum kub::skpr::sysex::PsParam::StretchTune::Id;
+using enum kub::skpr::sysex::PsParam::ToneStretchTune::Id;
+using enum kub::skpr::sysex::PsParam::System::Id;
+
 constexpr int kArea = 0;
-constexpr int kKeyTune = 0;
-constexpr int kStretchTuningMode = 76;
+constexpr int kKeyTune = STRETCHTUNE_LAYER_SPLIT_KEYTUNE;
+constexpr int kStretchTuningMode = SYSTEM_STRETCH_TUNING_MODE;
 
 // The instrument's curves: StretchTune layer 0 / split 0, layer 1 / split 0 and layer 1 / split 2
 // (the copy source); ToneStretchTune. Key 50 is never written.
@@ -197,7 +205,7 @@ void TestStretchTune::initTestCase()
         sim.setValue(PS::StretchTune, PS::Work, kArea, kKeyTune, {0, 0}, key, layer0Tune(key));
         sim.setValue(PS::StretchTune, PS::Work, kArea, kKeyTune, {1, 0}, key, layer1Tune(key));
         sim.setValue(PS::StretchTune, PS::Work, kArea, kKeyTune, {1, 2}, key, sourceTune(key));
-        sim.setValue(PS::ToneStretchTune, PS::Work, kArea, kKeyTune, {}, key, toneTune(key));
+        sim.setValue(PS::ToneStretchTune, PS::Work, kArea, TONESTRETCHTUNE_KEYTUNE, {}, key, toneTune(key));
     }
     for (auto [category, values] : {std::pair{PS::StretchTune, &stretch_}, std::pair{PS::ToneStretchTune, &tone_}}) {
         PsDataContainer received(category);
@@ -634,14 +642,14 @@ void TestStretchTune::toneFaderWrites()
     QCOMPARE(writes[0].category, int(PS::ToneStretchTune));
     QCOMPARE(writes[0].blocks, (BlockNumber{0, 0, 0, 0})); // a message always carries four
     QCOMPARE(writes[0].index, 40);
-    QCOMPARE(instrument_->value(PS::ToneStretchTune, PS::Work, kArea, kKeyTune, {}, 40), 9);
+    QCOMPARE(instrument_->value(PS::ToneStretchTune, PS::Work, kArea, TONESTRETCHTUNE_KEYTUNE, {}, 40), 9);
 
     p.keyNumber()->setCurrentIndex(41);
     p.page->undoCurrentData();
     writes = takeParameterWrites(*instrument_);
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes[0].index, 40);
-    QCOMPARE(instrument_->value(PS::ToneStretchTune, PS::Work, kArea, kKeyTune, {}, 40), toneTune(40));
+    QCOMPARE(instrument_->value(PS::ToneStretchTune, PS::Work, kArea, TONESTRETCHTUNE_KEYTUNE, {}, 40), toneTune(40));
 }
 
 void TestStretchTune::keyTuneValues()

@@ -13,8 +13,12 @@
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -42,17 +46,19 @@ using kub::skpr::sysex::BlockNumber;
 
 namespace {
 
+using enum kub::skpr::sysex::PsParam::Drum::Id;
+
 constexpr int kArea = 0; // the Work area the containers and the instrument share
 
 // Drum parameter ids the tests read.
-constexpr int kAssignGroup = 0;
-constexpr int kRxNoteOff = 2;
-constexpr int kPitch = 3;
-constexpr int kDsp = 12;
-constexpr int kSplitUi = 13;
-constexpr int kEnvLevel = 14;
-constexpr int kEnvRate = 15;
-constexpr int kRangeTop = 27;
+constexpr int kAssignGroup = DRUM_DRUM_INSTRUMENTS_ASSIGN_GROUP;
+constexpr int kRxNoteOff = DRUM_DRUM_INSTRUMENTS_RX_NOTEOFF;
+constexpr int kPitch = DRUM_DRUM_INSTRUMENTS_PITCH_PITCH_KEY_CENT;
+constexpr int kDsp = DRUM_DRUM_INSTRUMENTS_DSP;
+constexpr int kSplitUi = DRUM_DRUM_INSTRUMENTS_SPLITS_UI_NUMBER;
+constexpr int kEnvLevel = DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_LEVEL;
+constexpr int kEnvRate = DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE;
+constexpr int kRangeTop = DRUM_DRUM_INSTRUMENTS_SPLITS_RANGE_TOP;
 
 struct Page : FilledPage<DrumEditorWidget> {
     explicit Page(const QMap<QString, QString> &values) : FilledPage(PS::Drum, kArea, values) {}
@@ -555,7 +561,7 @@ void TestDrumEditor::volumeUndoKeepsTheKey()
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes[0].psId, 7);
     QCOMPARE(writes[0].blocks.value(0), 36);
-    QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, 7, {36}, 0), volume);
+    QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, DRUM_DRUM_INSTRUMENTS_VOLUME, {36}, 0), volume);
 
     p.ui()->assignKeySelect->setCurrentIndex(40);
     const QString key40 = p.container->valueString(7, {40}, 0);
@@ -565,7 +571,7 @@ void TestDrumEditor::volumeUndoKeepsTheKey()
     writes = takeParameterWrites(*instrument_);
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes[0].blocks.value(0), 36);
-    QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, 7, {36}, 0), before.toInt());
+    QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, DRUM_DRUM_INSTRUMENTS_VOLUME, {36}, 0), before.toInt());
 }
 
 void TestDrumEditor::undoKeepsTheKey()

@@ -12,8 +12,12 @@
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -35,12 +39,14 @@ namespace PS = kub::skpr::sysex::PS;
 
 namespace {
 
+using enum kub::skpr::sysex::PsParam::Inst::Id;
+
 constexpr int kArea = 3; // the Work area the containers and the instrument share
 
 // Inst parameter ids the tests read.
-constexpr uint kPitch = 0;
-constexpr uint kResonance = 12;
-constexpr uint kVolume = 19;
+constexpr uint kPitch = INST_PITCH_KEYCENT_PITCH_KEY_CENT;
+constexpr uint kResonance = INST_TVF_RESONANCE;
+constexpr uint kVolume = INST_VOLUME;
 constexpr int kStoredPitch = 0x0405; // +2 semitones and 5/512
 
 struct Page : tonepage::LoadedPage<InstEditorWidget> {
@@ -408,7 +414,7 @@ void TestInstEditor::editsReachTheInstrumentAndUndo()
     QCOMPARE(sim.value(PS::Inst, PS::Work, kArea, kVolume, {}, 0), 100);
     QCOMPARE(sim.value(PS::Inst, PS::Work, kArea, kPitch, {}, 0), 0x03F4); // +2 semitones -12/512
     QCOMPARE(sim.value(PS::Inst, PS::Work, kArea, kResonance, {}, 0), 2560);
-    QCOMPARE(sim.value(PS::Inst, PS::Work, kArea, 3, {}, 0), 1);
+    QCOMPARE(sim.value(PS::Inst, PS::Work, kArea, INST_WAVE_LOOP_TYPE, {}, 0), 1);
 
     for (int i = 0; i < 4; ++i)
         p.page->undoCurrentData();
@@ -417,7 +423,7 @@ void TestInstEditor::editsReachTheInstrumentAndUndo()
     QCOMPARE(sim.value(PS::Inst, PS::Work, kArea, kVolume, {}, 0), 80);
     QCOMPARE(sim.value(PS::Inst, PS::Work, kArea, kPitch, {}, 0), kStoredPitch);
     QCOMPARE(sim.value(PS::Inst, PS::Work, kArea, kResonance, {}, 0), 1000);
-    QCOMPARE(sim.value(PS::Inst, PS::Work, kArea, 3, {}, 0), 0);
+    QCOMPARE(sim.value(PS::Inst, PS::Work, kArea, INST_WAVE_LOOP_TYPE, {}, 0), 0);
     QCOMPARE(p.container->data(), set_);
     QCOMPARE(p.ui()->dcoCoarse->value(), quint64(66));
     QCOMPARE(p.ui()->dcoFine->value(), quint64(517));

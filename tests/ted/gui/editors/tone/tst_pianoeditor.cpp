@@ -9,9 +9,14 @@
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/EditorSettings.h>
 #include <ted/data/EditorSettings.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -42,15 +47,17 @@ using kub::skpr::sysex::BlockNumber;
 
 namespace {
 
+using enum kub::skpr::sysex::PsParam::Piano::Id;
+
 constexpr int kArea = 0; // the Work area the containers and the instrument share
 
 // Piano parameter ids the tests read.
-constexpr int kLayerEnable = 0;
-constexpr int kLayerVolume = 4;
-constexpr int kRangeTop = 7;
-constexpr int kDamperDisable = 8;
-constexpr int kSplitNumber = 9;
-constexpr int kSplitLevel = 10;
+constexpr int kLayerEnable = PIANO_PIANO_LAYER_ENABLE;
+constexpr int kLayerVolume = PIANO_PIANO_LAYER_VOLUME;
+constexpr int kRangeTop = PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_RANGE_TOP;
+constexpr int kDamperDisable = PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_DAMPER_DISABLE;
+constexpr int kSplitNumber = PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_NUMBER;
+constexpr int kSplitLevel = PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_LEVEL;
 constexpr int kSplitParameters[] = {kRangeTop, kDamperDisable, kSplitNumber, kSplitLevel};
 
 // A distinct value of a split parameter of a seeded key.

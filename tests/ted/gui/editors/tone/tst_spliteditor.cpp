@@ -13,8 +13,12 @@
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -38,14 +42,16 @@ namespace PS = kub::skpr::sysex::PS;
 
 namespace {
 
+using enum kub::skpr::sysex::PsParam::Split::Id;
+
 constexpr int kArea = 2; // the Work area the containers and the instrument share
 
 // Split parameter ids the tests read.
-constexpr uint kCent = 1;
-constexpr uint kResonance = 14;
-constexpr uint kVolume = 24;
-constexpr uint kKeyLow = 29;
-constexpr uint kKeyHigh = 30;
+constexpr uint kCent = SPLIT_PITCH_KEYCENT_PITCH_CENT;
+constexpr uint kResonance = SPLIT_TVF_RESONANCE;
+constexpr uint kVolume = SPLIT_VOLUME;
+constexpr uint kKeyLow = SPLIT_WAVE_SPLITS_KEY_LOW;
+constexpr uint kKeyHigh = SPLIT_WAVE_SPLITS_KEY_HIGH;
 
 // The page on the set. The wave split window's reload keeps the key ranges consecutive and writes
 // them: loadWrites holds what else the page wrote meanwhile.
@@ -466,7 +472,7 @@ void TestSplitEditor::editsReachTheInstrumentAndUndo()
     QCOMPARE(sim.value(PS::Split, PS::Work, kArea, kVolume, {}, 0), 100);
     QCOMPARE(sim.value(PS::Split, PS::Work, kArea, kCent, {}, 0), 65536 - 56);
     QCOMPARE(sim.value(PS::Split, PS::Work, kArea, kResonance, {}, 0), 2560);
-    QCOMPARE(sim.value(PS::Split, PS::Work, kArea, 28, {}, 0), 3);
+    QCOMPARE(sim.value(PS::Split, PS::Work, kArea, SPLIT_AMP_KEYSCALING_TBL, {}, 0), 3);
 
     for (int i = 0; i < 4; ++i)
         p.page->undoCurrentData();
@@ -475,7 +481,7 @@ void TestSplitEditor::editsReachTheInstrumentAndUndo()
     QCOMPARE(sim.value(PS::Split, PS::Work, kArea, kVolume, {}, 0), 90);
     QCOMPARE(sim.value(PS::Split, PS::Work, kArea, kCent, {}, 0), 10);
     QCOMPARE(sim.value(PS::Split, PS::Work, kArea, kResonance, {}, 0), 640);
-    QCOMPARE(sim.value(PS::Split, PS::Work, kArea, 28, {}, 0), 2);
+    QCOMPARE(sim.value(PS::Split, PS::Work, kArea, SPLIT_AMP_KEYSCALING_TBL, {}, 0), 2);
     QCOMPARE(p.container->data(), p.loaded);
     // The controls show the values put back.
     QCOMPARE(p.ui()->ampVolume->value(), quint64(90));

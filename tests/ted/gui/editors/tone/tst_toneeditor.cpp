@@ -9,8 +9,12 @@
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/gui/editors/tone/ToneEditorWidget.h>
 #include <ted/gui/editors/tone/ToneEditorWidget.h>
 #include <ted/gui/editors/tone/ToneEditorWidgetSub.h>
+#include <ted/gui/editors/tone/ToneEditorWidgetSub.h>
+#include <ted/gui/editors/tone/ToneParameterNameDelegate.h>
 #include <ted/gui/editors/tone/ToneParameterNameDelegate.h>
 
 #include <ted/gui/editors/envelope/ToneEnvelopeEditorWidgets.h>
@@ -51,6 +55,7 @@ using namespace kub::ted::gui;
 using kub::ted::data::PsDataContainer;
 using platform::instrument::SimulatedInstrument;
 namespace PS = kub::skpr::sysex::PS;
+using enum kub::skpr::sysex::PsParam::Tone::Id;
 
 namespace {
 
@@ -59,19 +64,19 @@ const QString kToneName = QStringLiteral("TestTone");
 
 // Values the instrument holds for the tests' Work tone, none of them a default.
 const QList<QPair<uint, int>> kSeeded{
-    {73, 3},   // TONE_TONE_STRETCH_TUNING: "Piano3"
-    {46, 1},   // TONE_TONE_KFF_KEYOFF_TOUCH_TBL
-    {44, 3},   // TONE_TONE_TVF_KEYOFF_TOUCH_TBL
-    {42, 4},   // TONE_TONE_TVA_KEYOFF_TOUCH_TBL
-    {75, 1},   // TONE_TONE_DYNAMIC_PANNING
-    {76, 0},   // TONE_TONE_DSPPAN: "Pre DSP"
-    {94, 1},   // TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF
-    {95, 1},   // TONE_TONE_ADDITIONAL_LEGATO_ONOFF
-    {96, 1},   // TONE_TONE_ADDITIONAL_MONOMODE_ONOFF
-    {93, 77},  // TONE_TONE_ADDITIONAL_PORTAMENTO_TIME
-    {41, 90},  // TONE_TONE_LEVEL
-    {49, 33},  // TONE_TONE_SYS_FX_SEND_CHO_SEND
-    {47, 20},  // TONE_TONE_KFF_RATE_KEYOFF_DEPTH
+    {TONE_TONE_STRETCH_TUNING, 3}, // "Piano3"
+    {TONE_TONE_KFF_KEYOFF_TOUCH_TBL, 1},
+    {TONE_TONE_TVF_KEYOFF_TOUCH_TBL, 3},
+    {TONE_TONE_TVA_KEYOFF_TOUCH_TBL, 4},
+    {TONE_TONE_DYNAMIC_PANNING, 1},
+    {TONE_TONE_DSPPAN, 0}, // "Pre DSP"
+    {TONE_TONE_ADDITIONAL_PORTAMENTO_ONOFF, 1},
+    {TONE_TONE_ADDITIONAL_LEGATO_ONOFF, 1},
+    {TONE_TONE_ADDITIONAL_MONOMODE_ONOFF, 1},
+    {TONE_TONE_ADDITIONAL_PORTAMENTO_TIME, 77},
+    {TONE_TONE_LEVEL, 90},
+    {TONE_TONE_SYS_FX_SEND_CHO_SEND, 33},
+    {TONE_TONE_KFF_RATE_KEYOFF_DEPTH, 20},
 };
 
 void seedInstrument(const QList<QPair<uint, int>> &values)
@@ -225,7 +230,8 @@ void TestToneEditor::initTestCase()
     seedInstrument(kSeeded);
     const QByteArray name = kToneName.toLatin1();
     for (int i = 0; i < name.size(); ++i)
-        kub::ted::data::keyboardCommunicatorTed()->sendParameterValue(PS::Tone, 0, name[i], i, kArea, {}, PS::Work);
+        kub::ted::data::keyboardCommunicatorTed()->sendParameterValue(PS::Tone, TONE_TONE_NAME, name[i], i, kArea, {},
+                                                                      PS::Work);
     takeParameterWrites(*instrument_);
 }
 
@@ -499,10 +505,10 @@ void TestToneEditor::levelTurnedAndUndone()
     QCOMPARE(writes[0].value, 91);
     bool ok = false;
     auto *communicator = kub::ted::data::keyboardCommunicatorTed();
-    QCOMPARE(communicator->requestParameterValue(PS::Tone, 41, 0, kArea, {}, PS::Work, &ok), 91);
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, TONE_TONE_LEVEL, 0, kArea, {}, PS::Work, &ok), 91);
 
     sub.page.undoCurrentData();
-    QCOMPARE(communicator->requestParameterValue(PS::Tone, 41, 0, kArea, {}, PS::Work, &ok), 90);
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, TONE_TONE_LEVEL, 0, kArea, {}, PS::Work, &ok), 90);
     QVERIFY(ok);
     QCOMPARE(level->value(), 90);
 }
@@ -787,10 +793,12 @@ void TestToneEditor::mirrorToWork()
     // The instrument keeps the value in the tone's own area (and the mirror's in Work area 0).
     bool ok = false;
     auto *communicator = kub::ted::data::keyboardCommunicatorTed();
-    QCOMPARE(communicator->requestParameterValue(PS::Tone, 37, 0, kToneArea, {}, memType, &ok), writes[0].value);
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, TONE_TONE_TRIGGER_PRONOUNCE, 0, kToneArea, {}, memType, &ok),
+             writes[0].value);
     QVERIFY(ok);
     if (writeCount == 2)
-        QCOMPARE(communicator->requestParameterValue(PS::Tone, 37, 0, 0, {}, PS::Work, &ok), writes[0].value);
+        QCOMPARE(communicator->requestParameterValue(PS::Tone, TONE_TONE_TRIGGER_PRONOUNCE, 0, 0, {}, PS::Work, &ok),
+                 writes[0].value);
     takeParameterWrites(*instrument_);
 
     // A send of another category that reaches the page is never mirrored.
@@ -941,10 +949,12 @@ void TestToneEditor::timbreTypeChangeWritesBoth()
     QVERIFY2(written.contains("1") && written.contains("2"), qPrintable(written.join(',')));
     bool ok = false;
     auto *communicator = kub::ted::data::keyboardCommunicatorTed();
-    QCOMPARE(communicator->requestParameterValue(PS::Tone, 1, 0, kArea, {}, PS::Work, &ok), 1); // Piano
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, TONE_TONE_KEYON_TIMBRE_TYPE, 0, kArea, {}, PS::Work, &ok),
+             1); // Piano
     QVERIFY(ok);
-    QCOMPARE(uint(communicator->requestParameterValue(PS::Tone, 2, 0, kArea, {}, PS::Work, &ok)),
-             tone.container->value(2, {}, 0));
+    QCOMPARE(uint(communicator->requestParameterValue(PS::Tone, TONE_TONE_KEYON_TIMBRE_NUM, 0, kArea, {}, PS::Work,
+                                                      &ok)),
+             tone.container->value(TONE_TONE_KEYON_TIMBRE_NUM, {}, 0));
     QCOMPARE(tone.child<PsLookupComboBox>("keyOnTimbreNumber")->category, int(PS::Piano));
     // Put the instrument back for the cases after this one.
     seedInstrument({{1, 0}, {2, 0}});
@@ -1003,11 +1013,13 @@ void TestToneEditor::undoAndAllToneGroup()
     takeParameterWrites(*instrument_);
     bool ok = false;
     auto *communicator = kub::ted::data::keyboardCommunicatorTed();
-    QCOMPARE(communicator->requestParameterValue(PS::Tone, 48, 0, kArea, {}, PS::Work, &ok), int(!before));
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, TONE_TONE_SYS_FX_SEND_OVERRIDE, 0, kArea, {}, PS::Work, &ok),
+             int(!before));
 
     tone.page.undoCurrentData();
     QCOMPARE(box->isChecked(), before);
-    QCOMPARE(communicator->requestParameterValue(PS::Tone, 48, 0, kArea, {}, PS::Work, &ok), int(before));
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, TONE_TONE_SYS_FX_SEND_OVERRIDE, 0, kArea, {}, PS::Work, &ok),
+             int(before));
 
     tone.page.redoCurrentData();
     QCOMPARE(box->isChecked(), !before);
@@ -1015,13 +1027,15 @@ void TestToneEditor::undoAndAllToneGroup()
     auto *level = tone.child<EditorPartsDial2>("level");
     const int levelBefore = level->value();
     QTest::keyClick(level, Qt::Key_Up);
-    QCOMPARE(communicator->requestParameterValue(PS::Tone, 41, 0, kArea, {}, PS::Work, &ok), levelBefore + 1);
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, TONE_TONE_LEVEL, 0, kArea, {}, PS::Work, &ok),
+             levelBefore + 1);
 
     tone.page.pasteByKey(QStringLiteral("All Tone"));
     QCOMPARE(box->isChecked(), before);
     QCOMPARE(level->value(), levelBefore);
-    QCOMPARE(communicator->requestParameterValue(PS::Tone, 48, 0, kArea, {}, PS::Work, &ok), int(before));
-    QCOMPARE(communicator->requestParameterValue(PS::Tone, 41, 0, kArea, {}, PS::Work, &ok), levelBefore);
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, TONE_TONE_SYS_FX_SEND_OVERRIDE, 0, kArea, {}, PS::Work, &ok),
+             int(before));
+    QCOMPARE(communicator->requestParameterValue(PS::Tone, TONE_TONE_LEVEL, 0, kArea, {}, PS::Work, &ok), levelBefore);
 }
 
 TONALIS_TEST_MAIN(TestToneEditor)

@@ -9,11 +9,18 @@
 
 #include <tests/support/ParameterWrites.h>
 
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/EditorPartsComboBox.h>
 #include <ted/gui/framework/controls/EditorPartsComboBox.h>
 #include <ted/gui/framework/controls/PsLookupComboBox.h>
+#include <ted/gui/framework/controls/PsLookupComboBox.h>
 #include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -35,8 +42,10 @@ namespace PS = kub::skpr::sysex::PS;
 
 namespace {
 
-constexpr uint kKeyLow = 29;
-constexpr uint kKeyHigh = 30;
+using enum kub::skpr::sysex::PsParam::Split::Id;
+
+constexpr uint kKeyLow = SPLIT_WAVE_SPLITS_KEY_LOW;
+constexpr uint kKeyHigh = SPLIT_WAVE_SPLITS_KEY_HIGH;
 
 // The window as the Split page adopts it: on a live container of Work area 0.
 struct Window {
