@@ -1,1 +1,1 @@
-// The translation unit that builds the tests' shared precompiled header.
+// The translation unit that builds a shared precompiled header.

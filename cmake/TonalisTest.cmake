@@ -7,11 +7,22 @@
 # own folders, which differ from test to test and would void the shared header, so they go; a test
 # that needs its folder names it itself.
 set(tonalis_test_options -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+
+# The same for the widget code that compiles file by file (the editors, the editor host, the
+# benchmarks): one precompiled header of the widgets, which a target takes with
+# tonalis_use_widgets_pch(<target>).
+add_library(tonalis_widgets_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
+target_link_libraries(tonalis_widgets_pch PRIVATE Qt6::Widgets)
+target_precompile_headers(tonalis_widgets_pch PRIVATE <QtWidgets>)
+set_target_properties(tonalis_widgets_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF UNITY_BUILD OFF)
+function(tonalis_use_widgets_pch target)
+    target_precompile_headers(${target} REUSE_FROM tonalis_widgets_pch)
+endfunction()
 add_library(tonalis_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
 target_link_libraries(tonalis_test_pch PRIVATE Qt6::Test Qt6::Widgets)
 target_compile_options(tonalis_test_pch PRIVATE ${tonalis_test_options})
 target_precompile_headers(tonalis_test_pch PRIVATE <QtTest> <QtWidgets>)
-set_target_properties(tonalis_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+set_target_properties(tonalis_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF UNITY_BUILD OFF)
 
 function(tonalis_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
