@@ -4,7 +4,6 @@
 #include <bench/SimulatedConnection.h>
 
 #include <sk/source/comm/ParameterCommands.h>
-#include <sk/source/comm/ParameterCommands.h>
 #include <sk/source/ps/PsParameterNames.h>
 
 #include <QCoreApplication>

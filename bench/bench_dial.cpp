@@ -11,14 +11,9 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/gui/framework/controls/EditorPartsDial2.h>
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
-#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
-#include <ted/gui/framework/page/EditorWidgetBase.h>
-#include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <QApplication>

@@ -10,14 +10,9 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/controls/EditorPartsCheckBox.h>
-#include <ted/gui/framework/controls/EditorPartsCheckBox.h>
 #include <ted/gui/framework/controls/EditorPartsComboBox.h>
-#include <ted/gui/framework/controls/EditorPartsComboBox.h>
-#include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QGridLayout>

@@ -8,12 +8,8 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/controls/LookupComboBox.h>
-#include <ted/gui/framework/controls/LookupComboBox.h>
-#include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QApplication>

@@ -3,16 +3,10 @@
 #include <platform/winmm/VirtualMidiDevice.h>
 
 #include <sk/source/midi/sysex/Decoder.h>
-#include <sk/source/midi/sysex/Decoder.h>
-#include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
-#include <sk/source/midi/sysex/IPSDecoder.h>
-#include <sk/source/midi/sysex/IPSEncoder.h>
 #include <sk/source/midi/sysex/IPSEncoder.h>
 #include <sk/source/midi/sysex/MessageFields.h>
-#include <sk/source/midi/sysex/MessageFields.h>
-#include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/ps/PsParameterNames.h>
 

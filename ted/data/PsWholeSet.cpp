@@ -6,7 +6,6 @@
 #include <ted/data/PsTemplate.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
-#include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/ps/PsParameterNames.h>
 
 #include <QDebug>

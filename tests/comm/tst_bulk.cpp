@@ -19,20 +19,6 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/TestMain.h>
 
-#include <sk/source/comm/BulkSendCommand.h>
-#include <sk/source/comm/BulkSeriesCommands.h>
-#include <sk/source/comm/CommandResults.h>
-#include <sk/source/comm/KeyboardCommunicator.h>
-#include <sk/source/data/KeyboardInfo.h>
-#include <sk/source/etc/GenericChecker.h>
-#include <sk/source/midi/DeviceHandler.h>
-#include <sk/source/midi/sysex/HBSDecoder.h>
-#include <sk/source/midi/sysex/IPRDecoder.h>
-#include <sk/source/midi/sysex/IPREncoder.h>
-#include <sk/source/midi/sysex/IPSDecoder.h>
-#include <sk/source/midi/sysex/MsgError.h>
-#include <sk/source/midi/sysex/SCMDecoder.h>
-#include <sk/source/midi/sysex/SysexFrame.h>
 
 #include <simulator/SimulatedInstrument.h>
 

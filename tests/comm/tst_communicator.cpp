@@ -11,13 +11,6 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/TestMain.h>
 
-#include <sk/source/comm/CommandResults.h>
-#include <sk/source/comm/InstrumentQueryCommands.h>
-#include <sk/source/comm/KeyboardCommunicator.h>
-#include <sk/source/comm/ParameterCommands.h>
-#include <sk/source/comm/SystemParameterCommand.h>
-#include <sk/source/midi/DeviceHandler.h>
-#include <sk/source/midi/sysex/SysexFrame.h>
 
 #include <simulator/SimulatedInstrument.h>
 

@@ -2,36 +2,18 @@
 // simulated instrument.
 
 #include <sk/source/comm/AreaSwitchInfo.h>
-#include <sk/source/comm/AreaSwitchInfo.h>
-#include <sk/source/comm/CommandResults.h>
 #include <sk/source/comm/CommandResults.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
-#include <sk/source/comm/KeyboardCommunicator.h>
-#include <sk/source/comm/ParameterCommands.h>
 #include <sk/source/comm/ParameterCommands.h>
 #include <sk/source/comm/files/PcFileJobs.h>
 #include <sk/source/data/KeyboardInfo.h>
-#include <sk/source/data/KeyboardInfo.h>
-#include <sk/source/midi/DeviceHandler.h>
 #include <sk/source/midi/DeviceHandler.h>
 #include <sk/source/midi/sysex/IPRDecoder.h>
-#include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
-#include <sk/source/midi/sysex/IPSDecoder.h>
-#include <sk/source/midi/sysex/SysexFrame.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/TestMain.h>
 
-#include <sk/source/comm/AreaSwitchInfo.h>
-#include <sk/source/comm/CommandResults.h>
-#include <sk/source/comm/KeyboardCommunicator.h>
-#include <sk/source/comm/ParameterCommands.h>
-#include <sk/source/data/KeyboardInfo.h>
-#include <sk/source/midi/DeviceHandler.h>
-#include <sk/source/midi/sysex/IPRDecoder.h>
-#include <sk/source/midi/sysex/IPSDecoder.h>
-#include <sk/source/midi/sysex/SysexFrame.h>
 
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/PackageSender.h>

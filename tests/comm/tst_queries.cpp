@@ -6,8 +6,6 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/TestMain.h>
 
-#include <sk/source/comm/InstrumentQueryCommands.h>
-#include <sk/source/comm/KeyboardCommunicator.h>
 
 #include <simulator/SimulatedInstrument.h>
 #include <ted/data/byteimage/PsByteImage.h>

@@ -7,34 +7,19 @@
 #include <tests/support/TestMain.h>
 
 #include <platform/winmm/VirtualMidiDevice.h>
-#include <platform/winmm/VirtualMidiDevice.h>
-#include <simulator/SimulatedInstrument.h>
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
-#include <sk/source/comm/KeyboardCommunicator.h>
-#include <sk/source/etc/settings/Settings.h>
 #include <sk/source/etc/settings/Settings.h>
 #include <sk/source/gui/DirectoryDialogToolButton.h>
-#include <sk/source/gui/DirectoryDialogToolButton.h>
-#include <sk/source/gui/MidiOutIntervalCalibration.h>
 #include <sk/source/gui/MidiOutIntervalCalibration.h>
 #include <sk/source/gui/PathLineEdit.h>
-#include <sk/source/gui/PathLineEdit.h>
-#include <sk/source/gui/PreferenceWidget.h>
 #include <sk/source/gui/PreferenceWidget.h>
 #include <sk/source/midi/DeviceHandler.h>
-#include <sk/source/midi/DeviceHandler.h>
-#include <sk/source/midi/sysex/Decoder.h>
 #include <sk/source/midi/sysex/Decoder.h>
 #include <sk/source/midi/sysex/IPRDecoder.h>
-#include <sk/source/midi/sysex/IPRDecoder.h>
-#include <sk/source/midi/sysex/IPSDecoder.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
 #include <sk/source/midi/sysex/IPSEncoder.h>
-#include <sk/source/midi/sysex/IPSEncoder.h>
 #include <sk/source/midi/sysex/MsgError.h>
-#include <sk/source/midi/sysex/MsgError.h>
-#include <sk/source/midi/sysex/SysexFrame.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
 #include <sk/source/ps/PsParameterNames.h>
 

@@ -13,8 +13,6 @@
 #include <sk/source/midi/sysex/IPSEncoder.h>
 
 #include <platform/winmm/VirtualMidiDevice.h>
-#include <platform/winmm/VirtualMidiDevice.h>
-#include <simulator/SimulatedInstrument.h>
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/ps/PsParameterNames.h>
 

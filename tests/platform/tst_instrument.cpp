@@ -14,16 +14,6 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/TestMain.h>
 
-#include <sk/source/midi/DeviceHandler.h>
-#include <sk/source/midi/sysex/ControlEncoders.h>
-#include <sk/source/midi/sysex/HBSDecoder.h>
-#include <sk/source/midi/sysex/HBSEncoder.h>
-#include <sk/source/midi/sysex/IPREncoder.h>
-#include <sk/source/midi/sysex/IPSDecoder.h>
-#include <sk/source/midi/sysex/IPSEncoder.h>
-#include <sk/source/midi/sysex/MsgError.h>
-#include <sk/source/midi/sysex/SCMEncoder.h>
-#include <sk/source/midi/sysex/SysexFrame.h>
 
 #include <simulator/SimulatedInstrument.h>
 #include <ted/data/byteimage/PsByteImage.h>

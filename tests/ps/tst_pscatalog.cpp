@@ -4,8 +4,6 @@
 // mistyped or misplaced row.
 
 #include <sk/source/ps/PsCatalog.h>
-#include <sk/source/ps/PsCatalog.h>
-#include <sk/source/ps/PsCatalogInternal.h>
 #include <sk/source/ps/PsCatalogInternal.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/TestMain.h>

@@ -7,16 +7,10 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/SimpleFader.h>
-#include <ted/gui/framework/controls/SimpleFader.h>
-#include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
-#include <ted/gui/framework/page/PartsSyncButton.h>
-#include <ted/gui/framework/page/PartsSynchronizer.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 
 #include <QList>

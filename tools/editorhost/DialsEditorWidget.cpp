@@ -7,7 +7,6 @@
 #include <ted/gui/framework/controls/MasterTuneDial.h>
 
 #include <sk/source/ps/PsCatalog.h>
-#include <sk/source/ps/PsCatalog.h>
 #include <sk/source/ps/PsParameterNames.h>
 
 #include <QGridLayout>

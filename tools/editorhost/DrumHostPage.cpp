@@ -3,9 +3,7 @@
 #include <ted/gui/editors/tone/DrumEditorWidget.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
-#include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/ps/PsParameterNames.h>
-#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 
 #include <QComboBox>

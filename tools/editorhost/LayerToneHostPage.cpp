@@ -1,11 +1,8 @@
 #include <tools/editorhost/LayerToneHostPage.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
-#include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <QScrollArea>

@@ -3,11 +3,8 @@
 #include <ted/gui/editors/tone/ToneEditorWidget.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
-#include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <QApplication>

@@ -3,8 +3,6 @@
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 
 #include <sk/source/data/DataCategories.h>
-#include <sk/source/data/DataCategories.h>
-#include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/ps/PsParameterNames.h>
 

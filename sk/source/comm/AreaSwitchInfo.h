@@ -5,7 +5,6 @@
 // or, for the stage setting, by MIDI channel messages.
 
 #include <sk/source/ps/PsCatalog.h>
-#include <sk/source/ps/PsCatalog.h>
 #include <sk/source/ps/PsParameterNames.h>
 
 #include <QObject>

@@ -10,7 +10,6 @@
 #include <sk/source/comm/SystemParameterCommand.h>
 
 #include <sk/source/data/KeyboardInfo.h>
-#include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/ps/PsParameterNames.h>
 
 #include <QBuffer>

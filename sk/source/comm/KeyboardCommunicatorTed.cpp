@@ -12,7 +12,6 @@
 
 #include <QBuffer>
 #include <sk/source/midi/sysex/IPSEncoder.h>
-#include <sk/source/midi/sysex/IPSEncoder.h>
 #include <sk/source/ps/PsParameterNames.h>
 
 namespace kub::ted::comm {

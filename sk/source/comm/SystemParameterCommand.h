@@ -3,8 +3,6 @@
 #include <sk/source/comm/IndividualParameterCommand.h>
 
 #include <sk/source/midi/sysex/IPREncoder.h>
-#include <sk/source/midi/sysex/IPREncoder.h>
-#include <sk/source/midi/sysex/IPSEncoder.h>
 #include <sk/source/midi/sysex/IPSEncoder.h>
 #include <sk/source/ps/PsParameterNames.h>
 

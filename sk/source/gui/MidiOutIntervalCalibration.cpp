@@ -1,8 +1,6 @@
 #include <sk/source/gui/MidiOutIntervalCalibration.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
-#include <sk/source/comm/KeyboardCommunicatorTed.h>
-#include <sk/source/midi/DeviceHandler.h>
 #include <sk/source/midi/DeviceHandler.h>
 #include <sk/source/ps/PsParameterNames.h>
 

@@ -4,10 +4,7 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
-#include <ted/data/PsItemStringTable.h>
-#include <ted/data/PsTemplate.h>
 #include <ted/data/PsTemplate.h>
 
 #include <simulator/SimulatedInstrument.h>

@@ -9,16 +9,10 @@
 #include <ted/data/byteimage/PsByteImage.h>
 
 #include <simulator/SimulatedInstrument.h>
-#include <simulator/SimulatedInstrument.h>
-#include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
-#include <sk/source/data/KeyboardInfo.h>
-#include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
-#include <sk/source/midi/sysex/IPSDecoder.h>
-#include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/ps/PsParameterNames.h>
 

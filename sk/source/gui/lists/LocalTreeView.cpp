@@ -2,10 +2,7 @@
 
 #include <sk/source/base/CheckedConnect.h>
 #include <sk/source/gui/lists/DataPackageContentsTreeView.h>
-#include <sk/source/gui/lists/DataPackageContentsTreeView.h>
 #include <sk/source/gui/lists/LocalTreeViewDelegate.h>
-#include <sk/source/gui/lists/LocalTreeViewDelegate.h>
-#include <sk/source/gui/lists/LocalTreeViewSortFilterProxyModel.h>
 #include <sk/source/gui/lists/LocalTreeViewSortFilterProxyModel.h>
 
 #include <platform/win32/gui/ShellFileOperations.h>

@@ -9,9 +9,7 @@
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
-#include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/ps/PsParameterNames.h>
-#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainer.h>
 
 #include <QSignalBlocker>

@@ -7,7 +7,6 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
-#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QStringList>
 

@@ -7,13 +7,9 @@
 #include <ted/gui/editors/envelope/LayerToneOscUnitWidgetForPublish.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
-#include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/NoteNames.h>
-#include <ted/data/NoteNames.h>
 #include <ted/data/PsItemStringTable.h>
-#include <ted/data/PsItemStringTable.h>
-#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 #include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 
 #include <QFile>

@@ -5,7 +5,6 @@
 #include <ted/gui/editors/envelope/LevelTimeEnvelopeEditorWidget.h>
 
 #include <sk/source/ps/PsCatalog.h>
-#include <sk/source/ps/PsCatalog.h>
 #include <sk/source/ps/PsParameterNames.h>
 
 namespace kub::ted::gui {

@@ -8,15 +8,10 @@
 #include <ted/gui/editors/envelope/LayerToneEnvGraphWidgetSubs.h>
 
 #include <sk/source/data/KeyboardInfo.h>
-#include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/data/PsTemplate.h>
 #include <ted/data/PsTemplate.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
-#include <ted/gui/framework/page/PartsSyncButton.h>
-#include <ted/gui/framework/page/PartsSynchronizer.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 
 #include <QHBoxLayout>

@@ -8,10 +8,7 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/NoteNames.h>
-#include <ted/data/NoteNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 
 #include <QHBoxLayout>

@@ -5,8 +5,6 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsItemStringTable.h>
-#include <ted/data/PsItemStringTable.h>
-#include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 #include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 
 #include <QHBoxLayout>

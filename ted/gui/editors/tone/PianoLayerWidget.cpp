@@ -6,8 +6,6 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/NoteNames.h>
-#include <ted/data/NoteNames.h>
-#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 
 #include <QHBoxLayout>

@@ -7,10 +7,7 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/gui/editors/envelope/SplitEnvelopeEditorWidgets.h>
-#include <ted/gui/editors/envelope/SplitEnvelopeEditorWidgets.h>
 #include <ted/gui/framework/converters/CentConverter.h>
-#include <ted/gui/framework/converters/CentConverter.h>
-#include <ted/gui/framework/converters/KeyCentConverter.h>
 #include <ted/gui/framework/converters/KeyCentConverter.h>
 
 #include <ted/data/PsDataContainer.h>

@@ -7,7 +7,6 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/gui/editors/envelope/ToneEnvelopeEditorWidgets.h>
-#include <ted/gui/editors/envelope/ToneEnvelopeEditorWidgets.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <ted/data/EditorSettings.h>

@@ -8,7 +8,6 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsItemStringTable.h>
-#include <ted/data/PsItemStringTable.h>
 
 #include <QHash>
 #include <QList>

@@ -6,8 +6,6 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 
 #include <QHBoxLayout>

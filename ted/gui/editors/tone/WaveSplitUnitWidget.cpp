@@ -4,7 +4,6 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
 
 namespace kub::ted::gui {
 

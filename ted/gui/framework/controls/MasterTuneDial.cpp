@@ -3,7 +3,6 @@
 #include <ted/gui/framework/widgets/SimpleFaderLineEdit.h>
 
 #include <sk/source/ps/PsCatalog.h>
-#include <sk/source/ps/PsCatalog.h>
 #include <sk/source/ps/PsParameterNames.h>
 
 #include <algorithm>

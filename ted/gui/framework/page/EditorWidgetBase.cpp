@@ -8,13 +8,9 @@
 #include <ted/gui/framework/windows/ErrorLogForm.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
-#include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
-#include <ted/data/PsItemStringTable.h>
-#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <QApplication>

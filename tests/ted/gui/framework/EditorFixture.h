@@ -6,16 +6,10 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/gui/framework/controls/EditorPartsCheckBox.h>
 #include <ted/gui/framework/controls/EditorPartsCheckBox.h>
 #include <ted/gui/framework/controls/EditorPartsComboBox.h>
-#include <ted/gui/framework/controls/EditorPartsComboBox.h>
-#include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
-#include <ted/gui/framework/page/EditorWidgetBase.h>
-#include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <QHash>

@@ -12,13 +12,9 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <simulator/SimulatedInstrument.h>
-#include <simulator/SimulatedInstrument.h>
-#include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 
 #include <QLineEdit>

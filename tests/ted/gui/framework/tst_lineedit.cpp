@@ -8,14 +8,9 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
-#include <ted/gui/framework/controls/DataNameLineEdit.h>
-#include <ted/gui/framework/controls/EditorPartsHidden.h>
 #include <ted/gui/framework/controls/EditorPartsHidden.h>
 #include <ted/gui/framework/controls/EditorPartsLineEdit.h>
-#include <ted/gui/framework/controls/EditorPartsLineEdit.h>
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
-#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
-#include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <simulator/SimulatedInstrument.h>

@@ -8,16 +8,10 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsItemStringTable.h>
-#include <ted/data/PsItemStringTable.h>
-#include <ted/gui/framework/controls/LookupComboBox.h>
 #include <ted/gui/framework/controls/LookupComboBox.h>
 #include <ted/gui/framework/controls/ObsoleteLookupComboBox.h>
-#include <ted/gui/framework/controls/ObsoleteLookupComboBox.h>
-#include <ted/gui/framework/controls/PsListComboBox.h>
 #include <ted/gui/framework/controls/PsListComboBox.h>
 #include <ted/gui/framework/controls/PsLookupComboBox.h>
-#include <ted/gui/framework/controls/PsLookupComboBox.h>
-#include <ted/gui/framework/controls/ToneNumComboBox.h>
 #include <ted/gui/framework/controls/ToneNumComboBox.h>
 
 #include <simulator/SimulatedInstrument.h>

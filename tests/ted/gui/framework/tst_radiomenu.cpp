@@ -9,18 +9,11 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsItemStringTable.h>
-#include <ted/data/PsItemStringTable.h>
-#include <ted/gui/framework/controls/EditorPartsMenu.h>
 #include <ted/gui/framework/controls/EditorPartsMenu.h>
 #include <ted/gui/framework/controls/EditorPartsMenuButton.h>
-#include <ted/gui/framework/controls/EditorPartsMenuButton.h>
-#include <ted/gui/framework/controls/EditorPartsRadioGroup.h>
 #include <ted/gui/framework/controls/EditorPartsRadioGroup.h>
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
-#include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
-#include <ted/gui/framework/undo/UndoBuffer.h>
-#include <ted/gui/framework/widgets/RadioGroup.h>
 #include <ted/gui/framework/widgets/RadioGroup.h>
 
 #include <simulator/SimulatedInstrument.h>

@@ -17,17 +17,6 @@
 #include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 #include <tests/support/TestMain.h>
 
-#include <ted/gui/editors/envelope/DrumPitchEnvelopeEditorWidget.h>
-#include <ted/gui/editors/envelope/EnvelopeStepTiming.h>
-#include <ted/gui/editors/envelope/EnvelopeStepUnitWidget.h>
-#include <ted/gui/editors/envelope/InstEnvelopeEditorWidgets.h>
-#include <ted/gui/editors/envelope/LayerToneEnvelopeEditorWidgets.h>
-#include <ted/gui/editors/envelope/LevelTimeEnvelopeStepUnitWidget.h>
-#include <ted/gui/editors/envelope/PitchEnvelopeGraph.h>
-#include <ted/gui/editors/envelope/PitchEnvelopeStepUnitWidget.h>
-#include <ted/gui/editors/envelope/SplitEnvelopeEditorWidgets.h>
-#include <ted/gui/editors/envelope/ToneEnvelopeEditorWidgets.h>
-#include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>

@@ -18,29 +18,17 @@
 #include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 
 #include <simulator/SimulatedInstrument.h>
-#include <simulator/SimulatedInstrument.h>
-#include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
-#include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/data/Vk451Info.h>
-#include <sk/source/data/Vk451Info.h>
-#include <sk/source/gui/DetachableTabWidget.h>
 #include <sk/source/gui/DetachableTabWidget.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsTemplate.h>
-#include <ted/data/PsTemplate.h>
-#include <ted/gui/framework/controls/EditorPartsDial2.h>
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
-#include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/LookupComboBox.h>
-#include <ted/gui/framework/controls/LookupComboBox.h>
-#include <ted/gui/framework/widgets/IlluminatedSwitchButton.h>
 #include <ted/gui/framework/widgets/IlluminatedSwitchButton.h>
 
 #include <QApplication>

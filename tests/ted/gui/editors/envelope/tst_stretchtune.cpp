@@ -17,10 +17,7 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
-#include <ted/data/PsItemStringTable.h>
-#include <ted/data/PsWholeSet.h>
 #include <ted/data/PsWholeSet.h>
 
 #include <simulator/SimulatedInstrument.h>

@@ -11,10 +11,7 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/gui/editors/tone/ToneEditorWidget.h>
-#include <ted/gui/editors/tone/ToneEditorWidget.h>
 #include <ted/gui/editors/tone/ToneEditorWidgetSub.h>
-#include <ted/gui/editors/tone/ToneEditorWidgetSub.h>
-#include <ted/gui/editors/tone/ToneParameterNameDelegate.h>
 #include <ted/gui/editors/tone/ToneParameterNameDelegate.h>
 
 #include <ted/gui/editors/envelope/ToneEnvelopeEditorWidgets.h>

@@ -11,16 +11,10 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
-#include <ted/data/PsDataContainer.h>
-#include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/controls/EditorPartsComboBox.h>
-#include <ted/gui/framework/controls/EditorPartsComboBox.h>
-#include <ted/gui/framework/controls/PsLookupComboBox.h>
 #include <ted/gui/framework/controls/PsLookupComboBox.h>
 #include <ted/gui/framework/controls/SimpleFader.h>
-#include <ted/gui/framework/controls/SimpleFader.h>
-#include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <simulator/SimulatedInstrument.h>
