@@ -300,10 +300,25 @@ void SimulatedInstrument::failAreaQueries(int count)
     areaQueriesToFail_ = qMax(count, 0);
 }
 
-bool SimulatedInstrument::noteAreaQuery()
+void SimulatedInstrument::failReplies(int count)
 {
     std::lock_guard lock(stateMutex_);
-    const bool answered = areaQueriesToFail_ == 0;
+    repliesToFail_ = qMax(count, 0);
+}
+
+bool SimulatedInstrument::takeFailedReply()
+{
+    std::lock_guard lock(stateMutex_);
+    if (repliesToFail_ == 0)
+        return false;
+    --repliesToFail_;
+    return true;
+}
+
+bool SimulatedInstrument::noteAreaQuery(bool dropped)
+{
+    std::lock_guard lock(stateMutex_);
+    const bool answered = areaQueriesToFail_ == 0 && !dropped;
     areaQueriesToFail_ = qMax(areaQueriesToFail_ - 1, 0);
     areaQueries_.append({selectedArea(), answered});
     return answered;
@@ -399,7 +414,10 @@ void SimulatedInstrument::answerRequest(const QByteArray &message)
     const PsParameterAttrib &attrib = PsGetParameterAttrib(PS::Category(h.area.category), h.parameterId);
     if (attrib.bitWidth == 0)
         return;
-    if (h.area.category == PS::System && h.parameterId == SYSTEM_CURRENT_PS_EXISTENCE && !noteAreaQuery())
+    const bool dropped = takeFailedReply();
+    if (h.area.category == PS::System && h.parameterId == SYSTEM_CURRENT_PS_EXISTENCE && !noteAreaQuery(dropped))
+        return;
+    if (dropped)
         return;
 
     IPSEncoder answer(h.area.category, h.area.memType);

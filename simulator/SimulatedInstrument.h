@@ -133,6 +133,8 @@ public:
     void clearAreaQueries();
     // The next count area queries go unanswered; the other replies are not touched.
     void failAreaQueries(int count);
+    // The next count parameter requests, of any kind, go unanswered; then it answers again.
+    void failReplies(int count);
 
 private:
     struct ValueKey {
@@ -161,7 +163,8 @@ private:
     void logIncoming(const LogEntry &incoming);
     void answerRequest(const QByteArray &message);
     // Logs an area query; false when it is to go unanswered.
-    bool noteAreaQuery();
+    bool noteAreaQuery(bool dropped);
+    bool takeFailedReply();
     void takeWrite(const LogEntry &incoming);
     void takeChannelMessage(const QByteArray &message);
     void switchStageSetting(int channel, int number);
@@ -202,6 +205,7 @@ private:
     QList<LogEntry> log_;
     QList<AreaQuery> areaQueries_;
     int areaQueriesToFail_ = 0;
+    int repliesToFail_ = 0;
     BulkResponder bulk_; // used on the instrument's thread only, but for its fault settings
 
     mutable std::mutex queueMutex_;

@@ -55,6 +55,7 @@ private slots:
     void losesMessagesSentTooCloseTogether();
     void faultyReplies_data();
     void faultyReplies();
+    void repliesGoMissingForAWhile();
     void logsBothDirections();
     void unpluggedPortsVanishAndComeBack();
 
@@ -328,6 +329,20 @@ void TestInstrument::faultyReplies()
     QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_MODEL_NAME, 0, 8, {}, kSilenceWaitMs), QVector<int>{});
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_MODEL_NAME, 0, 8).size(), 8);
+}
+
+// A few replies go missing, whatever was asked; then the instrument answers again.
+void TestInstrument::repliesGoMissingForAWhile()
+{
+    instrument_->failReplies(3);
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_MODEL_NAME, 0, 8, {}, kSilenceWaitMs), QVector<int>{});
+    writeSystem(SYSTEM_PS_CATEGORY, PS::Tone);
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_CURRENT_PS_EXISTENCE, 0, 1, {}, kSilenceWaitMs), QVector<int>{});
+    QCOMPARE(read(PS::Tone, PS::Work, 0, TONE_TONE_NAME, 0, 1, {}, kSilenceWaitMs), QVector<int>{});
+    QCOMPARE(read(PS::Tone, PS::Work, 0, TONE_TONE_NAME, 0, 1), QVector<int>{' '});
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_MODEL_NAME, 0, 8).size(), 8);
+    QCOMPARE(instrument_->areaQueries().size(), 1);
+    QVERIFY(!instrument_->areaQueries().first().answered);
 }
 
 void TestInstrument::logsBothDirections()
