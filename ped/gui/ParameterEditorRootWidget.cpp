@@ -1,84 +1,134 @@
 #include <ped/gui/ParameterEditorRootWidget.h>
 
+#include <ped/gui/ParameterEditorWidget.h>
+
 #include <sk/source/gui/DetachableTabWidget.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
+#include "ui_ParameterEditorRootWidget.h"
 
 #include <QLabel>
+#include <QScopeGuard>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace kub::ped::gui {
 
 namespace {
 
-struct EditorPage {
-    const char *tab;
-    const char *title;
-    const char *offer;
-};
-
-const EditorPage kPages[] = {
-    {QT_TRANSLATE_NOOP("ParameterEditorRootWidget", " Stage Setting "), QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Stage Setting"),
-     QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Editing the stage setting's zones, effects and controllers is not available yet.")},
-    {QT_TRANSLATE_NOOP("ParameterEditorRootWidget", " Tone Z1 "), QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Tone of Zone 1"),
-     QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Editing the tone of this zone is not available yet.")},
-    {QT_TRANSLATE_NOOP("ParameterEditorRootWidget", " Tone Z2 "), QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Tone of Zone 2"),
-     QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Editing the tone of this zone is not available yet.")},
-    {QT_TRANSLATE_NOOP("ParameterEditorRootWidget", " Tone Z3 "), QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Tone of Zone 3"),
-     QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Editing the tone of this zone is not available yet.")},
-    {QT_TRANSLATE_NOOP("ParameterEditorRootWidget", " Tone Z4 "), QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Tone of Zone 4"),
-     QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Editing the tone of this zone is not available yet.")},
-    {QT_TRANSLATE_NOOP("ParameterEditorRootWidget", " Mixer "), QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Mixer"),
-     QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Mixing the four zones is not available yet.")},
-    {QT_TRANSLATE_NOOP("ParameterEditorRootWidget", " System Setting "), QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "System Setting"),
-     QT_TRANSLATE_NOOP("ParameterEditorRootWidget", "Editing the instrument's system settings is not available yet.")},
-};
-
-QWidget *makePage(const EditorPage &page)
+// What a tab shows until its page builder puts its editors there.
+void showUnavailable(ParameterEditorWidget *tab, const QString &title, const QString &offer)
 {
-    auto *widget = new QWidget;
-    auto *title = new QLabel(ParameterEditorRootWidget::tr(page.title), widget);
-    QFont font = title->font();
+    auto *page = new QWidget;
+    auto *heading = new QLabel(title, page);
+    QFont font = heading->font();
     font.setPointSizeF(font.pointSizeF() * 1.5);
     font.setBold(true);
-    title->setFont(font);
-    title->setAlignment(Qt::AlignCenter);
-    auto *offer = new QLabel(ParameterEditorRootWidget::tr(page.offer), widget);
-    offer->setAlignment(Qt::AlignCenter);
-    offer->setWordWrap(true);
-    auto *layout = new QVBoxLayout(widget);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignCenter);
+    auto *text = new QLabel(offer, page);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    auto *layout = new QVBoxLayout(page);
     layout->addStretch(1);
-    layout->addWidget(title);
-    layout->addWidget(offer);
+    layout->addWidget(heading);
+    layout->addWidget(text);
     layout->addStretch(1);
-    return widget;
+    tab->findChild<QStackedWidget *>(QStringLiteral("pages"))->addWidget(page);
+    tab->removeReloadMenu();
 }
 
 } // namespace
 
 ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent)
-    : QWidget(parent), tabs(new skpr::gui::DetachableTabWidget(this))
+    : QWidget(parent), form(std::make_unique<Ui::ParameterEditorRootWidget>())
 {
-    tabs->setObjectName(QStringLiteral("tabWidget"));
-    tabs->setProperty("ID", QStringLiteral("ParameterEdit"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tabs);
+    form->setupUi(this);
+    allTabs = {form->tabPatch, form->tabTone1, form->tabTone2, form->tabTone3,
+               form->tabTone4, form->tabMixer, form->tabSpec};
+    toneTabs = {form->tabTone1, form->tabTone2, form->tabTone3, form->tabTone4};
+    for (ParameterEditorWidget *tab : allTabs)
+        tab->setRootWidget(this);
+}
+
+ParameterEditorRootWidget::~ParameterEditorRootWidget() = default;
+
+skpr::gui::DetachableTabWidget *ParameterEditorRootWidget::tabWidget() const
+{
+    return form->tabWidget;
 }
 
 void ParameterEditorRootWidget::initializeEditors()
 {
-    const int count = int(std::size(kPages));
-    for (int i = 0; i < count; ++i) {
-        QWidget *page = makePage(kPages[i]);
-        const QString text = tr(kPages[i].tab);
-        tabs->addTab(page, text);
-        tabs->setDetachedWindowTitle(page, text + QStringLiteral("Tab"));
-        emit signalInitializeProgress(double(i + 1) / count);
+    // Filling the editors with their first data is nothing the user could undo.
+    ted::gui::UndoBuffer::suspendAll();
+    const auto resumeUndo = qScopeGuard([] { ted::gui::UndoBuffer::resumeAll(); });
+
+    emit signalInitializeProgress(0.0);
+    buildSettingPage();
+    emit signalInitializeProgress(0.1);
+    buildPatchPage();
+    emit signalInitializeProgress(0.3);
+    for (int i = 0; i < toneTabs.size(); ++i) {
+        emit signalInitializeProgress(0.15 * i + 0.3);
+        buildTonePages(toneTabs.at(i), uint(i));
     }
+    emit signalInitializeProgress(0.9);
+    buildMixerPage();
+    emit signalInitializeProgress(1.0);
+    initialized = true;
+
+    for (int i = 0; i < form->tabWidget->count(); ++i)
+        form->tabWidget->setDetachedWindowTitle(form->tabWidget->tabContainer(i),
+                                                form->tabWidget->tabText(i) + QStringLiteral("Tab"));
 }
 
-void ParameterEditorRootWidget::setDetachedWindowVisibles(bool visible)
+void ParameterEditorRootWidget::buildSettingPage()
 {
-    tabs->setDetachedWindowVisibles(visible);
+    showUnavailable(form->tabSpec, tr("System Setting"),
+                    tr("Editing the instrument's system settings is not available yet."));
+    form->tabSpec->hideDataButtons();
+}
+
+void ParameterEditorRootWidget::buildPatchPage()
+{
+    showUnavailable(form->tabPatch, tr("Stage Setting"),
+                    tr("Editing the stage setting's zones, effects and controllers is not available yet."));
+}
+
+void ParameterEditorRootWidget::buildMixerPage()
+{
+    showUnavailable(form->tabMixer, tr("Mixer"), tr("Mixing the four zones is not available yet."));
+    form->tabMixer->hideDataButtons();
+}
+
+void ParameterEditorRootWidget::buildTonePages(ParameterEditorWidget *tab, uint zone)
+{
+    showUnavailable(tab, tr("Tone of Zone %1").arg(zone + 1), tr("Editing the tone of this zone is not available yet."));
+}
+
+void ParameterEditorRootWidget::setEditorTab(uint num)
+{
+    if (num < uint(form->tabWidget->count()))
+        form->tabWidget->setCurrentIndex(int(num));
+}
+
+void ParameterEditorRootWidget::setEditorTabNext()
+{
+    setEditorTab(uint(form->tabWidget->currentIndex() + 1));
+}
+
+void ParameterEditorRootWidget::setEditorTabPrev()
+{
+    // From the first tab this asks for an index out of range, which changes nothing.
+    setEditorTab(uint(form->tabWidget->currentIndex() - 1));
+}
+
+void ParameterEditorRootWidget::setDetachedWindowVisibles(bool b)
+{
+    form->tabWidget->setDetachedWindowVisibles(b);
+    form->tabPatch->setDetachedWindowVisibles(b);
+    for (ParameterEditorWidget *tab : toneTabs)
+        tab->setDetachedWindowVisibles(b);
 }
 
 } // namespace kub::ped::gui

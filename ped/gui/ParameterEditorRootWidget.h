@@ -1,16 +1,31 @@
 #pragma once
 
-// The parameter edit page: the instrument's stage setting, the tones of the four zones, the mixer
-// and the system settings, each on a detachable tab. The editors on the tabs come with the
-// parameter editors; until then each tab names what it will edit.
+// The parameter edit page of the main window: seven detachable tabs, each a ParameterEditorWidget
+// for the stage setting, the tones of the four zones, the mixer and the system settings. The tabs
+// are empty until the main window calls initializeEditors() once during start-up.
 
+#include <sk/source/ps/PsCatalog.h>
+
+#include <QList>
+#include <QString>
 #include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class ParameterEditorRootWidget;
+}
 
 namespace kub::skpr::gui {
 class DetachableTabWidget;
 }
+namespace kub::ted::data {
+class PsDataContainer;
+}
 
 namespace kub::ped::gui {
+
+class ParameterEditorWidget;
 
 class ParameterEditorRootWidget : public QWidget
 {
@@ -18,21 +33,49 @@ class ParameterEditorRootWidget : public QWidget
 
 public:
     explicit ParameterEditorRootWidget(QWidget *parent = nullptr);
+    ~ParameterEditorRootWidget() override;
 
-    // Builds the editor pages once the communicator, the item names and the editors' settings
-    // exist.
+    // Builds every tab in a fixed order, with undo recording suspended throughout, and reports
+    // the progress from 0 to 1.
     void initializeEditors();
-    skpr::gui::DetachableTabWidget *tabWidget() const { return tabs; }
+    // The four tone tabs, Tone Z1 first.
+    QList<ParameterEditorWidget *> toneEditorWidgets() const { return toneTabs; }
+    skpr::gui::DetachableTabWidget *tabWidget() const;
+    // False until initializeEditors() has built every tab.
+    bool isInitialized() const { return initialized; }
 
 public slots:
-    void setDetachedWindowVisibles(bool visible);
+    // An index out of range changes nothing.
+    void setEditorTab(uint num);
+    void setEditorTabNext();
+    void setEditorTabPrev();
+    // The detached tab windows, then the Stage Setting and tone tabs' current pages; the Mixer and
+    // System Setting tabs are not asked.
+    void setDetachedWindowVisibles(bool b);
 
 signals:
-    void signalInitializeProgress(double progress);
+    void part1ToneAreaChanged(int area);
+    void lineSelectStateChanged_PatchToTone(bool);
+    void dspAreaChanged(int area);
+    void dspPsDataChanged(kub::ted::data::PsDataContainer *, QString);
+    void tonePsDataChanged(kub::ted::data::PsDataContainer *, QString);
+    void toneDspLineSelectChanged(bool b);
+    void mixerPart1234Changed(uint part, uint psId, QString value);
+    void zonePart1234Changed(uint part, uint psId, QString value);
+    void pcCurrentAreaChanged(kub::skpr::sysex::PS::Category, kub::skpr::sysex::PS::MemType, int area);
     void midiDeviceConnectionSucceeded();
+    void signalInitializeProgress(double);
 
 private:
-    skpr::gui::DetachableTabWidget *tabs;
+    void buildSettingPage();
+    void buildPatchPage();
+    void buildMixerPage();
+    void buildTonePages(ParameterEditorWidget *tab, uint zone);
+
+    std::unique_ptr<Ui::ParameterEditorRootWidget> form;
+    QList<ParameterEditorWidget *> allTabs;
+    QList<ParameterEditorWidget *> toneTabs;
+    bool initialized = false;
 };
 
 } // namespace kub::ped::gui

@@ -5,12 +5,15 @@
 #include <tools/editorhost/EnvelopeHostPage.h>
 #include <tools/editorhost/FixtureEditorWidget.h>
 #include <tools/editorhost/FixtureFaderEditorWidget.h>
+#include <tools/editorhost/FrameHostPage.h>
+#include <tools/editorhost/HomeHostPage.h>
 #include <tools/editorhost/LayerToneHostPage.h>
 #include <tools/editorhost/LookupEditorWidget.h>
 #include <tools/editorhost/PianoHostPage.h>
 #include <tools/editorhost/PreferenceHostPage.h>
 #include <tools/editorhost/ReadSetHostPage.h>
 #include <tools/editorhost/SelectionHostPage.h>
+#include <tools/editorhost/SelectorHostPage.h>
 #include <tools/editorhost/StretchTuneHostPage.h>
 #include <tools/editorhost/SwitchesEditorWidget.h>
 #include <tools/editorhost/ToneHostPage.h>
@@ -69,6 +72,12 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::PreferenceHostPage>},
         {QStringLiteral("piano"), QStringLiteral("The Piano page on key 60 of both layers read from the instrument"),
          create<kub::ted::gui::PianoHostPage>},
+        {QStringLiteral("selector"), QStringLiteral("The parameter edit mode's data selector (EDITORHOST_SELECTOR=category,memType,row)"),
+         create<kub::ted::gui::SelectorHostPage>},
+        {QStringLiteral("frame"), QStringLiteral("A parameter edit tab on two fixture pages"),
+         create<kub::ted::gui::FrameHostPage>},
+        {QStringLiteral("home"), QStringLiteral("The parameter edit mode's home page with its zone boxes"),
+         create<kub::ted::gui::HomeHostPage>},
     };
     return pages;
 }

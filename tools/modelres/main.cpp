@@ -345,6 +345,57 @@ QList<QPair<const char *, std::function<void(QPainter &)>>> toolIcons()
     };
 }
 
+// The parameter edit page: the Mixer tab's faders, and its tabs' undo, redo, store and reset
+// buttons.
+Icon mixerIcon()
+{
+    return {"mixer", QColor(0x3A, 0x5A, 0x8C), [](QPainter &p) {
+                const qreal knobs[] = {9, 14, 7, 12};
+                for (int i = 0; i < 4; ++i) {
+                    const qreal x = 6 + 4 * i;
+                    p.drawLine(QPointF(x, 5), QPointF(x, 19));
+                    p.setBrush(Qt::white);
+                    p.drawRect(QRectF(x - 1.5, knobs[i] - 1.5, 3, 3));
+                    p.setBrush(Qt::NoBrush);
+                }
+            }};
+}
+
+void drawTurnArrow(QPainter &p, bool forward)
+{
+    if (!forward) {
+        p.translate(24, 0);
+        p.scale(-1, 1);
+    }
+    p.drawArc(QRectF(4, 7, 14, 12), 0, 180 * 16);
+    p.setBrush(QColor(0x33, 0x3B, 0x45));
+    p.drawPolygon(QPolygonF({QPointF(14.5, 12), QPointF(21.5, 12), QPointF(18, 17)}));
+}
+
+QList<QPair<const char *, std::function<void(QPainter &)>>> editToolIcons()
+{
+    return {
+        {"button_undo", [](QPainter &p) { drawTurnArrow(p, false); }},
+        {"button_redo", [](QPainter &p) { drawTurnArrow(p, true); }},
+        {"button_store",
+         [](QPainter &p) {
+             p.setBrush(QColor(0x1F, 0x8A, 0x5B));
+             p.drawRoundedRect(QRectF(4, 14, 16, 7), 1.5, 1.5);
+             p.setBrush(Qt::NoBrush);
+             p.drawLine(QPointF(12, 3), QPointF(12, 11));
+             p.drawLine(QPointF(8, 7.5), QPointF(12, 11));
+             p.drawLine(QPointF(16, 7.5), QPointF(12, 11));
+         }},
+        {"button_default",
+         [](QPainter &p) {
+             p.drawArc(QRectF(5, 5, 14, 14), 90 * 16, 300 * 16);
+             p.setBrush(QColor(0x33, 0x3B, 0x45));
+             p.drawPolygon(QPolygonF({QPointF(12, 2), QPointF(12, 8), QPointF(7.5, 5)}));
+             p.drawEllipse(QPointF(12, 12), 1.5, 1.5);
+         }},
+    };
+}
+
 bool writeImage(const QDir &out, const QString &name, const QImage &image)
 {
     return image.save(out.filePath(QStringLiteral("images/") + name), "PNG");
@@ -445,6 +496,14 @@ int main(int argc, char **argv)
     for (const Icon &icon : modeIcons())
         ok = writeImage(out, QLatin1String(icon.name) + QStringLiteral(".png"), drawIcon(icon, 24)) && ok;
     for (const auto &[name, glyph] : toolIcons())
+        ok = writeImage(out, QLatin1String(name) + QStringLiteral(".png"), drawTool(24, glyph)) && ok;
+    // The parameter edit page's Stage Setting tab names its picture after another model number.
+    for (const Icon &icon : icons()) {
+        if (qstrcmp(icon.name, "performance") == 0)
+            ok = writeImage(out, QStringLiteral("performance24_374.png"), drawIcon(icon, 24)) && ok;
+    }
+    ok = writeImage(out, QStringLiteral("mixer.png"), drawIcon(mixerIcon(), 24)) && ok;
+    for (const auto &[name, glyph] : editToolIcons())
         ok = writeImage(out, QLatin1String(name) + QStringLiteral(".png"), drawTool(24, glyph)) && ok;
     ok = writeImage(out, QStringLiteral("trash.png"), drawTool(32, [](QPainter &p) { drawTrash(p, false); })) && ok;
     ok = writeImage(out, QStringLiteral("trash2.png"), drawTool(32, [](QPainter &p) { drawTrash(p, true); })) && ok;

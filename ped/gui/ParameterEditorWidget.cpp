@@ -1,0 +1,236 @@
+#include <ped/gui/ParameterEditorWidget.h>
+
+#include <ped/gui/ParameterEditorPage.h>
+
+#include <sk/source/base/CheckedConnect.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/OwnStyle.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+#include "ui_ParameterEditorWidget.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QShortcut>
+
+namespace kub::ped::gui {
+
+namespace PS = skpr::sysex::PS;
+using skpr::gui::MessageDialog;
+using ted::gui::EditorWidgetBase;
+
+namespace {
+
+QFont typewriterFont()
+{
+    QFont font(QStringLiteral("MS Gothic"));
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+} // namespace
+
+ParameterEditorWidget::ParameterEditorWidget(QWidget *parent)
+    : QWidget(parent), form(std::make_unique<Ui::ParameterEditorWidget>())
+{
+    form->setupUi(this);
+    reloadMenu = new QMenu(this);
+    kub::checkedConnect(reloadMenu, SIGNAL(aboutToShow()), this, SLOT(setupReloadMenu()));
+    form->reloadData->setMenu(reloadMenu);
+
+    form->dataSelect->setText(currentDataLabel());
+    skpr::gui::setOwnFusionStyle(form->dataSelect, this);
+    form->dataSelect->setFont(typewriterFont());
+    new QHBoxLayout(form->dataNameBaseWidget);
+    kub::checkedConnect(form->pages, SIGNAL(currentChanged(int)), this, SLOT(onChangePage(int)));
+
+    updateDataButtonsEnabled();
+    form->exportToSource->hide();
+    form->exportToPsFile->hide();
+}
+
+ParameterEditorWidget::~ParameterEditorWidget() = default;
+
+void ParameterEditorWidget::prepareEditor(EditorWidgetBase *editor, int area)
+{
+    auto *container = new ted::data::PsDataContainer(editor->category(), editor);
+    editor->setStyleSheet(skpr::data::currentKeyboardInfo->buttonStyleSheet(QStringLiteral("QGroupBox")));
+    editor->setPsDataContainerAndReload(container);
+    container->number = area;
+    container->skipKeys = editor->psDataKeys();
+    editor->reloadListsRecursively();
+    editor->setupEditor();
+    editor->setWindowFlags(Qt::Widget);
+    // Until now the container was busy, so the editor's set-up wrote nothing into it.
+    container->endBusy();
+}
+
+void ParameterEditorWidget::setupPages(const QList<ParameterEditorPage *> &pages,
+                                       const QList<PS::Category> &categories)
+{
+    for (ParameterEditorPage *page : pages) {
+        form->pages->addWidget(page);
+        for (EditorWidgetBase *editor : page->editors) {
+            // An editor without a layout has no size hint; it keeps no negative minimum.
+            const QSize least = editor->minimumSizeHint().expandedTo(QSize(0, 0));
+            editor->setMinimumSize(least);
+            editor->resize(least);
+            kub::checkedConnect(editor, SIGNAL(communicationErrorOccured()), this, SLOT(showCommunicationError()));
+            kub::checkedConnect(editor, SIGNAL(bulkDumpDisalbedErrorOccured()), this,
+                                SLOT(showBulkDumpDisabledError()));
+            kub::checkedConnect(this, SIGNAL(resetWidgetTabPosition()), editor, SLOT(resetWidgetTabPosition()));
+        }
+    }
+    for (int i = 0; i < qMin(pages.size(), categories.size()); ++i)
+        pagesByCategory.insert(categories.at(i), pages.at(i));
+    createShortcuts();
+}
+
+void ParameterEditorWidget::setupPage(ParameterEditorPage *page)
+{
+    setupPages({page}, {page->category});
+}
+
+void ParameterEditorWidget::createShortcuts()
+{
+    // Once per tab: a second shortcut on the same keys would make both ambiguous.
+    if (!findChildren<QShortcut *>(Qt::FindDirectChildrenOnly).isEmpty())
+        return;
+    const QList<QPair<const char *, QToolButton *>> shortcuts = {
+        {"Ctrl+Z", form->undo},         {"Ctrl+Y", form->redo},       {"Ctrl+S", form->saveToFile},
+        {"Ctrl+W", form->saveToMemory}, {"Ctrl+D", form->dataSelect}, {"Ctrl+O", form->loadFromFile},
+        {"Ctrl+R", form->reset},        {"Ctrl+E", form->reloadData},
+    };
+    for (const auto &[keys, button] : shortcuts) {
+        auto *shortcut = new QShortcut(QKeySequence(QLatin1String(keys)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        kub::checkedConnect(shortcut, SIGNAL(activated()), button, SLOT(animateClick()));
+    }
+}
+
+QList<QToolButton *> ParameterEditorWidget::dataButtons() const
+{
+    return {form->loadFromFile, form->saveToFile, form->saveToMemory, form->reset};
+}
+
+void ParameterEditorWidget::updateDataButtonsEnabled()
+{
+    // An animated click of a hidden but enabled button still clicks it, so a shortcut would
+    // reach a command the tab does not offer.
+    for (QToolButton *button : dataButtons())
+        button->setEnabled(pcArea >= 0 && !button->isHidden());
+    form->dataSelect->setEnabled(!form->dataSelect->isHidden());
+}
+
+void ParameterEditorWidget::hideDataButtons()
+{
+    for (QToolButton *button : {form->dataSelect, form->saveToFile, form->saveToMemory, form->loadFromFile, form->reset})
+        button->hide();
+    updateDataButtonsEnabled();
+}
+
+void ParameterEditorWidget::showFileButtons()
+{
+    for (QToolButton *button : {form->loadFromFile, form->saveToFile, form->saveToMemory})
+        button->show();
+    updateDataButtonsEnabled();
+}
+
+void ParameterEditorWidget::removeReloadMenu()
+{
+    form->reloadData->setMenu(nullptr);
+}
+
+void ParameterEditorWidget::showDataNameEdit(QLineEdit *edit)
+{
+    QLayout *layout = form->dataNameBaseWidget->layout();
+    if (!edit || !layout)
+        return;
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (auto *previous = qobject_cast<QLineEdit *>(item->widget()))
+            previous->hide();
+        delete item;
+    }
+    layout->addWidget(edit);
+    layout->setContentsMargins(0, 0, 0, 0);
+    edit->setFont(typewriterFont());
+    edit->setMaxLength(12);
+    edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    edit->setFixedWidth(14 * QFontMetrics(edit->font()).horizontalAdvance(QLatin1Char('M')));
+    edit->setToolTip(tr("Data Name"));
+    edit->show();
+}
+
+void ParameterEditorWidget::onChangePage(int index)
+{
+    auto *page = qobject_cast<ParameterEditorPage *>(form->pages->widget(index));
+    if (!page)
+        return;
+    showDataNameEdit(page->dataNameEdit);
+    pcCategory = page->category;
+}
+
+void ParameterEditorWidget::clickDataSelectButton()
+{
+    form->dataSelect->click();
+}
+
+void ParameterEditorWidget::setDetachedWindowVisibles(bool visible)
+{
+    if (ParameterEditorPage *page = currentPage()) {
+        for (EditorWidgetBase *editor : page->editors)
+            editor->setDetachedWindowVisibles(visible);
+    }
+}
+
+void ParameterEditorWidget::setupReloadMenu()
+{
+    const QString model = skpr::data::currentKeyboardInfo->modelName().trimmed();
+    reloadMenu->clear();
+    reloadMenu->addAction(tr("Send to ") + model);
+    reloadMenu->addAction(tr("Receive from ") + model);
+}
+
+void ParameterEditorWidget::setWidgetVisiblesForDsp(bool visible)
+{
+    for (QWidget *widget : {static_cast<QWidget *>(form->dataSelect), form->dataNameBaseWidget,
+                            static_cast<QWidget *>(form->loadFromFile), static_cast<QWidget *>(form->saveToFile),
+                            static_cast<QWidget *>(form->saveToMemory)})
+        widget->setVisible(visible);
+    updateDataButtonsEnabled();
+}
+
+void ParameterEditorWidget::showCommunicationError()
+{
+    MessageDialog::request(MessageDialog::CommunicationError);
+}
+
+void ParameterEditorWidget::showBulkDumpDisabledError()
+{
+    MessageDialog::request(MessageDialog::BulkDumpIsDisabled);
+}
+
+void ParameterEditorWidget::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(247, 247, 247));
+}
+
+QString ParameterEditorWidget::currentDataLabel() const
+{
+    if (pcArea < 0)
+        return tr("Not Selected");
+    return skpr::data::currentKeyboardInfo->dataNumberText(pcCategory, pcMemType, pcArea);
+}
+
+ParameterEditorPage *ParameterEditorWidget::currentPage() const
+{
+    return qobject_cast<ParameterEditorPage *>(form->pages->currentWidget());
+}
+
+} // namespace kub::ped::gui

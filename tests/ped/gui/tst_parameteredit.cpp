@@ -1,0 +1,566 @@
+// The parameter edit page: the root with its seven tabs and its start-up build, one tab's frame on
+// a fixture tab (tool bar, pages, data-name area, shortcuts, editor wiring), its pages and the two
+// home forms.
+
+#include <ped/gui/ParameterEditorPage.h>
+#include <ped/gui/ParameterEditorRootWidget.h>
+#include <ped/gui/ParameterEditorWidget.h>
+#include <ped/gui/home/ParameterEditorHomeWidget.h>
+
+#include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/gui/DetachableTabWidget.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
+
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/TestMain.h>
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace kub::ped::gui;
+using kub::skpr::gui::MessageDialog;
+using kub::ted::data::PsDataContainer;
+using kub::ted::gui::EditorWidgetBase;
+namespace PS = kub::skpr::sysex::PS;
+namespace PsParam = kub::skpr::sysex::PsParam;
+
+namespace {
+
+// An editor that records what the tab does with it.
+class RecordingEditor : public EditorWidgetBase
+{
+    Q_OBJECT
+
+public:
+    explicit RecordingEditor(int category = PS::Tone, QWidget *parent = nullptr)
+        : EditorWidgetBase(parent), category_(category)
+    {
+    }
+
+    int category() const override { return category_; }
+    QSet<QString> psDataKeys() const override { return skipped; }
+    void reloadLists() override { calls << QStringLiteral("reloadLists"); }
+    void setupEditor() override
+    {
+        calls << QStringLiteral("setupEditor");
+        // Set-up writes while the container is busy reach nothing.
+        psDataContainer()->setValueString(QStringLiteral("7"), PsParam::Tone::TONE_TONE_LEVEL, {}, 0, false);
+    }
+    void setDetachedWindowVisibles(bool visible) override { detachedAsks << visible; }
+    void resetWidgetTabPosition() override { ++tabResets; }
+
+    QSet<QString> skipped;
+    QStringList calls;
+    QList<bool> detachedAsks;
+    int tabResets = 0;
+
+private:
+    int category_;
+};
+
+// A tab whose selected area a test sets, as the data selection does.
+class SelectableTab : public ParameterEditorWidget
+{
+    Q_OBJECT
+
+public:
+    using ParameterEditorWidget::ParameterEditorWidget;
+
+    void select(int area)
+    {
+        pcArea = area;
+        updateDataButtonsEnabled();
+    }
+    PS::Category shownCategory() const { return pcCategory; }
+    ParameterEditorPage *shownPage() const { return currentPage(); }
+};
+
+// A page holding one recording editor, prepared by the tab; optionally with a data-name edit.
+ParameterEditorPage *recordingPage(ParameterEditorWidget &tab, PS::Category category, bool named)
+{
+    auto *page = new ParameterEditorPage(&tab);
+    auto *editor = new RecordingEditor(category, page);
+    tab.prepareEditor(editor);
+    page->editors = {editor};
+    page->setCategory(category, new kub::skpr::data::SettingAreaSwitchInfo(page));
+    if (named) {
+        page->dataNameEdit = new QLineEdit(page);
+        page->dataNameEdit->hide();
+    }
+    return page;
+}
+
+RecordingEditor *editorOf(ParameterEditorPage *page)
+{
+    return static_cast<RecordingEditor *>(page->editors.first());
+}
+
+QToolButton *button(QWidget &tab, const char *name)
+{
+    return tab.findChild<QToolButton *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestParameterEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    // Root.
+    void rootForm();
+    void initializeReportsProgressWithUndoSuspended();
+    void tabStepsOutOfRangeChangeNothing_data();
+    void tabStepsOutOfRangeChangeNothing();
+    void detachedWindowsOfStageAndToneTabsOnly();
+
+    // Frame.
+    void constructedFrame();
+    void preparedEditorIsBuiltBeforeItsContainerWrites();
+    void pagesAndDataNameArea();
+    void editorErrorShowsOneBox_data();
+    void editorErrorShowsOneBox();
+    void eachEditorFollowsTheTabOnce();
+    void reloadMenuNamesTheModel();
+    void reloadShortcutClicksOnceTheMenuIsRemoved();
+    void hiddenDataButtonsIgnoreTheirShortcuts_data();
+    void hiddenDataButtonsIgnoreTheirShortcuts();
+    void dspPageHidesDataButtonsDisabled();
+
+    // Pages and home forms.
+    void pagePresetNames_data();
+    void pagePresetNames();
+    void homeButtonsAnnounceTabs_data();
+    void homeButtonsAnnounceTabs();
+    void homeZoneBoxes();
+
+private:
+    std::shared_ptr<ScriptedPresenter> presenter_;
+};
+
+void TestParameterEdit::initTestCase()
+{
+    QString model = QStringLiteral("QN-4T");
+    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, 35520);
+    QVERIFY(kub::skpr::data::currentKeyboardInfo);
+    MessageDialog::createInstance();
+    MessageDialog::setEnabledGlobally(true);
+}
+
+void TestParameterEdit::init()
+{
+    presenter_ = std::make_shared<ScriptedPresenter>();
+    MessageDialog::setPresenter(presenter_);
+}
+
+// Root ------------------------------------------------------------------------------------------
+
+void TestParameterEdit::rootForm()
+{
+    ParameterEditorRootWidget root;
+    QTabWidget *tabs = root.tabWidget();
+    QCOMPARE(tabs->objectName(), "tabWidget");
+    QCOMPARE(tabs->property("ID").toString(), "ParameterEdit");
+    QCOMPARE(tabs->iconSize(), QSize(16, 18));
+    const QStringList texts = {" Stage Setting ", " Tone Z1 ", " Tone Z2 ", " Tone Z3 ", " Tone Z4 ", " Mixer ",
+                               " System Setting "};
+    const QStringList names = {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4", "tabMixer", "tabSpec"};
+    QCOMPARE(tabs->count(), 7);
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(tabs->tabText(i), texts.at(i));
+        QCOMPARE(tabs->widget(i)->objectName(), names.at(i));
+        QVERIFY(qobject_cast<ParameterEditorWidget *>(tabs->widget(i)));
+        QVERIFY2(!tabs->tabIcon(i).pixmap(16, 18).isNull(), qPrintable(texts.at(i)));
+    }
+    QCOMPARE(tabs->currentIndex(), 0);
+    const QList<ParameterEditorWidget *> tones = root.toneEditorWidgets();
+    QCOMPARE(tones.size(), 4);
+    for (int zone = 0; zone < 4; ++zone)
+        QCOMPARE(tones.at(zone), tabs->widget(zone + 1));
+    QVERIFY(!root.isInitialized());
+}
+
+// Nine values, the undo history of every buffer suspended while they are reported and resumed
+// afterwards; every tab then has its detached-window title.
+void TestParameterEdit::initializeReportsProgressWithUndoSuspended()
+{
+    ParameterEditorRootWidget root;
+    QList<double> values;
+    QList<bool> suspended;
+    connect(&root, &ParameterEditorRootWidget::signalInitializeProgress, this, [&](double value) {
+        values << value;
+        suspended << kub::ted::gui::UndoBuffer::isAllSuspended();
+    });
+    root.initializeEditors();
+
+    const QList<double> expected = {0, 0.1, 0.3, 0.3, 0.45, 0.6, 0.75, 0.9, 1.0};
+    QCOMPARE(values.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QVERIFY2(qAbs(values.at(i) - expected.at(i)) < 1e-9, qPrintable(QString::number(values.at(i))));
+    QCOMPARE(suspended, QList<bool>(9, true));
+    QVERIFY(!kub::ted::gui::UndoBuffer::isAllSuspended());
+    QVERIFY(root.isInitialized());
+
+    kub::skpr::gui::DetachableTabWidget *tabs = root.tabWidget();
+    tabs->detachTab(1, false);
+    QCOMPARE(tabs->tabContainer(1)->windowTitle(), " Tone Z1 Tab");
+    tabs->detachTab(0, false);
+    QCOMPARE(tabs->tabContainer(0)->windowTitle(), " Stage Setting Tab");
+}
+
+void TestParameterEdit::tabStepsOutOfRangeChangeNothing_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("to 7") << 3 << "7" << 3;
+    QTest::newRow("to 6") << 3 << "6" << 6;
+    QTest::newRow("next on the last") << 6 << "next" << 6;
+    QTest::newRow("next") << 2 << "next" << 3;
+    QTest::newRow("previous on the first") << 0 << "prev" << 0;
+    QTest::newRow("previous") << 2 << "prev" << 1;
+}
+
+void TestParameterEdit::tabStepsOutOfRangeChangeNothing()
+{
+    QFETCH(int, from);
+    QFETCH(QString, step);
+    QFETCH(int, expected);
+    ParameterEditorRootWidget root;
+    root.setEditorTab(uint(from));
+    if (step == "next")
+        root.setEditorTabNext();
+    else if (step == "prev")
+        root.setEditorTabPrev();
+    else
+        root.setEditorTab(step.toUInt());
+    QCOMPARE(root.tabWidget()->currentIndex(), expected);
+}
+
+void TestParameterEdit::detachedWindowsOfStageAndToneTabsOnly()
+{
+    ParameterEditorRootWidget root;
+    QList<ParameterEditorPage *> pages;
+    for (const char *name : {"tabPatch", "tabTone2", "tabMixer", "tabSpec"}) {
+        auto *tab = root.findChild<ParameterEditorWidget *>(QLatin1String(name));
+        pages << recordingPage(*tab, PS::Patch, false);
+        tab->setupPage(pages.last());
+    }
+    root.setDetachedWindowVisibles(false);
+    QCOMPARE(editorOf(pages.at(0))->detachedAsks, QList<bool>{false});
+    QCOMPARE(editorOf(pages.at(1))->detachedAsks, QList<bool>{false});
+    QVERIFY(editorOf(pages.at(2))->detachedAsks.isEmpty());
+    QVERIFY(editorOf(pages.at(3))->detachedAsks.isEmpty());
+}
+
+// Frame -----------------------------------------------------------------------------------------
+
+void TestParameterEdit::constructedFrame()
+{
+    ParameterEditorWidget tab;
+    QCOMPARE(button(tab, "dataSelect")->text(), "Not Selected");
+    QVERIFY(button(tab, "dataSelect")->isEnabled());
+    for (const char *name : {"loadFromFile", "saveToFile", "saveToMemory", "reset"})
+        QVERIFY2(!button(tab, name)->isEnabled(), name);
+    QVERIFY(button(tab, "exportToSource")->isHidden());
+    QVERIFY(button(tab, "exportToPsFile")->isHidden());
+    QVERIFY(button(tab, "reloadData")->menu());
+    for (const char *name : {"undo", "redo", "loadFromFile", "saveToFile", "saveToMemory", "reset", "reloadData"}) {
+        QCOMPARE(button(tab, name)->minimumSize(), QSize(34, 34));
+        QCOMPARE(button(tab, name)->maximumSize(), QSize(34, 34));
+        QCOMPARE(button(tab, name)->iconSize(), QSize(24, 24));
+        QVERIFY2(!button(tab, name)->icon().pixmap(24, 24).isNull(), name);
+    }
+    QCOMPARE(button(tab, "saveToMemory")->toolTip(), "Save as User Data (Ctrl + W)");
+
+    // Where nothing covers it, the tab is painted light grey.
+    tab.resize(600, 300);
+    const QImage picture = tab.grab().toImage();
+    QCOMPARE(picture.pixelColor(300, 250), QColor(247, 247, 247));
+}
+
+// The editor gets a container of its own for the area, with the editor's skip set; its lists come
+// before its set-up, and the container stays busy until the editor is built.
+void TestParameterEdit::preparedEditorIsBuiltBeforeItsContainerWrites()
+{
+    ParameterEditorWidget tab;
+    QWidget page;
+    RecordingEditor editor(PS::Drum, &page);
+    const QString skippedKey = PsDataContainer::makeKey(PS::Drum, 0, {1}, 0);
+    editor.skipped = {skippedKey};
+    tab.prepareEditor(&editor, 2);
+
+    PsDataContainer *container = editor.psDataContainer();
+    QVERIFY(container);
+    QCOMPARE(container->parent(), &editor);
+    QCOMPARE(container->category(), PS::Drum);
+    QCOMPARE(container->number, 2);
+    QCOMPARE(container->memType, PS::Work);
+    QCOMPARE(container->skipKeys, QSet<QString>{skippedKey});
+    QCOMPARE(editor.calls, (QStringList{"reloadLists", "setupEditor"}));
+    QVERIFY(container->data().isEmpty());
+    QVERIFY(!container->isBusy());
+    QCOMPARE(editor.windowType(), Qt::Widget);
+    QVERIFY(editor.styleSheet().contains("QGroupBox"));
+}
+
+void TestParameterEdit::pagesAndDataNameArea()
+{
+    SelectableTab tab;
+    ParameterEditorPage *unnamed = recordingPage(tab, PS::Melody, false);
+    ParameterEditorPage *named = recordingPage(tab, PS::Tone, true);
+    tab.setupPages({unnamed, named}, {PS::Melody, PS::Tone});
+    tab.show();
+
+    // The first page is current; it has no name edit, so the area stays empty.
+    QCOMPARE(tab.shownPage(), unnamed);
+    QCOMPARE(tab.shownCategory(), PS::Melody);
+    QWidget *area = tab.findChild<QWidget *>(QStringLiteral("dataNameBaseWidget"));
+    QCOMPARE(area->layout()->count(), 0);
+
+    auto *stack = tab.findChild<QStackedWidget *>(QStringLiteral("pages"));
+    stack->setCurrentWidget(named);
+    QCOMPARE(tab.shownCategory(), PS::Tone);
+    QLineEdit *edit = named->dataNameEdit;
+    QCOMPARE(edit->parentWidget(), area);
+    QVERIFY(edit->isVisible());
+    QCOMPARE(edit->maxLength(), 12);
+    QCOMPARE(edit->width(), 14 * QFontMetrics(edit->font()).horizontalAdvance(QLatin1Char('M')));
+    QCOMPARE(edit->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(edit->toolTip(), "Data Name");
+
+    // Back on the page without one: the area keeps the edit it shows.
+    stack->setCurrentWidget(unnamed);
+    QCOMPARE(tab.shownCategory(), PS::Melody);
+    QCOMPARE(area->layout()->count(), 1);
+    QVERIFY(edit->isVisible());
+
+    // Another edit takes its place; the old one is hidden.
+    QLineEdit other;
+    tab.showDataNameEdit(&other);
+    QCOMPARE(area->layout()->count(), 1);
+    QVERIFY(edit->isHidden());
+    QVERIFY(other.isVisible());
+    tab.showDataNameEdit(nullptr);
+    QVERIFY(other.isVisible());
+    area->layout()->removeWidget(&other);
+}
+
+void TestParameterEdit::editorErrorShowsOneBox_data()
+{
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("communication") << QByteArray("communicationErrorOccured") << "Communication Error";
+    QTest::newRow("bulk dump disabled") << QByteArray("bulkDumpDisalbedErrorOccured") << "Bulk Dump is Disabled";
+}
+
+void TestParameterEdit::editorErrorShowsOneBox()
+{
+    QFETCH(QByteArray, signal);
+    QFETCH(QString, text);
+    ParameterEditorWidget tab;
+    ParameterEditorPage *page = recordingPage(tab, PS::Tone, false);
+    tab.setupPages({page}, {PS::Tone});
+
+    QVERIFY(QMetaObject::invokeMethod(editorOf(page), signal.constData()));
+    QTRY_COMPARE(presenter_->boxes.size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(presenter_->texts(), QStringList{text});
+}
+
+void TestParameterEdit::eachEditorFollowsTheTabOnce()
+{
+    ParameterEditorWidget tab;
+    ParameterEditorPage *first = recordingPage(tab, PS::Tone, false);
+    ParameterEditorPage *second = recordingPage(tab, PS::Drum, false);
+    tab.setupPages({first, second}, {PS::Tone, PS::Drum});
+    // A second page set never doubles the shortcuts.
+    tab.setupPage(recordingPage(tab, PS::LayerTone, false));
+    QCOMPARE(tab.findChildren<QShortcut *>().size(), 8);
+
+    emit tab.resetWidgetTabPosition();
+    QCOMPARE(editorOf(first)->tabResets, 1);
+    QCOMPARE(editorOf(second)->tabResets, 1);
+
+    // Only the shown page's editors are asked about their detached windows.
+    tab.setDetachedWindowVisibles(true);
+    QCOMPARE(editorOf(first)->detachedAsks, QList<bool>{true});
+    QVERIFY(editorOf(second)->detachedAsks.isEmpty());
+}
+
+void TestParameterEdit::reloadMenuNamesTheModel()
+{
+    ParameterEditorWidget tab;
+    QMenu *menu = button(tab, "reloadData")->menu();
+    QMetaObject::invokeMethod(&tab, "setupReloadMenu");
+    QMetaObject::invokeMethod(&tab, "setupReloadMenu");
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << action->text();
+    QCOMPARE(texts, (QStringList{"Send to QN-4T", "Receive from QN-4T"}));
+
+    tab.removeReloadMenu();
+    QVERIFY(!button(tab, "reloadData")->menu());
+    QCOMPARE(menu->parent(), &tab);
+}
+
+// The one test here that waits for real time: an animated click lands after its animation.
+void TestParameterEdit::reloadShortcutClicksOnceTheMenuIsRemoved()
+{
+    ParameterEditorWidget tab;
+    tab.setupPage(recordingPage(tab, PS::Tone, false));
+    tab.removeReloadMenu();
+    tab.show();
+    QApplication::setActiveWindow(&tab);
+    QVERIFY(QTest::qWaitForWindowActive(&tab));
+    QSignalSpy clicked(button(tab, "reloadData"), &QToolButton::clicked);
+
+    QTest::keyClick(&tab, Qt::Key_E, Qt::ControlModifier);
+    QTRY_COMPARE(clicked.size(), 1);
+}
+
+void TestParameterEdit::hiddenDataButtonsIgnoreTheirShortcuts_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<int>("area");
+    QTest::addColumn<bool>("clicks");
+
+    QTest::newRow("shown, area selected") << false << 3 << true;
+    QTest::newRow("shown, nothing selected") << false << -1 << false;
+    QTest::newRow("hidden, area selected") << true << 3 << false;
+    QTest::newRow("hidden, nothing selected") << true << -1 << false;
+}
+
+// A shortcut starts an animated click, which presses the button at once and clicks it when the
+// animation ends; a button that is not pressed is never clicked.
+void TestParameterEdit::hiddenDataButtonsIgnoreTheirShortcuts()
+{
+    QFETCH(bool, hidden);
+    QFETCH(int, area);
+    QFETCH(bool, clicks);
+    SelectableTab tab;
+    tab.setupPage(recordingPage(tab, PS::Tone, false));
+    tab.removeReloadMenu();
+    if (hidden)
+        tab.hideDataButtons();
+    tab.select(area);
+    tab.show();
+    QApplication::setActiveWindow(&tab);
+    QVERIFY(QTest::qWaitForWindowActive(&tab));
+
+    const QList<QPair<Qt::Key, const char *>> shortcuts = {
+        {Qt::Key_S, "saveToFile"}, {Qt::Key_W, "saveToMemory"}, {Qt::Key_O, "loadFromFile"}, {Qt::Key_R, "reset"}};
+    for (const auto &[key, name] : shortcuts) {
+        QTest::keyClick(&tab, key, Qt::ControlModifier);
+        QCOMPARE(button(tab, name)->isDown(), clicks);
+        button(tab, name)->setDown(false);
+    }
+    QTest::keyClick(&tab, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(button(tab, "dataSelect")->isDown(), !hidden);
+}
+
+void TestParameterEdit::dspPageHidesDataButtonsDisabled()
+{
+    SelectableTab tab;
+    tab.select(0);
+    QMetaObject::invokeMethod(&tab, "setWidgetVisiblesForDsp", Q_ARG(bool, false));
+    for (const char *name : {"dataSelect", "loadFromFile", "saveToFile", "saveToMemory"}) {
+        QVERIFY2(button(tab, name)->isHidden(), name);
+        QVERIFY2(!button(tab, name)->isEnabled(), name);
+    }
+    QVERIFY(tab.findChild<QWidget *>(QStringLiteral("dataNameBaseWidget"))->isHidden());
+    QVERIFY(button(tab, "reset")->isEnabled());
+
+    QMetaObject::invokeMethod(&tab, "setWidgetVisiblesForDsp", Q_ARG(bool, true));
+    for (const char *name : {"dataSelect", "loadFromFile", "saveToFile", "saveToMemory"})
+        QVERIFY2(button(tab, name)->isEnabled(), name);
+}
+
+// Pages and home forms ----------------------------------------------------------------------------
+
+void TestParameterEdit::pagePresetNames_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("first");
+
+    QTest::newRow("Spec") << int(PS::Spec) << 0 << "";
+    QTest::newRow("Patch") << int(PS::Patch) << 0 << "";
+    QTest::newRow("Melody") << int(PS::Melody) << 300 << "Melody 001";
+    QTest::newRow("Drum") << int(PS::Drum) << 20 << "Drum 001";
+}
+
+void TestParameterEdit::pagePresetNames()
+{
+    QFETCH(int, category);
+    QFETCH(int, count);
+    QFETCH(QString, first);
+    ParameterEditorPage page;
+    QVERIFY(!page.dataNameEdit);
+    auto *areaSwitch = new kub::skpr::data::SettingAreaSwitchInfo(&page);
+    page.setCategory(PS::Category(category), areaSwitch);
+    QCOMPARE(page.presetNames.size(), count);
+    QCOMPARE(page.presetNames.value(0), first);
+    QCOMPARE(page.category, PS::Category(category));
+    QCOMPARE(page.areaSwitch, areaSwitch);
+}
+
+void TestParameterEdit::homeButtonsAnnounceTabs_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QList<uint>>("announced");
+
+    QTest::newRow("Mixer") << "mixerButton" << QList<uint>{5};
+    QTest::newRow("Setting") << "settingButton" << QList<uint>{6};
+    QTest::newRow("Zone Edit") << "zoneEditButton" << QList<uint>{};
+    QTest::newRow("System Effect") << "systemEffectButton" << QList<uint>{};
+    QTest::newRow("Master Effect") << "masterEffectButton" << QList<uint>{};
+}
+
+void TestParameterEdit::homeButtonsAnnounceTabs()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QList<uint>, announced);
+    ParameterEditorHomeWidget home;
+    QList<uint> tabs;
+    connect(&home, &ParameterEditorHomeWidget::emitEditorTab, this, [&tabs](uint num) { tabs << num; });
+    home.findChild<QPushButton *>(buttonName)->click();
+    QCOMPARE(tabs, announced);
+}
+
+void TestParameterEdit::homeZoneBoxes()
+{
+    ParameterEditorHomeWidget home;
+    auto *zoneArea = home.findChild<QWidget *>(QStringLiteral("zoneWidget"));
+    QVERIFY(!zoneArea->layout());
+    home.createZoneWidgets();
+    QCOMPARE(zoneArea->layout()->count(), 4);
+    QCOMPARE(zoneArea->contentsMargins(), QMargins());
+    for (int i = 0; i < 4; ++i) {
+        QWidget *box = zoneArea->layout()->itemAt(i)->widget();
+        QCOMPARE(box->parentWidget(), zoneArea);
+        QCOMPARE(box->findChild<QGroupBox *>()->title(), " Zone");
+        QCOMPARE(box->findChildren<QPushButton *>().size(), 2);
+    }
+}
+
+TONALIS_TEST_MAIN(TestParameterEdit)
+#include "tst_parameteredit.moc"
