@@ -11,6 +11,7 @@
 #include <tools/editorhost/PreferenceHostPage.h>
 #include <tools/editorhost/ReadSetHostPage.h>
 #include <tools/editorhost/SelectionHostPage.h>
+#include <tools/editorhost/StageEffectsHostPage.h>
 #include <tools/editorhost/StretchTuneHostPage.h>
 #include <tools/editorhost/SwitchesEditorWidget.h>
 #include <tools/editorhost/ToneHostPage.h>
@@ -69,6 +70,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::PreferenceHostPage>},
         {QStringLiteral("piano"), QStringLiteral("The Piano page on key 60 of both layers read from the instrument"),
          create<kub::ted::gui::PianoHostPage>},
+        {QStringLiteral("stageeffects"), QStringLiteral("Four knob assign units on slot 2, the system and master effect pages, read from the instrument"),
+         create<kub::ted::gui::StageEffectsHostPage>},
     };
     return pages;
 }
