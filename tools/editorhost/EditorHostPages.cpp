@@ -70,7 +70,7 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::PreferenceHostPage>},
         {QStringLiteral("piano"), QStringLiteral("The Piano page on key 60 of both layers read from the instrument"),
          create<kub::ted::gui::PianoHostPage>},
-        {QStringLiteral("stageeffects"), QStringLiteral("Four knob assign units on slot 2, the system and master effect pages, read from the instrument"),
+        {QStringLiteral("stageeffects"), QStringLiteral("Two knob assign units on slot 2, the master and system effect pages, read from the instrument"),
          create<kub::ted::gui::StageEffectsHostPage>},
     };
     return pages;

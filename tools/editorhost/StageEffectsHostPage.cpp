@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,7 +22,7 @@ using enum skpr::sysex::PsParam::Patch::Id;
 
 namespace {
 
-constexpr int kKnobs = 4;
+constexpr int kKnobs = 2; // beside the master page; all four do not fit a 1280-pixel screen
 
 } // namespace
 
@@ -39,27 +40,26 @@ void StageEffectsHostPage::setupEditor()
     seedInstrument();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *knobRow = new QHBoxLayout;
+    auto *topRow = new QHBoxLayout;
     for (int i = 0; i < kKnobs; ++i) {
         auto *knob = new PatchCommonKnobSliEditWidget(this, i, PatchCommonKnobSliEditWidget::Knob);
         addChildEditor(knob);
-        knobRow->addWidget(knob);
+        topRow->addWidget(knob, 0, Qt::AlignTop);
         knobs_ << knob;
     }
-    knobRow->addStretch();
-    layout->addLayout(knobRow);
-
-    auto *effects = new QHBoxLayout;
-    auto *system = new PatchSystemEffectWidget(this);
-    addChildEditor(system);
-    effects->addWidget(system, 1);
     auto *master = new PatchMasterEffectWidget(this);
     addChildEditor(master);
-    auto *masterColumn = new QVBoxLayout;
-    masterColumn->addWidget(master);
-    masterColumn->addStretch();
-    effects->addLayout(masterColumn);
-    layout->addLayout(effects, 1);
+    topRow->addWidget(master, 0, Qt::AlignTop);
+    topRow->addStretch();
+    layout->addLayout(topRow);
+
+    auto *system = new PatchSystemEffectWidget(this);
+    // Room for the whole page, as the Stage Setting's tab gives it; set before adoption fixes
+    // the page's minimum size.
+    auto *area = system->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    area->setMinimumSize(area->widget()->sizeHint() + QSize(2 * area->frameWidth(), 2 * area->frameWidth()));
+    addChildEditor(system);
+    layout->addWidget(system, 1);
     // The host ends the container's busy state after set-up; values can be stored from then on.
     QTimer::singleShot(0, this, [this] { loadFromInstrument(); });
 }
@@ -70,16 +70,16 @@ void StageEffectsHostPage::seedInstrument()
     auto send = [&](uint psId, int value, const BlockNumber &block = {}) {
         communicator->sendParameterValue(PS::Patch, int(psId), value, 0, 0, block, PS::Work);
     };
-    // Slot 2 of each knob: hold, expression, NRPN 1:8 on the LSB, layer 3's volume.
-    const int targets[kKnobs] = {65, 12, 99, 112};
+    // Slot 2 of the knobs: hold and NRPN 1:8 on the LSB.
+    const int targets[kKnobs] = {65, 99};
     for (quint16 knob = 0; knob < kKnobs; ++knob) {
         send(PATCH_ETC_KNOB_ASSIGNABLE_PARAM, targets[knob], {knob, 1});
         send(PATCH_ETC_KNOB_ASSIGNABLE_MIN, 10 * knob, {knob, 1});
         send(PATCH_ETC_KNOB_ASSIGNABLE_MAX, 127 - 5 * knob, {knob, 1});
     }
-    send(PATCH_ETC_KNOB_ASSIGNABLE_MSB, 1, {2, 1});
-    send(PATCH_ETC_KNOB_ASSIGNABLE_LSB, 8, {2, 1});
-    send(PATCH_ETC_KNOB_ASSIGNABLE_DATATYPE, 1, {2, 1});
+    send(PATCH_ETC_KNOB_ASSIGNABLE_MSB, 1, {1, 1});
+    send(PATCH_ETC_KNOB_ASSIGNABLE_LSB, 8, {1, 1});
+    send(PATCH_ETC_KNOB_ASSIGNABLE_DATATYPE, 1, {1, 1});
     // A flanger with its preset, a plate reverb, a synced delay.
     const std::pair<uint, int> values[] = {
         {PATCH_SYS_CHO_TYPE, 3},     {PATCH_SYS_CHO_RATE, 1},       {PATCH_SYS_CHO_DEPTH, 5},

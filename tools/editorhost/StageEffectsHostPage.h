@@ -6,7 +6,7 @@ namespace kub::ted::gui {
 
 class PatchCommonKnobSliEditWidget;
 
-// The stage setting's four knob assign units (slot 2 shown), its system and its master effect
+// Two knob assign units of the stage setting (slot 2 shown), its master and its system effect
 // pages on the Work stage setting, read from the instrument after a few values were written
 // into it.
 class StageEffectsHostPage : public EditorWidgetBase

@@ -75,7 +75,8 @@ TargetList assignTargets(bool pedal)
     list.add(QStringLiteral("Ch Pressure"), 101);
     if (hasAdditionalTargets())
         list.add(QStringLiteral("Zone On/Off"), 176);
-    const char *const effects[] = {"Tempo", "EQ Low Gain", "EQ Mid1 Gain", "EQ Mid2 Gain", "EQ High Gain", "DSP Bypass"};
+    const char *const effects[] = {"Tempo",        "EQ Low Gain",  "EQ Mid1 Gain",
+                                   "EQ Mid2 Gain", "EQ High Gain", "DSP Bypass"};
     for (uint i = 0; i < 6; ++i)
         list.add(QString::fromLatin1(effects[i]), 102 + i);
     if (hasAdditionalTargets()) {

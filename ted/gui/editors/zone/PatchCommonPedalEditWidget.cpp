@@ -101,7 +101,8 @@ void PatchCommonPedalEditWidget::reloadLists()
 {
     registerAssignSendDataList(PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_DATATYPE);
     registerAssignTargetList({PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_PARAM}, true);
-    data::PsItemStringTable::instance().addItems(PS::Patch, PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_ADDITIONAL_PEDAL_TOGGLE_FLAG,
+    data::PsItemStringTable::instance().addItems(PS::Patch,
+                                                 PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_ADDITIONAL_PEDAL_TOGGLE_FLAG,
                                                  {QStringLiteral("Momentary"), QStringLiteral("Toggle")});
 }
 

@@ -276,7 +276,7 @@ void TestAssignEditors::formsRightAfterSetUp()
     QCOMPARE(pedalUi.groupBox->title(), QStringLiteral("Pedal Edit"));
     QVERIFY(!knobUi.parameter1->isHidden() && !knobUi.parameter2->isHidden());
     QVERIFY(!pedalUi.targetwidget1->isHidden() && !pedalUi.targetwidget2->isHidden());
-    for (QAbstractButton *b : {static_cast<QAbstractButton *>(knobUi.pushButton_1), static_cast<QAbstractButton *>(pedalUi.pushButton_2)}) {
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{knobUi.pushButton_1, pedalUi.pushButton_2}) {
         QCOMPARE(b->styleSheet(), kFormButtonStyle);
         QVERIFY(!b->isCheckable());
         QCOMPARE(b->maximumWidth(), 110);
@@ -454,7 +454,8 @@ void TestAssignEditors::slotButtons()
 
 void TestAssignEditors::pedalModeFollowsTheSlot()
 {
-    const QString slot1Key = PsDataContainer::makeKey(PS::Patch, PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_ADDITIONAL_PEDAL_TOGGLE_FLAG, {1, 1}, 0);
+    const uint mode = PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_ADDITIONAL_PEDAL_TOGGLE_FLAG;
+    const QString slot1Key = PsDataContainer::makeKey(PS::Patch, mode, {1, 1}, 0);
     Pedal p(Vk451v0110Info::instance(), pedal(1), {{slot1Key, QStringLiteral("Toggle")}});
     auto *ui = p.page->form();
     QVERIFY(!ui->toggleModeWidget->isHidden());
@@ -469,7 +470,7 @@ void TestAssignEditors::pedalModeFollowsTheSlot()
     ui->toggleMode->setCurrentIndex(0);
     const QList<ParameterWrite> writes = takeInstrumentTraffic(*instrument_).writes;
     QCOMPARE(writes.size(), 1);
-    QCOMPARE(writes[0].psId, int(PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_ADDITIONAL_PEDAL_TOGGLE_FLAG));
+    QCOMPARE(writes[0].psId, int(mode));
     QCOMPARE(writes[0].blocks, sent({1, 1}));
     QCOMPARE(writes[0].value, 0);
     QCOMPARE(p.container->valueStringByKey(slot1Key), QStringLiteral("Momentary"));
@@ -546,8 +547,9 @@ void TestAssignEditors::resets()
     QCOMPARE(traffic.writes.size(), 1);
     QCOMPARE(traffic.writes[0].psId, int(EditorWidgetBase::partPsId(box)));
     QCOMPARE(traffic.writes[0].blocks, sent(EditorWidgetBase::partPsBlock(box)));
-    QCOMPARE(uint(traffic.writes[0].value),
-             kub::ted::data::PsItemStringTable::instance().valueOf(PS::Patch, int(EditorWidgetBase::partPsId(box)), target));
+    const int psId = int(EditorWidgetBase::partPsId(box));
+    const auto &table = kub::ted::data::PsItemStringTable::instance();
+    QCOMPARE(uint(traffic.writes[0].value), table.valueOf(PS::Patch, psId, target));
     QCOMPARE(traffic.reads.size(), reads);
     for (int zone = 0; zone < reads; ++zone) {
         QCOMPARE(traffic.reads[zone].psId, int(zoneEnable));

@@ -372,8 +372,9 @@ void TestEffectPages::listsFollowTheModel()
 void TestEffectPages::formerMidName()
 {
     // Value 4 reads "2.5kHz"; data written with the former name "2.5Hz" still convert to it.
-    Master m(Vk451Info::instance(), makeMaster,
-             {{key(PATCH_MAS_EQ_MID1_FREQ), QStringLiteral("2.5Hz")}, {key(PATCH_MAS_EQ_MID2_FREQ), QStringLiteral("4")}});
+    const QMap<QString, QString> stored{{key(PATCH_MAS_EQ_MID1_FREQ), QStringLiteral("2.5Hz")},
+                                        {key(PATCH_MAS_EQ_MID2_FREQ), QStringLiteral("4")}};
+    Master m(Vk451Info::instance(), makeMaster, stored);
     auto *ui = m.page->form();
     QCOMPARE(ui->EQMid1Frequency->currentText(), QStringLiteral("2.5kHz"));
     QCOMPARE(ui->EQMid2Frequency->currentText(), QStringLiteral("2.5kHz"));
