@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -144,6 +145,49 @@ public:
 
     private:
         PsDataContainer *container_;
+    };
+    // Lowers sendLevel by one for a scope, so that what is written meanwhile is stored and shown
+    // but not sent. Restored on every exit; none when given none, nothing when the container went
+    // away meanwhile.
+    class SendLevelScope
+    {
+    public:
+        explicit SendLevelScope(PsDataContainer *container) : container_(container)
+        {
+            if (container_)
+                --container_->sendLevel;
+        }
+        ~SendLevelScope()
+        {
+            if (container_)
+                ++container_->sendLevel;
+        }
+        SendLevelScope(const SendLevelScope &) = delete;
+        SendLevelScope &operator=(const SendLevelScope &) = delete;
+
+    private:
+        QPointer<PsDataContainer> container_;
+    };
+    // Raises changeBlockCount by one for a scope: changes are stored (and sent) without their
+    // signals. Restored as SendLevelScope is.
+    class ChangeBlockScope
+    {
+    public:
+        explicit ChangeBlockScope(PsDataContainer *container) : container_(container)
+        {
+            if (container_)
+                ++container_->changeBlockCount;
+        }
+        ~ChangeBlockScope()
+        {
+            if (container_)
+                --container_->changeBlockCount;
+        }
+        ChangeBlockScope(const ChangeBlockScope &) = delete;
+        ChangeBlockScope &operator=(const ChangeBlockScope &) = delete;
+
+    private:
+        QPointer<PsDataContainer> container_;
     };
     void setLoading(bool loading);
     // Every write to this container is repeated on the linked one, which it does not own.

@@ -99,11 +99,11 @@ void PsApplyByteImage(PsDataContainer *container, const QByteArray &image)
 {
     if (isApplyPaused(container))
         return;
-    --container->sendLevel;
+    const PsDataContainer::SendLevelScope quiet(container);
     container->clear(false);
     const PsKeyValues pairs = PsUnpackByteImage(container->category(), image);
-    if (applyPass(container, pairs, true) && applyPass(container, pairs, false))
-        ++container->sendLevel;
+    if (applyPass(container, pairs, true))
+        applyPass(container, pairs, false);
 }
 
 void PsApplyValues(PsDataContainer *container, const PsKeyValues &pairs, bool priorityPass)

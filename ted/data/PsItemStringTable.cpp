@@ -81,6 +81,8 @@ uint PsItemStringTable::valueOf(int category, int psId, const QString &text, boo
             const QList<uint> values = d->values();
             return values.isEmpty() ? uint(i) : values.value(i);
         }
+        if (const std::optional<uint> value = d->valueOfOtherName(text))
+            return *value;
     }
     if (ok)
         *ok = false;

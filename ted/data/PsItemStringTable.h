@@ -14,6 +14,8 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <optional>
+
 namespace kub::ted::data {
 
 class PsDataContainer;
@@ -34,6 +36,9 @@ public:
         // Recomputes the items for the element at (block, index) of the container's data;
         // called before every conversion.
         virtual void update(PsDataContainer *container, const BlockNumber &block, uint index) = 0;
+        // The number behind a text that is no item, such as the name an earlier list gave an
+        // item, so that data written with it still convert; none here.
+        virtual std::optional<uint> valueOfOtherName(const QString &) const { return std::nullopt; }
         virtual bool hasDefaultValue() const { return false; }
         virtual uint defaultValue() const { return 0; }
     };

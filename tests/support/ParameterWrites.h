@@ -19,7 +19,9 @@ struct ParameterWrite {
     int value;
 };
 
-inline QList<ParameterWrite> takeParameterWrites(platform::instrument::SimulatedInstrument &instrument)
+// The messages the instrument received before the marker; the log is cleared.
+inline QList<platform::instrument::SimulatedInstrument::LogEntry>
+takeReceivedMessages(platform::instrument::SimulatedInstrument &instrument)
 {
     namespace PS = kub::skpr::sysex::PS;
     constexpr int kMarkerNumber = 127;
@@ -28,26 +30,41 @@ inline QList<ParameterWrite> takeParameterWrites(platform::instrument::Simulated
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 5000) {
-        QList<ParameterWrite> writes;
+        QList<platform::instrument::SimulatedInstrument::LogEntry> received;
         for (const auto &e : instrument.log()) {
             if (!e.incoming)
                 continue;
             kub::skpr::sysex::IPSDecoder d;
             try {
                 d.decode(e.bytes);
+                const auto &h = d.header();
+                if (h.area.category == PS::Setup && h.area.number == kMarkerNumber) {
+                    instrument.clearLog();
+                    return received;
+                }
             } catch (const kub::skpr::sysex::msg_error &) {
-                continue;
             }
-            const auto &h = d.header();
-            if (h.area.category == PS::Setup && h.area.number == kMarkerNumber) {
-                instrument.clearLog();
-                return writes;
-            }
-            writes << ParameterWrite{h.area.category, h.area.memType, h.area.number, h.parameterId, h.blocks, h.index,
-                                     d.values().value(0)};
+            received << e;
         }
         QThread::msleep(2);
     }
     qWarning("the marker write never reached the instrument");
     return {};
+}
+
+inline QList<ParameterWrite> takeParameterWrites(platform::instrument::SimulatedInstrument &instrument)
+{
+    QList<ParameterWrite> writes;
+    for (const auto &e : takeReceivedMessages(instrument)) {
+        kub::skpr::sysex::IPSDecoder d;
+        try {
+            d.decode(e.bytes);
+        } catch (const kub::skpr::sysex::msg_error &) {
+            continue;
+        }
+        const auto &h = d.header();
+        writes << ParameterWrite{h.area.category, h.area.memType, h.area.number, h.parameterId, h.blocks, h.index,
+                                 d.values().value(0)};
+    }
+    return writes;
 }

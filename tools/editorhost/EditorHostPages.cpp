@@ -14,6 +14,7 @@
 #include <tools/editorhost/ReadSetHostPage.h>
 #include <tools/editorhost/SelectionHostPage.h>
 #include <tools/editorhost/SelectorHostPage.h>
+#include <tools/editorhost/StageEffectsHostPage.h>
 #include <tools/editorhost/StretchTuneHostPage.h>
 #include <tools/editorhost/SwitchesEditorWidget.h>
 #include <tools/editorhost/ToneHostPage.h>
@@ -78,6 +79,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::FrameHostPage>},
         {QStringLiteral("home"), QStringLiteral("The parameter edit mode's home page with its zone boxes"),
          create<kub::ted::gui::HomeHostPage>},
+        {QStringLiteral("stageeffects"), QStringLiteral("Two knob assign units on slot 2, the master and system effect pages, read from the instrument"),
+         create<kub::ted::gui::StageEffectsHostPage>},
     };
     return pages;
 }

@@ -135,6 +135,9 @@ private slots:
     void wholePatchRoundTrip();
     void saveFailures();
     void initialData();
+    void counterScopes_data();
+    void counterScopes();
+    void counterScopesOutliveTheirContainer();
 
 private:
     std::unique_ptr<PsDataContainer> live(int category = PS::Tone);
@@ -662,6 +665,62 @@ void TestPsDataContainer::initialData()
     c->loadInitialData(missing);
     QVERIFY(c->initialData.isEmpty());
     QCOMPARE(changed.size(), 0);
+}
+
+// Counter scopes --------------------------------------------------------------------------------
+
+void TestPsDataContainer::counterScopes_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("throws");
+    QTest::newRow("from 0, return") << 0 << false;
+    QTest::newRow("from 0, throw") << 0 << true;
+    QTest::newRow("from -1, return") << -1 << false;
+    QTest::newRow("from -1, throw") << -1 << true;
+}
+
+void TestPsDataContainer::counterScopes()
+{
+    QFETCH(int, start);
+    QFETCH(bool, throws);
+    auto c = live();
+    c->sendLevel = start;
+    c->changeBlockCount = start;
+    QSignalSpy changed(c.get(), SIGNAL(changed(QString)));
+
+    const auto body = [&] {
+        const PsDataContainer::SendLevelScope unsent(c.get());
+        const PsDataContainer::ChangeBlockScope held(c.get());
+        QCOMPARE(c->sendLevel, start - 1);
+        QCOMPARE(c->changeBlockCount, start + 1);
+        c->setValue(11, kToneLevel, {}, 0, true);
+        if (throws)
+            throw 1;
+    };
+    bool thrown = false;
+    try {
+        body();
+    } catch (int) {
+        thrown = true;
+    }
+    QCOMPARE(thrown, throws);
+    QCOMPARE(c->sendLevel, start);
+    QCOMPARE(c->changeBlockCount, start);
+    QCOMPARE(c->value(kToneLevel, {}, 0), 11u);
+    QCOMPARE(changed.size(), start + 1 > 0 ? 0 : 1);
+    QVERIFY(takeWrites().isEmpty());
+
+    // Without a container there is nothing to count.
+    const PsDataContainer::SendLevelScope none(nullptr);
+    const PsDataContainer::ChangeBlockScope noneHeld(nullptr);
+}
+
+void TestPsDataContainer::counterScopesOutliveTheirContainer()
+{
+    auto c = live();
+    const PsDataContainer::SendLevelScope unsent(c.get());
+    const PsDataContainer::ChangeBlockScope held(c.get());
+    c.reset(); // the scopes end after it without touching it
 }
 
 TONALIS_TEST_GUILESS_MAIN(TestPsDataContainer)

@@ -184,9 +184,10 @@ void EditorFormBase::receiveAllParametersByBulkDump()
         return;
     }
     // One replacement, then one entry in the unsaved buffer, not one for every value.
-    ++psDataContainer->changeBlockCount;
-    psDataContainer->setAllData(values);
-    --psDataContainer->changeBlockCount;
+    {
+        const PsDataContainer::ChangeBlockScope held(psDataContainer);
+        psDataContainer->setAllData(values);
+    }
     setPsDataToUnsavedBuffer(currentPsFileName(), psDataContainer);
     setPsDataToWidget();
 }

@@ -303,17 +303,10 @@ void EditorWidgetBase::propagatePsDataChanged(PsDataContainer *changed, const QS
         // Values written while this editor follows another container are stored, not sent.
         struct Scope {
             EditorWidgetBase *editor;
-            Scope(EditorWidgetBase *e, const QString &k) : editor(e)
-            {
-                editor->propagationGuard_.insert(editor, k);
-                --editor->container_->sendLevel;
-            }
-            ~Scope()
-            {
-                ++editor->container_->sendLevel;
-                editor->propagationGuard_.remove(editor);
-            }
+            Scope(EditorWidgetBase *e, const QString &k) : editor(e) { editor->propagationGuard_.insert(editor, k); }
+            ~Scope() { editor->propagationGuard_.remove(editor); }
         } scope(this, key);
+        const PsDataContainer::SendLevelScope unsent(container_);
         applyPsDataChanged(changed, key);
     }
     for (EditorWidgetBase *child : std::as_const(childEditors_))

@@ -59,11 +59,7 @@ bool EditorWidgetBase::processSynchronizedChange(EditorPartsMixin *part, QString
         if (writeFirst) {
             // Stored without sending: the write below sends it. The part's report while it is
             // reloaded is not a new change.
-            --container_->sendLevel;
-            struct Resend {
-                int &level;
-                ~Resend() { ++level; }
-            } resend{container_->sendLevel};
+            const data::PsDataContainer::SendLevelScope unsent(container_);
             container_->setValueStringByKey(part->psDataKey(container_), value);
             synchronizer_->beginApplying();
             reloadWidget(part);
