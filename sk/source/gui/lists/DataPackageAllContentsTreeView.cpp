@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QStandardItemModel>
 
 namespace kub::skpr::gui {
@@ -49,7 +50,11 @@ void DataPackageAllContentsTreeView::reload(QVariant value)
         MessageDialog::requestFileFormatError(package.path);
         return;
     }
-    auto *root = new QStandardItem(QIcon(model->keyboardImagePath()), package.modelName);
+    const QPixmap keyboard(model->keyboardImagePath());
+    // The keyboard picture is wider than a category icon: the view makes room for its drawn
+    // size, and the smaller icons keep theirs (an icon is never drawn larger than it is).
+    setIconSize(QSize(26, 26).expandedTo(keyboard.size()));
+    auto *root = new QStandardItem(QIcon(keyboard), package.modelName);
     rows->setColumnCount(2);
     for (const data::KeyboardInfo::AreaRecord &record : model->areaRecords) {
         const data::DataCategory *category = record.category;
