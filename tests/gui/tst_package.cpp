@@ -23,10 +23,12 @@
 #include <sk/source/gui/services/SaveFileDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 
+#include <QAbstractItemDelegate>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -889,10 +891,18 @@ void TestPackage::wholePackageTree()
     QCOMPARE(model->rowCount(), 1);
     QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("QN-4T"));
     QCOMPARE(model->rowCount(model->index(0, 0)), 0);
-    // The model's keyboard picture is shown at the size it was drawn, not squeezed to an icon's.
+    // The model's keyboard picture is shown at the size it was drawn, not squeezed to an icon's;
+    // the other rows keep the view's icon size.
     const QSize drawn = QPixmap(data::currentKeyboardInfo->keyboardImagePath()).size();
     QVERIFY(drawn.width() > 26);
-    QCOMPARE(tree.iconSize(), QSize(26, 26).expandedTo(drawn));
+    QCOMPARE(tree.iconSize(), QSize(26, 26));
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    option.decorationSize = tree.iconSize();
+    const QSize rootHint = tree.itemDelegate()->sizeHint(option, model->index(0, 0));
+    QVERIFY2(rootHint.width() >= drawn.width() && rootHint.height() >= drawn.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(rootHint.width()).arg(rootHint.height())));
+    QVERIFY(tree.isFirstColumnSpanned(0, QModelIndex()));
 
     editor.drop(4, {writeDataFile(folder.filePath("Stage.ZPF"), patch)});
     editor.show(drum);
@@ -902,6 +912,14 @@ void TestPackage::wholePackageTree()
     QCOMPARE(model->rowCount(stageRow), 1);
     QCOMPARE(model->index(0, 0, stageRow).data().toString(), data::currentKeyboardInfo->dataNumberText(patch->categoryId(), 1, 4));
     QCOMPARE(model->index(0, 1, stageRow).data().toString(), QStringLiteral("Stage.ZPF"));
+    QVERIFY(tree.itemDelegate()->sizeHint(option, model->index(0, 1, stageRow)).height() < drawn.height());
+    tree.setUniformRowHeights(true); // as the form sets it up
+    tree.resize(400, 300);
+    editor.show(patch);
+    const QModelIndex root = model->index(0, 0);
+    QVERIFY(tree.visualRect(root).height() >= drawn.height());
+    const int areaRowHeight = tree.visualRect(model->index(0, 0, model->index(0, 0, root))).height();
+    QVERIFY(areaRowHeight > 0 && areaRowHeight < drawn.height());
 
     // The user's collapsed group stays collapsed; a group new to the tree comes expanded, in the
     // model's order of areas.
