@@ -55,6 +55,7 @@ private slots:
     void modeButtonSwitchesItsPageOnce_data();
     void modeButtonSwitchesItsPageOnce();
     void writeQueuedBeforeModeChangeReachesInstrument();
+    void nameLabelsShowNamesAsText();
     void queriesTheWindowWaitsOnSurviveAPageChange_data();
     void queriesTheWindowWaitsOnSurviveAPageChange();
     void busyStateEndsWhenTheProgressPanelHides();
@@ -265,6 +266,19 @@ void TestMainWindow::writeQueuedBeforeModeChangeReachesInstrument()
     QCOMPARE(communicator_->requestParameterValue(PS::Patch, pan, 0, 15, {3}, PS::User, &ok), 23);
     QVERIFY(ok);
     QCOMPARE(instrument_->value(PS::Patch, PS::User, 15, pan, {3}, 0), 23);
+}
+
+// The package file's name and the instrument's model name come from outside: shown as written.
+void TestMainWindow::nameLabelsShowNamesAsText()
+{
+    for (QLabel *label : {form().label_5, form().labelKeyboardName, form().labelBackupKeyboardName,
+                          form().labelPackageKeyboardName})
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    for (const QString &name : {QStringLiteral("<b>x</b>"), QStringLiteral("<img src=\":/images/package.png\">"),
+                                QStringLiteral("a&b"), QStringLiteral("%p")}) {
+        emit form().treeViewPackageContents->notifyPackageFileName(name);
+        QCOMPARE(form().label_5->text(), name);
+    }
 }
 
 void TestMainWindow::queriesTheWindowWaitsOnSurviveAPageChange_data()
