@@ -17,7 +17,11 @@
 # are then ignored, SCREENSHOT_TOGGLE names a check box the host clicks once after start, and
 # what the simulated instrument received is printed after the picture.
 # SCREENSHOT_WINDOW takes the window whose title starts with it instead of the main window.
-# Installs Xvfb and xwd (Debian packages xvfb, x11-apps) when they are missing.
+# With SCREENSHOT_ACTIONS set to a shell file, it runs once the main window is up, with DISPLAY set
+# to the private server, WINDOW to the main window's id and xdotool at hand, to act as a user
+# (click, type, drag); the picture is taken afterwards (of SCREENSHOT_WINDOW, when set).
+# Installs Xvfb and xwd (Debian packages xvfb, x11-apps) when they are missing, and xdotool for
+# SCREENSHOT_ACTIONS.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-screenshot.png}")
@@ -33,12 +37,19 @@ if [ -n "$editorhost_page" ]; then
     title="editorhost: $editorhost_page"
     arguments=("$editorhost_page")
 fi
-title=${SCREENSHOT_WINDOW:-$title}
+actions=${SCREENSHOT_ACTIONS:+$(realpath "$SCREENSHOT_ACTIONS")}
+capture_title=${SCREENSHOT_WINDOW:-$title}
+[ -n "$actions" ] || title=$capture_title
 
 if ! command -v Xvfb >/dev/null || ! command -v xwd >/dev/null; then
     sudo_cmd=()
     [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends xvfb x11-apps
+fi
+if [ -n "$actions" ] && ! command -v xdotool >/dev/null; then
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends xdotool
 fi
 [ -x "$binary" ] || { echo "build the program first (./run.sh or cmake --build build)" >&2; exit 1; }
 
@@ -84,6 +95,19 @@ for _ in $(seq 300); do
 done
 [ -n "$window" ] || { echo "no main window appeared" >&2; cat "$home/out.log" >&2; exit 1; }
 sleep 1.5 # the first paint and the page switch
+if [ -n "$actions" ]; then
+    main_id=$(xwininfo -display "$display" -root -tree | grep -F "\"$title" | head -n 1 | awk '{print $1}')
+    DISPLAY="$display" WINDOW="$main_id" bash "$actions"
+    window=""
+    for _ in $(seq 300); do
+        window=$(xwininfo -display "$display" -root -tree 2>/dev/null | grep -F "\"$capture_title" | head -n 1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "no window \"$capture_title\" appeared" >&2; cat "$home/out.log" >&2; exit 1; }
+    sleep 1
+    title=$capture_title
+fi
 window=$(xwininfo -display "$display" -root -tree | grep -F "\"$title" | head -n 1)
 id=$(awk '{print $1}' <<<"$window")
 echo "window: $(grep -o '"[^"]*"' <<<"$window" | head -n 1)"

@@ -43,12 +43,18 @@ void UnattendedRun::reportShown(QWidget *window, bool connected)
     QTimer::singleShot(0, window, [connected] {
         QTextStream(stdout) << "Main window shown: " << (connected ? "connected" : "disconnected") << Qt::endl;
     });
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [] {
+        QTextStream(stdout) << "Last window closed" << Qt::endl;
+    });
     auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, window);
-    QObject::connect(input, &QSocketNotifier::activated, window, [input] {
+    QObject::connect(input, &QSocketNotifier::activated, window, [input, window] {
         char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
             input->setEnabled(false);
             QApplication::quit();
+        } else if (QByteArray(buffer, int(count)).contains("close")) {
+            window->close();
         }
     });
 }

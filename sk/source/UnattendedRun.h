@@ -3,7 +3,8 @@
 // Runs with nobody in front of the screen: the process tests and the start-up benchmark set
 // TONALIS_UNATTENDED. Message boxes then go to the error output and take their default answer,
 // the program says on its output when the main window is shown, and it ends when its input
-// closes.
+// closes. A line "close" on its input closes the main window as the user would, and the program
+// says "Last window closed" when it is gone.
 
 class QWidget;
 
@@ -16,7 +17,7 @@ public:
     // Before the first box can appear.
     static void takeOverMessageBoxes();
     // Once the event loop runs: "Main window shown: connected" (or "disconnected"), then
-    // quitting when the input closes.
+    // closing the window on "close" and quitting when the input closes.
     static void reportShown(QWidget *window, bool connected);
 };
 

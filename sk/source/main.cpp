@@ -41,6 +41,8 @@ void fillSampleAreas(platform::instrument::SimulatedInstrument &instrument)
     const QStringList stageSettings{"Grand Stage", "Warm Pad Split", "Jazz Trio", "Organ Layer", "Strings Duo"};
     for (int i = 0; i < stageSettings.size(); ++i)
         instrument.setArea(PS::Patch, PS::User, i * 2, true, stageSettings[i], 11612);
+    // One further down, beyond the rows read at first.
+    instrument.setArea(PS::Patch, PS::User, 20, true, QStringLiteral("Choir Pad"), 11612);
     for (int i = 0; i < 12; ++i)
         instrument.setArea(PS::PhraseDir, PS::User, i + i / 4, true, QStringLiteral("Phrase Take %1").arg(i + 1),
                            5800 + 37 * i);

@@ -381,7 +381,8 @@ void TestBulk::replaceNeedsAgreement()
 {
     instrument_->setAreaData(PS::Tone, PS::User, 20, sequence(10));
     auto withoutChecker = sender(PS::Tone, 20, sequence(100));
-    QCOMPARE(run(withoutChecker).value<comm::BulkSendCommandResult>().errorCode, 0);
+    QCOMPARE(run(withoutChecker).value<comm::BulkSendCommandResult>().errorCode, int(CommandErrorCode::Other));
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 20), sequence(10));
     auto refused = sender(PS::Tone, 20, sequence(100));
     Checker no;
     no.answer = false;

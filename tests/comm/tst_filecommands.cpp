@@ -232,6 +232,7 @@ private slots:
     void phraseFileGetsAFreeName();
     void phraseCancelledInTheQueueIsNoSuccess();
     void phraseCancelledWhileConvertingSavesNothing();
+    void phraseWithoutModelDescriptionFails();
     void phraseSaveFailure();
     void phraseOnTheCommunicationThread();
 };
@@ -469,6 +470,7 @@ void TestFileCommands::waveCopy()
     });
     const FileCopyCommandResult result = copyResult(command);
     QCOMPARE(result.errorCode, 0);
+    QCOMPARE(result.sourceFileName, source); // not the converter's work file
     verifyStages(progress, CardBands, stages);
 
     const QStringList audio = card.audioFiles();
@@ -485,7 +487,6 @@ void TestFileCommands::waveCopy()
     if (rate == 44100 && channels == 2) {
         // Only the header is rewritten, and what followed the data is gone.
         QCOMPARE(wav::read(result.destinationFileName), audio::buildWaveHeader(data.size(), 44100, 16, 2) + data);
-        QCOMPARE(QFileInfo(result.sourceFileName).absolutePath(), QDir::tempPath());
     }
 
     const CardAudioControlFile control = card.control();
@@ -573,7 +574,9 @@ void TestFileCommands::waveCopyRefusals()
     const QDir target = cardUnderAFile ? QDir(card.controlPath() + "/card") : card.dir;
 
     comm::WaveFileCopyToSdCommand command(source, target, -1);
-    QCOMPARE(copyResult(command).errorCode, error);
+    const FileCopyCommandResult result = copyResult(command);
+    QCOMPARE(result.errorCode, error);
+    QCOMPARE(result.sourceFileName, source); // a message names the file the user dropped
     if (error == 0)
         return;
     QVERIFY(card.audioFiles().isEmpty());
@@ -734,6 +737,21 @@ void TestFileCommands::phraseFileGetsAFreeName()
     QCOMPARE(saved.load(dir.filePath("a(2).b.c")), 0);
     QCOMPARE(saved.data(), phrase);
     QVERIFY(saved.isValid());
+}
+
+void TestFileCommands::phraseWithoutModelDescriptionFails()
+{
+    QTemporaryDir pc;
+    const QDir dir(pc.path());
+    data::KeyboardInfo *const previous = data::currentKeyboardInfo;
+    data::currentKeyboardInfo = nullptr;
+    ScriptedPhraseCommand command(dir.filePath("in.mid"), dir.filePath("x.ZPH"), 0,
+                                  smf::phrase(384, 96, 4, "80FF010000 00FC000000"));
+    const comm::PhraseConvertCommandResult result = phraseResult(command);
+    data::currentKeyboardInfo = previous;
+    QCOMPARE(result.errorCode, int(CommandErrorCode::FileWrite));
+    QCOMPARE(result.fileName, QStringLiteral("x.ZPH"));
+    QVERIFY(entriesOf(pc.path()).isEmpty());
 }
 
 void TestFileCommands::phraseSaveFailure()

@@ -93,34 +93,50 @@ void TestPhraseConverterSetting::loadAndSave_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("channelText");
+    QTest::addColumn<QString>("measureText");
     QTest::addColumn<int>("convertFrom");
     QTest::addColumn<int>("convertTo");
-    QTest::newRow("in range") << "2" << "0" << 2 << 0;
-    QTest::newRow("From 7, To -1") << "7" << "-1" << 3 << 2;
-    QTest::newRow("missing keys give the defaults") << "" << "" << 1 << 1;
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("fromMeasure");
+    QTest::newRow("in range") << "2" << "0" << "" << "" << 2 << 0 << 0 << 1;
+    QTest::newRow("From 7, To 5") << "7" << "5" << "" << "" << 3 << 2 << 0 << 1;
+    // Each reads as an unsigned number: a minus sign makes it no number, which reads as 0.
+    QTest::newRow("From -1, To -1") << "-1" << "-1" << "" << "" << 0 << 0 << 0 << 1;
+    QTest::newRow("channel -3, measure -5") << "" << "" << "-3" << "-5" << 1 << 1 << 0 << 0;
+    QTest::newRow("channel 4, measure 12") << "" << "" << "4" << "12" << 1 << 1 << 4 << 12;
+    QTest::newRow("missing keys give the defaults") << "" << "" << "" << "" << 1 << 1 << 0 << 1;
 }
 
 void TestPhraseConverterSetting::loadAndSave()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
+    QFETCH(QString, channelText);
+    QFETCH(QString, measureText);
     QFETCH(int, convertFrom);
     QFETCH(int, convertTo);
+    QFETCH(int, channel);
+    QFETCH(int, fromMeasure);
     QTemporaryDir dir;
     QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
     settings.beginGroup("PhraseConverter");
-    if (!from.isEmpty())
-        settings.setValue("From", from);
-    if (!to.isEmpty())
-        settings.setValue("To", to);
+    const auto storeIfGiven = [&settings](const char *key, const QString &text) {
+        if (!text.isEmpty())
+            settings.setValue(key, text);
+    };
+    storeIfGiven("From", from);
+    storeIfGiven("To", to);
+    storeIfGiven("Channel", channelText);
+    storeIfGiven("FromMeasure", measureText);
     settings.setValue("BlockingEvents", "Note,CC007,");
     settings.endGroup();
 
     PhraseConverterSetting loaded = PhraseConverterSetting::load(settings);
     QCOMPARE(loaded.convertFrom, convertFrom);
     QCOMPARE(loaded.convertTo, convertTo);
-    QCOMPARE(loaded.channel, 0);
-    QCOMPARE(loaded.fromMeasure, 1);
+    QCOMPARE(loaded.channel, channel);
+    QCOMPARE(loaded.fromMeasure, fromMeasure);
     QCOMPARE(loaded.toMeasure, 9999);
     QCOMPARE(loaded.blockingEvents, (QSet<int>{0, 9}));
 

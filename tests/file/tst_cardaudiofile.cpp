@@ -66,6 +66,8 @@ private slots:
     void uniqueTitle_data();
     void uniqueTitle();
     void usedAndFreeEntries();
+    void entriesByPositionAndFileName_data();
+    void entriesByPositionAndFileName();
     void protection();
     void saveProtected();
     void unreadableFileIsNotReplaced();
@@ -230,6 +232,45 @@ void TestCardAudioFile::usedAndFreeEntries()
     QVERIFY(!file.deleteUsedEntryFile(dir, 0)); // already gone
     QVERIFY(!file.deleteUsedEntryFile(dir, 7));
     QCOMPARE(file.entries().size(), 4);
+}
+
+void TestCardAudioFile::entriesByPositionAndFileName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("position");
+    QTest::newRow("first entry") << "F0.SX4" << 0;
+    QTest::newRow("used entry") << "U0.SX4" << 1;
+    QTest::newRow("letter case differs") << "u0.sx4" << -1;
+    QTest::newRow("suffix differs") << "U0.WAV" << -1;
+    QTest::newRow("no such name") << "NONE.SX4" << -1;
+    QTest::newRow("empty name") << "" << -1;
+}
+
+void TestCardAudioFile::entriesByPositionAndFileName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, position);
+    CardAudioControlFile file;
+    file.appendEntry(entry("F0", Entry::Free, {}));
+    file.appendEntry(entry("U0", Entry::Rate42819, {}));
+    file.appendEntry(entry("U1", Entry::Rate44100, {}));
+    QCOMPARE(file.entryIndexByFileName(fileName), position);
+    QCOMPARE(file.entryByFileName(fileName), file.entryAt(position));
+
+    // Only used entries are overwritten or removed, and only at a real position.
+    const Entry replacement = entry("NEW", Entry::Rate44100, QStringLiteral("New"));
+    file.setEntryAt(0, replacement);
+    file.setEntryAt(3, replacement);
+    file.setEntryAt(-1, replacement);
+    QCOMPARE(file.entryAt(0)->baseName, QStringLiteral("F0"));
+    file.setEntryAt(1, replacement);
+    QCOMPARE(*file.entryAt(1), replacement);
+    file.removeEntryAt(0);
+    file.removeEntryAt(3);
+    QCOMPARE(file.entries().size(), 3);
+    file.removeEntryAt(1);
+    QCOMPARE(file.entries().size(), 2);
+    QCOMPARE(file.entryIndexByFileName("U1.SX4"), 1);
 }
 
 void TestCardAudioFile::protection()

@@ -7,6 +7,7 @@
 #include <tests/file/PackageArchives.h>
 #include <tests/support/TestMain.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -176,6 +177,23 @@ void TestPackageFile::localItemIsWrittenUnderItsPosition()
     QVERIFY(package.save(path));
     const QByteArray dat = Header + "PATCH:::::::::::5.zpf:782e7a7066::::\n";
     QCOMPARE(readArchive(path), Entries({{"package.dat", dat}, {"5.zpf", "patch bytes"}}));
+
+    // Every entry carries the date of the save (zip keeps local time to two seconds).
+    unzFile archive = Zip::openArchive(path);
+    QVERIFY(archive);
+    int entries = 0;
+    for (int step = unzGoToFirstFile(archive); step == UNZ_OK; step = unzGoToNextFile(archive), ++entries) {
+        unz_file_info64 info{};
+        QCOMPARE(unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
+        const QDateTime stamp(QDate(int(info.tmu_date.tm_year), int(info.tmu_date.tm_mon) + 1,
+                                    int(info.tmu_date.tm_mday)),
+                              QTime(int(info.tmu_date.tm_hour), int(info.tmu_date.tm_min),
+                                    int(info.tmu_date.tm_sec)));
+        QVERIFY2(stamp.isValid(), qPrintable(stamp.toString()));
+        QVERIFY(qAbs(stamp.secsTo(QDateTime::currentDateTime())) < 120);
+    }
+    unzClose(archive);
+    QCOMPARE(entries, 2);
 }
 
 void TestPackageFile::saveReopenAndCopy()

@@ -4,6 +4,7 @@
 #include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/gui/lists/AudioRecorderDataTreeView.h>
+#include <sk/source/gui/lists/KeyboardTreeViewDelegate.h>
 #include <sk/source/gui/lists/MimeData.h>
 #include <sk/source/gui/lists/RemoteTreeView.h>
 #include <sk/source/gui/lists/TrashButton.h>
@@ -15,11 +16,15 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyleOptionProgressBar>
 #include <QTest>
+#include <QTreeView>
 
 using namespace kub::skpr;
 
@@ -197,6 +202,7 @@ private slots:
     void trashPicturesAreDrawn();
 
     void audioRecorderListChangesNothing();
+    void progressDelegatePaintsABar();
 
 private:
     QWidget *window = nullptr;
@@ -748,6 +754,45 @@ void TestBaseTreeView::audioRecorderListChangesNothing()
     list.sendToTrash();
     QCOMPARE(list.model()->rowCount(), 1);
     QCOMPARE(list.model()->index(0, 0).data().toString(), QString("take"));
+}
+
+// Every cell as a bar at 35 % with the text "test", in the list's style: not an item.
+void TestBaseTreeView::progressDelegatePaintsABar()
+{
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("Grand Piano")));
+    QTreeView view;
+    view.setModel(&model);
+    gui::KeyboardTreeViewDelegate delegate(&view, nullptr);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.rect = QRect(0, 0, 200, 24);
+    const auto painted = [&option](auto draw) {
+        QImage image(option.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        draw(&painter);
+        return image;
+    };
+    const QImage cell = painted([&](QPainter *p) { delegate.paint(p, option, model.index(0, 0)); });
+    const auto bar = [&](int value, const QString &text) {
+        return painted([&](QPainter *p) {
+            QStyleOptionProgressBar reference;
+            reference.rect = option.rect;
+            reference.state = option.state | QStyle::State_Horizontal;
+            reference.direction = option.direction;
+            reference.fontMetrics = option.fontMetrics;
+            reference.palette = option.palette;
+            reference.maximum = 100;
+            reference.progress = value;
+            reference.text = text;
+            reference.textAlignment = Qt::AlignCenter;
+            reference.textVisible = true;
+            view.style()->drawControl(QStyle::CE_ProgressBar, &reference, p, &view);
+        });
+    };
+    QCOMPARE(cell, bar(35, QStringLiteral("test")));
+    QVERIFY(cell != bar(0, QString()));
 }
 
 int main(int argc, char **argv)

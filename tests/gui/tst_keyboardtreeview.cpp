@@ -86,6 +86,7 @@ private slots:
     void memoryPercentage_data();
     void memoryPercentage();
     void onlyRowsNearTheVisibleOnesAreRead();
+    void hiddenListReadsNothingUntilShown();
     void rowsShowWhatTheAreasHold();
     void reloadKeepsThePlaceOfTheSameCategory();
     void toneRowsShowTheTemplateSize_data();
@@ -93,6 +94,8 @@ private slots:
     void fiveFailuresGiveOneMessage();
     void filesDroppedOnRowsAreSent_data();
     void filesDroppedOnRowsAreSent();
+    void dropOnUnreadRowsWaitsForTheirReads_data();
+    void dropOnUnreadRowsWaitsForTheirReads();
     void wrongFilesAreRefused();
     void selectedAreasAreClearedInOrder();
     void failedSendNamesItsArea();
@@ -320,6 +323,25 @@ void TestKeyboardTreeView::onlyRowsNearTheVisibleOnesAreRead()
     QCOMPARE(QSet<int>(expected.cbegin(), expected.cend()).size(), expected.size()); // each once
 }
 
+// As on the parameter edit page at start-up: a list whose page was never shown reads nothing.
+void TestKeyboardTreeView::hiddenListReadsNothingUntilShown()
+{
+    KeyboardTreeView list;
+    list.setCommunicator(communicator_);
+    list.setReplaceChecker(&yes_);
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list.resize(400, 300);
+    list.reload(phrase());
+    QTest::qWait(3 * KeyboardTreeView::kAreaDataLoadDelayMs);
+    QVERIFY(communicator_->queues().firstNonEmpty() < 0);
+    QCOMPARE(queriedAreas(*instrument_, false), QList<int>());
+
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(settled(list));
+    QCOMPARE(queriedAreas(*instrument_), readWindow(list));
+}
+
 void TestKeyboardTreeView::rowsShowWhatTheAreasHold()
 {
     instrument_->setArea(PS::PhraseDir, PS::User, 2, true, QStringLiteral("Groove"), 6936);
@@ -488,6 +510,46 @@ void TestKeyboardTreeView::filesDroppedOnRowsAreSent()
     QVERIFY(!instrument_->areaExists(PS::PhraseDir, PS::User, row - 1));
     // Once the series has ended the rows are read again.
     QVERIFY(!rowNames(*list, row, int(areas.size())).contains(KeyboardTreeView::kQueuedText));
+    QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestKeyboardTreeView::dropOnUnreadRowsWaitsForTheirReads_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<bool>("onLastVisibleRow");
+    QTest::newRow("9 on the last visible row") << 9 << true;
+    QTest::newRow("46 on the first row") << 46 << false;
+}
+
+// Rows more than five below the visible ones are not read yet. A drop reaching them is taken:
+// they are read first, then the busy rule judges the drop on what they hold.
+void TestKeyboardTreeView::dropOnUnreadRowsWaitsForTheirReads()
+{
+    QFETCH(int, files);
+    QFETCH(bool, onLastVisibleRow);
+    const QByteArray image = phrase()->emptyTemplateData(0);
+    QList<QUrl> urls;
+    for (int i = 0; i < files; ++i)
+        urls << QUrl::fromLocalFile(writeFile(QStringLiteral("take%1.ZPH").arg(i), image));
+
+    auto list = makeList();
+    QVERIFY(list);
+    QVERIFY(settled(*list));
+    const int row = onLastVisibleRow ? list->indexAt(QPoint(0, list->viewport()->height() - 1)).row() : 0;
+    QVERIFY(row > 0 || !onLastVisibleRow);
+    const int lastRow = row + files - 1;
+    QCOMPARE(rowNames(*list, lastRow, 1), QStringList{KeyboardTreeView::kLoadingText});
+    instrument_->setArea(PS::PhraseDir, PS::User, lastRow, true, QStringLiteral("Old Take"), 100);
+
+    QSignalSpy registered(list.get(), SIGNAL(newCommandRegistered()));
+    QMimeData dropped;
+    dropped.setUrls(urls);
+    QVERIFY(dragOnto(*list, row, &dropped));
+    QTRY_COMPARE_WITH_TIMEOUT(registered.size(), files, 20000);
+    QVERIFY(settled(*list));
+    QCOMPARE(bulkStarts(*instrument_), files);
+    for (int area = row; area <= lastRow; ++area)
+        QVERIFY(instrument_->areaExists(PS::PhraseDir, PS::User, area));
     QVERIFY(presenter_->boxes.isEmpty());
 }
 

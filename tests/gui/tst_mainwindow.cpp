@@ -9,11 +9,13 @@
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/InstrumentQueryCommands.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/DataCategory.h>
 #include <sk/source/etc/settings/Settings.h>
 #include <sk/source/gui/DataReplaceUserConfirmChecker.h>
 #include <sk/source/gui/DetachableTabWidget.h>
 #include <sk/source/gui/MainTabWidget.h>
 #include <sk/source/gui/lists/DataPackageContentsTreeView.h>
+#include <sk/source/gui/lists/KeyboardTreeView.h>
 #include <sk/source/gui/lists/MimeData.h>
 #include <sk/source/gui/mainwindow/MainWindow.h>
 #include <sk/source/ps/PsCatalog.h>
@@ -53,6 +55,9 @@ private slots:
     void modeButtonSwitchesItsPageOnce_data();
     void modeButtonSwitchesItsPageOnce();
     void writeQueuedBeforeModeChangeReachesInstrument();
+    void nameLabelsShowNamesAsText();
+    void queriesTheWindowWaitsOnSurviveAPageChange_data();
+    void queriesTheWindowWaitsOnSurviveAPageChange();
     void busyStateEndsWhenTheProgressPanelHides();
     void fitIntoAvailableGeometry_data();
     void fitIntoAvailableGeometry();
@@ -261,6 +266,81 @@ void TestMainWindow::writeQueuedBeforeModeChangeReachesInstrument()
     QCOMPARE(communicator_->requestParameterValue(PS::Patch, pan, 0, 15, {3}, PS::User, &ok), 23);
     QVERIFY(ok);
     QCOMPARE(instrument_->value(PS::Patch, PS::User, 15, pan, {3}, 0), 23);
+}
+
+// The package file's name and the instrument's model name come from outside: shown as written.
+void TestMainWindow::nameLabelsShowNamesAsText()
+{
+    for (QLabel *label : {form().label_5, form().labelKeyboardName, form().labelBackupKeyboardName,
+                          form().labelPackageKeyboardName})
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    for (const QString &name : {QStringLiteral("<b>x</b>"), QStringLiteral("<img src=\":/images/package.png\">"),
+                                QStringLiteral("a&b"), QStringLiteral("%p")}) {
+        emit form().treeViewPackageContents->notifyPackageFileName(name);
+        QCOMPARE(form().label_5->text(), name);
+    }
+}
+
+void TestMainWindow::queriesTheWindowWaitsOnSurviveAPageChange_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::newRow("model name of a connection attempt") << "model name";
+    QTest::newRow("area data of the transfer list") << "area data";
+    QTest::newRow("memory of the transfer list") << "category memory";
+}
+
+// Each asynchronous query the window waits on, still queued behind a running command when the
+// page changes, leaves the state it found: a connected instrument stays connected, no row or
+// memory bar turns to an error, no message.
+void TestMainWindow::queriesTheWindowWaitsOnSurviveAPageChange()
+{
+    QFETCH(QString, query);
+    using Ted = kub::ted::comm::KeyboardCommunicatorTed;
+    QVERIFY(window_->isConnected());
+    auto *list = form().keyboardTreeView;
+    if (query != "model name") {
+        // The list reads only while it is shown.
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        form().toolButtonTransfer->click();
+        auto *selector = form().comboBoxNormal;
+        const QString tag = query == "area data" ? QStringLiteral("PATCH") : QStringLiteral("PHRASE");
+        for (int i = 0; i < selector->count(); ++i) {
+            if (selector->itemData(i).value<data::const_DataCategory *>()->tag() == tag)
+                selector->setCurrentIndex(i);
+        }
+        QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0);
+    }
+    QSignalSpy succeeded(window_.get(), SIGNAL(midiDeviceConnectionSucceeded()));
+    QSignalSpy failed(window_.get(), SIGNAL(midiDeviceConnectionFailed()));
+    QSignalSpy memoryError(list, SIGNAL(notifyCategoryMemoryError()));
+
+    // A command holds the communication thread, so the query waits in its queue.
+    communicator_->enqueueWait(kHoldQueueMs, Ted::kParameterQueue);
+    QTRY_VERIFY(communicator_->isQueueEmpty(Ted::kParameterQueue));
+    etc::Settings *settings = etc::Settings::instance();
+    if (query == "model name") {
+        settings->midiAutoSearch = false;
+        window_->reconnect(false);
+        settings->midiAutoSearch = true;
+        QVERIFY(!communicator_->isQueueEmpty(comm::KeyboardCommunicator::kModelQueue));
+        form().toolButtonTransfer->click();
+    } else {
+        list->reload();
+        QTRY_VERIFY(!communicator_->isQueueEmpty(Ted::kParameterQueue));
+        form().toolButtonPackageEdit->click();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(communicator_->queues().firstNonEmpty() < 0, 10000);
+    QTest::qWait(50); // results of dropped queries are delivered queued
+
+    QVERIFY(window_->isConnected());
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(succeeded.size(), query == "model name" ? 1 : 0);
+    QCOMPARE(window_->windowTitle(), "VORAN Tonalis for QN-4T");
+    QCOMPARE(memoryError.size(), 0);
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        QVERIFY(list->model()->index(row, 1).data().toString() != gui::KeyboardTreeView::kErrorText);
+    QVERIFY(presenter_->boxes.isEmpty());
 }
 
 // Plain flags, not counters: two heavy commands and one hide leave everything enabled.

@@ -9,8 +9,10 @@
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/etc/GenericChecker.h>
+#include <sk/source/gui/CommandProgressIndicator.h>
 #include <sk/source/gui/DataReplaceUserConfirmChecker.h>
 #include <sk/source/gui/services/FileResultMessages.h>
+#include <sk/source/gui/services/MessageBoxPresenter.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
 #include <sk/source/ps/PsCatalog.h>
@@ -18,7 +20,9 @@
 #include <simulator/SimulatedInstrument.h>
 
 #include <QBuffer>
-
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -113,6 +117,8 @@ private slots:
     void questions_data();
     void questions();
     void switchedOff();
+    void namesFromOutsideStayText_data();
+    void namesFromOutsideStayText();
     void cancelQuestionClosesOnItsSignal();
 
     void replaceQuestionFromWorkerThread();
@@ -367,6 +373,50 @@ void TestMessages::questions()
     QCOMPARE(box.buttons, buttons);
     QCOMPARE(box.defaultButton, buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No);
     QCOMPARE(presenter_->beeps, 1);
+}
+
+void TestMessages::namesFromOutsideStayText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("percentage placeholder") << "%p";
+    QTest::newRow("value placeholder") << "%v";
+    QTest::newRow("every placeholder") << "Mix 100%v%m.ZTN";
+    QTest::newRow("markup") << "<b>x</b>";
+    QTest::newRow("picture") << "<img src=\":/images/package.png\">";
+    QTest::newRow("ampersand") << "a&b";
+}
+
+// File, package and area names come from outside: wherever the shell shows one, it shows it as
+// written, never as placeholders or markup.
+void TestMessages::namesFromOutsideStayText()
+{
+    QFETCH(QString, name);
+    const auto shownAsWritten = [](const gui::MessageBoxContent &content) {
+        const std::unique_ptr<QMessageBox> box = gui::MessageBoxPresenter::build(content);
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        return label && label->textFormat() == Qt::PlainText && label->text() == content.text;
+    };
+
+    gui::CommandProgressIndicator panel;
+    panel.start(QStringLiteral("Sending ") + name);
+    panel.setProgressValue(40, 100);
+    const auto *bar = panel.findChild<QProgressBar *>(QStringLiteral("progressBarCurrent"));
+    QVERIFY(bar);
+    QCOMPARE(bar->text().remove(QChar(0x2060)), QStringLiteral("Sending ") + name + QStringLiteral("    (40%)"));
+
+    QVERIFY(!MessageDialog::askSendPackage(name));
+    QCOMPARE(presenter_->texts().last(), QStringLiteral("Send Package \"") + name + QStringLiteral("\",\nSure?"));
+    QVERIFY(shownAsWritten(presenter_->boxes.last()));
+
+    // A file name holds no "/", so the one of the markup row closes no tag: it still must not open one.
+    const QString fileName = QString(name).remove(QLatin1Char('/'));
+    MessageDialog::askReplaceFile(QDir::temp().filePath(fileName));
+    QCOMPARE(presenter_->texts().last(), QStringLiteral("\"") + fileName + QStringLiteral("\" already exists.\nReplace it?"));
+    QVERIFY(shownAsWritten(presenter_->boxes.last()));
+
+    MessageDialog::request(MessageDialog::FileReadError, name);
+    QTRY_COMPARE(presenter_->texts().last(), QStringLiteral("File Read Error\n") + name);
+    QVERIFY(shownAsWritten(presenter_->boxes.last()));
 }
 
 void TestMessages::switchedOff()

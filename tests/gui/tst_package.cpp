@@ -20,10 +20,15 @@
 #include <sk/source/gui/lists/MimeData.h>
 #include <sk/source/gui/lists/PcTreeView.h>
 #include <sk/source/gui/package/PackageDataSendButton.h>
+#include <sk/source/gui/services/SaveFileDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 
+#include <QAbstractItemDelegate>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QPixmap>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -145,6 +150,9 @@ private slots:
 
     void newPackageHasOneGroupPerArea();
     void proposedSaveNames();
+    void saveDialogSuffix_data();
+    void saveDialogSuffix();
+    void typedNameIsSavedWithTheSuffix();
     void reopenedPackageShowsTheSameItems();
     void failedOpenKeepsThePackage_data();
     void failedOpenKeepsThePackage();
@@ -446,6 +454,68 @@ void TestPackage::proposedSaveNames()
     QVERIFY(editor.view.save());
     QCOMPARE(editor.proposed.last(), folder.filePath("other.ZPK"));
     QCOMPARE(editor.view.packageFilePath, folder.filePath("other.ZPK"));
+    QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestPackage::saveDialogSuffix_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("package, typed without suffix") << "Package Files (*.ZPK)" << "My Gig" << "My Gig.ZPK";
+    QTest::newRow("package, typed with suffix") << "Package Files (*.ZPK)" << "Live.ZPK" << "Live.ZPK";
+    QTest::newRow("C source") << "C (*.c)" << "tones" << "tones.c";
+    QTest::newRow("first of several patterns") << "Lists (*.csv *.txt)" << "list" << "list.csv";
+    QTest::newRow("no suffix in the filter") << "All Files (*)" << "plain" << "plain";
+}
+
+// The real dialog, never shown: a typed name gets the filter's suffix when it is accepted.
+void TestPackage::saveDialogSuffix()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QTemporaryDir dir;
+    const std::unique_ptr<QFileDialog> dialog =
+        gui::createSaveFileDialog(nullptr, "Save", QDir(dir.path()).filePath("proposed.ZPK"), filter);
+    QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialog->defaultSuffix(), QFileInfo(saved).suffix());
+    QCOMPARE(dialog->selectedFiles(), QStringList{QDir(dir.path()).filePath("proposed.ZPK")});
+    QSignalSpy chosen(dialog.get(), SIGNAL(fileSelected(QString)));
+    dialog->selectFile(typed);
+    static_cast<QDialog *>(dialog.get())->accept(); // the dialog's own accept, as Return would
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first().first().toString(), QDir(dir.path()).filePath(saved));
+}
+
+// Package Edit's save with a typed name, through the view's dialog seam: the package file keeps
+// its suffix, so Package Transfer lists it.
+void TestPackage::typedNameIsSavedWithTheSuffix()
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    QFile::remove(folder.filePath("My Gig.ZPK"));
+    Editor editor;
+    editor.view.setSaveFileDialog([](QWidget *parent, const QString &title, const QString &proposed,
+                                     const QString &filter) {
+        const std::unique_ptr<QFileDialog> dialog = gui::createSaveFileDialog(parent, title, proposed, filter);
+        dialog->selectFile(QStringLiteral("My Gig"));
+        static_cast<QDialog *>(dialog.get())->accept(); // the dialog's own accept, as Return would
+        return dialog->selectedFiles().value(0);
+    });
+    editor.show(data::PatchDataCategory::instance());
+    editor.drop(0, {writeDataFile(folder.filePath("Stage.ZPF"), data::PatchDataCategory::instance())});
+    QVERIFY(editor.view.save());
+    QCOMPARE(editor.view.packageFilePath, folder.filePath("My Gig.ZPK"));
+    QVERIFY(QFileInfo::exists(folder.filePath("My Gig.ZPK")));
+
+    DataPackageFileTreeView list;
+    list.reload();
+    QStringList names;
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+        names << list.model()->index(row, 0).data().toString();
+    QVERIFY2(names.contains("My Gig.ZPK"), qPrintable(names.join(", ")));
     QVERIFY(presenter_->boxes.isEmpty());
 }
 
@@ -821,6 +891,18 @@ void TestPackage::wholePackageTree()
     QCOMPARE(model->rowCount(), 1);
     QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("QN-4T"));
     QCOMPARE(model->rowCount(model->index(0, 0)), 0);
+    // The model's keyboard picture is shown at the size it was drawn, not squeezed to an icon's;
+    // the other rows keep the view's icon size.
+    const QSize drawn = QPixmap(data::currentKeyboardInfo->keyboardImagePath()).size();
+    QVERIFY(drawn.width() > 26);
+    QCOMPARE(tree.iconSize(), QSize(26, 26));
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    option.decorationSize = tree.iconSize();
+    const QSize rootHint = tree.itemDelegate()->sizeHint(option, model->index(0, 0));
+    QVERIFY2(rootHint.width() >= drawn.width() && rootHint.height() >= drawn.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(rootHint.width()).arg(rootHint.height())));
+    QVERIFY(tree.isFirstColumnSpanned(0, QModelIndex()));
 
     editor.drop(4, {writeDataFile(folder.filePath("Stage.ZPF"), patch)});
     editor.show(drum);
@@ -830,6 +912,14 @@ void TestPackage::wholePackageTree()
     QCOMPARE(model->rowCount(stageRow), 1);
     QCOMPARE(model->index(0, 0, stageRow).data().toString(), data::currentKeyboardInfo->dataNumberText(patch->categoryId(), 1, 4));
     QCOMPARE(model->index(0, 1, stageRow).data().toString(), QStringLiteral("Stage.ZPF"));
+    QVERIFY(tree.itemDelegate()->sizeHint(option, model->index(0, 1, stageRow)).height() < drawn.height());
+    tree.setUniformRowHeights(true); // as the form sets it up
+    tree.resize(400, 300);
+    editor.show(patch);
+    const QModelIndex root = model->index(0, 0);
+    QVERIFY(tree.visualRect(root).height() >= drawn.height());
+    const int areaRowHeight = tree.visualRect(model->index(0, 0, model->index(0, 0, root))).height();
+    QVERIFY(areaRowHeight > 0 && areaRowHeight < drawn.height());
 
     // The user's collapsed group stays collapsed; a group new to the tree comes expanded, in the
     // model's order of areas.

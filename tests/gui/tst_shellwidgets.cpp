@@ -14,6 +14,10 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 using namespace kub::skpr;
 using data::const_DataCategory;
@@ -35,6 +39,7 @@ private slots:
     void translucentPixmap_data();
     void translucentPixmap();
     void toolButtonStyleSheetText();
+    void timerThreadTimesOutAtOnce_data();
     void timerThreadTimesOutAtOnce();
     void timerThreadRepeats();
     void fileTypeIcons();
@@ -228,16 +233,32 @@ void TestShellWidgets::toolButtonStyleSheetText()
                      "QToolButton::hover { background-color:white; font: bold; }\n"));
 }
 
+void TestShellWidgets::timerThreadTimesOutAtOnce_data()
+{
+    QTest::addColumn<bool>("withParent");
+    QTest::newRow("no parent") << false;
+    QTest::newRow("parent") << true;
+}
+
 void TestShellWidgets::timerThreadTimesOutAtOnce()
 {
-    etc::TimerThread thread;
-    thread.interval = 3600 * 1000;
-    QSignalSpy spy(&thread, SIGNAL(timeout()));
-    thread.start();
+    QFETCH(bool, withParent);
+    QObject owner;
+    auto *thread = new etc::TimerThread(withParent ? &owner : nullptr);
+    std::unique_ptr<etc::TimerThread> unowned(withParent ? nullptr : thread);
+    thread->interval = 3600 * 1000;
+    QSignalSpy spy(thread, SIGNAL(timeout()));
+    std::atomic<QThread *> emittedOn = nullptr;
+    QObject::connect(thread, &etc::TimerThread::timeout, thread,
+                     [&emittedOn] { emittedOn = QThread::currentThread(); }, Qt::DirectConnection);
+    thread->start();
     QVERIFY(spy.wait(30000));
-    thread.quit();
-    QVERIFY(thread.wait(30000));
+    thread->quit();
+    QVERIFY(thread->wait(30000));
     QCOMPARE(spy.size(), 1);
+    // Its turns run on the started thread, never on the creator's.
+    QCOMPARE(emittedOn.load(), static_cast<QThread *>(thread));
+    QCOMPARE(thread->parent(), withParent ? &owner : nullptr);
 }
 
 void TestShellWidgets::timerThreadRepeats()

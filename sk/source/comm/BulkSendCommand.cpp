@@ -137,7 +137,10 @@ bool BulkSendCommand::mayReplace()
     if (!areaExists(&ok))
         return ok;
     if (!checker) {
-        setState(Abort); // an existing area is only replaced when someone agreed
+        // An existing area is only replaced when someone agreed; with nobody to ask, nothing was
+        // sent, which the sender must not read as a success.
+        setErrorCode(CommandErrorCode::Other);
+        setState(Abort);
         return false;
     }
     // The checker signals on this thread while it waits; the keep-alive goes out from here.

@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QSettings>
 
+#include <algorithm>
+#include <limits>
+
 namespace kub::skpr::etc {
 
 namespace {
@@ -148,17 +151,20 @@ QSet<int> PhraseConverterSetting::blockingEventsFromText(const QString &text)
 PhraseConverterSetting PhraseConverterSetting::load(QSettings &settings)
 {
     const PhraseConverterSetting defaults;
+    // Each value is an unsigned number; a text that is none ("-3", "first") reads as 0, so the
+    // panel never shows a value the conversion would not use.
+    const auto number = [&settings](const QString &key, int fallback) {
+        bool ok = false;
+        const qulonglong value = settings.value(key, fallback).toULongLong(&ok);
+        return ok ? int(std::min<qulonglong>(value, std::numeric_limits<int>::max())) : 0;
+    };
     PhraseConverterSetting s;
     settings.beginGroup(groupName);
-    s.channel = settings.value(QStringLiteral("Channel"), defaults.channel).toInt();
-    s.convertFrom = settings.value(QStringLiteral("From"), defaults.convertFrom).toInt();
-    if (s.convertFrom < ConvertFrom::BeginningOfSong || s.convertFrom > ConvertFrom::SelectedMeasure)
-        s.convertFrom = ConvertFrom::SelectedMeasure;
-    s.fromMeasure = settings.value(QStringLiteral("FromMeasure"), defaults.fromMeasure).toInt();
-    s.convertTo = settings.value(QStringLiteral("To"), defaults.convertTo).toInt();
-    if (s.convertTo < ConvertTo::EndOfSong || s.convertTo > ConvertTo::SelectedMeasure)
-        s.convertTo = ConvertTo::SelectedMeasure;
-    s.toMeasure = settings.value(QStringLiteral("ToMeasure"), defaults.toMeasure).toInt();
+    s.channel = number(QStringLiteral("Channel"), defaults.channel);
+    s.convertFrom = std::min(number(QStringLiteral("From"), defaults.convertFrom), int(ConvertFrom::SelectedMeasure));
+    s.fromMeasure = number(QStringLiteral("FromMeasure"), defaults.fromMeasure);
+    s.convertTo = std::min(number(QStringLiteral("To"), defaults.convertTo), int(ConvertTo::SelectedMeasure));
+    s.toMeasure = number(QStringLiteral("ToMeasure"), defaults.toMeasure);
     s.blockingEvents = blockingEventsFromText(settings.value(QStringLiteral("BlockingEvents")).toString());
     settings.endGroup();
     return s;

@@ -1,5 +1,6 @@
 #include <sk/source/etc/ZipHandler.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +76,16 @@ zipFile createArchive(const QString &archivePath)
 
 bool addEntry(zipFile archive, const QString &entryName, const QByteArray &bytes)
 {
-    const zip_fileinfo info{};
+    // Stamped with the local time of the save: an all-zero date reads as day 0 of 1980, which
+    // archive tools show as an invalid date.
+    const QDateTime now = QDateTime::currentDateTime();
+    zip_fileinfo info{};
+    info.tmz_date.tm_sec = uInt(now.time().second());
+    info.tmz_date.tm_min = uInt(now.time().minute());
+    info.tmz_date.tm_hour = uInt(now.time().hour());
+    info.tmz_date.tm_mday = uInt(now.date().day());
+    info.tmz_date.tm_mon = uInt(now.date().month() - 1);
+    info.tmz_date.tm_year = uInt(now.date().year());
     if (zipOpenNewFileInZip(archive, entryName.toLocal8Bit().constData(), &info, nullptr, 0, nullptr, 0,
                             nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION)
         != ZIP_OK)

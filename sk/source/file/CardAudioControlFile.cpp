@@ -216,6 +216,36 @@ const CardAudioControlFile::Entry *CardAudioControlFile::entryAt(int position) c
     return position >= 0 && position < entries_.size() ? &entries_.at(position) : nullptr;
 }
 
+void CardAudioControlFile::setEntryAt(int position, const Entry &entry)
+{
+    if (const Entry *old = entryAt(position); old && old->isUsed())
+        entries_[position] = entry;
+}
+
+void CardAudioControlFile::removeEntryAt(int position)
+{
+    if (const Entry *old = entryAt(position); old && old->isUsed())
+        entries_.removeAt(position);
+}
+
+int CardAudioControlFile::entryIndexByFileName(const QString &fileName) const
+{
+    const QFileInfo name(fileName);
+    const QString baseName = name.completeBaseName();
+    const QString suffix = name.suffix();
+    for (int position = 0; position < entries_.size(); ++position) {
+        const Entry &entry = entries_.at(position);
+        if (entry.baseName == baseName && entry.suffix == suffix)
+            return position;
+    }
+    return -1;
+}
+
+const CardAudioControlFile::Entry *CardAudioControlFile::entryByFileName(const QString &fileName) const
+{
+    return entryAt(entryIndexByFileName(fileName));
+}
+
 const CardAudioControlFile::Entry *CardAudioControlFile::usedEntry(int n) const
 {
     return entryAt(usedEntryIndex(n));

@@ -82,6 +82,14 @@ public:
     int usedEntryIndex(int n) const { return entryIndex(n, false); }
     int freeEntryIndex(int n) const { return entryIndex(n, true); }
     const Entry *entryAt(int position) const;
+    // Overwrite or remove the entry at a list position; only a used entry is touched.
+    void setEntryAt(int position, const Entry &entry);
+    void removeEntryAt(int position);
+    // The position of the first entry named like fileName ("<baseName>.<suffix>", case-sensitive),
+    // or -1 when none is: 0 is a real position.
+    int entryIndexByFileName(const QString &fileName) const;
+    // That entry, or null.
+    const Entry *entryByFileName(const QString &fileName) const;
 
     const Entry *usedEntry(int n) const;
     const Entry *freeEntry(int n) const;

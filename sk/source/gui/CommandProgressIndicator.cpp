@@ -59,7 +59,12 @@ void CommandProgressIndicator::startWithoutTotalProgress(QVariant title)
 void CommandProgressIndicator::startCommon(const QString &title)
 {
     hideTimer_.stop();
-    ui_->progressBarCurrent->setFormat(title + QStringLiteral("    (%p%)"));
+    // The title carries file and item names; the bar would take their "%p", "%v" and "%m" for
+    // its own placeholders and has no escape. An invisible word joiner after each "%" keeps
+    // them text.
+    QString shown = title;
+    shown.replace(QLatin1Char('%'), QStringLiteral("%\u2060"));
+    ui_->progressBarCurrent->setFormat(shown + QStringLiteral("    (%p%)"));
     setProgressValue(0);
     show();
 }

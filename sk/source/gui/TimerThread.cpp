@@ -1,19 +1,18 @@
 #include <sk/source/gui/TimerThread.h>
 
-#include <sk/source/base/CheckedConnect.h>
-
 namespace kub::skpr::etc {
 
 TimerThread::TimerThread(QObject *parent)
     : QThread(parent)
 {
-    // The turns run on the thread itself.
-    moveToThread(this);
-    kub::checkedConnect(this, SIGNAL(proceed()), this, SLOT(loop()), Qt::QueuedConnection);
 }
 
 void TimerThread::run()
 {
+    // Created here, so it belongs to this thread: the queued turns run on it, not on the
+    // creator's thread (a QThread with a parent cannot be moved onto itself).
+    QObject turns;
+    connect(this, &TimerThread::proceed, &turns, [this] { loop(); }, Qt::QueuedConnection);
     emit proceed();
     exec();
 }

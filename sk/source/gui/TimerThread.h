@@ -8,6 +8,9 @@ namespace kub::skpr::etc {
 // Emits timeout() on its own thread every interval milliseconds, polling every millisecond
 // through its event loop, without a system timer. The first turn times out at once. The owner
 // ends it with quit() and wait().
+//
+// The object itself stays on its creator's thread, so it may have a parent there; its turns run
+// on the started thread through a context object that lives there.
 class TimerThread : public QThread
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include <sk/source/comm/CommandResults.h>
 
 #include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/etc/PhraseConverter.h>
 #include <sk/source/etc/PhraseEngineState.h>
 #include <sk/source/file/AbstractFile.h>
@@ -72,6 +73,9 @@ void PhraseConvertCommand::convert()
 {
     const QString sourceName = QFileInfo(sourcePath_).fileName();
     const QString destinationName = QFileInfo(destinationPath_).fileName();
+    // A phrase file is written for the current model; without one there is nothing to write for.
+    if (!data::currentKeyboardInfo)
+        throw Failure(CommandErrorCode::FileWrite, destinationName);
 
     QTemporaryFile output;
     if (!output.open())

@@ -1,6 +1,7 @@
 #include <sk/source/comm/files/WaveFileCopyToSdCommand.h>
 
 #include <sk/source/base/CheckedConnect.h>
+#include <sk/source/comm/CommandResults.h>
 
 #include <platform/win32/FileSystem.h>
 #include <sk/source/audio/AudioConversion.h>
@@ -50,7 +51,8 @@ audio::WaveFormatInfo readWaveFormat(const QString &path)
 
 WaveFileCopyToSdCommand::WaveFileCopyToSdCommand(const QString &sourcePath, const QDir &cardDir, int replaceIndex,
                                                  quint64 maxBytes, QObject *parent)
-    : FileCopyCommand(sourcePath, maxBytes, parent), cardDir_(cardDir), replaceIndex_(replaceIndex)
+    : FileCopyCommand(sourcePath, maxBytes, parent), cardDir_(cardDir), replaceIndex_(replaceIndex),
+      givenSourcePath_(sourcePath)
 {
     converter_.connectProgress(this, SLOT(relayConvertProgressInfo(double)));
     kub::checkedConnect(this, SIGNAL(progressByDouble(double)), this, SLOT(relayConvertProgressInfo(double)),
@@ -80,7 +82,6 @@ void WaveFileCopyToSdCommand::executeStep()
         const audio::WaveFormatInfo format = readWaveFormat(sourcePath_);
         if (!format.isDurationPlayable())
             throw CommandErrorCode::FileFormat;
-        givenSourcePath_ = sourcePath_;
         const quint64 needed = quint64(format.dataSize / format.blockAlign) * CardFrameBytes + CardHeaderBytes;
         if (getDiskFreeSpace(targetDirectory()).freeBytesAvailable < needed)
             throw CommandErrorCode::FileWrite;
@@ -102,6 +103,12 @@ void WaveFileCopyToSdCommand::executeStep()
         removeDestination();
     }
     finish();
+}
+
+QVariant WaveFileCopyToSdCommand::result() const
+{
+    // The conversion leaves sourcePath_ naming a work file; a message names the user's file.
+    return QVariant::fromValue(FileCopyCommandResult{errorCode(), givenSourcePath_, destinationPath_});
 }
 
 void WaveFileCopyToSdCommand::removeDestination()

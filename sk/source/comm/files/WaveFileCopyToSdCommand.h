@@ -65,6 +65,8 @@ protected:
     using Conversion = std::function<int(const QString &source, const QString &output)>;
 
     void executeStep() override;
+    // Names the file the command was given, whatever the conversion did.
+    QVariant result() const override;
     // Leaves sourcePath_ naming the converted file.
     virtual void convertSource();
     virtual void copyToTarget();
@@ -91,7 +93,7 @@ private:
     QDir cardDir_;
     int replaceIndex_;
     QString cardFileName_;
-    QString givenSourcePath_;
+    QString givenSourcePath_; // the file the user chose
     audio::WaveConverter converter_;
     int lastProgress_ = -1;
 };

@@ -58,6 +58,13 @@ bool BaseTreeView::isBusyRow(const QModelIndex &) const
     return false;
 }
 
+bool BaseTreeView::isPendingRow(const QModelIndex &) const
+{
+    return false;
+}
+
+void BaseTreeView::prepareLandingRows(const QList<int> &) {}
+
 QString BaseTreeView::sizeText(quint64 bytes) const
 {
     return QLocale::system().toString(bytes) + QStringLiteral(" byte");
@@ -157,7 +164,8 @@ QList<int> BaseTreeView::targetRows(const QMimeData *data, int startRow, bool *b
         if (!acceptsFileName(url.toLocalFile()))
             continue;
         taken.append(row);
-        if (isBusyRow(model()->index(row, 0, rootIndex())))
+        const QModelIndex index = model()->index(row, 0, rootIndex());
+        if (isBusyRow(index) && !isPendingRow(index))
             anyBusy = true;
         ++row;
     }
@@ -367,6 +375,7 @@ void BaseTreeView::dragMoveEvent(QDragMoveEvent *event)
         return;
     if (!busy)
         event->accept();
+    prepareLandingRows(taken);
     // Shows where the items will land, busy rows included.
     QItemSelection landing;
     const int lastColumn = model()->columnCount(rootIndex()) - 1;

@@ -55,6 +55,11 @@ public:
     virtual QPixmap dragPixmap(const QModelIndexList &indexes) const;
     // A busy row takes no dropped file.
     virtual bool isBusyRow(const QModelIndex &index) const;
+    // A busy row whose state is not known yet (not read): a move over it is accepted, and the
+    // view judges the drop once the row is known.
+    virtual bool isPendingRow(const QModelIndex &index) const;
+    // The rows a drag over the view would land on, so the view can get them known.
+    virtual void prepareLandingRows(const QList<int> &rows);
     // A byte count as the system locale writes numbers, followed by " byte".
     virtual QString sizeText(quint64 bytes) const;
     // Whether files dragged from outside the program may be dropped.
@@ -102,7 +107,8 @@ protected:
     void restoreViewState();
 
     // The rows that the files among the data's URLs take when dropped from startRow on: each
-    // accepted file takes the next row while rows are left. busy tells whether one of them is busy.
+    // accepted file takes the next row while rows are left. busy tells whether one of them is busy
+    // for good (a pending row is not).
     QList<int> targetRows(const QMimeData *data, int startRow, bool *busy = nullptr) const;
     // The local files named by the data's URLs, kept when suffixes is empty or holds the file's
     // upper-case suffix with its dot (".ZTN").

@@ -10,14 +10,40 @@
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 
 namespace kub::skpr::gui {
+
+namespace {
+
+// The model's keyboard picture is far wider than an icon: the root shows it at the size it was
+// drawn, not squeezed into the view's 26 x 26, while every other row keeps that size.
+class DrawnSizeRootDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        if (!index.parent().isValid() && index.column() == 0) {
+            const QList<QSize> sizes = index.data(Qt::DecorationRole).value<QIcon>().availableSizes();
+            if (!sizes.isEmpty())
+                option->decorationSize = sizes.first();
+        }
+        QStyledItemDelegate::initStyleOption(option, index);
+    }
+};
+
+} // namespace
 
 DataPackageAllContentsTreeView::DataPackageAllContentsTreeView(QWidget *parent)
     : QTreeView(parent), ted::gui::GrabbableScrollAreaMixin(this), rows(new QStandardItemModel(this))
 {
     setModel(rows);
+    setItemDelegate(new DrawnSizeRootDelegate(this));
     header()->setSectionsMovable(false);
     setIconSize(QSize(26, 26));
 }
@@ -49,7 +75,7 @@ void DataPackageAllContentsTreeView::reload(QVariant value)
         MessageDialog::requestFileFormatError(package.path);
         return;
     }
-    auto *root = new QStandardItem(QIcon(model->keyboardImagePath()), package.modelName);
+    auto *root = new QStandardItem(QIcon(QPixmap(model->keyboardImagePath())), package.modelName);
     rows->setColumnCount(2);
     for (const data::KeyboardInfo::AreaRecord &record : model->areaRecords) {
         const data::DataCategory *category = record.category;
@@ -71,6 +97,10 @@ void DataPackageAllContentsTreeView::reload(QVariant value)
         }
     }
     rows->setItem(0, 0, root);
+    // The root row takes the whole width for its picture, and its height alone: the columns and
+    // the rows below it keep the size of their icons.
+    setFirstColumnSpanned(0, QModelIndex(), true);
+    setUniformRowHeights(false);
     rows->setHorizontalHeaderLabels({tr("Area"), tr("File Name")});
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header()->setSectionResizeMode(1, QHeaderView::Stretch);

@@ -2,6 +2,7 @@
 
 #include <sk/source/gui/TranslucentPixmap.h>
 #include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/SaveFileDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 
 #include <sk/source/data/KeyboardInfo.h>
@@ -71,8 +72,8 @@ QString DataPackageContentsTreeView::systemOpenFileDialog(QWidget *parent, const
 QString DataPackageContentsTreeView::systemSaveFileDialog(QWidget *parent, const QString &title,
                                                           const QString &proposed, const QString &filter)
 {
-    // The dialog asks before it replaces an existing file.
-    return QFileDialog::getSaveFileName(parent, title, proposed, filter);
+    // The dialog asks before it replaces an existing file, and a typed name gets ".ZPK".
+    return gui::saveFileName(parent, title, proposed, filter);
 }
 
 bool DataPackageContentsTreeView::confirmSaveIfModified()

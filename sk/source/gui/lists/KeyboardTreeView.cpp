@@ -159,6 +159,28 @@ bool KeyboardTreeView::isBusyRow(const QModelIndex &index) const
     return name == kLoadingText || name == kErrorText || isIgnoredRow(category, index.row());
 }
 
+bool KeyboardTreeView::isPendingRow(const QModelIndex &index) const
+{
+    return rowText(index.row(), NameColumn) == kLoadingText && !isIgnoredRow(category, index.row());
+}
+
+void KeyboardTreeView::prepareLandingRows(const QList<int> &landing)
+{
+    // Read as the visible rows are, so the drop finds them known.
+    loadUnreadRows(landing);
+}
+
+void KeyboardTreeView::loadUnreadRows(const QList<int> &landing)
+{
+    if (!category || !communicator || !communicator->isConnected())
+        return;
+    for (int row : landing) {
+        const int area = firstAreaNumber() + row;
+        if (row < rows->rowCount() && !requestedAreas.contains(area) && isPendingRow(rows->index(row, NameColumn)))
+            loadArea(category->categoryId(), area);
+    }
+}
+
 bool KeyboardTreeView::isEmptyArea(int area) const
 {
     return area < firstAreaNumber() || rowText(area - firstAreaNumber(), SizeColumn).isEmpty();
@@ -199,6 +221,7 @@ void KeyboardTreeView::reload(data::const_DataCategory *newCategory)
     reloadMemoryBar(category);
 
     if (!communicator || !communicator->isConnected()) {
+        pendingDrops.clear(); // no rows will be read for them
         rows->appendRow({new QStandardItem, new QStandardItem, new QStandardItem});
     } else {
         const data::KeyboardInfo *info = data::currentKeyboardInfo;
@@ -241,9 +264,16 @@ bool KeyboardTreeView::eventFilter(QObject *watched, QEvent *event)
     return RemoteTreeView::eventFilter(watched, event);
 }
 
+void KeyboardTreeView::showEvent(QShowEvent *event)
+{
+    RemoteTreeView::showEvent(event);
+    areaDataLoadTimer.start();
+}
+
 void KeyboardTreeView::areaDataLoadTimerSlot()
 {
-    if (!category)
+    // A list that is not shown has no visible rows: it reads nothing until it is shown.
+    if (!category || !isVisible())
         return;
     const int count = rows->rowCount();
     const QModelIndex top = indexAt(QPoint(0, 0));
@@ -271,6 +301,12 @@ void KeyboardTreeView::loadArea(int categoryId, int area)
 }
 
 void KeyboardTreeView::onFinishAreaDataLoad(QVariant result)
+{
+    applyAreaData(result);
+    resolvePendingDrops();
+}
+
+void KeyboardTreeView::applyAreaData(const QVariant &result)
 {
     if (!holds<comm::AreaData>(result))
         return;
@@ -379,6 +415,7 @@ void KeyboardTreeView::onFinishCategoryMemoryLoad(QVariant result)
     } else {
         emit notifyCategoryMemoryError();
         markLoadingRowsFailed();
+        resolvePendingDrops();
     }
 }
 
@@ -427,9 +464,48 @@ void KeyboardTreeView::dropItems(const QModelIndex &target, const QMimeData *dat
         return;
     const auto *mime = qobject_cast<const data::MimeData *>(data);
     const QStringList paths = mime ? mime->filePaths : acceptableLocalFiles(data, category->fileExtensions());
-    const DataCategory *listCategory = category;
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        sendFileToArea(paths[i], listCategory, firstAreaNumber() + target.row() + int(i));
+    if (paths.isEmpty())
+        return;
+    // Rows far below the visible ones may not be read yet: the drop waits for them, then the
+    // busy rule judges it on what they hold.
+    pendingDrops.append({category, paths, target.row()});
+    resolvePendingDrops();
+}
+
+QList<int> KeyboardTreeView::PendingDrop::landingRows(int rowCount) const
+{
+    QList<int> landing;
+    for (int row = firstRow; row < rowCount && row - firstRow < paths.size(); ++row)
+        landing.append(row);
+    return landing;
+}
+
+void KeyboardTreeView::resolvePendingDrops()
+{
+    while (!pendingDrops.isEmpty()) {
+        const PendingDrop &next = pendingDrops.first();
+        if (next.category != category) {
+            pendingDrops.removeFirst(); // the list shows other areas now
+            continue;
+        }
+        const QList<int> landing = next.landingRows(rows->rowCount());
+        bool unread = false;
+        bool busy = false;
+        for (int row : landing) {
+            const QModelIndex index = rows->index(row, NameColumn);
+            unread = unread || isPendingRow(index);
+            busy = busy || (isBusyRow(index) && !isPendingRow(index));
+        }
+        if (unread) {
+            loadUnreadRows(landing); // again, should a page change have dropped a read
+            return;
+        }
+        const PendingDrop drop = pendingDrops.takeFirst();
+        if (busy)
+            continue; // a row it lands on waits for a write or could not be read
+        for (qsizetype i = 0; i < drop.paths.size(); ++i)
+            sendFileToArea(drop.paths[i], drop.category, firstAreaNumber() + drop.firstRow + int(i));
+    }
 }
 
 comm::CommandReceiver KeyboardTreeView::commandReceiver()

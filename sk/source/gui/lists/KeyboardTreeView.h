@@ -57,6 +57,9 @@ public:
     data::MimeData *createMimeData(const QModelIndexList &indexes) override;
     QPixmap dragPixmap(const QModelIndexList &indexes) const override;
     bool isBusyRow(const QModelIndex &index) const override;
+    // A row still "<Loading>": it is read first, and a drop on it judged once it is.
+    bool isPendingRow(const QModelIndex &index) const override;
+    void prepareLandingRows(const QList<int> &landing) override;
     bool acceptsFileName(QString fileName) const override;
     void dropOntoSelf(const QModelIndex &target, const QMimeData *data) override;
 
@@ -91,6 +94,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The rows are read only while the list is shown.
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void emitCommandProgress(int current, int max);
@@ -107,6 +112,12 @@ private:
     int areaCount() const;
     bool isEmptyArea(int area) const;
     void loadArea(int categoryId, int area);
+    void applyAreaData(const QVariant &result);
+    // Reads the rows not read yet and not under way.
+    void loadUnreadRows(const QList<int> &landing);
+    // Sends the drops whose landing rows are all read now, and refuses those that land on a busy
+    // row; the others wait for their reads.
+    void resolvePendingDrops();
     // Counts a failed read; false (after one message) once the failures are too many.
     bool allowRetry();
     void markLoadingRowsFailed();
@@ -131,6 +142,15 @@ private:
     QTimer areaDataLoadTimer;
     // Areas whose read is under way.
     QSet<int> requestedAreas;
+    // Files dropped on rows that were not read yet, in the order they were dropped.
+    struct PendingDrop {
+        const data::DataCategory *category;
+        QStringList paths;
+        int firstRow;
+        // One row per file from firstRow on, as far as the list goes.
+        QList<int> landingRows(int rowCount) const;
+    };
+    QList<PendingDrop> pendingDrops;
 };
 
 } // namespace kub::skpr::gui

@@ -357,10 +357,14 @@ void MainWindow::on_stackedWidget_currentChanged(int index)
 void MainWindow::emitModeTransitionedSignal(QWidget *page)
 {
     // Queued reads belong to the page being left; queued parameter writes must still reach the
-    // instrument, or it would keep older values than the editors show.
+    // instrument, or it would keep older values than the editors show. The model-name query
+    // belongs to the connection, not to a page: dropped, it would answer with no name, and the
+    // window would close a working instrument.
     if (communicator) {
-        for (int queue = 0; queue < comm::CommandQueues::kQueueCount; ++queue)
-            communicator->clearQueuedQueries(queue);
+        for (int queue = 0; queue < comm::CommandQueues::kQueueCount; ++queue) {
+            if (queue != comm::KeyboardCommunicator::kModelQueue)
+                communicator->clearQueuedQueries(queue);
+        }
     }
     stackedWidget->setFocus(Qt::OtherFocusReason);
     for (const Mode &mode : modes()) {

@@ -1,5 +1,7 @@
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 
+#include <sk/source/gui/services/SaveFileDialog.h>
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -26,7 +28,8 @@ QString EditorFormDialogs::openFileName(QWidget *parent, const QString &caption,
 QString EditorFormDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &folder,
                                         const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    // A typed name gets the filter's suffix.
+    return skpr::gui::saveFileName(parent, caption, folder, filter);
 }
 
 QString EditorFormDialogs::text(QWidget *parent, const QString &title, const QString &label, bool *ok)

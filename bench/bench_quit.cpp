@@ -1,0 +1,77 @@
+// Closing the program: the main window closed as the user closes it, then the time from the
+// program's report that its last window is gone until the process has ended (the communication
+// thread stopped and joined on the way). The real program, unattended, offscreen, in a private
+// home; each iteration is one start and one close, and only the end is timed. Goal: under 200 ms,
+// so a new start right after a close never finds the old copy still running.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+bool readLine(QProcess &program, QByteArray &output, const QByteArray &line)
+{
+    while (!output.contains(line)) {
+        if (!program.waitForReadyRead(30000))
+            return false;
+        output += program.readAllStandardOutput();
+    }
+    return true;
+}
+
+void lastWindowClosedToProcessGone(benchmark::State &state)
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkpath("runtime");
+    QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    environment.insert("XDG_DATA_HOME", home.path() + "/data");
+    environment.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("TONALIS_UNATTENDED", "1");
+
+    for (auto _ : state) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(TONALIS_BINARY, {});
+        QByteArray output;
+        if (!readLine(program, output, "Main window shown: connected")) {
+            state.SkipWithError("the main window did not come up connected");
+            break;
+        }
+        program.write("close\n");
+        if (!readLine(program, output, "Last window closed")) {
+            state.SkipWithError("the main window did not close");
+            break;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const bool ended = program.waitForFinished(30000);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!ended || program.exitCode() != 0) {
+            state.SkipWithError("the program did not end cleanly");
+            break;
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(lastWindowClosedToProcessGone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
