@@ -66,6 +66,7 @@ private slots:
     void bulkFaults();
     void seriesEnd();
     void parametersAndBulkShareTheImage();
+    void stageSettingHoldsTheZoneToneImage();
 
 private:
     // Sends a message and returns the instrument's first reply (empty after waitMs).
@@ -550,6 +551,40 @@ void TestInstrument::parametersAndBulkShareTheImage()
     exchange(packet(PS::Tone, PS::User, 12, kub::ted::data::PsPackByteImage(PS::Tone, values)));
     exchange(sysex::ESSEncoder(PS::Tone, PS::User, 12).encode());
     QCOMPARE(read(PS::Tone, PS::User, 12, level), QVector<int>{12});
+}
+
+// The same values written into the Work tone of zone 1 and into zone 1's tone copy of the Work
+// stage setting: the 412 bytes from 1940 of the stage setting are the tone's image.
+void TestInstrument::stageSettingHoldsTheZoneToneImage()
+{
+    using enum kub::skpr::sysex::PsParam::Patch::Id;
+    struct Write {
+        int toneId, copyId;
+        sysex::BlockNumber blocks; // of the tone; the copy's have zone 0 in front
+        int index, value;
+    };
+    const Write writes[] = {
+        {TONE_TONE_NAME, PATCH_TONE_NAME, {}, 0, 'Z'},
+        {TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE, PATCH_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE, {1}, 0,
+         1234},
+        {TONE_TONE_LEVEL, PATCH_TONE_LEVEL, {}, 0, 77},
+        {TONE_TONE_DSP_PARAMETER16, PATCH_TONE_DSP_PARAMETER16, {}, 2, 0x12345678},
+        {TONE_TONE_ADDITIONAL_RESERVED_4, PATCH_TONE_ADDITIONAL_RESERVED_4, {}, 0, -2},
+    };
+    for (const Write &w : writes) {
+        write(PS::Tone, PS::Work, 0, w.toneId, w.index, {w.value}, w.blocks);
+        write(PS::Patch, PS::Work, 0, w.copyId, w.index, {w.value}, sysex::BlockNumber{0} + w.blocks);
+    }
+    QTRY_COMPARE(instrument_->value(PS::Patch, PS::Work, 0, PATCH_TONE_ADDITIONAL_RESERVED_4, {0}, 0), -2);
+    // The writes made both areas; a bulk read needs them to exist.
+    for (const PS::Category category : {PS::Tone, PS::Patch})
+        instrument_->setAreaData(category, PS::Work, 0, instrument_->areaData(category, PS::Work, 0));
+    const QByteArray tone = bulkRead(PS::Tone, PS::Work, 0);
+    const QByteArray stage = bulkRead(PS::Patch, PS::Work, 0);
+    QCOMPARE(tone.size(), 412);
+    QCOMPARE(stage.size(), 11612);
+    QCOMPARE(kub::ted::data::PsUnpackByteImageToHash(PS::Tone, tone).value(QStringLiteral("|TONE_TONE_LEVEL|0")), 77u);
+    QCOMPARE(stage.mid(1940, 412), tone);
 }
 
 TONALIS_TEST_MAIN(TestInstrument)

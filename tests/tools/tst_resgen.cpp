@@ -1,5 +1,6 @@
 // The resources generated from the catalog, read back as the program reads them: the structure
-// sizes, the bit-placement files and the shape of the C-source templates.
+// sizes, the bit-placement files (the stage setting's zone copies included) and the shape of the
+// C-source templates.
 
 #include <tests/support/TestMain.h>
 
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 
 using namespace kub::skpr::sysex;
 
@@ -73,6 +75,9 @@ private slots:
     void placementFiles_data();
     void placementFiles();
     void tonePlacementBeginsWithTheKeyOnPitchRate();
+    void zoneCopies_data();
+    void zoneCopies();
+    void stageSettingHeadAndTail();
     void templatesAreBraceInitializers();
 };
 
@@ -144,6 +149,86 @@ void TestResgen::tonePlacementBeginsWithTheKeyOnPitchRate()
 {
     QCOMPARE(resource(QStringLiteral(":/bitplace/tone.csv")).split('\n').first(),
              QByteArray("0|TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE|0,0,15"));
+}
+
+void TestResgen::zoneCopies_data()
+{
+    QTest::addColumn<PS::Category>("category");
+    QTest::addColumn<QString>("copyPrefix");
+    QTest::addColumn<QString>("categoryPrefix");
+    QTest::addColumn<int>("zone"); // -1: the one copy, without a zone block
+    QTest::addColumn<int>("offset");
+
+    for (int zone = 0; zone < 4; ++zone)
+        QTest::addRow("tone, zone %d", zone + 1)
+            << PS::Tone << "PATCH_TONE_" << "TONE_TONE_" << zone << 1940 + 412 * zone;
+    QTest::newRow("layer tone, zone 1") << PS::LayerTone << "PATCH_LAYERTONE_" << "LAYERTONE_LAYERTONE_" << 0 << 3588;
+    QTest::newRow("layer tone, zone 2") << PS::LayerTone << "PATCH_LAYERTONE_" << "LAYERTONE_LAYERTONE_" << 1 << 4124;
+    QTest::newRow("drum") << PS::Drum << "PATCH_DRUM_" << "DRUM_DRUM_" << -1 << 4660;
+}
+
+// A zone's data is cut out of a stage setting as a whole image of its category: the copy is the
+// category's placement shifted to the zone's offset, line for line, and the first line of the
+// copy (where the parameter edit mode looks for the offset) gives that offset.
+void TestResgen::zoneCopies()
+{
+    QFETCH(PS::Category, category);
+    QFETCH(QString, copyPrefix);
+    QFETCH(QString, categoryPrefix);
+    QFETCH(int, zone);
+    QFETCH(int, offset);
+
+    const QList<PlacedField> stage = placement(QStringLiteral(":/bitplace/patch.csv"));
+    const QRegularExpression firstLine(zone < 0 ? QStringLiteral("\\|%1").arg(copyPrefix)
+                                                : QStringLiteral("^%1[0-9:]*\\|%2").arg(zone).arg(copyPrefix));
+    const auto first = std::find_if(stage.begin(), stage.end(),
+                                    [&](const PlacedField &f) { return firstLine.match(f.key).hasMatch(); });
+    QVERIFY(first != stage.end());
+    QCOMPARE(int(first->first / 8), offset);
+
+    QStringList copy;
+    for (const PlacedField &f : stage) {
+        if (f.key.section(u'|', 1, 1).startsWith(copyPrefix) &&
+            (zone < 0 || f.key.section(u'|', 0, 0).section(u':', 0, 0) == QString::number(zone)))
+            copy << QStringLiteral("%1,%2,%3").arg(f.key).arg(f.first).arg(f.last);
+    }
+    QStringList shifted;
+    for (const PlacedField &f : placement(PsGetBitPlacementPath(category))) {
+        QString blocks = f.key.section(u'|', 0, 0);
+        if (zone >= 0)
+            blocks = blocks.isEmpty() ? QString::number(zone) : QString::number(zone) + u':' + blocks;
+        const QString name = copyPrefix + f.key.section(u'|', 1, 1).mid(categoryPrefix.size());
+        shifted << QStringLiteral("%1|%2|%3,%4,%5")
+                       .arg(blocks, name, f.key.section(u'|', 2, 2))
+                       .arg(f.first + quint32(offset) * 8)
+                       .arg(f.last + quint32(offset) * 8);
+    }
+    QVERIFY(!shifted.isEmpty());
+    QCOMPARE(copy, shifted);
+}
+
+// The stage setting's own fields lie before the first zone copy; its additional fields after the
+// drum copy, the last of them ending on the highest bit.
+void TestResgen::stageSettingHeadAndTail()
+{
+    static const QRegularExpression zoneCopy(QStringLiteral("\\|PATCH_(TONE|LAYERTONE|DRUM)_"));
+    quint32 headEnd = 0, tailStart = std::numeric_limits<quint32>::max(), tailEnd = 0;
+    int tailFields = 0;
+    for (const PlacedField &f : placement(QStringLiteral(":/bitplace/patch.csv"))) {
+        if (zoneCopy.match(f.key).hasMatch())
+            continue;
+        if (f.key.section(u'|', 1, 1).startsWith(QLatin1String("PATCH_ETC_ADDITIONAL_"))) {
+            tailStart = std::min(tailStart, f.first);
+            tailEnd = std::max(tailEnd, f.last);
+            ++tailFields;
+        } else {
+            headEnd = std::max(headEnd, f.last);
+        }
+    }
+    QVERIFY2(headEnd < 1940 * 8, qPrintable(QString::number(headEnd)));
+    QCOMPARE(tailFields, 6);
+    QVERIFY(tailStart >= (4660 + 6936) * 8);
+    QCOMPARE(tailEnd, 92879u);
 }
 
 void TestResgen::templatesAreBraceInitializers()

@@ -13,19 +13,10 @@ namespace kt = kub::skpr::file::kt;
 
 namespace {
 
-int structSize(PS::Category category)
-{
-    for (const StructSize &size : kStructSizes) {
-        if (size.category == category)
-            return size.bytes;
-    }
-    return 0;
-}
-
 // The stored structure of a category holding every placed element's default value.
 QByteArray defaultImage(PS::Category category)
 {
-    QByteArray image(structSize(category), '\0');
+    QByteArray image(structBytes(category), '\0');
     for (const Placed &field : placementOf(category)) {
         const QString name = field.key.section(u'|', 1, 1);
         const std::optional<qint32> id = PsFindParameterId(category, name);
@@ -33,8 +24,8 @@ QByteArray defaultImage(PS::Category category)
             fail(QStringLiteral("%1 places %2, which category %3 does not name").arg(field.key, name).arg(category));
         kub::skpr::sysex::writeBitField(image, quint32(PsGetParameterAttrib(category, quint32(*id)).defaultValue), field.first, field.last);
     }
-    if (image.size() != structSize(category))
-        fail(QStringLiteral("the defaults of category %1 do not fit its %2 bytes").arg(category).arg(structSize(category)));
+    if (image.size() != structBytes(category))
+        fail(QStringLiteral("the defaults of category %1 do not fit its %2 bytes").arg(category).arg(structBytes(category)));
     return image;
 }
 

@@ -31,6 +31,16 @@ inline constexpr std::array<StructSize, 28> kStructSizes{{
     {PS::SongDir, 24},      {PS::LcdController, 385},  {PS::Spec, 80},         {PS::Resonator, 1804},
 }};
 
+// The byte size of a category's stored structure; 0 for a category without one.
+constexpr int structBytes(PS::Category category)
+{
+    for (const StructSize &size : kStructSizes) {
+        if (size.category == category)
+            return size.bytes;
+    }
+    return 0;
+}
+
 // One bit-placement file: the first `fields` keys of the category's template order, laid out so
 // that the last of them ends on highestBit. A file with sharedFirstBit puts every key on the same
 // bits, sharedFirstBit..highestBit, as the firmware's files for these categories do.
@@ -53,6 +63,30 @@ inline const std::array<PlacementFigures, 10> kPlacements{{
     {PS::WaveParam, 49, 4263, 4256},
     {PS::WaveData, 2, 4263, 4256},
 }};
+
+// The stage setting holds a whole image of each zone's tone, layer tone and drum at these byte
+// offsets, where the parameter edit mode cuts them out as images of their own category. A copy's
+// keys are its category's keys with the prefix swapped and, where there is more than one copy,
+// the zone as an extra outermost block.
+struct ZoneCopyFigures {
+    PS::Category category;
+    const char *copyPrefix;     // in the stage setting: "PATCH_TONE_"
+    const char *categoryPrefix; // in the copied category: "TONE_TONE_"
+    int zones;
+    std::array<int, 4> offsets; // of zone 0, 1, ...
+};
+
+inline constexpr std::array<ZoneCopyFigures, 3> kStageSettingZoneCopies{{
+    {PS::Tone, "PATCH_TONE_", "TONE_TONE_", 4, {1940, 2352, 2764, 3176}},
+    {PS::LayerTone, "PATCH_LAYERTONE_", "LAYERTONE_LAYERTONE_", 2, {3588, 4124}},
+    {PS::Drum, "PATCH_DRUM_", "DRUM_DRUM_", 1, {4660}},
+}};
+
+// Everything of the stage setting that is no zone copy lies before the copies (the head), except
+// its additional fields (the arpeggio hold and ids 600-604): they lie after the drum copy from this
+// byte on (the tail), the last of them ending on the placement's highest bit.
+inline constexpr int kStageSettingTailByte = 11596;
+inline constexpr char kStageSettingTailPrefix[] = "PATCH_ETC_ADDITIONAL_";
 
 } // namespace resgen
 
