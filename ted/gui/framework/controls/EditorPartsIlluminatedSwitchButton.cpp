@@ -133,12 +133,12 @@ void EditorPartsIlluminatedSwitchButton::paintEvent(QPaintEvent *)
     const int top = (height() - side) / 2;
     const int left = std::max(top, 2);
     painter.drawRoundedRect(QRect(left, top, side, side), 5, 5);
-    // The form's text for the switch, beside the lamp.
-    if (!text().isEmpty()) {
+    // The form's text for the switch, beside the lamp, where it fits whole; a switch too small
+    // for it has its caption on the page beside it.
+    const QRect room(left + side + 4, 0, width() - (left + side + 4) - 2, height());
+    if (!text().isEmpty() && painter.fontMetrics().horizontalAdvance(text()) <= room.width()) {
         painter.setPen(QColor(224, 224, 224));
-        const QRect room(left + side + 4, 0, width() - (left + side + 4) - 2, height());
-        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 }
 
