@@ -118,6 +118,14 @@ QVariant EditorSettings::categoryDefault(int category, int item)
     return data::categoryDefault(skpr::sysex::PsGetCategoryInfo(skpr::sysex::PS::Category(category)), item);
 }
 
+QVariant EditorSettings::categoryValue(int category, int item)
+{
+    QVariant &value = instance()->values[categoryKey(category, item)];
+    if (!value.isValid())
+        value = categoryDefault(category, item);
+    return value;
+}
+
 QString EditorSettings::categoryKey(int category, int item)
 {
     static const char *const itemNames[] = {"Directory",     "PresetList",   "WorkList",       "Preset2List",

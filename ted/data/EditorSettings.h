@@ -55,6 +55,9 @@ public:
     // What a new settings file holds for a category item ("List/PresetTone.lst", the catalog's
     // area counts, ...); invalid for an item without a default.
     static QVariant categoryDefault(int category, int item);
+    // The category item's value in the process-wide store; an absent one is entered with its
+    // default first, as a new settings file would hold it.
+    static QVariant categoryValue(int category, int item);
 
     // Read every key from the files (each with its default) / write every key to them; both do
     // nothing without persistence. File errors are ignored: a missing key reads as its default.

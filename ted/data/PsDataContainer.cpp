@@ -182,9 +182,10 @@ uint PsDataContainer::valueFromString(const QString &text, uint psId, const Bloc
     if (table.contains(category_, int(psId))) {
         table.updateDelegate(category_, int(psId), this, block, index);
         v = table.valueOf(category_, int(psId), text, &ok);
-    } else {
-        v = text.toUInt(&ok);
     }
+    // A number whose name is unknown (a list that lacks it) stays that number.
+    if (!ok)
+        v = text.toUInt(&ok);
     return ok ? v : defaultValue(key(psId, block, index));
 }
 

@@ -4,6 +4,8 @@
 #include <ted/data/PsListFile.h>
 #include <ted/data/TextLines.h>
 
+#include <QFileInfo>
+
 namespace kub::ted::data {
 
 namespace PS = skpr::sysex::PS;
@@ -190,12 +192,23 @@ void PsItemStringTable::addListFile(int category, int psId, const char *setting,
     QString path = EditorSettings::instance()->values[QLatin1String(setting)].toString();
     if (path.isEmpty())
         path = builtIn;
-    const QStringList items = readListFile(path);
+    // Without its list a box offers the parameter's numbers, so a stored value stays shown.
+    const QStringList items = readTextLines(path).value_or(numberItems(category, psId));
     QList<uint> values;
     if (numbered)
         for (qsizetype i = 0; i < items.size(); ++i)
             values << uint(i);
     addItemsWithValues(category, psId, items, values);
+}
+
+QStringList PsItemStringTable::numberItems(int category, int psId)
+{
+    constexpr uint kMostItems = 1024; // a box longer than this helps nobody
+    const uint max = std::min(uint(skpr::sysex::PsGetParameterAttrib(PS::Category(category), quint32(psId)).max), kMostItems - 1);
+    QStringList items;
+    for (uint v = 0; v <= max; ++v)
+        items << QString::number(v);
+    return items;
 }
 
 void PsItemStringTable::addLfoWaveList(int category, int psId)
@@ -215,18 +228,18 @@ void PsItemStringTable::addTableList(int category, int psId)
 
 void PsItemStringTable::addStretchTuneList(int category, int psId)
 {
-    // No stretch-tune list is built in: without the setting the list is "/ERROR".
+    // No stretch-tune list is built in: without the setting's file the box offers numbers.
     addListFile(category, psId, "StretchTuneListPath", QStringLiteral(":/list/StretchTune.lst"), false);
 }
 
 void PsItemStringTable::addPresetPsNames(int category, int psId, int sourceCategory)
 {
-    addItems(category, psId, loadPresetPsNameList(sourceCategory).names);
+    addItems(category, psId, psNameItems(loadPresetPsNameList(sourceCategory).names));
 }
 
 void PsItemStringTable::addUserPsNames(int category, int psId, int sourceCategory)
 {
-    addItems(category, psId, loadWorkPsNameList(sourceCategory).names);
+    addItems(category, psId, psNameItems(loadWorkPsNameList(sourceCategory).names));
 }
 
 void PsItemStringTable::addPsNamesOfCategories(int category, int psId, const QList<int> &sourceCategories)
@@ -235,7 +248,7 @@ void PsItemStringTable::addPsNamesOfCategories(int category, int psId, const QLi
     QList<uint> values;
     for (const int source : sourceCategories) {
         const QString suffix = u'.' + PsGetCategoryInfo(PS::Category(source)).name.toLower();
-        const QStringList names = loadPresetPsNameList(source).names;
+        const QStringList names = psNameItems(loadPresetPsNameList(source).names);
         for (qsizetype i = 0; i < names.size(); ++i) {
             items << names[i] + suffix;
             values << uint(i);
@@ -244,21 +257,35 @@ void PsItemStringTable::addPsNamesOfCategories(int category, int psId, const QLi
     addItemsWithValues(category, psId, items, values);
 }
 
-QStringList readListFile(const QString &path)
-{
-    return readTextLines(path).value_or(QStringList{kUnreadableListItem});
-}
-
 PsListFile loadPsList(int category, int listKind)
 {
-    const QString path = EditorSettings::instance()->values[EditorSettings::categoryKey(category, listKind)].toString();
+    const QString path = EditorSettings::categoryValue(category, listKind).toString();
     PsListFile list;
     try {
         list.read(path);
+        return list;
     } catch (int) {
-        return PsListFile(QStringList{kUnreadableListItem});
+    }
+    // Each list kind's area count follows three items after it.
+    padPsNameList(list.names, EditorSettings::categoryValue(category, listKind + 3).toInt());
+    if (!path.isEmpty() && !QFileInfo::exists(path)) {
+        try {
+            list.write(path);
+        } catch (int) {
+            // An unwritable place still gives the empty slots for this run.
+        }
     }
     return list;
+}
+
+QStringList psNameItems(const QStringList &names, int firstValue)
+{
+    QStringList items = names;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i] == kEmptyPsName)
+            items[i] = QString::number(firstValue + i);
+    }
+    return items;
 }
 
 PsListFile loadPresetPsNameList(int category)

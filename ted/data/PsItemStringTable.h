@@ -100,20 +100,20 @@ private:
 
     const Delegate *find(int category, int psId) const;
     void addListFile(int category, int psId, const char *setting, const QString &builtIn, bool numbered);
+    // "0" up to the parameter's maximum.
+    static QStringList numberItems(int category, int psId);
 
     QHash<QPair<int, int>, QSharedPointer<Delegate>> delegates_;
 };
 
-// The item written for a list or name list that cannot be read.
-inline const QString kUnreadableListItem = QStringLiteral("/ERROR");
-
-// One item per line of the file, empty lines included; the single item "/ERROR" when the file
-// cannot be opened.
-QStringList readListFile(const QString &path);
-
 // The name list of the category's list kind (1 "PresetList", 2 "WorkList", 3 "Preset2List")
-// from the file its editor setting names; the single name "/ERROR" when it cannot be read.
+// from the file its editor setting names (the setting's default where it names none). A list
+// that cannot be read has one empty slot ("//NA") per area of the kind; where no file exists
+// there, it is written so, as an editor form's first reload does.
 PsListFile loadPsList(int category, int listKind);
+// Names as a box offers them: an empty slot shows its number (firstValue + position), so that
+// every number keeps an item of its own and is never taken for another.
+QStringList psNameItems(const QStringList &names, int firstValue = 0);
 PsListFile loadPresetPsNameList(int category);
 PsListFile loadWorkPsNameList(int category);
 PsListFile loadPreset2PsNameList(int category);

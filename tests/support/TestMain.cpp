@@ -1,6 +1,8 @@
 #include <tests/support/TestMain.h>
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace kub::test {
 
@@ -30,6 +32,11 @@ void failOnConnectionWarnings(QtMsgType type, const QMessageLogContext &context,
 
 int exec(QObject *testObject, int argc, char **argv)
 {
+    // Files a test writes where the settings name a relative path (the editors' default list
+    // files) land in a folder of its own, which goes with the process.
+    QTemporaryDir workingFolder;
+    if (workingFolder.isValid())
+        QDir::setCurrent(workingFolder.path());
     // qExec is these three steps; the test log installs its message handler in the first.
     QTest::qInit(testObject, argc, argv);
     testLogHandler = qInstallMessageHandler(failOnConnectionWarnings);

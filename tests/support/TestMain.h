@@ -14,8 +14,9 @@ int exec(QObject *testObject, int argc, char **argv);
 
 } // namespace kub::test
 
-// QTest's main() around kub::test::exec; the set-up macros are QTest's own, so each variant makes
-// the same application object as the QTest macro it replaces.
+// QTest's main() around kub::test::exec, which runs the tests in a temporary working folder; the
+// set-up macros are QTest's own, so each variant makes the same application object as the QTest
+// macro it replaces.
 #define TONALIS_TEST_MAIN_WRAPPER(TestObject, ...)                                                                    \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -125,6 +126,11 @@ int main(int argc, char **argv)
         return result;
     }
     {
+        // A clean working folder: the name lists the pages write where the editors' settings
+        // (empty here) default to land in it and go with it.
+        QTemporaryDir workingFolder;
+        if (workingFolder.isValid())
+            QDir::setCurrent(workingFolder.path());
         QScrollArea window;
         window.setWindowTitle(QStringLiteral("editorhost: %1").arg(page->name));
         window.setWidgetResizable(true);

@@ -383,7 +383,9 @@ void TestPsDataContainer::sendsConvertTexts_data()
 
     QTest::newRow("item with value") << int(PS::Split) << kSplitFilter << "HPF" << 1;
     QTest::newRow("item with value 0") << int(PS::Split) << kSplitFilter << "LPF3" << 0;
-    QTest::newRow("number on an item list") << int(PS::Tone) << kToneDspPan << "0" << 1; // the default
+    // A number whose name the list lacks keeps its number, never the default.
+    QTest::newRow("number on an item list") << int(PS::Tone) << kToneDspPan << "0" << 0;
+    QTest::newRow("number no item stands for") << int(PS::Split) << kSplitFilter << "6" << 6;
     QTest::newRow("item position") << int(PS::Tone) << kToneDspPan << "Pre DSP" << 0;
     QTest::newRow("unknown item") << int(PS::Tone) << kToneDspPan << "Center" << 1; // default
     QTest::newRow("decimal") << int(PS::Tone) << kToneLevel << "12" << 12;
@@ -471,7 +473,7 @@ void TestPsDataContainer::conversions()
     QCOMPARE(c->numericValue(kSplitFilter, {}, 0), 0u); // an item name is no number
     c->setValue(9, kSplitFilter, {}, 0, false);         // no item: kept as a number
     QCOMPARE(c->valueString(kSplitFilter, {}, 0), "9");
-    QCOMPARE(c->value(kSplitFilter, {}, 0), 0u); // which then reads as the default, LPF3
+    QCOMPARE(c->value(kSplitFilter, {}, 0), 9u); // and reads back as that number
     QCOMPARE(c->itemString(PS::Tone, kToneDspPan, 0, {}, 0), "Pre DSP");
 }
 

@@ -265,8 +265,12 @@ void TestPsItems::listFiles()
     QCOMPARE(tables.indexOf("scaletune0"), 112);
     QCOMPARE(tables.last(), "ScaleTune_3vel_Ptune");
 
-    table.addStretchTuneList(1, kFreeId + 3);
-    QCOMPARE(table.items(1, kFreeId + 3), QStringList{"/ERROR"});
+    // No stretch-tune list is built in: without the setting's file the box offers the numbers.
+    table.addStretchTuneList(4, 1);
+    QStringList numbers;
+    for (int v = 0; v <= kub::skpr::sysex::PsGetParameterAttrib(PS::Piano, 1).max; ++v)
+        numbers << QString::number(v);
+    QCOMPARE(table.items(4, 1), numbers);
 }
 
 void TestPsItems::listFilesFromSettings()
@@ -281,7 +285,6 @@ void TestPsItems::listFilesFromSettings()
     QCOMPARE(table.values(3, 59), (QList<uint>{0, 1, 2, 3}));
     table.addStretchTuneList(1, kFreeId + 4);
     QCOMPARE(table.items(1, kFreeId + 4).size(), 4);
-    QCOMPARE(readListFile(dir_.filePath("missing.lst")), QStringList{"/ERROR"});
 }
 
 // Name lists ----------------------------------------------------------------------------------
@@ -376,8 +379,17 @@ void TestPsItems::padNameList()
 
 void TestPsItems::parameterSetNamesAsItems()
 {
-    QCOMPARE(loadPsList(12, 1).names, QStringList{"/ERROR"});
+    // Where the settings name no list, the default place is used; a list missing there is
+    // written, one empty slot per area, and an empty slot is offered as its number.
+    const QStringList emptySlots(800, QStringLiteral("//NA"));
+    QCOMPARE(loadPsList(12, 1).names, emptySlots);
     QCOMPARE(loadPsList(12, 1).keepAsIs, false);
+    const QString written = EditorSettings::categoryValue(12, EditorSettings::PresetList).toString();
+    QCOMPARE(written, QStringLiteral("List/PresetSplit.lst"));
+    PsListFile reread;
+    reread.read(written);
+    QCOMPARE(reread.names, emptySlots);
+    QCOMPARE(psNameItems({"Piano", "//NA", "Organ", "//NA"}, 10), (QStringList{"Piano", "11", "Organ", "13"}));
 
     const QString splits = dir_.filePath("splits.lst");
     const QString insts = dir_.filePath("insts.lst");
@@ -386,7 +398,7 @@ void TestPsItems::parameterSetNamesAsItems()
     setting(EditorSettings::categoryKey(12, EditorSettings::PresetList)) = splits;
     setting(EditorSettings::categoryKey(13, EditorSettings::PresetList)) = insts;
     QCOMPARE(loadPresetPsNameList(12).names, (QStringList{"Piano", "Strings"}));
-    QCOMPARE(loadWorkPsNameList(12).names, QStringList{"/ERROR"});
+    QCOMPARE(loadWorkPsNameList(12).names, QStringList{}); // Split has no Work areas
 
     PsItemStringTable &table = PsItemStringTable::instance();
     table.addPresetPsNames(5, 4, 12);

@@ -1,6 +1,7 @@
 #include <ted/gui/editors/envelope/EnvelopeEditorWidget.h>
 
 #include <sk/source/base/CheckedConnect.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/editors/envelope/EnvelopeAttributes.h>
 #include <ted/gui/editors/envelope/EnvelopeStepUnitWidget.h>
 #include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
@@ -83,6 +84,7 @@ void EnvelopeEditorWidget::setupEditor()
         ui->stepBase->layout()->addWidget(unit);
         stepUnits_.append(unit);
     }
+    SimpleFader::widenDragStrips(this);
     switchEnvelopeNumber(envelopeNumber());
 }
 
@@ -140,8 +142,10 @@ void EnvelopeEditorWidget::on_allLevelUp_clicked()
 void EnvelopeEditorWidget::wheelEvent(QWheelEvent *event)
 {
     QWidget *target = childAt(event->position().toPoint());
-    if (target == ui->allLevelUp || target == ui->allLevelDown) {
-        if (event->angleDelta().y() < 0)
+    // A sideways turn (no vertical delta) is no step.
+    const int delta = event->angleDelta().y();
+    if ((target == ui->allLevelUp || target == ui->allLevelDown) && delta != 0) {
+        if (delta < 0)
             ui->allLevelDown->click();
         else
             ui->allLevelUp->click();

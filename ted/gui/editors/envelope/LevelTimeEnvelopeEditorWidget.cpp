@@ -1,6 +1,7 @@
 #include <ted/gui/editors/envelope/LevelTimeEnvelopeEditorWidget.h>
 
 #include <sk/source/base/CheckedConnect.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/editors/envelope/EnvelopeAttributes.h>
 #include <ted/gui/editors/envelope/LevelTimeEnvelopeStepUnitWidget.h>
 #include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
@@ -64,6 +65,7 @@ void LevelTimeEnvelopeEditorWidget::setupEditor()
             stepParts.append(unit->parts());
         }
     }
+    SimpleFader::widenDragStrips(this);
     updateGraph();
 }
 

@@ -1,6 +1,7 @@
 #include <ted/gui/editors/envelope/PitchEnvelopeEditorWidget.h>
 
 #include <sk/source/base/CheckedConnect.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/editors/envelope/PitchEnvelopeGraph.h>
 #include <ted/gui/editors/envelope/PitchEnvelopeStepUnitWidget.h>
 #include "ui_PitchEnvelopeEditorWidget.h"
@@ -48,6 +49,7 @@ void PitchEnvelopeEditorWidget::setupEditor()
         ui->stepBase->layout()->addWidget(unit);
         stepUnits_.append(unit);
     }
+    SimpleFader::widenDragStrips(this);
     setUp = true;
 }
 

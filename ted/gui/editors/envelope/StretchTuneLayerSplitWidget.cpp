@@ -5,6 +5,7 @@
 #include "ui_StretchTuneLayerSplitWidget.h"
 
 #include <ted/data/PsDataContainer.h>
+#include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 
 namespace kub::ted::gui {
 
@@ -81,15 +82,27 @@ void StretchTuneLayerSplitWidget::setStretchTuneLayer1and2(int state)
     ui->copy_to_one_widget->setVisible(one);
 }
 
-void StretchTuneLayerSplitWidget::copyCurve(int fromLayer, int fromSplit, int toLayer, int toSplit)
+QList<PastedValue> StretchTuneLayerSplitWidget::copyCurve(int fromLayer, int fromSplit, int toLayer, int toSplit)
 {
     data::PsDataContainer *container = psDataContainer();
     const BlockNumber from{quint16(fromLayer), quint16(fromSplit)};
     const BlockNumber to{quint16(toLayer), quint16(toSplit)};
+    constexpr uint psId = AbstractStretchTuneEditorWidget::KeyTunePsId;
+    QList<PastedValue> copied;
     for (int key = 0; key < AbstractStretchTuneEditorWidget::KeyCount; ++key) {
-        const QString text = container->valueString(AbstractStretchTuneEditorWidget::KeyTunePsId, from, uint(key));
-        container->setValueString(text, AbstractStretchTuneEditorWidget::KeyTunePsId, to, uint(key), true);
+        const QString text = container->valueString(psId, from, uint(key));
+        const QString target = container->key(psId, to, uint(key));
+        copied << PastedValue{target, container->valueStringByKey(target), text};
+        container->setValueString(text, psId, to, uint(key), true);
     }
+    return copied;
+}
+
+// A copy is one undo entry, however many curves it wrote; undo reloads the page, fader and graph.
+void StretchTuneLayerSplitWidget::recordCopy(const QList<PastedValue> &copied)
+{
+    if (!copied.isEmpty())
+        appendUndoBufferItem(CopyAndPasteUndoBufferItem(editor, copied));
 }
 
 void StretchTuneLayerSplitWidget::showCopy()
@@ -102,12 +115,14 @@ void StretchTuneLayerSplitWidget::copyStretchTunetoAll()
 {
     const int sourceLayer = ui->copyLayer1->currentIndex();
     const int sourceSplit = ui->copySplit1->currentIndex();
+    QList<PastedValue> copied;
     for (int layer = 0; layer < layerCount; ++layer) {
         for (int split = 0; split < splitCount; ++split) {
             if (layer != sourceLayer || split != sourceSplit)
-                copyCurve(sourceLayer, sourceSplit, layer, split);
+                copied += copyCurve(sourceLayer, sourceSplit, layer, split);
         }
     }
+    recordCopy(copied);
     showCopy();
 }
 
@@ -118,7 +133,7 @@ void StretchTuneLayerSplitWidget::copyStretchTunetoLayerSplit()
     const int targetLayer = ui->copyLayer3->currentIndex();
     const int targetSplit = ui->copySplit3->currentIndex();
     if (sourceLayer != targetLayer || sourceSplit != targetSplit)
-        copyCurve(sourceLayer, sourceSplit, targetLayer, targetSplit);
+        recordCopy(copyCurve(sourceLayer, sourceSplit, targetLayer, targetSplit));
     showCopy();
 }
 

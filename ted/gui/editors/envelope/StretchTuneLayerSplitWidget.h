@@ -2,7 +2,7 @@
 
 // Chooses the layer (1, 2 or both) and the velocity split (1-4) whose curve the StretchTune page
 // edits, and copies the 88 key tunes of one layer/split pair to all others or to one other pair.
-// Copies are sent value by value and enter no undo entry.
+// Copies are sent value by value; each copy is one undo entry.
 
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
@@ -40,8 +40,9 @@ private slots:
     void copyStretchTunetoLayerSplit();
 
 private:
-    // Writes the 88 key tunes of one pair into another, each sent.
-    void copyCurve(int fromLayer, int fromSplit, int toLayer, int toSplit);
+    // Writes the 88 key tunes of one pair into another, each sent; answers what it wrote.
+    QList<PastedValue> copyCurve(int fromLayer, int fromSplit, int toLayer, int toSplit);
+    void recordCopy(const QList<PastedValue> &copied);
     // The fader shows the copied values and the graph the copied curves.
     void showCopy();
 

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace kub::ted::gui {
 
 namespace {
@@ -11,7 +13,11 @@ const QColor background(32, 32, 48);
 const QColor curveColour(128, 128, 255);
 const QColor centreLineColour(96, 96, 208);
 constexpr double maximumRate = 1023.0;
-constexpr int nodeDiameter = 12;
+
+bool drawsHold(uint holdStep, qsizetype pointCount)
+{
+    return holdStep != TvaEnvelopeGraphBase::NoHold && holdStep >= 1 && holdStep <= pointCount;
+}
 } // namespace
 
 TvaEnvelopeCurve TvaEnvelopeCurve::compute(const QList<QPair<uint, uint>> &points, double stepWidth,
@@ -27,8 +33,7 @@ TvaEnvelopeCurve TvaEnvelopeCurve::compute(const QList<QPair<uint, uint>> &point
         curve.nodes.append(QPointF(0.0, (m - double(level)) * height / m));
     }
     const qsizetype n = points.size();
-    const bool holds = holdStep != TvaEnvelopeGraphBase::NoHold && holdStep >= 1 && holdStep <= n;
-    const qsizetype hold = holds ? qsizetype(holdStep) : -1;
+    const qsizetype hold = drawsHold(holdStep, n) ? qsizetype(holdStep) : -1;
     if (hold > 0) {
         curve.nodes.insert(hold, curve.nodes.at(hold - 1));
         lengths.insert(hold, stepWidth);
@@ -39,6 +44,19 @@ TvaEnvelopeCurve TvaEnvelopeCurve::compute(const QList<QPair<uint, uint>> &point
         x += lengths.at(i);
         curve.nodes[i].setX(x);
     }
+    return curve;
+}
+
+TvaEnvelopeCurve TvaEnvelopeCurve::fitted(const QList<QPair<uint, uint>> &points, uint levelMaximum, uint holdStep,
+                                          const QSize &size)
+{
+    const double margin = nodeDiameter / 2.0;
+    const qsizetype steps = points.size() + (drawsHold(holdStep, points.size()) ? 1 : 0);
+    const double stepWidth = steps == 0 ? 0.0 : std::max(0.0, size.width() - 2 * margin) / double(steps);
+    TvaEnvelopeCurve curve =
+        compute(points, stepWidth, levelMaximum, holdStep, std::max(0.0, size.height() - 2 * margin));
+    for (QPointF &node : curve.nodes)
+        node += QPointF(margin, margin);
     return curve;
 }
 
@@ -59,9 +77,10 @@ void paintTvaEnvelopeCurve(QPainter &painter, const QSize &size, const TvaEnvelo
     }
     painter.setBrush(QBrush(curveColour, Qt::SolidPattern));
     painter.setPen(QPen(curveColour));
-    const double r = nodeDiameter / 2.0;
+    constexpr int d = TvaEnvelopeCurve::nodeDiameter;
+    const double r = d / 2.0;
     for (const QPointF &node : curve.nodes)
-        painter.drawEllipse(QRectF(node.x() - r, node.y() - r, nodeDiameter, nodeDiameter));
+        painter.drawEllipse(QRectF(node.x() - r, node.y() - r, d, d));
 }
 
 } // namespace kub::ted::gui

@@ -22,6 +22,13 @@ struct TvaEnvelopeCurve {
     // nodes at all rather than a division by zero.
     static TvaEnvelopeCurve compute(const QList<QPair<uint, uint>> &points, double stepWidth,
                                     uint levelMaximum, uint holdStep, double height);
+    // The curve fitted into a widget of the size: the steps and the hold share its width, and a
+    // margin of a node's radius all round keeps the slowest last node and the nodes at level 0
+    // and at the maximum whole inside.
+    static TvaEnvelopeCurve fitted(const QList<QPair<uint, uint>> &points, uint levelMaximum, uint holdStep,
+                                   const QSize &size);
+
+    static constexpr int nodeDiameter = 12;
 };
 
 // Fills the background, draws the centre line when asked, then the curve and its nodes.

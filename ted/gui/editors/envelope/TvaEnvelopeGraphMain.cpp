@@ -16,10 +16,8 @@ void TvaEnvelopeGraphMain::paintEvent(QPaintEvent *)
 {
     if (!graph)
         return;
-    const QList<QPair<uint, uint>> points = graph->points();
-    const double stepWidth = points.isEmpty() ? 0.0 : double(width()) / points.size();
-    const TvaEnvelopeCurve curve = TvaEnvelopeCurve::compute(points, stepWidth, graph->levelMaximum(),
-                                                             graph->holdStep(), height());
+    const TvaEnvelopeCurve curve =
+        TvaEnvelopeCurve::fitted(graph->points(), graph->levelMaximum(), graph->holdStep(), size());
     QPainter painter(this);
     paintTvaEnvelopeCurve(painter, size(), curve, graph->drawCenterLine);
 }

@@ -23,7 +23,6 @@ using enum skpr::sysex::PsParam::Drum::Id;
 // Drum parameter ids.
 constexpr uint kAssignGroup = DRUM_DRUM_INSTRUMENTS_ASSIGN_GROUP;
 constexpr uint kPitchKeyCent = DRUM_DRUM_INSTRUMENTS_PITCH_PITCH_KEY_CENT;
-constexpr uint kSplitUiNumber = DRUM_DRUM_INSTRUMENTS_SPLITS_UI_NUMBER;
 constexpr uint kSplitNumber = DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER;
 constexpr uint kVibWave = DRUM_DRUM_LFO_VIB_WAVE;
 constexpr uint kLfoWave = DRUM_DRUM_LFO_LFO_WAVE;
@@ -115,9 +114,11 @@ void DrumEditorWidget::setupEditor()
 
     PsLookupComboBox *const splitBoxes[kSplitCount]{ui->splitUiNumber0, ui->splitUiNumber1, ui->splitUiNumber2,
                                                     ui->splitUiNumber3};
+    // Box i shows and writes the Inst set of split i (the parameter that carries the Inst names
+    // and the split block); its "Open Editor" names that Inst set.
     for (int i = 0; i < kSplitCount; ++i) {
-        registerParts(splitBoxes[i], kSplitUiNumber, {0, quint16(i)}, 0);
-        splitBoxes[i]->category = PS::Split;
+        registerParts(splitBoxes[i], kSplitNumber, {0, quint16(i)}, 0);
+        splitBoxes[i]->category = PS::Inst;
         splitBoxes[i]->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
     }
 

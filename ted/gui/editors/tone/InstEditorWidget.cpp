@@ -127,17 +127,16 @@ bool InstEditorWidget::isPitchPart(const QWidget *widget) const
     return widget == ui->dcoCoarse || widget == ui->dcoFine;
 }
 
-// A reload sets only the fader reloaded: the page reloads each of the two in turn.
+// A reload of either pitch fader sets both: an undo reloads only the part it recorded, and a
+// fader left behind would join a stale half into the next write.
 void InstEditorWidget::reloadWidget(EditorPartsMixin *part)
 {
     if (isPitchPart(part->widget())) {
         qint64 key = 0;
         qint64 cent = 0;
         KeyCentConverter().toKeyAndCent(storedNumber(part, psDataContainer()), key, cent);
-        if (part->widget() == ui->dcoCoarse)
-            ui->dcoCoarse->setValue(quint64(key));
-        else
-            ui->dcoFine->setValue(quint64(cent));
+        ui->dcoCoarse->setValue(quint64(key));
+        ui->dcoFine->setValue(quint64(cent));
     } else if (part->widget() == ui->tvfFilterResonance) {
         ResonanceConverter().reload(ui->tvfFilterResonance, psDataContainer());
     } else {

@@ -2,6 +2,7 @@
 
 #include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/tone/PianoSplitWidget.h>
+#include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 #include "ui_PianoLayerWidget.h"
 
 #include <sk/source/ps/PsParameterNames.h>
@@ -167,7 +168,7 @@ void PianoLayerWidget::on_pasteButton_clicked()
     if (!hasCopied())
         return;
     ui->cpDestLabel->setText(ui->keySelectComboBox->currentText());
-    pasteSplitsToKey(ui->keySelectComboBox->currentIndex());
+    appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasteSplitsToKey(ui->keySelectComboBox->currentIndex())));
     reloadAllParts();
 }
 
@@ -179,8 +180,10 @@ void PianoLayerWidget::on_pasteRegionButton_clicked()
     const int high = ui->regionHighKeySelectComboBox->currentIndex();
     ui->cpDestLabel->setText(ui->regionLowKeySelectComboBox->currentText() + QStringLiteral(" - ") +
                              ui->regionHighKeySelectComboBox->currentText());
+    QList<PastedValue> pasted;
     for (int key = low; key <= high; ++key)
-        pasteSplitsToKey(key);
+        pasted += pasteSplitsToKey(key);
+    appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasted));
     reloadAllParts();
 }
 
@@ -194,13 +197,16 @@ bool PianoLayerWidget::hasCopied()
     return false;
 }
 
-// Split s of the copied key lands on split s of the key.
-void PianoLayerWidget::pasteSplitsToKey(int key)
+// Split s of the copied key lands on split s of the key. Answers what was written, so that a
+// paste is one undo entry however many keys it covers.
+QList<PastedValue> PianoLayerWidget::pasteSplitsToKey(int key)
 {
     ui->cpPreDestLabel->show();
     ui->cpDestLabel->show();
+    QList<PastedValue> pasted;
     for (int split = 0; split < kSplitCount; ++split)
-        pasteBlockData(splitBlock(layer, key, split), copyKey(split));
+        pasted += pasteBlockData(splitBlock(layer, key, split), copyKey(split));
+    return pasted;
 }
 
 } // namespace kub::ted::gui

@@ -44,7 +44,7 @@ private:
     void setCurrentKey(int key);
     // False (with the error shown) while this unit has copied nothing.
     bool hasCopied();
-    void pasteSplitsToKey(int key);
+    QList<PastedValue> pasteSplitsToKey(int key);
 
     Ui::PianoLayerWidget *ui;
     QList<PianoSplitWidget *> splitUnits_;

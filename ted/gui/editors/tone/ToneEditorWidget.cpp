@@ -172,17 +172,57 @@ void ToneEditorWidget::reloadKeyOffTimbreNumberWidget(QString typeText)
     reloadTimbreNumberWidget(kKeyOffTimbreNumber, ui->keyOffTimbreNumber, typeText);
 }
 
+// The refill alone never writes: the box passes through no item or a foreign one meanwhile.
 void ToneEditorWidget::reloadTimbreNumberWidget(uint numberPsId, PsLookupComboBox *box, const QString &typeText)
 {
     auto &table = data::PsItemStringTable::instance();
     table.updateDelegate(PS::Tone, int(numberPsId), psDataContainer(), {}, 0);
-    box->setItemList(table.items(PS::Tone, int(numberPsId)));
+    {
+        data::PsDataContainer::BusyScope busy(psDataContainer());
+        box->setItemList(table.items(PS::Tone, int(numberPsId)));
+    }
     for (const TimbreTypeEntry &entry : timbreTypeTable()) {
         if (entry.name == typeText) {
             box->category = entry.category;
             return;
         }
     }
+}
+
+PsLookupComboBox *ToneEditorWidget::timbreNumberBoxOf(const QWidget *typeBox) const
+{
+    if (typeBox == ui->keyOnTimbreType)
+        return ui->keyOnTimbreNumber;
+    if (typeBox == ui->keyOffTimbreType)
+        return ui->keyOffTimbreNumber;
+    return nullptr;
+}
+
+QList<EditorPartsMixin *> ToneEditorWidget::relatedParts(EditorPartsMixin *part)
+{
+    QList<EditorPartsMixin *> related = EditorWidgetBase::relatedParts(part);
+    if (PsLookupComboBox *number = timbreNumberBoxOf(part->widget()))
+        related << number;
+    return related;
+}
+
+// A new type keeps the stored timbre number where the new list still holds it, else takes the
+// list's first item; either way the number is written once, with a value the list defines.
+bool ToneEditorWidget::setPsDataValueFromParts(QWidget *partWidget, const QString &value)
+{
+    PsLookupComboBox *numberBox = timbreNumberBoxOf(partWidget);
+    if (!numberBox)
+        return EditorWidgetBase::setPsDataValueFromParts(partWidget, value);
+    data::PsDataContainer *container = psDataContainer();
+    const uint numberPsId = partPsId(numberBox);
+    const uint number = container->value(numberPsId, {}, 0); // read through the old type's list
+    EditorWidgetBase::setPsDataValueFromParts(partWidget, value);
+    reloadTimbreNumberWidget(numberPsId, numberBox, value);
+    const QStringList items = data::PsItemStringTable::instance().items(PS::Tone, int(numberPsId));
+    if (!items.isEmpty())
+        setPsDataValue(numberBox, number < uint(items.size()) ? items[number] : items.first());
+    reloadPartIfRegistered(numberBox);
+    return true;
 }
 
 void ToneEditorWidget::keyOnTimbreTypeChanged(int)

@@ -31,6 +31,9 @@ public:
     void setPsDataContainerAndReload(data::PsDataContainer *container) override;
     void reloadLists() override;
     int category() const override;
+    // A timbre type's change writes the timbre number with it, as one undo entry of both.
+    QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part) override;
+    bool setPsDataValueFromParts(QWidget *partWidget, const QString &value) override;
 
     DataNameLineEdit *nameWidget() const;
 
@@ -68,6 +71,8 @@ private slots:
 private:
     void openWindow(EnvelopeEditorWidget *window, QWidget *button);
     void reloadTimbreNumberWidget(uint numberPsId, PsLookupComboBox *box, const QString &typeText);
+    // The number box of a timbre type box; null for any other part.
+    PsLookupComboBox *timbreNumberBoxOf(const QWidget *typeBox) const;
     QList<EnvelopeEditorWidget *> windows() const;
 
     Ui::ToneEditorWidget *ui;

@@ -53,10 +53,10 @@ void ToneParameterNameDelegate::selectTimbreType(const QString &text)
 QStringList ToneParameterNameDelegate::timbreNumberNames(int category)
 {
     const auto &info = skpr::sysex::PsGetCategoryInfo(PS::Category(category));
-    QStringList names = data::loadPsList(category, data::EditorSettings::PresetList).names;
+    QStringList names = data::psNameItems(data::loadPsList(category, data::EditorSettings::PresetList).names);
     for (int i = 0; i < info.preset.count; ++i)
         names << QStringLiteral("%1PresetData%2").arg(info.name).arg(i);
-    names << data::loadPsList(category, data::EditorSettings::Preset2List).names;
+    names << data::psNameItems(data::loadPsList(category, data::EditorSettings::Preset2List).names, int(names.size()));
     return names;
 }
 

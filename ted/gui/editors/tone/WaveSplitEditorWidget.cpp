@@ -1,6 +1,7 @@
 #include <ted/gui/editors/tone/WaveSplitEditorWidget.h>
 
 #include <sk/source/base/CheckedConnect.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/editors/tone/WaveSplitUnitWidget.h>
 #include "ui_WaveSplitEditorWidget.h"
 
@@ -69,6 +70,7 @@ void WaveSplitEditorWidget::setupEditor()
         units_ << unit;
     }
     ui->unitFrame->setLayout(layout);
+    SimpleFader::widenDragStrips(this);
 
     ui->psNameLabel->setText(psDataContainer()->name);
     changeSplitNumbers(ui->blockSelectComboBox->currentIndex());

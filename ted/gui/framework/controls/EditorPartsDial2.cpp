@@ -14,6 +14,10 @@
 
 namespace kub::ted::gui {
 
+namespace {
+constexpr double kSmallestValuePointSize = 6.0; // still readable on a small knob
+} // namespace
+
 EditorPartsDial2::EditorPartsDial2(QWidget *parent)
     : EditorPartsDial(parent), EditorPartsSliderMixin(this), lineEdit(std::make_unique<SimpleFaderLineEdit>()),
       hideTimer(new QTimer(this))
@@ -216,7 +220,20 @@ void EditorPartsDial2::paintEvent(QPaintEvent *event)
     EditorPartsDial::paintEvent(event);
     QPainter painter(this);
     painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, valueText(value()));
+    const QString text = valueText(value());
+    // A text wider than the knob (the master tuning's "440.0") is drawn smaller until it fits in
+    // the square inside the knob's circle.
+    const double room = std::min(width(), height()) * 0.7;
+    const int textWidth = painter.fontMetrics().horizontalAdvance(text);
+    if (textWidth > room && room > 0) {
+        QFont font = painter.font();
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(std::max(kSmallestValuePointSize, font.pointSizeF() * room / textWidth));
+        else
+            font.setPixelSize(std::max(int(kSmallestValuePointSize), int(font.pixelSize() * room / textWidth)));
+        painter.setFont(font);
+    }
+    painter.drawText(rect(), Qt::AlignCenter, text);
 }
 
 } // namespace kub::ted::gui

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kub::ted::gui {
 
 namespace {
@@ -125,8 +127,29 @@ void EditorPartsIlluminatedSwitchButton::paintEvent(QPaintEvent *)
     lampPen.setCosmetic(true);
     painter.setPen(lampPen);
     painter.setBrush(state() ? QColor(136, 255, 255) : QColor(102, 102, 102));
-    const int side = height() - 8;
-    painter.drawRoundedRect(QRect(4, 4, side, side), 5, 5);
+    // A lamp of at least 12 px, so that on and off can be told apart on a low switch too.
+    constexpr int smallestLamp = 12;
+    const int side = std::min(std::max(smallestLamp, height() - 8), std::max(height() - 2, 1));
+    const int top = (height() - side) / 2;
+    const int left = std::max(top, 2);
+    painter.drawRoundedRect(QRect(left, top, side, side), 5, 5);
+    // The form's text for the switch, beside the lamp, where it fits whole; a switch too small
+    // for it has its caption on the page beside it.
+    const QRect room(left + side + 4, 0, width() - (left + side + 4) - 2, height());
+    if (!text().isEmpty() && painter.fontMetrics().horizontalAdvance(text()) <= room.width()) {
+        painter.setPen(QColor(224, 224, 224));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+}
+
+QSize EditorPartsIlluminatedSwitchButton::sizeHint() const
+{
+    // Lamp, gap and text side by side; no text leaves the button's own hint.
+    const QSize hint = IlluminatedSwitchButton::sizeHint();
+    if (text().isEmpty())
+        return hint;
+    const int height = std::max(hint.height(), 20);
+    return {std::max(hint.width(), height + fontMetrics().horizontalAdvance(text()) + 8), height};
 }
 
 void EditorPartsIlluminatedSwitchButton::focusInEvent(QFocusEvent *event)

@@ -5,8 +5,9 @@
 
 namespace kub::ted::gui {
 
-// The parameter-bound illuminated switch: a dark rounded body with a square lamp, writing one of
-// two value texts (the parameter's first two item names, else "0" and "1").
+// The parameter-bound illuminated switch: a dark rounded body with a square lamp and the form's
+// text for it beside the lamp, writing one of two value texts (the parameter's first two item
+// names, else "0" and "1").
 class EditorPartsIlluminatedSwitchButton : public IlluminatedSwitchButton, public EditorPartsMixin
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
     void setParameterAttrib(const PsParameterAttrib *attrib) override;
     int valueDistance(const QString &from, const QString &to) const override;
     QString steppedValue(const QString &value, int steps) const override;
+    QSize sizeHint() const override;
 
 signals:
     void psDataChangeRequired(QString value);

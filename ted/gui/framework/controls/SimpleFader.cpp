@@ -31,6 +31,12 @@ SimpleFader::SimpleFader(QWidget *parent)
 
 SimpleFader::~SimpleFader() = default;
 
+void SimpleFader::widenDragStrips(QWidget *window)
+{
+    for (SimpleFader *fader : window->findChildren<SimpleFader *>())
+        fader->form->tracker->setMinimumWidth(WindowStripWidth);
+}
+
 void SimpleFader::setValue(quint64 v)
 {
     applyValue(v);

@@ -33,6 +33,11 @@ public:
     explicit SimpleFader(QWidget *parent = nullptr);
     ~SimpleFader() override;
 
+    // Gives the drag strip of every fader in a window at least this width, so that the window
+    // opens wide enough to drag them (its layout grows it to fit).
+    static constexpr int WindowStripWidth = 60;
+    static void widenDragStrips(QWidget *window);
+
     quint64 value() const { return value_; }
     quint64 minimum() const { return minimum_; }
     quint64 maximum() const { return maximum_; }

@@ -266,12 +266,18 @@ void EditorFormBase::setEditingPsFileDown()
 
 bool EditorFormBase::loadPsFile(QString baseName, PsDataContainer *container)
 {
+    return loadPsFileOfRow(baseName, container,
+                           ui->psTreeWidget->indexOfTopLevelItem(ui->psTreeWidget->currentItem()));
+}
+
+bool EditorFormBase::loadPsFileOfRow(const QString &baseName, PsDataContainer *container, int row)
+{
     // An empty slot, or a list entry that would lead out of the folder, stands for no file.
     if (!isUsableBaseName(baseName))
         return false;
     const auto unsaved = unsavedBuffer.constFind(baseName);
     const QString path = unsaved != unsavedBuffer.cend() ? (*unsaved)->fileName() : psFilePath(baseName);
-    if (!loadAsCurrentEntry(path, baseName, container)) {
+    if (!loadAsEntry(path, baseName, container, row)) {
         container->resetToInitialData(false);
         data::debugPrintKeyValue(categoryName(), QStringLiteral("File Not Found: ") + path);
         return false;
@@ -281,8 +287,12 @@ bool EditorFormBase::loadPsFile(QString baseName, PsDataContainer *container)
 
 bool EditorFormBase::loadAsCurrentEntry(const QString &path, const QString &name, PsDataContainer *container)
 {
+    return loadAsEntry(path, name, container, ui->psTreeWidget->indexOfTopLevelItem(ui->psTreeWidget->currentItem()));
+}
+
+bool EditorFormBase::loadAsEntry(const QString &path, const QString &name, PsDataContainer *container, int row)
+{
     const PS::MemType memType = PS::MemType(memTypeFromName(ui->memTypeComboBox->currentText()));
-    const int row = ui->psTreeWidget->indexOfTopLevelItem(ui->psTreeWidget->currentItem());
     try {
         container->load(path, name, memType, row);
     } catch (int) {
@@ -306,12 +316,13 @@ void EditorFormBase::loadSelectedPsFiles()
     loadPsFile();
     const QString current = currentPsFileName();
     const QList<QTreeWidgetItem *> selected = ui->psTreeWidget->selectedItems();
-    for (const QTreeWidgetItem *item : selected) {
+    for (QTreeWidgetItem *item : selected) {
         if (item->text(1) == current)
             continue;
         QSharedPointer<PsDataContainer> linked(new PsDataContainer(category()));
         linked->endBusy();
-        if (!loadPsFile(item->text(1), linked.data()))
+        // Each selected entry keeps its own area: its edits are sent there.
+        if (!loadPsFileOfRow(item->text(1), linked.data(), ui->psTreeWidget->indexOfTopLevelItem(item)))
             continue;
         linkedContainers << linked;
         kub::checkedConnect(linked.data(), SIGNAL(changed(QString)), this, SLOT(setPsDataToUnsavedBuffer(QString)));

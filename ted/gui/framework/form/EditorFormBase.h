@@ -150,6 +150,10 @@ private:
     // Loads a set file into a container as the current entry's area under the name; false when
     // the file cannot be read.
     bool loadAsCurrentEntry(const QString &path, const QString &name, data::PsDataContainer *container);
+    // The same for the entry of a list row, whose area the container then sends to.
+    bool loadAsEntry(const QString &path, const QString &name, data::PsDataContainer *container, int row);
+    // loadPsFile for the entry of a list row.
+    bool loadPsFileOfRow(const QString &baseName, data::PsDataContainer *container, int row);
     // Runs a step whose writers throw (a text: an export's device error; an int: a list or set
     // file that could not be written) and shows what went wrong in a "Caution" box, with
     // failure as the text of an int. False when the step threw.

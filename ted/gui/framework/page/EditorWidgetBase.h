@@ -135,7 +135,8 @@ public:
     // The items of one block whose parameter name begins with a match of namePattern.
     void copyBlockData(const BlockNumber &block, const QString &namePattern, const QString &copyKey);
     // Writes copied block items into another block (stored and sent); no undo entry, no reload.
-    void pasteBlockData(const BlockNumber &block, const QString &copyKey);
+    // Answers what was written, for a caller that records the paste as one undo entry.
+    QList<PastedValue> pasteBlockData(const BlockNumber &block, const QString &copyKey);
 
     // Virtual operations.
     virtual QList<EditorPartsMixin *> parts() const;

@@ -57,9 +57,9 @@ void EditorWidgetBase::copyBlockData(const BlockNumber &block, const QString &na
     clipboard().copyBlock(psDataContainer(), block, namePattern, copyKey);
 }
 
-void EditorWidgetBase::pasteBlockData(const BlockNumber &block, const QString &copyKey)
+QList<PastedValue> EditorWidgetBase::pasteBlockData(const BlockNumber &block, const QString &copyKey)
 {
-    clipboard().pasteBlock(psDataContainer(), block, copyKey);
+    return clipboard().pasteBlock(psDataContainer(), block, copyKey);
 }
 
 } // namespace kub::ted::gui

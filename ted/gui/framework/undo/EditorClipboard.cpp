@@ -30,11 +30,17 @@ void EditorClipboard::copyBlock(PsDataContainer *container, const skpr::sysex::B
     copy(container, blockPattern(block, namePattern), copyKey);
 }
 
-void EditorClipboard::pasteBlock(PsDataContainer *container, const skpr::sysex::BlockNumber &block,
-                                 const QString &copyKey)
+QList<PastedValue> EditorClipboard::pasteBlock(PsDataContainer *container, const skpr::sysex::BlockNumber &block,
+                                               const QString &copyKey)
 {
-    for (const auto &[key, text] : items(copyKey))
-        container->setValueStringByKey(keyInBlock(key, block), text);
+    QList<PastedValue> pasted;
+    for (const auto &[key, text] : items(copyKey)) {
+        const QString target = keyInBlock(key, block);
+        const QString old = container->valueStringByKey(target);
+        container->setValueStringByKey(target, text);
+        pasted << PastedValue{target, old, text};
+    }
+    return pasted;
 }
 
 QString EditorClipboard::blockPattern(const skpr::sysex::BlockNumber &block, const QString &namePattern)

@@ -3,6 +3,7 @@
 // the transfers and the exports. Boxes and dialogs are answered by script.
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 #include <tests/ted/gui/framework/FormFixture.h>
@@ -444,8 +445,18 @@ void TestEditorForm::linkedEntriesAreMarked()
     auto form = openForm();
     form->select({0, 1, 2});
     QCOMPARE(form->currentPsFileName(), QStringLiteral("A"));
+    takeParameterWrites(*instrument_);
 
     form->edit();
+    // One edit goes to each selected entry's own area, once.
+    QList<int> areas;
+    for (const ParameterWrite &w : takeParameterWrites(*instrument_)) {
+        QCOMPARE(w.psId, int(kHammerEnable));
+        QCOMPARE(w.memType, int(PS::Preset));
+        areas << w.number;
+    }
+    std::sort(areas.begin(), areas.end());
+    QCOMPARE(areas, (QList<int>{0, 1, 2}));
     QCOMPARE(form->unsavedPsFileNames().size(), 3);
     for (int row = 0; row < 3; ++row)
         QVERIFY(form->marked(row));

@@ -407,6 +407,7 @@ void TestEnvelopeEditors::allLevelShift_data()
     QTest::newRow("up") << "up" << QList<int>{1, 1, 6, 127, 61, 2, 31};
     QTest::newRow("wheel towards the user over up") << "wheel down over up" << QList<int>{0, 0, 4, 126, 59, 0, 29};
     QTest::newRow("wheel away over down") << "wheel up over down" << QList<int>{1, 1, 6, 127, 61, 2, 31};
+    QTest::newRow("sideways wheel over up") << "sideways over up" << QList<int>{0, 0, 5, 127, 60, 1, 30};
 }
 
 void TestEnvelopeEditors::allLevelShift()
@@ -423,10 +424,10 @@ void TestEnvelopeEditors::allLevelShift()
     f.host->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.host.get()));
 
-    auto wheelOver = [window](const char *button, int delta) {
+    auto wheelOver = [window](const char *button, QPoint delta) {
         auto *target = window->findChild<QToolButton *>(button);
         const QPointF pos = target->mapTo(window, target->rect().center());
-        QWheelEvent event(pos, window->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+        QWheelEvent event(pos, window->mapToGlobal(pos), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window, &event);
     };
@@ -435,9 +436,11 @@ void TestEnvelopeEditors::allLevelShift()
     else if (how == "up")
         window->findChild<QToolButton *>("allLevelUp")->click();
     else if (how == "wheel down over up")
-        wheelOver("allLevelUp", -120);
+        wheelOver("allLevelUp", {0, -120});
+    else if (how == "sideways over up")
+        wheelOver("allLevelUp", {120, 0});
     else
-        wheelOver("allLevelDown", 120);
+        wheelOver("allLevelDown", {0, 120});
 
     QList<int> faders, stored;
     for (quint16 i = 0; i < 7; ++i) {

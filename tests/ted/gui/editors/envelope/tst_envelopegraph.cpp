@@ -68,6 +68,8 @@ class TestEnvelopeGraph : public QObject {
 private slots:
     void curve_data();
     void curve();
+    void fittedCurveStaysInside_data();
+    void fittedCurveStaysInside();
     void rulerTicks_data();
     void rulerTicks();
     void construction();
@@ -144,6 +146,37 @@ void TestEnvelopeGraph::curve()
                                 .arg(curve.nodes.at(i).y())));
     }
     QCOMPARE(curve.dottedSegment, dotted);
+}
+
+void TestEnvelopeGraph::fittedCurveStaysInside_data()
+{
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<uint>("holdStep");
+    QTest::addColumn<QSize>("size");
+
+    // All rates 0: every step a full width, the slowest envelope there is.
+    QTest::newRow("seven slow steps and a hold")
+        << Points{{0, 0}, {127, 0}, {127, 0}, {0, 0}, {127, 0}, {0, 0}, {127, 0}} << 5u << QSize(700, 200);
+    QTest::newRow("three slow steps, no hold") << Points{{127, 0}, {0, 0}, {127, 0}} << 255u << QSize(300, 120);
+    QTest::newRow("a narrow graph") << Points(7, qMakePair(0u, 0u)) << 5u << QSize(100, 100);
+}
+
+// Whatever the rates, the last node ends a node's radius inside the right edge, and nodes at
+// level 0 and at the maximum are whole inside the bottom and top edges.
+void TestEnvelopeGraph::fittedCurveStaysInside()
+{
+    QFETCH(Points, points);
+    QFETCH(uint, holdStep);
+    QFETCH(QSize, size);
+
+    const TvaEnvelopeCurve curve = TvaEnvelopeCurve::fitted(points, 127, holdStep, size);
+    const double r = TvaEnvelopeCurve::nodeDiameter / 2.0;
+    QCOMPARE(curve.nodes.size(), points.size() + (holdStep == 255 ? 0 : 1));
+    for (const QPointF &node : curve.nodes) {
+        QVERIFY2(node.x() >= r - 1e-9 && node.x() <= size.width() - r + 1e-9, qPrintable(QString::number(node.x())));
+        QVERIFY2(node.y() >= r - 1e-9 && node.y() <= size.height() - r + 1e-9, qPrintable(QString::number(node.y())));
+    }
+    QCOMPARE(curve.nodes.last().x(), size.width() - r);
 }
 
 void TestEnvelopeGraph::rulerTicks_data()
@@ -223,14 +256,16 @@ void TestEnvelopeGraph::paintsBackgroundAndDottedHold()
     graph.resize(700, 200);
     graph.setHoldStep(5);
     graph.setLevelMaximum(100);
-    graph.setPoints(flatSeven()); // all nodes on y = 100, at x = 100, 200, ... 500, 600 (hold), 700
+    // Eight steps (the hold among them) share 700 less two 6 px margins: 86 px each. All nodes lie
+    // on y = 100, at x = 92, 178, 264, 350, 436, 522 (hold), 608, 694.
+    graph.setPoints(flatSeven());
     const QImage image = graph.grab().toImage();
 
     QCOMPARE(image.pixelColor(2, 2), background);
-    const auto solid = countAlongRow(image, 100, 310, 390);
+    const auto solid = countAlongRow(image, 100, 274, 340);
     QCOMPARE(solid.second, 0);
-    QCOMPARE(solid.first, 81);
-    const auto dotted = countAlongRow(image, 100, 510, 590);
+    QCOMPARE(solid.first, 67);
+    const auto dotted = countAlongRow(image, 100, 446, 512);
     QVERIFY2(dotted.first > 10 && dotted.second > 10,
              qPrintable(QStringLiteral("%1 curve, %2 background").arg(dotted.first).arg(dotted.second)));
 }
@@ -238,7 +273,8 @@ void TestEnvelopeGraph::paintsBackgroundAndDottedHold()
 void TestEnvelopeGraph::eachGraphUsesItsOwnMaximum()
 {
     // Both show the level 12287 on a horizontal line: at the top of a KFF graph (maximum 12287),
-    // a quarter down in a TVA graph (maximum 16383).
+    // a quarter down in a TVA graph (maximum 16383); the 188 px between the 6 px margins are
+    // the scale.
     TvaEnvelopeGraph kff, tva;
     for (auto *graph : {&kff, &tva}) {
         graph->resize(300, 200);
@@ -249,10 +285,10 @@ void TestEnvelopeGraph::eachGraphUsesItsOwnMaximum()
     tva.setLevelMaximum(16383);
     const QImage tvaImage = tva.grab().toImage();
     const QImage kffImage = kff.grab().toImage();
-    const int tvaY = int((16383.0 - 12287.0) * 200 / 16383);
-    QCOMPARE(kffImage.pixelColor(150, 0), curveColour);
+    const int tvaY = 6 + int((16383.0 - 12287.0) * 188 / 16383);
+    QCOMPARE(kffImage.pixelColor(150, 6), curveColour);
     QCOMPARE(kffImage.pixelColor(150, tvaY), background);
-    QCOMPARE(tvaImage.pixelColor(150, 0), background);
+    QCOMPARE(tvaImage.pixelColor(150, 6), background);
     QCOMPARE(tvaImage.pixelColor(150, tvaY), curveColour);
 }
 

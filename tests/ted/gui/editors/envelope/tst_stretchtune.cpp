@@ -14,6 +14,7 @@
 
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
@@ -171,6 +172,7 @@ private slots:
 
     void bothLayersHidesTheOneLayerControls();
     void copyToAll();
+    void copyToAllUndoneAsOne();
     void copyOneToOne_data();
     void copyOneToOne();
 
@@ -775,6 +777,51 @@ void TestStretchTune::copyToAll()
     QCOMPARE(p.fader()->value(), quint64(sourceTune(0)));
 }
 
+// Edit A (key 0 of the source pair), copy to all over B (the other pairs), Undo: A stays, B's old
+// values are back in the container and the instrument; Redo copies again, one entry each way.
+void TestStretchTune::copyToAllUndoneAsOne()
+{
+    Page<StretchTuneEditorWidget> p(stretch_);
+    p.child<QAbstractButton>("layer2")->click();
+    p.child<QAbstractButton>("split3")->click();
+    p.fader()->setValue(300);
+    QCOMPARE(p.container->valueString(kKeyTune, {1, 2}, 0), QStringLiteral("300"));
+    QMap<QString, QString> before;
+    for (quint16 layer = 0; layer < 2; ++layer)
+        for (quint16 split = 0; split < 4; ++split)
+            for (int key : {0, 33, 87})
+                before.insert(QStringLiteral("%1:%2:%3").arg(layer).arg(split).arg(key),
+                              p.container->valueString(kKeyTune, {layer, split}, uint(key)));
+    p.child<QComboBox>("copyLayer1")->setCurrentIndex(1);
+    p.child<QComboBox>("copySplit1")->setCurrentIndex(2);
+    takeParameterWrites(*instrument_);
+    const qsizetype entries = p.page->undoBuffer()->items().size();
+
+    p.child<QPushButton>("copybutton1")->click();
+    QCOMPARE(takeParameterWrites(*instrument_).size(), 616);
+    QCOMPARE(p.page->undoBuffer()->items().size(), entries + 1);
+    QCOMPARE(p.container->valueString(kKeyTune, {0, 0}, 0), QStringLiteral("300"));
+
+    p.page->undoCurrentData();
+    QCOMPARE(takeParameterWrites(*instrument_).size(), 616);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const QStringList at = it.key().split(u':');
+        const BlockNumber block{quint16(at[0].toUInt()), quint16(at[1].toUInt())};
+        QCOMPARE(p.container->valueString(kKeyTune, block, at[2].toUInt()), it.value());
+        QCOMPARE(instrument_->value(PS::StretchTune, PS::Work, kArea, kKeyTune, block, at[2].toInt()),
+                 it.value().toInt());
+    }
+    QCOMPARE(p.fader()->value(), quint64(300)); // A is intact and shown
+    QVERIFY(p.page->canUndo());
+
+    p.page->redoCurrentData();
+    QCOMPARE(p.container->valueString(kKeyTune, {0, 3}, 87), QString::number(sourceTune(87)));
+    QCOMPARE(takeParameterWrites(*instrument_).size(), 616);
+    p.page->undoCurrentData();
+    p.page->undoCurrentData();
+    takeParameterWrites(*instrument_);
+}
+
 void TestStretchTune::copyOneToOne_data()
 {
     QTest::addColumn<int>("targetLayer");
@@ -808,7 +855,7 @@ void TestStretchTune::copyOneToOne()
                                     {quint16(targetLayer), quint16(targetSplit)}, 87),
                  sourceTune(87));
     QCOMPARE(p.fader()->value(), quint64(77));
-    QVERIFY(!p.page->canUndo());
+    QCOMPARE(p.page->canUndo(), writeCount > 0); // a copy that wrote is one undo entry
 }
 
 // The graph and the key strip -------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/TraceLines.h>
 #include <tests/ted/gui/editors/tone/FilledPage.h>
 
 #include <QAbstractButton>
@@ -52,7 +53,7 @@ constexpr int kAssignGroup = DRUM_DRUM_INSTRUMENTS_ASSIGN_GROUP;
 constexpr int kRxNoteOff = DRUM_DRUM_INSTRUMENTS_RX_NOTEOFF;
 constexpr int kPitch = DRUM_DRUM_INSTRUMENTS_PITCH_PITCH_KEY_CENT;
 constexpr int kDsp = DRUM_DRUM_INSTRUMENTS_DSP;
-constexpr int kSplitUi = DRUM_DRUM_INSTRUMENTS_SPLITS_UI_NUMBER;
+constexpr int kInstSet = DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER; // the Inst Select boxes
 constexpr int kEnvLevel = DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_LEVEL;
 constexpr int kEnvRate = DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE;
 constexpr int kRangeTop = DRUM_DRUM_INSTRUMENTS_SPLITS_RANGE_TOP;
@@ -97,10 +98,10 @@ private slots:
     void copyAndPasteOfAKey();
     void assignGroupAndHiddenControls();
     void pitchEnvelopeButton();
-    void instSelectOpensASplit();
+    void instSelectOpensAnInst();
     void undoKeepsTheKey();
     void volumeUndoKeepsTheKey();
-    void instSelectStaysInTheContainer();
+    void instSelectPickIsShownStoredAndSent();
 
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -262,8 +263,8 @@ void TestDrumEditor::bindings_data()
     QTest::newRow("rxNoteOff") << "rxNoteOff" << 2 << "0";
     QTest::newRow("assignGroup") << "assignGroup" << 0 << "0";
     QTest::newRow("dspButton") << "dspButton" << 12 << "0";
-    QTest::newRow("inst 1") << "splitUiNumber0" << 13 << "0:0";
-    QTest::newRow("inst 4") << "splitUiNumber3" << 13 << "0:3";
+    QTest::newRow("inst 1") << "splitUiNumber0" << 28 << "0:0";
+    QTest::newRow("inst 4") << "splitUiNumber3" << 28 << "0:3";
     QTest::newRow("dcoCoarse") << "dcoCoarse" << 3 << "0";
     QTest::newRow("dcoFine") << "dcoFine" << 3 << "0";
     QTest::newRow("volume") << "volume" << 7 << "0";
@@ -319,7 +320,7 @@ void TestDrumEditor::keyChange()
         const QString text = p.blockText(part->widget());
         if (psId >= 29) // the kit-wide LFO controls stay
             QCOMPARE(text, QString());
-        else if (psId != kSplitUi)
+        else if (psId != kInstSet)
             QCOMPARE(text, QStringLiteral("36"));
         keyControls += psId < 29;
     }
@@ -530,17 +531,40 @@ void TestDrumEditor::pitchEnvelopeButton()
     p.page->setPsDataContainerAndReload(p.container.get());
 }
 
-// An Inst Select box names Split sets; its "Open Editor" request reaches the page's signal.
-void TestDrumEditor::instSelectOpensASplit()
+// An Inst Select box names Inst sets; its "Open Editor" request reaches the page's signal.
+void TestDrumEditor::instSelectOpensAnInst()
 {
     Page p(kit_);
-    QCOMPARE(p.ui()->splitUiNumber2->category, int(PS::Split));
+    QCOMPARE(p.ui()->splitUiNumber2->category, int(PS::Inst));
     QSignalSpy spy(p.page.get(), SIGNAL(otherEditorRequired(int,QString)));
-    QVERIFY(QMetaObject::invokeMethod(p.ui()->splitUiNumber2, "psFileSpecified", Q_ARG(int, PS::Split),
+    QVERIFY(QMetaObject::invokeMethod(p.ui()->splitUiNumber2, "psFileSpecified", Q_ARG(int, PS::Inst),
                                       Q_ARG(QString, QStringLiteral("Kick"))));
     QCOMPARE(spy.size(), 1);
-    QCOMPARE(spy[0][0].toInt(), int(PS::Split));
+    QCOMPARE(spy[0][0].toInt(), int(PS::Inst));
     QCOMPARE(spy[0][1].toString(), QStringLiteral("Kick"));
+}
+
+void TestDrumEditor::undoKeepsTheKey()
+{
+    Page p(kit_);
+    p.ui()->assignKeySelect->setCurrentIndex(36);
+    p.ui()->assignGroup->setCurrentIndex(9);
+    QCOMPARE(p.container->valueString(kAssignGroup, {36}, 0), QStringLiteral("9"));
+    auto writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].blocks.value(0), 36);
+    QCOMPARE(writes[0].value, 9);
+
+    p.ui()->assignKeySelect->setCurrentIndex(40);
+    const QString key40 = p.container->valueString(kAssignGroup, {40}, 0);
+    p.page->undoCurrentData();
+    QCOMPARE(p.container->valueString(kAssignGroup, {36}, 0), QStringLiteral("7"));
+    QCOMPARE(p.container->valueString(kAssignGroup, {40}, 0), key40);
+    writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].blocks.value(0), 36);
+    QCOMPARE(writes[0].value, 7);
+    QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, kAssignGroup, {36}, 0), 7);
 }
 
 // Undo ---------------------------------------------------------------------------------------------
@@ -571,42 +595,32 @@ void TestDrumEditor::volumeUndoKeepsTheKey()
     QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, DRUM_DRUM_INSTRUMENTS_VOLUME, {36}, 0), before.toInt());
 }
 
-void TestDrumEditor::undoKeepsTheKey()
+// A pick in an Inst Select box is stored under [key, split] of the Inst set parameter, sent as
+// one write, undone as one entry, and shown again after a reload; no reload traces a failure.
+void TestDrumEditor::instSelectPickIsShownStoredAndSent()
 {
     Page p(kit_);
     p.ui()->assignKeySelect->setCurrentIndex(36);
-    p.ui()->assignGroup->setCurrentIndex(9);
-    QCOMPARE(p.container->valueString(kAssignGroup, {36}, 0), QStringLiteral("9"));
-    auto writes = takeParameterWrites(*instrument_);
-    QCOMPARE(writes.size(), 1);
-    QCOMPARE(writes[0].blocks.value(0), 36);
-    QCOMPARE(writes[0].value, 9);
-
-    p.ui()->assignKeySelect->setCurrentIndex(40);
-    const QString key40 = p.container->valueString(kAssignGroup, {40}, 0);
-    p.page->undoCurrentData();
-    QCOMPARE(p.container->valueString(kAssignGroup, {36}, 0), QStringLiteral("7"));
-    QCOMPARE(p.container->valueString(kAssignGroup, {40}, 0), key40);
-    writes = takeParameterWrites(*instrument_);
-    QCOMPARE(writes.size(), 1);
-    QCOMPARE(writes[0].blocks.value(0), 36);
-    QCOMPARE(writes[0].value, 7);
-    QCOMPARE(instrument_->value(PS::Drum, PS::Work, kArea, kAssignGroup, {36}, 0), 7);
-}
-
-// The Inst Select boxes address [key, split] of a parameter that has the key block only: the
-// container keeps such a value per split but sends none.
-void TestDrumEditor::instSelectStaysInTheContainer()
-{
-    Page p(kit_);
-    p.ui()->assignKeySelect->setCurrentIndex(36);
-    p.container->setValueString(QStringLiteral("5"), kSplitUi, {36, 2}, 0, true);
-    QCOMPARE(p.container->valueString(kSplitUi, {36, 2}, 0), QStringLiteral("5"));
-    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
-    p.container->setValueString(QStringLiteral("6"), kSplitUi, {36}, 0, true);
+    QVERIFY(p.ui()->splitUiNumber2->count() > 6);
+    const uint before = p.container->value(kInstSet, {36, 2}, 0);
+    QCOMPARE(uint(p.ui()->splitUiNumber2->currentIndex()), before);
+    const int picked = before == 5 ? 6 : 5;
+    TraceLines traces;
+    p.ui()->splitUiNumber2->setCurrentIndex(picked);
+    QCOMPARE(p.container->value(kInstSet, {36, 2}, 0), uint(picked));
     const auto writes = takeParameterWrites(*instrument_);
     QCOMPARE(writes.size(), 1);
-    QCOMPARE(writes[0].value, 6);
+    QCOMPARE(writes[0].psId, kInstSet);
+    QCOMPARE(writes[0].blocks.mid(0, 2), (BlockNumber{36, 2}));
+    QCOMPARE(writes[0].value, picked);
+
+    p.page->reloadAllParts();
+    QCOMPARE(p.ui()->splitUiNumber2->currentIndex(), picked);
+    p.page->undoCurrentData();
+    QCOMPARE(p.container->value(kInstSet, {36, 2}, 0), before);
+    QCOMPARE(uint(p.ui()->splitUiNumber2->currentIndex()), before);
+    takeParameterWrites(*instrument_);
+    QCOMPARE(TraceLines::lines().filter(QStringLiteral("Failed to Set Value")), QStringList());
 }
 
 TONALIS_TEST_MAIN(TestDrumEditor)

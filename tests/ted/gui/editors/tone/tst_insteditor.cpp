@@ -16,6 +16,7 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsWholeSet.h>
+#include <ted/gui/framework/converters/KeyCentConverter.h>
 
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
@@ -67,7 +68,8 @@ private slots:
     void itemListsAndOpenEditor();
     void pitchShown_data();
     void pitchShown();
-    void reloadSetsOnlyItsOwnFader();
+    void faderPairFollowsUndo_data();
+    void faderPairFollowsUndo();
     void pitchWritten_data();
     void pitchWritten();
     void coarseNeverBelowOne();
@@ -219,20 +221,47 @@ void TestInstEditor::pitchShown()
     QVERIFY(takeParameterWrites(*instrument_).isEmpty());
 }
 
-void TestInstEditor::reloadSetsOnlyItsOwnFader()
+void TestInstEditor::faderPairFollowsUndo_data()
 {
-    Page p(set_);
-    p.container->setValue(0x8000, kPitch, {}, 0, false);
-    p.container->beginBusy();
-    p.page->reloadWidget(p.ui()->dcoFine);
-    p.container->endBusy();
-    QCOMPARE(p.ui()->dcoFine->value(), quint64(0));
-    QCOMPARE(p.ui()->dcoCoarse->value(), quint64(66));
-    p.container->beginBusy();
-    p.page->reloadWidget(p.ui()->dcoCoarse);
-    p.container->endBusy();
-    QCOMPARE(p.ui()->dcoCoarse->value(), quint64(1));
-    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+    QTest::addColumn<quint64>("fine");
+    QTest::addColumn<quint64>("coarse");
+
+    QTest::newRow("fine +388, coarse +6") << quint64(900) << quint64(70);
+    QTest::newRow("fine +255, coarse 0") << quint64(767) << quint64(64);
+    QTest::newRow("fine -256, coarse +36") << quint64(256) << quint64(100);
+    QTest::newRow("fine -212, coarse -4") << quint64(300) << quint64(60);
+    QTest::newRow("fine +511, coarse -63") << quint64(1023) << quint64(1);
+}
+
+// Fine, then coarse, then undo twice and redo twice: after every undo and redo both faders show
+// the key and cent of the stored value, so the next step of either joins the right pitch.
+void TestInstEditor::faderPairFollowsUndo()
+{
+    QFETCH(quint64, fine);
+    QFETCH(quint64, coarse);
+
+    Page p(tonepage::withValue(set_, PS::Inst, kPitch, QStringLiteral("0")));
+    auto *ui = p.ui();
+    const auto faderPairMatchesStore = [&] {
+        qint64 key = 0, cent = 0;
+        KeyCentConverter().toKeyAndCent(p.container->value(kPitch, {}, 0), key, cent);
+        return ui->dcoCoarse->value() == quint64(key) && ui->dcoFine->value() == quint64(cent);
+    };
+    ui->dcoFine->setValue(fine);
+    ui->dcoCoarse->setValue(coarse);
+    const QString edited = p.container->valueString(kPitch, {}, 0);
+    p.page->undoCurrentData();
+    QVERIFY(faderPairMatchesStore());
+    p.page->undoCurrentData();
+    QCOMPARE(p.container->valueString(kPitch, {}, 0), QStringLiteral("0"));
+    QVERIFY(faderPairMatchesStore());
+    p.page->redoCurrentData();
+    QVERIFY(faderPairMatchesStore());
+    p.page->redoCurrentData();
+    QCOMPARE(p.container->valueString(kPitch, {}, 0), edited);
+    QVERIFY(faderPairMatchesStore());
+    takeParameterWrites(*instrument_);
+    instrument_->setValue(PS::Inst, PS::Work, kArea, kPitch, {}, 0, kStoredPitch);
 }
 
 void TestInstEditor::pitchWritten_data()

@@ -8,6 +8,7 @@
 
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/EditorSettings.h>
@@ -138,6 +139,9 @@ private slots:
     void regionSnapping_data();
     void regionSnapping();
     void pasteBeforeCopy();
+    void pasteIsOneUndoEntry_data();
+    void pasteIsOneUndoEntry();
+    void numbersKeptWithoutSplitNames();
     void layerEnable_data();
     void layerEnable();
 
@@ -629,6 +633,96 @@ void TestPianoEditor::pasteBeforeCopy()
     p.click(1, "copyButton");
     QVERIFY(p.label(1, "errMsgLabel")->isHidden());
     QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+}
+
+void TestPianoEditor::pasteIsOneUndoEntry_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("low"); // the keys pasted into
+    QTest::addColumn<int>("high");
+
+    QTest::newRow("Paste") << "pasteButton" << 21 << 21;
+    QTest::newRow("Paste Region") << "pasteRegionButton" << 20 << 22;
+}
+
+// Edit A (the layer volume), paste key 60 over B (keys of layer 1), Undo: A stays, B's old values
+// are back in the container, the instrument and the split units; Redo pastes again.
+void TestPianoEditor::pasteIsOneUndoEntry()
+{
+    QFETCH(QString, button);
+    QFETCH(int, low);
+    QFETCH(int, high);
+
+    Page p(set_);
+    p.in<SimpleFader>(p.layer(1), "layerVolume")->setValue(50);
+    p.keySelector(1)->setCurrentIndex(60);
+    p.click(1, "copyButton");
+    p.keySelector(1)->setCurrentIndex(low);
+    p.regionHigh(1)->setCurrentIndex(high);
+    p.regionLow(1)->setCurrentIndex(low);
+    takeParameterWrites(*instrument_);
+    const int entries = int(p.page->undoBuffer()->items().size());
+
+    p.click(1, qPrintable(button));
+    const int pasted = 16 * (high - low + 1);
+    QCOMPARE(takeParameterWrites(*instrument_).size(), pasted);
+    QCOMPARE(int(p.page->undoBuffer()->items().size()), entries + 1);
+
+    p.page->undoCurrentData();
+    QMap<QString, QString> expected = set_;
+    expected.insert(PsDataContainer::makeKey(PS::Piano, kLayerVolume, {1}, 0), QStringLiteral("50"));
+    QCOMPARE(p.container->data(), expected);
+    QCOMPARE(takeParameterWrites(*instrument_).size(), pasted);
+    QCOMPARE(instrument_->value(PS::Piano, PS::Work, kArea, kSplitLevel, {1, quint16(low), 2}, 0),
+             p.splitValue(kSplitLevel, 1, low, 2).toInt());
+    QCOMPARE(p.in<SimpleFader>(p.layer(1)->splitUnits()[2], "splitLevel")->value(),
+             quint64(p.splitValue(kSplitLevel, 1, low, 2).toULongLong()));
+    QVERIFY(p.page->canUndo()); // the volume's entry is still there
+
+    p.page->redoCurrentData();
+    for (int s = 0; s < 4; ++s)
+        QCOMPARE(int(p.container->value(kSplitNumber, {1, quint16(high), quint16(s)}, 0)), seededValue(kSplitNumber, 60, s));
+    putBack(takeParameterWrites(*instrument_));
+    p.page->undoCurrentData();
+    p.page->undoCurrentData();
+    putBack(takeParameterWrites(*instrument_));
+}
+
+// Without a Split name list the split number boxes offer the numbers: key 60's stored split
+// numbers are shown, and a paste sends them, never the default.
+void TestPianoEditor::numbersKeptWithoutSplitNames()
+{
+    QTemporaryDir empty;
+    auto &settings = kub::ted::data::EditorSettings::instance()->values;
+    QVariant &splitList =
+        settings[kub::ted::data::EditorSettings::categoryKey(PS::Split, kub::ted::data::EditorSettings::PresetList)];
+    const QVariant listBefore = splitList;
+    splitList = empty.filePath(QStringLiteral("List/PresetSplit.lst"));
+    // Key 60's split numbers stored as numbers, as a set read without names holds them.
+    QMap<QString, QString> values = set_;
+    for (int s = 0; s < 4; ++s)
+        values.insert(PsDataContainer::makeKey(PS::Piano, kSplitNumber, {1, 60, quint16(s)}, 0),
+                      QString::number(seededValue(kSplitNumber, 60, s)));
+    {
+        Page p(values);
+        QVERIFY(QFile::exists(splitList.toString())); // written on first use, one empty slot an area
+        p.keySelector(1)->setCurrentIndex(60);
+        for (int s = 0; s < 4; ++s)
+            QCOMPARE(p.in<QComboBox>(p.layer(1)->splitUnits()[s], "splitNumber")->currentText(),
+                     QString::number(seededValue(kSplitNumber, 60, s)));
+        p.click(1, "copyButton");
+        p.keySelector(1)->setCurrentIndex(21);
+        p.click(1, "pasteButton");
+        QList<int> sent;
+        const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+        for (const ParameterWrite &w : writes)
+            if (w.psId == kSplitNumber)
+                sent << w.value;
+        QCOMPARE(sent, (QList<int>{60, 61, 62, 63}));
+        putBack(writes);
+    }
+    splitList = listBefore;
+    Page listsBack({}); // the item lists follow the settings again
 }
 
 void TestPianoEditor::layerEnable_data()

@@ -7,6 +7,7 @@
 // hidden "All Tone" copy group.
 
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/TraceLines.h>
 #include <tests/support/TestMain.h>
 
 #include <sk/source/ps/PsParameterNames.h>
@@ -150,20 +151,6 @@ QStringList itemTexts(const QComboBox *box)
     return items;
 }
 
-// The debug output while it lives: the pages' developer traces.
-struct TraceLines {
-    static QStringList &lines()
-    {
-        static QStringList collected;
-        return collected;
-    }
-    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &line) {
-        lines() << line;
-    });
-    TraceLines() { lines().clear(); }
-    ~TraceLines() { qInstallMessageHandler(previous); }
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(PS::MemType)
@@ -210,7 +197,8 @@ private slots:
     void timbreNumberNames();
     void timbreNamesFromListFiles();
     void numberBoxThatCannotShowTraces();
-    void timbreTypeChangeWritesBoth();
+    void timbreTypeChange_data();
+    void timbreTypeChange();
     void lineSelectAnnounced();
     void envelopeWindowButtons();
     void undoAndAllToneGroup();
@@ -811,17 +799,22 @@ void TestToneEditor::timbreNumberFollowsType()
     auto *number = tone.child<PsLookupComboBox>("keyOnTimbreNumber");
     QCOMPARE(tone.child<QComboBox>("keyOnTimbreType")->currentText(), QStringLiteral("Drum"));
 
-    // The settings name no list files here: each list reads "/ERROR".
-    const int presets = kub::skpr::sysex::PsGetCategoryInfo(PS::Drum).preset.count;
-    QStringList expected{QStringLiteral("/ERROR")};
-    for (int i = 0; i < presets; ++i)
+    // The settings name no list files here: each list is written where a new settings file would
+    // name it, one empty slot per area, and an empty slot shows its number.
+    const auto drum = kub::skpr::sysex::PsGetCategoryInfo(PS::Drum);
+    QStringList expected;
+    for (int i = 0; i < drum.preset.count; ++i)
+        expected << QString::number(i);
+    for (int i = 0; i < drum.preset.count; ++i)
         expected << QStringLiteral("DrumPresetData%1").arg(i);
-    expected << QStringLiteral("/ERROR");
+    for (int i = 0; i < drum.preset2.count; ++i)
+        expected << QString::number(2 * drum.preset.count + i);
     QCOMPARE(itemTexts(number), expected);
     QCOMPARE(number->category, int(PS::Drum));
+    QVERIFY(QFile::exists(kub::ted::data::EditorSettings::categoryValue(PS::Drum, 1).toString()));
 
     QSignalSpy asked(&tone.page, SIGNAL(otherEditorRequired(int,QString)));
-    number->setCurrentIndex(2);
+    number->setCurrentIndex(drum.preset.count + 1);
     number->onTrigger();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0][0].toInt(), int(PS::Drum));
@@ -840,10 +833,9 @@ void TestToneEditor::timbreTypeMatchedWithoutCase()
     tone.container->setValueString(QStringLiteral("layertone"), 1, {}, 0, false);
     tone.page.reloadKeyOnTimbreNumberWidget(QStringLiteral("layertone"));
 
-    const int presets = kub::skpr::sysex::PsGetCategoryInfo(PS::LayerTone).preset.count;
-    QCOMPARE(number->count(), presets + 2);
-    if (presets > 0)
-        QCOMPARE(number->itemText(1), QStringLiteral("LayerTonePresetData0"));
+    const auto layerTone = kub::skpr::sysex::PsGetCategoryInfo(PS::LayerTone);
+    QCOMPARE(number->count(), 2 * layerTone.preset.count + layerTone.preset2.count);
+    QCOMPARE(number->itemText(layerTone.preset.count), QStringLiteral("LayerTonePresetData0"));
     QCOMPARE(number->category, categoryBefore);
 }
 
@@ -860,7 +852,7 @@ void TestToneEditor::timbreNumberNames_data()
     QTest::newRow("preset areas between the lists")
         << int(PS::LMMelody) << "Lead\n" << "Solo\r\n" << QStringList{"Lead", "LMMelodyPresetData0", "Solo"};
     QTest::newRow("a list the settings do not name")
-        << int(PS::LMMelody) << "-" << "Solo\n" << QStringList{"/ERROR", "LMMelodyPresetData0", "Solo"};
+        << int(PS::LMMelody) << "-" << "Solo\n" << QStringList{"0", "LMMelodyPresetData0", "Solo"};
 }
 
 void TestToneEditor::timbreNumberNames()
@@ -933,28 +925,68 @@ void TestToneEditor::numberBoxThatCannotShowTraces()
     QVERIFY(tone.child<QCheckBox>("pronounceKeyOff")->isChecked());
 }
 
-void TestToneEditor::timbreTypeChangeWritesBoth()
+void TestToneEditor::timbreTypeChange_data()
 {
-    TonePage tone(PS::Work, kArea, true);
-    takeParameterWrites(*instrument_);
-    tone.child<QComboBox>("keyOnTimbreType")->setCurrentText(QStringLiteral("Piano"));
+    QTest::addColumn<QString>("typeBox");
+    QTest::addColumn<uint>("storedNumber"); // of the Melody timbre before the change
+    QTest::addColumn<uint>("writtenNumber");
 
-    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
-    QStringList written;
-    for (const ParameterWrite &w : writes)
-        written << QString::number(w.psId);
-    QVERIFY2(written.contains("1") && written.contains("2"), qPrintable(written.join(',')));
-    bool ok = false;
-    auto *communicator = kub::ted::data::keyboardCommunicatorTed();
-    QCOMPARE(communicator->requestParameterValue(PS::Tone, TONE_TONE_KEYON_TIMBRE_TYPE, 0, kArea, {}, PS::Work, &ok),
-             1); // Piano
-    QVERIFY(ok);
-    QCOMPARE(uint(communicator->requestParameterValue(PS::Tone, TONE_TONE_KEYON_TIMBRE_NUM, 0, kArea, {}, PS::Work,
-                                                      &ok)),
-             tone.container->value(TONE_TONE_KEYON_TIMBRE_NUM, {}, 0));
-    QCOMPARE(tone.child<PsLookupComboBox>("keyOnTimbreNumber")->category, int(PS::Piano));
-    // Put the instrument back for the cases after this one.
-    seedInstrument({{1, 0}, {2, 0}});
+    const auto melody = kub::skpr::sysex::PsGetCategoryInfo(PS::Melody);
+    const auto drum = kub::skpr::sysex::PsGetCategoryInfo(PS::Drum);
+    const uint drumNames = uint(2 * drum.preset.count + drum.preset2.count);
+    const uint beyond = uint(2 * melody.preset.count + melody.preset2.count) - 1;
+    QVERIFY(beyond >= drumNames);
+    QTest::newRow("key on, the Drum list holds the number") << "keyOnTimbreType" << 3u << 3u;
+    QTest::newRow("key off, the Drum list holds the number") << "keyOffTimbreType" << 3u << 3u;
+    QTest::newRow("key on, beyond the Drum list") << "keyOnTimbreType" << beyond << 0u;
+    QTest::newRow("key off, beyond the Drum list") << "keyOffTimbreType" << beyond << 0u;
+}
+
+// One type change: one type write, one number write of a value the new list defines, a number
+// box that shows the stored item, and one undo entry that puts both back.
+void TestToneEditor::timbreTypeChange()
+{
+    QFETCH(QString, typeBox);
+    QFETCH(uint, storedNumber);
+    QFETCH(uint, writtenNumber);
+    const bool keyOn = typeBox.startsWith(QLatin1String("keyOn"));
+    const uint typeId = keyOn ? TONE_TONE_KEYON_TIMBRE_TYPE : TONE_TONE_KEYOFF_TIMBRE_TYPE;
+    const uint numberId = keyOn ? TONE_TONE_KEYON_TIMBRE_NUM : TONE_TONE_KEYOFF_TIMBRE_NUM;
+
+    TonePage tone(PS::Work, kArea, false);
+    tone.container->setValue(storedNumber, numberId, {}, 0, false);
+    tone.page.reloadAllParts();
+    auto *number = tone.child<PsLookupComboBox>(keyOn ? "keyOnTimbreNumber" : "keyOffTimbreNumber");
+    QCOMPARE(uint(number->currentIndex()), storedNumber);
+    takeParameterWrites(*instrument_);
+    TraceLines traces;
+
+    tone.child<QComboBox>(typeBox)->setCurrentText(QStringLiteral("Drum"));
+    QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(uint(writes[0].psId), typeId);
+    QCOMPARE(writes[0].value, 2);
+    QCOMPARE(uint(writes[1].psId), numberId);
+    QCOMPARE(uint(writes[1].value), writtenNumber);
+    QCOMPARE(tone.container->value(numberId, {}, 0), writtenNumber);
+    QCOMPARE(uint(number->currentIndex()), writtenNumber);
+    QCOMPARE(number->currentText(), tone.container->valueString(numberId, {}, 0));
+    QCOMPARE(tone.page.undoBuffer()->items().size(), 2); // the null item and this change
+
+    tone.page.undoCurrentData();
+    QVERIFY(!tone.page.canUndo());
+    QCOMPARE(tone.container->valueString(typeId, {}, 0), QStringLiteral("Melody"));
+    QCOMPARE(tone.container->value(numberId, {}, 0), storedNumber);
+    QCOMPARE(uint(number->currentIndex()), storedNumber);
+    writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(uint(writes[1].value), storedNumber);
+
+    tone.page.redoCurrentData();
+    QCOMPARE(tone.container->valueString(typeId, {}, 0), QStringLiteral("Drum"));
+    QCOMPARE(uint(number->currentIndex()), writtenNumber);
+    QCOMPARE(number->category, int(PS::Drum));
+    QCOMPARE(TraceLines::lines().filter(QStringLiteral("Failed to Set Value")), QStringList());
 }
 
 void TestToneEditor::lineSelectAnnounced()
