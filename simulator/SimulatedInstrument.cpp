@@ -1,5 +1,9 @@
 #include <simulator/SimulatedInstrument.h>
 
+#include <simulator/ToneNumbers.h>
+#include <simulator/WordRegisters.h>
+#include <simulator/ZoneCopies.h>
+
 #include <platform/winmm/VirtualMidiDevice.h>
 
 #include <sk/source/midi/sysex/Decoder.h>
@@ -12,14 +16,14 @@
 
 #include <ted/data/byteimage/PsByteImage.h>
 
+#include <sk/source/midi/sysex/SysexFrame.h>
+
 #include <QFile>
+#include <QThread>
 
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <sk/source/midi/sysex/SysexFrame.h>
-
-#include <QThread>
 
 namespace platform::instrument {
 
@@ -39,6 +43,11 @@ constexpr int kStageDataMsb = 64;
 constexpr int kStageBankMsb = 112;
 constexpr int kSpecPatchNumber = PsParam::Spec::SPEC_PATCH_NUMBER;
 constexpr int kSpecBasicCh = PsParam::Spec::SPEC_BASIC_CH;
+constexpr int kZones = 4;
+// A phrase names itself: "PVOR", then at byte 22 twelve characters.
+constexpr char kPhraseTag[] = "PVOR";
+constexpr int kPhraseNameOffset = 22;
+constexpr int kPhraseNameLength = 12;
 
 // Where a category's elements lie in its stored image, and the image of its defaults: read once
 // from the placement files the program packs and unpacks with, so that a value written by a
@@ -96,6 +105,11 @@ std::optional<int> nameParameterOf(int category)
             return id;
     }
     return std::nullopt;
+}
+
+bool isToneCategory(int category)
+{
+    return category == PS::Tone || category == PS::Melody || category == PS::Drum || category == PS::LayerTone;
 }
 
 } // namespace
@@ -201,10 +215,26 @@ void SimulatedInstrument::setArea(PS::Category category, PS::MemType memType, in
                                   const QString &name, int size)
 {
     std::lock_guard lock(stateMutex_);
-    if (exists)
-        areas_.insert({category, memType, number}, {true, name, QByteArray(size, '\0')});
-    else
-        areas_.remove({category, memType, number});
+    const AreaKey key{category, memType, number};
+    if (!exists) {
+        areas_.remove(key);
+        return;
+    }
+    Area area{true, name, QByteArray(size, '\0')};
+    const ImageLayout &layout = layoutOf(category);
+    const std::optional<int> nameId = nameParameterOf(category);
+    const int count = nameId ? PsGetParameterAttrib(category, quint32(*nameId)).count : 0;
+    const auto last = nameId ? layout.fields.constFind(placementKey(category, *nameId, {}, count - 1)) : layout.fields.cend();
+    if (last != layout.fields.cend() && !layout.shared && int(last->second / 8) < size) {
+        // Long enough to carry its name, as the instrument's data always is.
+        for (int i = 0; i < count; ++i) {
+            const auto field = layout.fields.constFind(placementKey(category, *nameId, {}, i));
+            if (field != layout.fields.cend())
+                writeBitField(area.data, quint32(i < name.size() ? name.at(i).toLatin1() : ' '), field->first, field->second);
+        }
+        area.name.clear();
+    }
+    areas_.insert(key, area);
 }
 
 QByteArray SimulatedInstrument::areaData(PS::Category category, PS::MemType memType, int number) const
@@ -227,9 +257,25 @@ bool SimulatedInstrument::areaExists(PS::Category category, PS::MemType memType,
 void SimulatedInstrument::storeArea(const AreaKey &key, const QByteArray &data)
 {
     std::lock_guard lock(stateMutex_);
-    Area &area = areas_[key]; // a new area starts nameless
+    Area &area = areas_[key];
     area.exists = true;
     area.data = data;
+    area.name.clear(); // the name is now the one the data carries
+}
+
+void SimulatedInstrument::selectStageSetting(int number)
+{
+    std::lock_guard lock(stateMutex_);
+    recallStageSetting(number);
+}
+
+void SimulatedInstrument::editOnPanel(PS::Category category, int zone)
+{
+    std::lock_guard lock(stateMutex_);
+    if (category == PS::Patch)
+        storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_PATCH_EDIT_FLAG, fourBlocks({}), 0}, 1);
+    else if (isToneCategory(category) && zone >= 0 && zone < kZones)
+        storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, fourBlocks({}), zone}, 1);
 }
 
 void SimulatedInstrument::setMemorySize(PS::Category category, PS::MemType memType, int bytes)
@@ -430,8 +476,7 @@ void SimulatedInstrument::answerRequest(const QByteArray &message)
         for (int i = 0; i <= h.length; ++i) {
             const int index = h.index + i;
             answer.appendValue(h.area.category == PS::System ? queriedValue(h.parameterId, index)
-                                                             : storedValue({h.area.category, h.area.memType, h.area.number,
-                                                                            h.parameterId, fourBlocks(h.blocks), index}));
+                                                             : storedValue(messageKey(h, index)));
         }
     }
     const QByteArray proper = answer.encode();
@@ -466,8 +511,8 @@ void SimulatedInstrument::takeWrite(const LogEntry &incoming)
     }
     const QVector<int> &values = write.values();
     for (int i = 0; i < values.size(); ++i)
-        storeValue({h.area.category, h.area.memType, h.area.number, h.parameterId, fourBlocks(h.blocks), h.index + i},
-                   values[i]);
+        storeValue(messageKey(h, h.index + i), values[i]);
+    followWorkWrite(h, values);
     // The mode-change event takes the user interface to the mode in which MIDI switches areas.
     if (h.area.category == PS::System && h.parameterId == SYSTEM_UIM_EVENT && values.value(0) == kUimModeChangeEvent
         && !uimModeStuck_)
@@ -510,7 +555,94 @@ void SimulatedInstrument::switchStageSetting(int channel, int number)
 {
     const int basicChannel = storedValue({PS::Spec, PS::Work, 0, kSpecBasicCh, fourBlocks({}), 0}) & 0x0F;
     if (channel == basicChannel)
-        storeValue({PS::Spec, PS::Work, 0, kSpecPatchNumber, fourBlocks({}), 0}, number);
+        recallStageSetting(number);
+}
+
+// The key under which a message's element is kept: a data register that selects a word keeps
+// one value per word. Called with the state locked.
+SimulatedInstrument::ValueKey SimulatedInstrument::messageKey(const ParameterHeader &h, int index) const
+{
+    if (h.area.category == PS::System) {
+        const std::optional<int> word = selectedWord(h.parameterId, [this](int id) { return selectionRegister(id); });
+        if (word)
+            return {PS::System, PS::Work, 0, h.parameterId, fourBlocks({}), *word};
+    }
+    return {h.area.category, h.area.memType, h.area.number, h.parameterId, fourBlocks(h.blocks), index};
+}
+
+// What a write into the Work stage setting sets going: a zone's tone number recalls that tone
+// into the zone, and the zone's tone follows the part's effect sends. Called with the state locked.
+void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVector<int> &values)
+{
+    if (h.area.category != PS::Patch || h.area.memType != PS::Work || h.area.number != 0 || values.isEmpty())
+        return;
+    const int zone = h.blocks.value(0);
+    if (zone < 0 || zone >= kZones)
+        return;
+    using enum PsParam::Patch::Id;
+    using enum PsParam::Tone::Id;
+    static const QHash<int, int> sends{{PATCH_PART_CHO_SEND, TONE_TONE_SYS_FX_SEND_CHO_SEND},
+                                       {PATCH_PART_REV_SEND, TONE_TONE_SYS_FX_SEND_REV_SEND},
+                                       {PATCH_PART_DEL_SEND, TONE_TONE_SYS_FX_SEND_DEL_SEND}};
+    if (h.parameterId == PATCH_PART_TONE_NUM)
+        recallZoneTone(zone, values[0], nullptr);
+    else if (sends.contains(h.parameterId))
+        storeValue({PS::Tone, PS::Work, zone, sends.value(h.parameterId), fourBlocks({}), 0}, values[0]);
+}
+
+// The image an area holds; its category's defaults (the empty template) when it holds none.
+QByteArray SimulatedInstrument::storedImage(const AreaKey &key) const
+{
+    const auto area = areas_.constFind(key);
+    return area != areas_.constEnd() ? area->data : layoutOf(key.category).defaults;
+}
+
+void SimulatedInstrument::putWorkArea(int category, int zone, const QByteArray &data)
+{
+    areas_.insert({category, PS::Work, zone}, {true, {}, data});
+}
+
+// A stage setting recalled from user memory into Work, then its zones' tones: the copies it saved
+// of them, or else the tones its numbers name. A number beyond the user areas changes nothing.
+// Called with the state locked.
+void SimulatedInstrument::recallStageSetting(int number)
+{
+    if (number < 0 || number >= PsGetCategoryInfo(PS::Patch).user.count)
+        return;
+    storeValue({PS::Spec, PS::Work, 0, kSpecPatchNumber, fourBlocks({}), 0}, number);
+    const QByteArray image = storedImage({PS::Patch, PS::User, number});
+    putWorkArea(PS::Patch, 0, image);
+    storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_PATCH_EDIT_FLAG, fourBlocks({}), 0}, 0);
+    using enum PsParam::Patch::Id;
+    for (int zone = 0; zone < kZones; ++zone) {
+        const int tone = storedValue({PS::Patch, PS::Work, 0, PATCH_PART_TONE_NUM, fourBlocks({quint16(zone)}), 0});
+        const bool saved = storedValue({PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_TONEDATA_SAVED, fourBlocks({quint16(zone)}), 0}) != 0;
+        recallZoneTone(zone, tone, saved ? &image : nullptr);
+    }
+}
+
+// A tone recalled into a zone's Work areas: its Tone data and, for a drum or a layer tone on a
+// zone that can play one, the data of its own category; from a stage setting's saved copies when
+// savedIn is given. The Work tone's timbre type says which. Called with the state locked.
+void SimulatedInstrument::recallZoneTone(int zone, int toneNumber, const QByteArray *savedIn)
+{
+    const std::optional<TonePlace> place = placeOfTone(toneNumber);
+    if (!place)
+        return;
+    const auto imageOf = [&](int category, int area) {
+        const QByteArray copy = savedIn ? zoneCopy(*savedIn, category, zone) : QByteArray();
+        return !copy.isEmpty() ? copy : storedImage({category, place->memType, area});
+    };
+    putWorkArea(PS::Tone, zone, imageOf(PS::Tone, place->toneArea));
+    using enum PsParam::Tone::Id;
+    const ValueKey timbre{PS::Tone, PS::Work, zone, TONE_TONE_KEYON_TIMBRE_TYPE, fourBlocks({}), 0};
+    const int type = storedValue(timbre);
+    const bool melodyType = type != 2 && type != 5;
+    if (place->timbreCategory == PS::Melody ? !melodyType : type != place->timbreType)
+        storeValue(timbre, place->timbreType);
+    if (place->timbreCategory != PS::Melody && zone < PsGetCategoryInfo(PS::Category(place->timbreCategory)).work.count)
+        putWorkArea(place->timbreCategory, zone, imageOf(place->timbreCategory, place->timbreArea));
+    storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, fourBlocks({}), zone}, 0);
 }
 
 SimulatedInstrument::ReplyFault SimulatedInstrument::replyFault() const
@@ -600,27 +732,56 @@ SimulatedInstrument::AreaKey SimulatedInstrument::selectedArea() const
             selectionRegister(SYSTEM_PS_NUMBER)};
 }
 
-int SimulatedInstrument::freeBytes(int category, int memType) const
+// A category's memory holds all its areas of the memory type, each as large as its data, unless a
+// test gave it another size; a category without a stored structure gets a fixed size.
+int SimulatedInstrument::memorySize(int category, int memType) const
 {
-    int used = 0;
-    for (auto it = areas_.cbegin(); it != areas_.cend(); ++it) {
-        if (it->exists && it.key().category == category && it.key().memType == memType)
-            used += int(it->data.size());
-    }
-    return memorySizes_.value({category, memType}, kDefaultAreaBytes) - used;
+    const auto set = memorySizes_.constFind({category, memType});
+    if (set != memorySizes_.constEnd())
+        return *set;
+    const PsCategoryInfo &info = PsGetCategoryInfo(PS::Category(category));
+    const PsAreaRange ranges[] = {info.preset, info.user, info.preset2, info.work};
+    const int count = memType >= 0 && memType < 4 ? ranges[memType].count : 0;
+    const int size = kub::ted::data::PsGetStructSize(category);
+    return layoutOf(category).fields.isEmpty() || size <= 0 ? kDefaultAreaBytes : count * size;
 }
 
-// An area set up with a name reports that name; any other reports the name stored in its image.
-int SimulatedInstrument::areaNameCode(const AreaKey &area, const QString &explicitName, int index) const
+// An area holding its category's empty template, as a clear leaves it, takes no memory.
+int SimulatedInstrument::freeBytes(int category, int memType) const
+{
+    const QByteArray &empty = layoutOf(category).defaults;
+    int used = 0;
+    for (auto it = areas_.cbegin(); it != areas_.cend(); ++it) {
+        if (it->exists && it.key().category == category && it.key().memType == memType && it->data != empty)
+            used += int(it->data.size());
+    }
+    return memorySize(category, memType) - used;
+}
+
+// The name an area's data carries: its name parameter; a drum's or a layer tone's is that of its
+// tone; a phrase's is in its header. A name set up with data too short to carry it comes first.
+int SimulatedInstrument::areaNameCode(const AreaKey &key, const Area &area, int index) const
 {
     if (index >= kNameLength)
         return ' ';
-    if (!explicitName.isEmpty())
-        return index < explicitName.size() ? explicitName.at(index).toLatin1() : ' ';
-    const std::optional<int> nameId = nameParameterOf(area.category);
-    if (!nameId || index >= PsGetParameterAttrib(PS::Category(area.category), quint32(*nameId)).count)
+    if (!area.name.isEmpty())
+        return index < area.name.size() ? area.name.at(index).toLatin1() : ' ';
+    if (key.category == PS::PhraseDir) {
+        const bool named = area.data.startsWith(kPhraseTag) && area.data.size() >= kPhraseNameOffset + kPhraseNameLength;
+        return named && index < kPhraseNameLength ? quint8(area.data.at(kPhraseNameOffset + index)) : ' ';
+    }
+    if ((key.category == PS::Drum || key.category == PS::LayerTone) && key.memType == PS::User) {
+        const AreaKey tone{PS::Tone, PS::User, userToneArea(key.category, key.number)};
+        return areaNameCode(tone, areas_.value(tone), index);
+    }
+    if ((key.category == PS::Drum || key.category == PS::LayerTone) && key.memType == PS::Work) {
+        const AreaKey tone{PS::Tone, PS::Work, key.number};
+        return areaNameCode(tone, areas_.value(tone), index);
+    }
+    const std::optional<int> nameId = nameParameterOf(key.category);
+    if (!nameId || index >= PsGetParameterAttrib(PS::Category(key.category), quint32(*nameId)).count)
         return ' ';
-    return storedValue({area.category, area.memType, area.number, *nameId, fourBlocks({}), index});
+    return storedValue({key.category, key.memType, key.number, *nameId, fourBlocks({}), index});
 }
 
 // Element 0 (first bit) or 1 (last bit) of where the element chosen by the selection registers
@@ -655,22 +816,23 @@ int SimulatedInstrument::queriedValue(int parameterId, int index) const
     case SYSTEM_CURRENT_PS_SIZE:
         return exists ? int(area->data.size()) : 0;
     case SYSTEM_CURRENT_PS_NAME:
-        return exists ? areaNameCode(sel, area->name, index) : ' ';
+        return exists ? areaNameCode(sel, *area, index) : ' ';
     case SYSTEM_PARAMETER_BIT_PLACEMENT:
         return placementBit(index);
     case SYSTEM_AREA_SIZE:
-        return memorySizes_.value({sel.category, sel.memType}, kDefaultAreaBytes);
+        return memorySize(sel.category, sel.memType);
     case SYSTEM_FREE_SIZE:
         return freeBytes(sel.category, sel.memType);
     case SYSTEM_AVAILABLE_SIZE:
-        return freeBytes(sel.category, sel.memType) + (exists ? int(area->data.size()) : 0);
+        return freeBytes(sel.category, sel.memType)
+               + (exists && area->data != layoutOf(sel.category).defaults ? int(area->data.size()) : 0);
     case SYSTEM_MAX_PS_NUMBER: {
         const PsCategoryInfo &info = PsGetCategoryInfo(PS::Category(sel.category));
         const PsAreaRange ranges[] = {info.preset, info.user, info.preset2, info.work};
         return sel.memType >= 0 && sel.memType < 4 ? ranges[sel.memType].count : 0;
     }
     default:
-        return storedValue({PS::System, PS::Work, 0, parameterId, fourBlocks({}), index});
+        return storedValue(messageKey({{PS::System, PS::Work, 0}, {}, quint16(parameterId), quint16(index), 0}, index));
     }
 }
 

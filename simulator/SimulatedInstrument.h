@@ -8,6 +8,7 @@
 
 #include <simulator/BulkResponder.h>
 
+#include <sk/source/midi/sysex/MessageFields.h>
 #include <sk/source/ps/PsCatalog.h>
 
 #include <QByteArray>
@@ -32,6 +33,7 @@ namespace platform::instrument {
 
 namespace PS = kub::skpr::sysex::PS;
 using kub::skpr::sysex::BlockNumber;
+using kub::skpr::sysex::ParameterHeader;
 
 class SimulatedInstrument {
 public:
@@ -82,8 +84,9 @@ public:
     int systemValue(int parameterId, int index = 0) const;
     void setSystemValue(int parameterId, int index, int value);
 
-    // What the area queries report about one area (its data zero-filled to size), and the size of
-    // a category's memory.
+    // What the area queries report about one area: its data zero-filled to size, carrying the
+    // name in its name parameter where the data is long enough to hold it. The size of a
+    // category's memory; by default that of all its areas of the memory type, full.
     void setArea(PS::Category category, PS::MemType memType, int number, bool exists, const QString &name, int size);
     void setMemorySize(PS::Category category, PS::MemType memType, int bytes);
     // The bytes of an area, as a bulk session moves them; setting them makes the area exist.
@@ -92,6 +95,12 @@ public:
     bool areaExists(PS::Category category, PS::MemType memType, int number) const;
 
     BulkResponder &bulk() { return bulk_; }
+
+    // What a musician does on the instrument's own panel: selecting a user stage setting recalls
+    // it and its zones' tones into the Work areas; an edit of a zone's tone (category Tone,
+    // Melody, Drum or LayerTone) or of the stage setting (Patch) sets its edited mark.
+    void selectStageSetting(int number);
+    void editOnPanel(PS::Category category, int zone = 0);
 
     // The user-interface mode stays where it is, whatever events the program sends.
     void setUimModeStuck(bool stuck);
@@ -149,7 +158,8 @@ private:
     };
     using AreaKey = AreaAddress;
     // An area's stored image; it exists for the area queries once data was stored or it was set
-    // up as existing (a parameter write alone does not make it exist).
+    // up as existing (a parameter write alone does not make it exist). Its name is the one its
+    // data carries, but for a name set up with data too short to carry it.
     struct Area {
         bool exists = false;
         QString name;
@@ -173,7 +183,14 @@ private:
     int storedValue(const ValueKey &key) const;
     void storeValue(const ValueKey &key, int value);
     int queriedValue(int parameterId, int index) const;
-    int areaNameCode(const AreaKey &area, const QString &explicitName, int index) const;
+    int areaNameCode(const AreaKey &key, const Area &area, int index) const;
+    ValueKey messageKey(const ParameterHeader &h, int index) const;
+    void followWorkWrite(const ParameterHeader &h, const QVector<int> &values);
+    void recallStageSetting(int number);
+    void recallZoneTone(int zone, int toneNumber, const QByteArray *savedIn);
+    QByteArray storedImage(const AreaKey &key) const;
+    void putWorkArea(int category, int zone, const QByteArray &data);
+    int memorySize(int category, int memType) const;
     int placementBit(int index) const;
     int selectionRegister(int parameterId, int index = 0) const;
     AreaKey selectedArea() const;

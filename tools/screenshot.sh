@@ -6,7 +6,7 @@
 # Starts build/sk/source/tonalis under a private X server (Xvfb) with a private HOME, so no
 # settings leak in or out, waits for the main window, optionally switches to the page of a mode
 # button (its object name, e.g. toolButtonPreference) and the transfer page's category (its tag,
-# e.g. PHRASE), and writes the window as a PNG. The simulated instrument holds a few sample areas.
+# e.g. PHRASE), and writes the window as a PNG. The simulated instrument holds its demo memory.
 # With SCREENSHOT_DATA_FILES set to a folder, its files are put in the private data folder first.
 # With SCREENSHOT_PACKAGE set to a package file, the package editor opens it first.
 # With SCREENSHOT_CARD set to a memory card's folder (holding MUSICDAT/VORANWAV.DIR), the program
@@ -80,7 +80,7 @@ if [ -n "${SCREENSHOT_CARD:-}" ]; then
 fi
 env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime" \
     DISPLAY="$display" QT_QPA_PLATFORM=xcb TONALIS_START_MODE="$mode" TONALIS_START_CATEGORY="$category" \
-    TONALIS_SAMPLE_AREAS=1 TONALIS_OPEN_PACKAGE="$package" TONALIS_CARD_VOLUME="$card_volume" \
+    TONALIS_OPEN_PACKAGE="$package" TONALIS_CARD_VOLUME="$card_volume" \
     EDITORHOST_TOGGLE="${SCREENSHOT_TOGGLE:-}" \
     "$binary" "${arguments[@]}" >"$home/out.log" 2>&1 &
 pids+=($!)

@@ -6,6 +6,7 @@
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 
 #include <platform/win32/ShellFolders.h>
+#include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <ted/data/PsDataContainerImage.h>
@@ -33,21 +34,6 @@ void stopCommunication()
     delete communicator;
 }
 
-// For screenshots: some used areas, so the lists look as on an instrument in use. Twelve phrases
-// of about 6 KB fill part of the phrase memory beyond what its empty areas take.
-void fillSampleAreas(platform::instrument::SimulatedInstrument &instrument)
-{
-    namespace PS = sysex::PS;
-    const QStringList stageSettings{"Grand Stage", "Warm Pad Split", "Jazz Trio", "Organ Layer", "Strings Duo"};
-    for (int i = 0; i < stageSettings.size(); ++i)
-        instrument.setArea(PS::Patch, PS::User, i * 2, true, stageSettings[i], 11612);
-    // One further down, beyond the rows read at first.
-    instrument.setArea(PS::Patch, PS::User, 20, true, QStringLiteral("Choir Pad"), 11612);
-    for (int i = 0; i < 12; ++i)
-        instrument.setArea(PS::PhraseDir, PS::User, i + i / 4, true, QStringLiteral("Phrase Take %1").arg(i + 1),
-                           5800 + 37 * i);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -64,12 +50,12 @@ int main(int argc, char **argv)
         return -1;
     }
 
-    // Listed after every real port, so a real QN-4T is found first.
+    // Listed after every real port, so a real QN-4T is found first; it holds a memory in use.
     std::unique_ptr<platform::instrument::SimulatedInstrument> simulated;
-    if (!QCoreApplication::arguments().contains(kNoSimulatedInstrument))
+    if (!QCoreApplication::arguments().contains(kNoSimulatedInstrument)) {
         simulated = std::make_unique<platform::instrument::SimulatedInstrument>();
-    if (simulated && qEnvironmentVariableIsSet("TONALIS_SAMPLE_AREAS"))
-        fillSampleAreas(*simulated);
+        platform::instrument::fillDemoMemory(*simulated);
+    }
     // For screenshots: a folder offered as one more mounted volume, a memory card.
     if (const QString card = qEnvironmentVariable("TONALIS_CARD_VOLUME"); !card.isEmpty()) {
         setMountedVolumeSource({});

@@ -12,6 +12,7 @@
 #include <sk/source/gui/lists/LocalTreeViewSortFilterProxyModel.h>
 
 #include <simulator/SimulatedInstrument.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <sk/source/comm/CommandResults.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/DataCategories.h>
@@ -776,9 +777,13 @@ void TestPcFolderList::roundTripThroughTheInstrument()
         kitOfName.insert(name + ".ZDR", kit);
         for (int level = 0; level < ids.size(); ++level) {
             const int size = kub::ted::data::PsGetStructSize(ids.at(level));
-            instrument_->setArea(PS::Category(ids.at(level)), PS::User, path.at(level), true, name, size);
-            original[kit] << randomBytes(size);
-            instrument_->setAreaData(PS::Category(ids.at(level)), PS::User, path.at(level), original[kit].last());
+            const auto category = PS::Category(ids.at(level));
+            instrument_->setAreaData(category, PS::User, path.at(level), randomBytes(size));
+            // The kit's name is the one its tone's data carries.
+            for (int i = 0; category == PS::Tone && i < 16; ++i)
+                instrument_->setValue(PS::Tone, PS::User, path.at(level), sysex::PsParam::Tone::TONE_TONE_NAME, {}, i,
+                                      i < name.size() ? name.at(i).toLatin1() : ' ');
+            original[kit] << instrument_->areaData(category, PS::User, path.at(level));
         }
     }
     const auto kitIsBack = [&](int kit) {

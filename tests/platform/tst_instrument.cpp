@@ -15,7 +15,13 @@
 #include <tests/support/TestMain.h>
 
 
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/AbstractFile.h>
+#include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
+#include <simulator/ToneNumbers.h>
+#include <simulator/ZoneCopies.h>
 #include <ted/data/byteimage/PsByteImage.h>
 
 #include <QDeadlineTimer>
@@ -68,6 +74,18 @@ private slots:
     void parametersAndBulkShareTheImage();
     void stageSettingHoldsTheZoneToneImage();
 
+    void switchRecallsTheStageSetting_data();
+    void switchRecallsTheStageSetting();
+    void switchToAMissingStageSettingKeepsWork();
+    void toneNumberWriteRecallsTheZone();
+    void savedZoneDataIsRecalled();
+    void marksAndFilterAnswerPerIndex();
+    void namesFollowTheData();
+    void memoryFollowsWhatTheAreasHold();
+    void registersSelectAWord_data();
+    void registersSelectAWord();
+    void demoMemory();
+
 private:
     // Sends a message and returns the instrument's first reply (empty after waitMs).
     QByteArray exchange(const QByteArray &message, int waitMs = kReplyWaitMs);
@@ -83,6 +101,11 @@ private:
                const sysex::BlockNumber &blocks = {});
     void writeSystem(int id, int value) { write(PS::System, PS::Work, 0, id, 0, {value}); }
     QString readText(int id, int count);
+    // Writes values into an area's image and makes the area hold it, as data stored there.
+    void storeTone(int toneArea, const QString &name, int timbreType, int level);
+    QString areaName(PS::Category category, PS::MemType memType, int number);
+    int systemQuery(PS::Category category, PS::MemType memType, int number, int id);
+    void sendChannelMessages(const QList<QByteArray> &messages);
 
     std::unique_ptr<SimulatedInstrument> instrument_;
     std::unique_ptr<midi::DeviceHandler> handler_;
@@ -90,6 +113,7 @@ private:
 
 void TestInstrument::init()
 {
+    data::currentKeyboardInfo = data::KeyboardInfo::defaultInfo(); // the librarian's templates
     instrument_ = std::make_unique<SimulatedInstrument>();
     handler_ = std::make_unique<midi::DeviceHandler>();
     QVERIFY(handler_->openByNames(instrument_->portName(), instrument_->portName()));
@@ -585,6 +609,331 @@ void TestInstrument::stageSettingHoldsTheZoneToneImage()
     QCOMPARE(stage.size(), 11612);
     QCOMPARE(kub::ted::data::PsUnpackByteImageToHash(PS::Tone, tone).value(QStringLiteral("|TONE_TONE_LEVEL|0")), 77u);
     QCOMPARE(stage.mid(1940, 412), tone);
+}
+
+void TestInstrument::storeTone(int toneArea, const QString &name, int timbreType, int level)
+{
+    for (int i = 0; i < 16; ++i)
+        instrument_->setValue(PS::Tone, PS::User, toneArea, TONE_TONE_NAME, {}, i, i < name.size() ? name.at(i).toLatin1() : ' ');
+    instrument_->setValue(PS::Tone, PS::User, toneArea, TONE_TONE_KEYON_TIMBRE_TYPE, {}, 0, timbreType);
+    instrument_->setValue(PS::Tone, PS::User, toneArea, TONE_TONE_LEVEL, {}, 0, level);
+    instrument_->setAreaData(PS::Tone, PS::User, toneArea, instrument_->areaData(PS::Tone, PS::User, toneArea));
+}
+
+// What the area queries say about one area, as the librarian asks them.
+int TestInstrument::systemQuery(PS::Category category, PS::MemType memType, int number, int id)
+{
+    writeSystem(SYSTEM_PS_MEMORY, memType);
+    writeSystem(SYSTEM_PS_CATEGORY, category);
+    writeSystem(SYSTEM_PS_NUMBER, number);
+    return read(PS::System, PS::Work, 0, id).value(0, -1);
+}
+
+QString TestInstrument::areaName(PS::Category category, PS::MemType memType, int number)
+{
+    if (systemQuery(category, memType, number, SYSTEM_CURRENT_PS_EXISTENCE) != 1)
+        return QStringLiteral("(none)");
+    QString name;
+    for (const int first : {0, 8}) // as the librarian reads it, in two halves
+        for (const int v : read(PS::System, PS::Work, 0, SYSTEM_CURRENT_PS_NAME, first, 8))
+            name.append(QChar(v));
+    return name.trimmed();
+}
+
+void TestInstrument::sendChannelMessages(const QList<QByteArray> &messages)
+{
+    for (const QByteArray &m : messages)
+        handler_->send(m);
+}
+
+void TestInstrument::switchRecallsTheStageSetting_data()
+{
+    QTest::addColumn<bool>("programChange");
+    QTest::addColumn<int>("timbre");
+    for (const bool pc : {false, true}) {
+        const char *how = pc ? "program change" : "nrpn";
+        QTest::addRow("%s, tone", how) << pc << int(PS::Melody);
+        QTest::addRow("%s, drum", how) << pc << int(PS::Drum);
+        QTest::addRow("%s, layer tone", how) << pc << int(PS::LayerTone);
+    }
+}
+
+// A switch by MIDI recalls user stage setting 3 into Work, and with it the tone its zone 1 plays.
+void TestInstrument::switchRecallsTheStageSetting()
+{
+    QFETCH(bool, programChange);
+    QFETCH(int, timbre);
+    using namespace platform::instrument;
+    const int toneArea = userToneArea(timbre, 2);
+    const int timbreType = timbre == PS::Drum ? 2 : timbre == PS::LayerTone ? 5 : 0;
+    storeTone(toneArea, QStringLiteral("Zone Tone"), timbreType, 33);
+    if (timbre != PS::Melody) {
+        const int send = timbre == PS::Drum ? int(sysex::PsParam::Drum::DRUM_DRUM_INSTRUMENTS_REVERB_SEND)
+                                            : int(sysex::PsParam::LayerTone::LAYERTONE_LAYERTONE_OSC_REVERB_SEND);
+        instrument_->setValue(PS::Category(timbre), PS::User, 2, send, {1}, 0, 11);
+        instrument_->setAreaData(PS::Category(timbre), PS::User, 2, instrument_->areaData(PS::Category(timbre), PS::User, 2));
+    }
+    using enum sysex::PsParam::Patch::Id;
+    instrument_->setValue(PS::Patch, PS::User, 3, PATCH_PART_TONE_NUM, {0}, 0, userToneNumber(timbre, 2));
+    instrument_->setValue(PS::Patch, PS::User, 3, PATCH_PART_VOLUME, {0}, 0, 55);
+    instrument_->setAreaData(PS::Patch, PS::User, 3, instrument_->areaData(PS::Patch, PS::User, 3));
+    instrument_->setValue(PS::Spec, PS::Work, 0, sysex::PsParam::Spec::SPEC_BASIC_CH, {}, 0, 0);
+
+    if (programChange)
+        sendChannelMessages({QByteArray("\xB0\x00\x70", 3), QByteArray("\xB0\x20\x00", 3), QByteArray("\xC0\x03", 2)});
+    else
+        sendChannelMessages({QByteArray("\xB0\x63\x24", 3), QByteArray("\xB0\x62\x00", 3), QByteArray("\xB0\x06\x40", 3),
+                             QByteArray("\xB0\x26\x03", 3), QByteArray("\xB0\x65\x7F", 3), QByteArray("\xB0\x64\x7F", 3)});
+    QCOMPARE(read(PS::Spec, PS::Work, 0, sysex::PsParam::Spec::SPEC_PATCH_NUMBER), QVector<int>{3});
+    QCOMPARE(bulkRead(PS::Patch, PS::Work, 0), instrument_->areaData(PS::Patch, PS::User, 3));
+    QCOMPARE(bulkRead(PS::Tone, PS::Work, 0), instrument_->areaData(PS::Tone, PS::User, toneArea));
+    QCOMPARE(read(PS::Tone, PS::Work, 0, TONE_TONE_KEYON_TIMBRE_TYPE), QVector<int>{timbreType});
+    if (timbre != PS::Melody)
+        QCOMPARE(bulkRead(PS::Category(timbre), PS::Work, 0), instrument_->areaData(PS::Category(timbre), PS::User, 2));
+    QCOMPARE(areaName(PS::Tone, PS::Work, 0), QStringLiteral("Zone Tone"));
+}
+
+// A stage setting the instrument does not have: Work stays, and the number read back is the one
+// it really holds.
+void TestInstrument::switchToAMissingStageSettingKeepsWork()
+{
+    using enum sysex::PsParam::Patch::Id;
+    instrument_->setValue(PS::Patch, PS::User, 4, PATCH_PART_VOLUME, {1}, 0, 12);
+    instrument_->selectStageSetting(4);
+    const QByteArray work = instrument_->areaData(PS::Patch, PS::Work, 0);
+    sendChannelMessages({QByteArray("\xB0\x00\x70", 3), QByteArray("\xB0\x20\x00", 3), QByteArray("\xC0\x7E", 2)});
+    QCOMPARE(read(PS::Spec, PS::Work, 0, sysex::PsParam::Spec::SPEC_PATCH_NUMBER), QVector<int>{4});
+    QCOMPARE(instrument_->areaData(PS::Patch, PS::Work, 0), work);
+    QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_PART_VOLUME, 0, 1, {1}), QVector<int>{12});
+}
+
+// The zone's tone number written into the Work stage setting recalls that tone into the zone; the
+// zone's tone follows the part's effect sends.
+void TestInstrument::toneNumberWriteRecallsTheZone()
+{
+    using namespace platform::instrument;
+    using enum sysex::PsParam::Patch::Id;
+    storeTone(userToneArea(PS::Melody, 7), QStringLiteral("Zone Three"), 0, 21);
+    const QList<QByteArray> before{bulkRead(PS::Tone, PS::Work, 0), bulkRead(PS::Tone, PS::Work, 1), bulkRead(PS::Tone, PS::Work, 3)};
+    write(PS::Patch, PS::Work, 0, PATCH_PART_TONE_NUM, 0, {userToneNumber(PS::Melody, 7)}, {2});
+    QCOMPARE(bulkRead(PS::Tone, PS::Work, 2), instrument_->areaData(PS::Tone, PS::User, userToneArea(PS::Melody, 7)));
+    QCOMPARE((QList<QByteArray>{bulkRead(PS::Tone, PS::Work, 0), bulkRead(PS::Tone, PS::Work, 1), bulkRead(PS::Tone, PS::Work, 3)}), before);
+
+    // A drum number on a melody tone's data: the Work tone says it is a drum.
+    write(PS::Patch, PS::Work, 0, PATCH_PART_TONE_NUM, 0, {userToneNumber(PS::Drum, 4)}, {0});
+    QCOMPARE(read(PS::Tone, PS::Work, 0, TONE_TONE_KEYON_TIMBRE_TYPE), QVector<int>{2});
+
+    write(PS::Patch, PS::Work, 0, PATCH_PART_REV_SEND, 0, {77}, {2});
+    QCOMPARE(read(PS::Tone, PS::Work, 2, TONE_TONE_SYS_FX_SEND_REV_SEND), QVector<int>{77});
+    QCOMPARE(read(PS::Tone, PS::Work, 1, TONE_TONE_SYS_FX_SEND_REV_SEND),
+             QVector<int>{sysex::PsGetParameterAttrib(PS::Tone, TONE_TONE_SYS_FX_SEND_REV_SEND).defaultValue});
+}
+
+// A stage setting with saved zone data plays its own copies, not the stored tones its numbers name.
+void TestInstrument::savedZoneDataIsRecalled()
+{
+    using namespace platform::instrument;
+    using enum sysex::PsParam::Patch::Id;
+    storeTone(userToneArea(PS::Drum, 1), QStringLiteral("Stored Kit"), 2, 40);
+    storeTone(userToneArea(PS::Melody, 1), QStringLiteral("Stored Tone"), 0, 41);
+    instrument_->setValue(PS::Patch, PS::User, 6, PATCH_PART_TONE_NUM, {0}, 0, userToneNumber(PS::Drum, 1));
+    instrument_->setValue(PS::Patch, PS::User, 6, PATCH_PART_TONE_NUM, {1}, 0, userToneNumber(PS::Melody, 1));
+    instrument_->setValue(PS::Patch, PS::User, 6, PATCH_ETC_ZONE_TONEDATA_SAVED, {0}, 0, 1);
+    QByteArray stage = instrument_->areaData(PS::Patch, PS::User, 6);
+
+    // The copies: a drum tone named "Saved Kit" and a drum kit of its own.
+    storeTone(0, QStringLiteral("Saved Kit"), 2, 50);
+    const QByteArray savedTone = instrument_->areaData(PS::Tone, PS::User, 0);
+    const QByteArray savedDrum(kub::ted::data::PsGetStructSize(PS::Drum), '\x5A');
+    QVERIFY(zoneCopyOffset(PS::Tone, 0) > 0 && zoneCopyOffset(PS::Drum, 0) > 0);
+    stage.replace(zoneCopyOffset(PS::Tone, 0), savedTone.size(), savedTone);
+    stage.replace(zoneCopyOffset(PS::Drum, 0), savedDrum.size(), savedDrum);
+    QCOMPARE(zoneCopy(stage, PS::Tone, 0), savedTone);
+    instrument_->setAreaData(PS::Patch, PS::User, 6, stage);
+    // The zone settings written last, over whatever copy shares their bytes.
+    instrument_->setValue(PS::Patch, PS::User, 6, PATCH_PART_TONE_NUM, {0}, 0, userToneNumber(PS::Drum, 1));
+    instrument_->setValue(PS::Patch, PS::User, 6, PATCH_PART_TONE_NUM, {1}, 0, userToneNumber(PS::Melody, 1));
+    instrument_->setValue(PS::Patch, PS::User, 6, PATCH_ETC_ZONE_TONEDATA_SAVED, {0}, 0, 1);
+    instrument_->setValue(PS::Patch, PS::User, 6, PATCH_ETC_ZONE_TONEDATA_SAVED, {1}, 0, 0);
+    stage = instrument_->areaData(PS::Patch, PS::User, 6);
+
+    instrument_->selectStageSetting(6);
+    QCOMPARE(bulkRead(PS::Drum, PS::Work, 0), zoneCopy(stage, PS::Drum, 0));
+    QVERIFY(bulkRead(PS::Tone, PS::Work, 0) != instrument_->areaData(PS::Tone, PS::User, userToneArea(PS::Drum, 1)));
+    QCOMPARE(read(PS::Tone, PS::Work, 0, TONE_TONE_KEYON_TIMBRE_TYPE), QVector<int>{2});
+    // Zone 2 saved nothing: the stored tone.
+    QCOMPARE(areaName(PS::Tone, PS::Work, 1), QStringLiteral("Stored Tone"));
+}
+
+// The edited marks and the recall filter are kept per index as written; an edit on the panel sets
+// a mark, a recall clears it.
+void TestInstrument::marksAndFilterAnswerPerIndex()
+{
+    for (const int mark : {1, 0}) {
+        for (int zone = 0; zone < 4; ++zone)
+            write(PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, zone, {zone % 2 == 0 ? mark : 1 - mark});
+        writeSystem(SYSTEM_UIM_PATCH_EDIT_FLAG, mark);
+        for (int zone = 0; zone < 4; ++zone)
+            QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, zone), QVector<int>{zone % 2 == 0 ? mark : 1 - mark});
+        QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_UIM_PATCH_EDIT_FLAG), QVector<int>{mark});
+    }
+    writeSystem(SYSTEM_UIM_CURRENT_ZONE, 2);
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_UIM_CURRENT_ZONE), QVector<int>{2});
+
+    write(PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, 0, {0, 0, 0, 0});
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, 0, 4), (QVector<int>{0, 0, 0, 0}));
+    instrument_->editOnPanel(PS::Drum, 0);
+    instrument_->editOnPanel(PS::Patch);
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, 0, 4), (QVector<int>{1, 0, 0, 0}));
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_UIM_PATCH_EDIT_FLAG), QVector<int>{1});
+    instrument_->selectStageSetting(0);
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, 0, 4), (QVector<int>{0, 0, 0, 0}));
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_UIM_PATCH_EDIT_FLAG), QVector<int>{0});
+
+    using enum sysex::PsParam::Spec::Id;
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_PATCH_FILTER, {}, 0, 5);
+    const QVector<int> old = read(PS::Spec, PS::Work, 0, SPEC_PATCH_FILTER);
+    QCOMPARE(old, QVector<int>{5});
+    write(PS::Spec, PS::Work, 0, SPEC_PATCH_FILTER, 0, {0});
+    QCOMPARE(read(PS::Spec, PS::Work, 0, SPEC_PATCH_FILTER), QVector<int>{0});
+    write(PS::Spec, PS::Work, 0, SPEC_PATCH_FILTER, 0, old);
+    QCOMPARE(read(PS::Spec, PS::Work, 0, SPEC_PATCH_FILTER), old);
+}
+
+// An area's name is the one its data carries: a drum kit's that of its tone, as a file sent from
+// the PC brings it; a clear leaves the empty template's; a name write changes it.
+void TestInstrument::namesFollowTheData()
+{
+    using namespace platform::instrument;
+    const int toneArea = userToneArea(PS::Drum, 7);
+    instrument_->setArea(PS::Drum, PS::User, 7, true, QStringLiteral("Old Kit"), 6936);
+    instrument_->setArea(PS::Tone, PS::User, toneArea, true, QStringLiteral("Old Kit"), 412);
+    QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Old Kit"));
+
+    // The drum file's two bodies, sent as the librarian sends them.
+    const auto sendBodies = [this](const QList<data::DataCategory::TransferItem> &items) {
+        QCOMPARE(kindOf(exchange(sysex::SBSEncoder(3).encode())), int(sysex::Command::ACK));
+        for (const auto &item : items) {
+            const auto c = PS::Category(item.categoryId);
+            for (qsizetype at = 0; at < item.data.size(); at += 152)
+                QCOMPARE(kindOf(exchange(packet(c, PS::User, item.areaNumber, item.data.mid(at, 152)))), int(sysex::Command::ACK));
+            QCOMPARE(kindOf(exchange(sysex::ESSEncoder(c, PS::User, quint16(item.areaNumber)).encode())), int(sysex::Command::ACK));
+        }
+        handler_->send(sysex::EXIEncoder().encode());
+    };
+    const data::DataCategory *drums = data::DrumDataCategory::instance();
+    const QSharedPointer<file::AbstractFile> empty = drums->createFile();
+    empty->parse(drums->emptyTemplateData(0));
+    QList<data::DataCategory::TransferItem> items = drums->transferItems(*empty, 7);
+    QCOMPARE(items.size(), 2);
+    for (auto &item : items) {
+        if (item.categoryId != PS::Tone)
+            continue;
+        QHash<QString, quint32> values = kub::ted::data::PsUnpackByteImageToHash(PS::Tone, item.data);
+        const QString name = QStringLiteral("Warm Pad");
+        for (int i = 0; i < 16; ++i)
+            values.insert(QStringLiteral("|TONE_TONE_NAME|%1").arg(i), i < name.size() ? name.at(i).toLatin1() : ' ');
+        item.data = kub::ted::data::PsPackByteImage(PS::Tone, values);
+    }
+    const int freeBefore = systemQuery(PS::Drum, PS::User, 7, SYSTEM_FREE_SIZE);
+    sendBodies(items);
+    QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Warm Pad"));
+    QCOMPARE(areaName(PS::Tone, PS::User, toneArea), QStringLiteral("Warm Pad"));
+
+    // A clear: the template, which takes no memory.
+    sendBodies(drums->transferItems(*empty, 7));
+    QCOMPARE(areaName(PS::Drum, PS::User, 7), QString());
+    QCOMPARE(systemQuery(PS::Drum, PS::User, 7, SYSTEM_FREE_SIZE), freeBefore + 6936);
+
+    write(PS::Tone, PS::User, toneArea, TONE_TONE_NAME, 0, {'B', 'r', 'u', 's', 'h'});
+    QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Brush"));
+}
+
+// The memory a category reports holds all its areas: a full memory is reached with the last area,
+// and a clear frees what the area held.
+void TestInstrument::memoryFollowsWhatTheAreasHold()
+{
+    const int stageBytes = kub::ted::data::PsGetStructSize(PS::Patch);
+    QCOMPARE(systemQuery(PS::Patch, PS::User, 0, SYSTEM_AREA_SIZE), 100 * stageBytes);
+    for (int n = 0; n < 100; ++n)
+        instrument_->setAreaData(PS::Patch, PS::User, n, sequence(stageBytes));
+    QCOMPARE(systemQuery(PS::Patch, PS::User, 0, SYSTEM_FREE_SIZE), 0);
+    // Cleared as the librarian clears an area: its empty template sent there.
+    const data::DataCategory *stages = data::PatchDataCategory::instance();
+    const QSharedPointer<file::AbstractFile> empty = stages->createFile();
+    empty->parse(stages->emptyTemplateData(0));
+    const QList<data::DataCategory::TransferItem> items = stages->transferItems(*empty, 98);
+    QCOMPARE(items.size(), 1);
+    instrument_->setAreaData(PS::Patch, PS::User, 98, items.first().data);
+    QCOMPARE(systemQuery(PS::Patch, PS::User, 98, SYSTEM_FREE_SIZE), stageBytes);
+    QCOMPARE(systemQuery(PS::Patch, PS::User, 98, SYSTEM_CURRENT_PS_EXISTENCE), 1);
+}
+
+void TestInstrument::registersSelectAWord_data()
+{
+    QTest::addColumn<QList<int>>("selectors"); // the registers that pick the word, outermost first
+    QTest::addColumn<int>("data");
+    QTest::addColumn<QList<int>>("first");
+    QTest::addColumn<QList<int>>("last");
+    QTest::newRow("MPRAM") << QList<int>{SYSTEM_DSP_MPRAM_ADRS} << int(SYSTEM_DSP_MPRAM_DATA) << QList<int>{0} << QList<int>{2047};
+    QTest::newRow("PRAM A") << QList<int>{SYSTEM_DSP_PARAM_ADRS} << int(SYSTEM_DSP_PARAM_DATA) << QList<int>{0} << QList<int>{255};
+    QTest::newRow("TRAM") << QList<int>{SYSTEM_DSP_TRAM_ADRS} << int(SYSTEM_DSP_TRAM_DATA) << QList<int>{3} << QList<int>{255};
+    QTest::newRow("VARAM high") << QList<int>{SYSTEM_DSP_VARAM_ADRS} << int(SYSTEM_DSP_VARAM_DATA_H) << QList<int>{0} << QList<int>{255};
+    QTest::newRow("VARAM low") << QList<int>{SYSTEM_DSP_VARAM_ADRS} << int(SYSTEM_DSP_VARAM_DATA_L) << QList<int>{0} << QList<int>{255};
+    QTest::newRow("FIR") << QList<int>{SYSTEM_FIR_TARGET, SYSTEM_FIR_ADRS} << int(SYSTEM_FIR_DATA) << QList<int>{0, 511}
+                         << QList<int>{3, 511};
+    QTest::newRow("resonator") << QList<int>{SYSTEM_RESO_KEY} << int(SYSTEM_RESO_HIGH_PASS_FILTER) << QList<int>{0}
+                               << QList<int>{91};
+}
+
+// A data register reads and writes the word its address registers select.
+void TestInstrument::registersSelectAWord()
+{
+    QFETCH(QList<int>, selectors);
+    QFETCH(int, data);
+    QFETCH(QList<int>, first);
+    QFETCH(QList<int>, last);
+    const auto select = [&](const QList<int> &word) {
+        for (int i = 0; i < selectors.size(); ++i)
+            writeSystem(selectors[i], word[i]);
+    };
+    select(first);
+    writeSystem(data, 0x1234);
+    select(last);
+    writeSystem(data, 0x4321);
+    QCOMPARE(read(PS::System, PS::Work, 0, data), QVector<int>{0x4321});
+    select(first);
+    QCOMPARE(read(PS::System, PS::Work, 0, data), QVector<int>{0x1234});
+    // The VARAM halves are words of their own.
+    if (data == SYSTEM_DSP_VARAM_DATA_H)
+        QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_DSP_VARAM_DATA_L), QVector<int>{0});
+}
+
+// The program's instrument holds a memory in use; one the tests make holds nothing.
+void TestInstrument::demoMemory()
+{
+    QCOMPARE(areaName(PS::Patch, PS::User, 0), QStringLiteral("(none)"));
+    platform::instrument::fillDemoMemory(*instrument_);
+    const auto namedAreas = [this](PS::Category category, int count) {
+        int named = 0;
+        for (int n = 0; n < count; ++n) {
+            const QString name = instrument_->areaExists(category, PS::User, n) ? areaName(category, PS::User, n) : QString();
+            named += name.isEmpty() ? 0 : 1;
+        }
+        return named;
+    };
+    QVERIFY(namedAreas(PS::Patch, 12) >= 5);
+    QVERIFY(namedAreas(PS::Tone, 12) >= 10);
+    QCOMPARE(namedAreas(PS::Drum, 20), 3);
+    QCOMPARE(namedAreas(PS::LayerTone, 20), 3);
+    QCOMPARE(namedAreas(PS::PhraseDir, 20), 12);
+    QCOMPARE(areaName(PS::PhraseDir, PS::User, 0), QStringLiteral("Phrase 1"));
+    // The current stage setting plays a drum kit on zone 1.
+    QCOMPARE(bulkRead(PS::Patch, PS::Work, 0), instrument_->areaData(PS::Patch, PS::User, 0));
+    QCOMPARE(read(PS::Tone, PS::Work, 0, TONE_TONE_KEYON_TIMBRE_TYPE), QVector<int>{2});
+    QVERIFY(!areaName(PS::Tone, PS::Work, 0).isEmpty());
+    const int volume = sysex::PsGetParameterId(PS::Patch, QStringLiteral("PATCH_PART_VOLUME"));
+    QVERIFY(read(PS::Patch, PS::Work, 0, volume, 0, 1, {0}) != QVector<int>{sysex::PsGetParameterAttrib(PS::Patch, volume).defaultValue});
 }
 
 TONALIS_TEST_MAIN(TestInstrument)
