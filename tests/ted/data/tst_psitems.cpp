@@ -144,10 +144,18 @@ void TestPsItems::placementFollowsTemplateOrder()
     for (const int category : {2, 3, 5, 6, 9, 13, 14, 15, 16, 42}) {
         const QList<QByteArray> lines =
             readFile(kub::skpr::sysex::PsGetBitPlacementPath(PS::Category(category))).trimmed().split('\n');
-        const QStringList keys = PsGetTemplateKeys(category);
-        QVERIFY(lines.size() <= keys.size());
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            QCOMPARE(QString::fromLatin1(lines[i].left(lines[i].indexOf(','))), keys[i]);
+        QStringList placed;
+        for (const QByteArray &line : lines)
+            placed << QString::fromLatin1(line.left(line.indexOf(',')));
+        QStringList keys = PsGetTemplateKeys(category);
+        QVERIFY(placed.size() <= keys.size());
+        keys = keys.mid(0, placed.size());
+        // The stage setting lists its zone copies as whole category images, so only its keys match.
+        if (category == PS::Patch) {
+            placed.sort();
+            keys.sort();
+        }
+        QCOMPARE(placed, keys);
     }
 }
 

@@ -223,10 +223,11 @@ void TestPsWholeSet::failedReceiveLeavesTheContainerAsItWas()
 void TestPsWholeSet::bulkDumpRoundTrip()
 {
     auto tone = filledContainer(PS::Tone, PS::User, 43);
-    auto dsp = filledContainer(PS::Dsp, PS::User, 44);
+    // A second category with user areas of its own (the DSP has none).
+    auto layerTone = filledContainer(PS::LayerTone, PS::User, 44);
     QCOMPARE(int(PsSendByBulkDump(tone.get(), PS::User, 43)), 0);
-    QCOMPARE(int(PsSendAllByBulkDump({{dsp.get(), PS::User, 44}, {tone.get(), PS::User, 45}}, {})), 0);
-    for (const auto &[container, number] : {std::pair{tone.get(), 43}, {dsp.get(), 44}, {tone.get(), 45}}) {
+    QCOMPARE(int(PsSendAllByBulkDump({{layerTone.get(), PS::User, 44}, {tone.get(), PS::User, 45}}, {})), 0);
+    for (const auto &[container, number] : {std::pair{tone.get(), 43}, {layerTone.get(), 44}, {tone.get(), 45}}) {
         int error = -1;
         const QByteArray image = communicator_->receiveBulkDataOne(&error, container->category(), number, PS::User);
         QCOMPARE(error, 0);
