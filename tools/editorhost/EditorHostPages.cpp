@@ -2,6 +2,7 @@
 
 #include <tools/editorhost/DialsEditorWidget.h>
 #include <tools/editorhost/DrumHostPage.h>
+#include <tools/editorhost/DspHostPage.h>
 #include <tools/editorhost/EnvelopeHostPage.h>
 #include <tools/editorhost/FixtureEditorWidget.h>
 #include <tools/editorhost/FixtureFaderEditorWidget.h>
@@ -69,6 +70,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::PreferenceHostPage>},
         {QStringLiteral("piano"), QStringLiteral("The Piano page on key 60 of both layers read from the instrument"),
          create<kub::ted::gui::PianoHostPage>},
+        {QStringLiteral("dsp"), QStringLiteral("The DSP page on a Rotary read from the instrument (EDITORHOST_DSP=equalizer on an Equalizer)"),
+         kub::ted::gui::createDspHostPage},
     };
     return pages;
 }
