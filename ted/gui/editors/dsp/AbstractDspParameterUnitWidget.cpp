@@ -8,6 +8,8 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
 
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 namespace kub::ted::gui {
@@ -56,6 +58,9 @@ void AbstractDspParameterUnitWidget::setupEditor()
     registerParts(ui->fader, page_->parameter7PsId(), {}, index_);
     registerParts(ui->simpleFader, page_->parameter16PsId(), {}, index_);
     ui->simpleFader->setDisplayBase(SimpleFader::Hexadecimal);
+    // Room for a whole word ("FFFFF") in the fader's text field.
+    if (auto *text = ui->simpleFader->findChild<QLineEdit *>())
+        text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("FFFFF")) + 12);
     ui->comboBase->hide();
     ui->simpleFaderBase->hide();
 }
@@ -79,6 +84,9 @@ void AbstractDspParameterUnitWidget::setParameter(const data::DspParameterDefini
     ui->name->setText(row->key);
     ui->name->show();
     setEnabled(true);
+    // The unit's minimum was taken when it showed only its dial; an item box or a long fader needs
+    // more, and the page's grid must not squeeze it below that.
+    const auto keepRoom = qScopeGuard([this] { setMinimumSize(minimumSize().expandedTo(minimumSizeHint())); });
 
     // Ranges and items change silently; only the row's default is written, and only when asked.
     if (row->type && row->type->hasItems()) {
