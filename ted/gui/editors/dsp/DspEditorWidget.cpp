@@ -173,7 +173,8 @@ void DspEditorWidget::setPsDataContainer(data::PsDataContainer *container)
     // The units read and write the page's set, whichever it is now.
     for (EditorWidgetBase *unit : allUnits())
         unit->setPsDataContainer(container);
-    if (followed_)
+    // Once set up, the page follows the set it edits.
+    if (!units7_.isEmpty())
         followContainer(container);
 }
 
@@ -181,9 +182,8 @@ void DspEditorWidget::followContainer(data::PsDataContainer *container)
 {
     if (!container || container == followed_)
         return;
-    if (followed_) {
+    if (followed_)
         followed_->disconnect(this);
-    }
     const char *changed = SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint));
     const char *sent = SIGNAL(sent(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint));
     kub::checkedConnect(container, changed, this,

@@ -11,12 +11,12 @@
 #include <ted/gui/editors/dsp/DspAlgorithm.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
+#include <ted/data/PsDataContainer.h>
+
+#include <QPointer>
+
 namespace Ui {
 class DspEditorWidget;
-}
-
-namespace kub::ted::data {
-class PsDataContainer;
 }
 
 namespace kub::ted::gui {
@@ -84,8 +84,8 @@ private:
     QList<data::DspAlgorithm> catalogue_;
     QList<DspParameter7UnitWidget *> units7_;
     QList<DspParameter16UnitWidget *> units16_;
-    // The container whose changes the page follows (set up once setupEditor has run).
-    data::PsDataContainer *followed_ = nullptr;
+    // The container whose changes the page follows, from setupEditor on.
+    QPointer<data::PsDataContainer> followed_;
     // The algorithm text of the last write that was sent: only such a change resets parameters,
     // not a value stored as read from the instrument.
     QString sentAlgorithm_;

@@ -20,6 +20,7 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/PsWholeSet.h>
 #include <ted/gui/framework/controls/DspLongParameterFader.h>
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
 #include <ted/gui/framework/controls/LookupComboBox.h>
@@ -130,6 +131,7 @@ private slots:
     void algorithmChange_data();
     void algorithmChange();
     void sameAlgorithmResetsNothing();
+    void receivedSetResetsNothing();
     void undoGivesBackResetValues_data();
     void undoGivesBackResetValues();
     void enableRestores_data();
@@ -241,6 +243,27 @@ void TestDspEditor::sameAlgorithmResetsNothing()
     QCOMPARE(uint(writes[0].psId), p.page->algorithmPsId());
     QCOMPARE(p.value7(0), 50u);
     QCOMPARE(p.undoIndex(), undoBefore);
+}
+
+void TestDspEditor::receivedSetResetsNothing()
+{
+    DspPage p(PS::Tone);
+    p.choose(QStringLiteral("Rotary"));
+    // The instrument holds a Delay whose first parameter is no default, and no dynamic panning.
+    auto *communicator = kub::ted::data::keyboardCommunicatorTed();
+    communicator->sendParameterValue(PS::Tone, int(p.page->algorithmPsId()), 19, 0, kToneArea, {}, PS::Work);
+    communicator->sendParameterValue(PS::Tone, int(p.p7()), 33, 0, kToneArea, {}, PS::Work);
+    communicator->sendParameterValue(PS::Tone, kub::skpr::sysex::PsParam::Tone::TONE_TONE_DYNAMIC_PANNING, 0, 0,
+                                     kToneArea, {}, PS::Work);
+    takeParameterWrites(*instrument_);
+
+    // Read whole, the values are stored one by one with their change signals, but not sent.
+    QCOMPARE(kub::ted::data::PsReceiveAllParameters(p.container.get(), PS::Work, kToneArea),
+             kub::skpr::comm::CommandErrorCode::None);
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+    QCOMPARE(p.algorithmText(), QStringLiteral("Delay"));
+    QCOMPARE(p.value7(0), 33u);
+    QCOMPARE(p.container->value(kub::skpr::sysex::PsParam::Tone::TONE_TONE_DYNAMIC_PANNING, {}, 0), 0u);
 }
 
 void TestDspEditor::undoGivesBackResetValues_data()
