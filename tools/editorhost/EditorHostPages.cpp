@@ -2,6 +2,7 @@
 
 #include <tools/editorhost/DialsEditorWidget.h>
 #include <tools/editorhost/DrumHostPage.h>
+#include <tools/editorhost/DspHostPage.h>
 #include <tools/editorhost/EnvelopeHostPage.h>
 #include <tools/editorhost/FixtureEditorWidget.h>
 #include <tools/editorhost/FixtureFaderEditorWidget.h>
@@ -81,6 +82,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::HomeHostPage>},
         {QStringLiteral("stageeffects"), QStringLiteral("Two knob assign units on slot 2, the master and system effect pages, read from the instrument"),
          create<kub::ted::gui::StageEffectsHostPage>},
+        {QStringLiteral("dsp"), QStringLiteral("The DSP page on a Rotary read from the instrument (EDITORHOST_DSP=equalizer on an Equalizer)"),
+         kub::ted::gui::createDspHostPage},
     };
     return pages;
 }

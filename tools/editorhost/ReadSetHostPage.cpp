@@ -31,7 +31,8 @@ void ReadSetHostPage::setupEditor()
     auto *communicator = data::keyboardCommunicatorTed();
     const int number = psDataContainer()->number;
     for (const Seed &seed : std::as_const(seeds_))
-        communicator->sendParameterValue(category_, int(seed.psId), seed.value, 0, number, seed.block, PS::Work);
+        communicator->sendParameterValue(category_, int(seed.psId), seed.value, seed.index, number, seed.block,
+                                         PS::Work);
 
     if (!setName.isEmpty())
         psDataContainer()->name = setName;

@@ -17,6 +17,7 @@ public:
         uint psId;
         BlockNumber block;
         int value;
+        int index = 0;
     };
 
     ReadSetHostPage(int category, std::function<EditorWidgetBase *(QWidget *)> createPage, QList<Seed> seeds,

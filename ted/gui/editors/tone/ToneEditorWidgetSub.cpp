@@ -1,7 +1,7 @@
 #include <ted/gui/editors/tone/ToneEditorWidgetSub.h>
 
 #include <sk/source/base/CheckedConnect.h>
-#include <ted/gui/editors/tone/ToneDspEditorWidget.h>
+#include <ted/gui/editors/dsp/ToneDspEditorWidget.h>
 #include "ui_ToneEditorWidgetSub.h"
 
 #include <sk/source/ps/PsParameterNames.h>

@@ -1,0 +1,338 @@
+#include <ted/gui/editors/dsp/DspEditorWidget.h>
+
+#include <sk/source/base/CheckedConnect.h>
+#include <ted/gui/editors/dsp/DspParameterDelegate.h>
+#include <ted/gui/editors/dsp/DspParameterUnitWidgets.h>
+#include "ui_DspEditorWidget.h"
+
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
+
+#include <QGridLayout>
+
+#include <utility>
+
+namespace kub::ted::gui {
+
+namespace {
+
+namespace PS = skpr::sysex::PS;
+namespace Param = skpr::sysex::PsParam;
+
+const QString kThrough = QStringLiteral("Through");
+// The clipboard entry of the DSP items while "Enable" bypasses the effect.
+const QString kBypassCopyKey = QStringLiteral("Dsp");
+// A name pattern that matches no key: copying with it empties an entry.
+const QString kNoItems = QStringLiteral("(?!)");
+
+// Keeps units out of whole-tree reloads for a scope.
+class ReloadLock
+{
+public:
+    explicit ReloadLock(QList<EditorWidgetBase *> editors) : editors_(std::move(editors))
+    {
+        for (EditorWidgetBase *e : std::as_const(editors_))
+            e->lockReload();
+    }
+    ~ReloadLock()
+    {
+        for (EditorWidgetBase *e : std::as_const(editors_))
+            e->unlockReload();
+    }
+    ReloadLock(const ReloadLock &) = delete;
+    ReloadLock &operator=(const ReloadLock &) = delete;
+
+private:
+    QList<EditorWidgetBase *> editors_;
+};
+
+} // namespace
+
+DspEditorWidget::DspEditorWidget(QWidget *parent) : EditorWidgetBase(parent), ui(new Ui::DspEditorWidget)
+{
+    ui->setupUi(this);
+}
+
+DspEditorWidget::~DspEditorWidget()
+{
+    delete ui;
+}
+
+// The parameters --------------------------------------------------------------------------------
+
+int DspEditorWidget::category() const
+{
+    return PS::Dsp;
+}
+
+DspParameterDelegate *DspEditorWidget::createParameterDelegate() const
+{
+    return new DspParameterDelegate;
+}
+
+uint DspEditorWidget::namePsId() const
+{
+    return Param::Dsp::DSP_DSP_NAME;
+}
+
+uint DspEditorWidget::algorithmPsId() const
+{
+    return Param::Dsp::DSP_DSP_ALGORITHM;
+}
+
+uint DspEditorWidget::parameter7PsId() const
+{
+    return Param::Dsp::DSP_DSP_PARAMETER7;
+}
+
+int DspEditorWidget::parameter7Count() const
+{
+    return 32;
+}
+
+uint DspEditorWidget::parameter16PsId() const
+{
+    return Param::Dsp::DSP_DSP_PARAMETER16;
+}
+
+int DspEditorWidget::parameter16Count() const
+{
+    return 16;
+}
+
+// Set-up ----------------------------------------------------------------------------------------
+
+void DspEditorWidget::reloadLists()
+{
+    data::dspAlgorithmCatalogue(catalogue_);
+    QStringList names;
+    QList<uint> ids;
+    for (const data::DspAlgorithm &algorithm : std::as_const(catalogue_)) {
+        names << algorithm.name;
+        ids << uint(algorithm.id);
+    }
+    auto &table = data::PsItemStringTable::instance();
+    table.addItemsWithValues(category(), int(algorithmPsId()), names, ids);
+    DspParameterDelegate *delegate = createParameterDelegate();
+    delegate->buildFromCatalogue(catalogue_);
+    table.addDelegate(category(), int(parameter7PsId()), delegate);
+}
+
+void DspEditorWidget::setupEditor()
+{
+    registerParts(ui->dspAlgorithm, algorithmPsId(), {}, 0);
+    createUnits(units7_, parameter7Count(), ui->parameter7Base);
+    createUnits(units16_, parameter16Count(), ui->parameter16Base);
+    followContainer(psDataContainer());
+}
+
+template <typename Unit> void DspEditorWidget::createUnits(QList<Unit *> &units, int count, QWidget *base)
+{
+    units.clear();
+    QList<EditorWidgetBase *> laidOut;
+    for (int i = 0; i < count; ++i) {
+        auto *unit = new Unit(i, this);
+        addChildEditor(unit);
+        units << unit;
+        laidOut << unit;
+    }
+    layoutUnits(laidOut, base);
+}
+
+void DspEditorWidget::layoutUnits(const QList<EditorWidgetBase *> &units, QWidget *base)
+{
+    // Four to a row; a unit without a parameter keeps its cell.
+    auto *grid = new QGridLayout;
+    for (int i = 0; i < units.size(); ++i)
+        grid->addWidget(units.at(i), i / 4, i % 4);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(10);
+    delete base->layout();
+    base->setLayout(grid);
+}
+
+QList<EditorWidgetBase *> DspEditorWidget::allUnits() const
+{
+    QList<EditorWidgetBase *> units;
+    for (DspParameter7UnitWidget *unit : units7_)
+        units << unit;
+    for (DspParameter16UnitWidget *unit : units16_)
+        units << unit;
+    return units;
+}
+
+void DspEditorWidget::setPsDataContainer(data::PsDataContainer *container)
+{
+    if (container != psDataContainer())
+        dropBypass();
+    EditorWidgetBase::setPsDataContainer(container);
+    // The units read and write the page's set, whichever it is now.
+    for (EditorWidgetBase *unit : allUnits())
+        unit->setPsDataContainer(container);
+    // Once set up, the page follows the set it edits.
+    if (!units7_.isEmpty())
+        followContainer(container);
+}
+
+void DspEditorWidget::followContainer(data::PsDataContainer *container)
+{
+    if (!container || container == followed_)
+        return;
+    if (followed_)
+        followed_->disconnect(this);
+    const char *changed = SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint));
+    const char *sent = SIGNAL(sent(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint));
+    kub::checkedConnect(container, changed, this,
+                        SLOT(onPsDataChanged(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)));
+    kub::checkedConnect(container, sent, this,
+                        SLOT(onPsDataSent(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)));
+    kub::checkedConnect(container, SIGNAL(loaded()), this, SLOT(dropBypass()));
+    followed_ = container;
+    sentAlgorithm_.clear();
+}
+
+// The algorithm in use -----------------------------------------------------------------------------
+
+const data::DspAlgorithm *DspEditorWidget::currentAlgorithm()
+{
+    data::PsDataContainer *container = psDataContainer();
+    if (!container)
+        return nullptr;
+    return data::dspAlgorithmByName(catalogue_, container->valueString(algorithmPsId(), {}, 0));
+}
+
+void DspEditorWidget::updateParameterUnits(bool toDefault)
+{
+    if (units7_.isEmpty())
+        return;
+    const data::DspAlgorithm *algorithm = currentAlgorithm();
+    if (!algorithm)
+        return;
+    for (int i = 0; i < units7_.size(); ++i)
+        units7_.at(i)->setParameter(i < algorithm->parameters7.size() ? &algorithm->parameters7.at(i) : nullptr,
+                                    toDefault);
+    for (int i = 0; i < units16_.size(); ++i)
+        units16_.at(i)->setParameter(i < algorithm->parameters16.size() ? &algorithm->parameters16.at(i) : nullptr,
+                                     toDefault);
+    QList<EditorWidgetBase *> units7(units7_.cbegin(), units7_.cend());
+    QList<EditorWidgetBase *> units16(units16_.cbegin(), units16_.cend());
+    layoutUnits(units7, ui->parameter7Base);
+    layoutUnits(units16, ui->parameter16Base);
+}
+
+void DspEditorWidget::onPsDataSent(PS::Category category, uint psId, skpr::sysex::BlockNumber, uint)
+{
+    if (category == this->category() && psId == algorithmPsId())
+        sentAlgorithm_ = psDataContainer()->valueString(algorithmPsId(), {}, 0);
+}
+
+void DspEditorWidget::onPsDataChanged(PS::Category category, uint psId, skpr::sysex::BlockNumber, uint)
+{
+    // A write announces itself as sent just before its change; any other change ends that.
+    const QString sent = std::exchange(sentAlgorithm_, QString());
+    if (category != this->category() || psId != algorithmPsId())
+        return;
+    data::PsDataContainer *container = psDataContainer();
+    const QString algorithm = container->valueString(algorithmPsId(), {}, 0);
+    // Only a change written to the instrument resets the parameters: a value stored as read from
+    // it (a whole set received) comes with the parameters that belong to it.
+    if (sent != algorithm)
+        return;
+    if (category == PS::Tone)
+        container->setValue(algorithm == kThrough ? 0 : 1, Param::Tone::TONE_TONE_DYNAMIC_PANNING, {}, 0, true);
+    algorithmChanged();
+}
+
+void DspEditorWidget::algorithmChanged()
+{
+    const UndoBuffer::Suspension quiet(undoBuffer());
+    updateParameterUnits(true);
+}
+
+void DspEditorWidget::reloadAllParts()
+{
+    data::PsDataContainer *container = psDataContainer();
+    if (!container || isReloadLocked())
+        return;
+    {
+        const ReloadLock locked(allUnits());
+        EditorWidgetBase::reloadAllParts();
+    }
+    {
+        // Relabelling moves ranges and items; nothing of it is written.
+        const data::PsDataContainer::BusyScope busy(container);
+        updateParameterUnits(false);
+    }
+    for (EditorWidgetBase *unit : allUnits())
+        unit->reloadAllParts();
+}
+
+QList<EditorPartsMixin *> DspEditorWidget::relatedParts(EditorPartsMixin *part)
+{
+    QList<EditorPartsMixin *> parts = EditorWidgetBase::relatedParts(part);
+    if (part != ui->dspAlgorithm)
+        return parts;
+    for (DspParameter7UnitWidget *unit : std::as_const(units7_))
+        parts << unit->dialPart() << unit->itemBoxPart();
+    for (DspParameter16UnitWidget *unit : std::as_const(units16_))
+        parts << unit->dialPart() << unit->itemBoxPart();
+    for (DspParameter16UnitWidget *unit : std::as_const(units16_))
+        parts << unit->longFaderPart();
+    return parts;
+}
+
+// The selector's items ------------------------------------------------------------------------------
+
+void DspEditorWidget::reloadAlgorithmList()
+{
+    bool ok = false;
+    const int timbre = comm::KeyboardCommunicatorTed::instance()->requestParameterValue(
+        PS::Tone, Param::Tone::TONE_TONE_KEYON_TIMBRE_TYPE, 0, 0, {}, PS::Work, &ok);
+    if (ok)
+        reloadAlgorithmList(uint(timbre));
+}
+
+void DspEditorWidget::reloadAlgorithmList(uint)
+{
+    ui->dspAlgorithm->setItemList(data::PsItemStringTable::instance().items(category(), int(algorithmPsId())));
+    if (ui->dspAlgorithm->currentIndex() < 0)
+        ui->dspAlgorithm->setCurrentIndex(0);
+}
+
+// Bypass ----------------------------------------------------------------------------------------
+
+void DspEditorWidget::on_enableButton_clicked()
+{
+    if (ui->enableButton->isChecked()) {
+        // The page's own four parameters, whatever their names share.
+        QStringList names;
+        for (uint psId : {namePsId(), algorithmPsId(), parameter7PsId(), parameter16PsId()})
+            names << skpr::sysex::PsGetParameterName(PS::Category(category()), psId);
+        copyBlockData({}, QStringLiteral("(?:%1)\\|").arg(names.join(u'|')), kBypassCopyKey);
+        // Written like a user's choice, and only when it changes the selection.
+        ui->dspAlgorithm->setValue(kThrough);
+        ui->dspAlgorithm->setEnabled(false);
+        return;
+    }
+    ui->dspAlgorithm->setEnabled(true);
+    // In key order, so the algorithm comes back before its parameters, which then overwrite the
+    // defaults it brings.
+    pasteBlockData({}, kBypassCopyKey);
+    reloadAllParts();
+}
+
+void DspEditorWidget::dropBypass()
+{
+    if (!ui->enableButton->isChecked())
+        return;
+    ui->enableButton->setChecked(false);
+    ui->dspAlgorithm->setEnabled(true);
+    if (psDataContainer())
+        copyBlockData({}, kNoItems, kBypassCopyKey);
+}
+
+} // namespace kub::ted::gui

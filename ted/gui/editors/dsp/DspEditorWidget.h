@@ -1,0 +1,94 @@
+#pragma once
+
+// The DSP effect page: an algorithm chosen from the catalogue and up to 32 7-bit and 16 long
+// parameters, one unit per array element. The units are relabelled whenever the algorithm in use
+// changes, and an algorithm the user picks resets every shown parameter to its default (stored,
+// sent, and one undo entry with the algorithm). "Enable" bypasses the effect: the DSP items are
+// saved, the algorithm becomes "Through" and the selector is locked until it is switched off,
+// which writes the saved items back. This class edits the Dsp set; ToneDspEditorWidget the DSP
+// block of a tone. GUI thread only.
+
+#include <ted/gui/editors/dsp/DspAlgorithm.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+
+#include <ted/data/PsDataContainer.h>
+
+#include <QPointer>
+
+namespace Ui {
+class DspEditorWidget;
+}
+
+namespace kub::ted::gui {
+
+class DspParameterDelegate;
+class DspParameter7UnitWidget;
+class DspParameter16UnitWidget;
+
+class DspEditorWidget : public EditorWidgetBase
+{
+    Q_OBJECT
+
+public:
+    explicit DspEditorWidget(QWidget *parent = nullptr);
+    ~DspEditorWidget() override;
+
+    void setupEditor() override;
+    void reloadAllParts() override;
+    void reloadLists() override;
+    // The selector's undo entries also carry every unit's 7-bit controls and the long units'
+    // faders, so undoing an algorithm change gives back the values it reset.
+    QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part) override;
+    int category() const override;
+    // A new set drops a pending bypass (see dropBypass); the page and its units follow it.
+    void setPsDataContainer(data::PsDataContainer *container) override;
+
+    virtual DspParameterDelegate *createParameterDelegate() const;
+    virtual uint namePsId() const;
+    virtual uint algorithmPsId() const;
+    virtual uint parameter7PsId() const;
+    virtual int parameter7Count() const;
+    virtual uint parameter16PsId() const;
+    virtual int parameter16Count() const;
+
+    // The catalogue entry of the stored algorithm text, or null.
+    const data::DspAlgorithm *currentAlgorithm();
+    // Relabels every unit for the algorithm in use; toDefault also writes each row's default.
+    void updateParameterUnits(bool toDefault);
+
+    QList<DspParameter7UnitWidget *> parameter7Units() const { return units7_; }
+    QList<DspParameter16UnitWidget *> parameter16Units() const { return units16_; }
+
+public slots:
+    // Refills the selector after reading the instrument's timbre; nothing without an answer.
+    void reloadAlgorithmList();
+    void reloadAlgorithmList(uint timbre);
+
+private slots:
+    void onPsDataChanged(kub::skpr::sysex::PS::Category category, uint psId, kub::skpr::sysex::BlockNumber block,
+                         uint index);
+    void onPsDataSent(kub::skpr::sysex::PS::Category category, uint psId, kub::skpr::sysex::BlockNumber block,
+                      uint index);
+    void algorithmChanged();
+    void on_enableButton_clicked();
+    // A set loaded into the container replaces the one whose DSP items wait for "Enable" off.
+    void dropBypass();
+
+private:
+    void followContainer(data::PsDataContainer *container);
+    template <typename Unit> void createUnits(QList<Unit *> &units, int count, QWidget *base);
+    void layoutUnits(const QList<EditorWidgetBase *> &units, QWidget *base);
+    QList<EditorWidgetBase *> allUnits() const;
+
+    Ui::DspEditorWidget *ui;
+    QList<data::DspAlgorithm> catalogue_;
+    QList<DspParameter7UnitWidget *> units7_;
+    QList<DspParameter16UnitWidget *> units16_;
+    // The container whose changes the page follows, from setupEditor on.
+    QPointer<data::PsDataContainer> followed_;
+    // The algorithm text of the last write that was sent: only such a change resets parameters,
+    // not a value stored as read from the instrument.
+    QString sentAlgorithm_;
+};
+
+} // namespace kub::ted::gui
