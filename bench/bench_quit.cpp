@@ -4,6 +4,8 @@
 // home; each iteration is one start and one close, and only the end is timed. Goal: under 200 ms,
 // so a new start right after a close never finds the old copy still running.
 
+#include <tests/support/PrivateHome.h>
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -27,15 +29,7 @@ bool readLine(QProcess &program, QByteArray &output, const QByteArray &line)
 void lastWindowClosedToProcessGone(benchmark::State &state)
 {
     QTemporaryDir home;
-    QDir(home.path()).mkpath("runtime");
-    QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    environment.insert("XDG_DATA_HOME", home.path() + "/data");
-    environment.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("TONALIS_UNATTENDED", "1");
+    const QProcessEnvironment environment = privateProgramEnvironment(home);
 
     for (auto _ : state) {
         QProcess program;

@@ -2,6 +2,8 @@
 // program, started unattended on the offscreen platform in a private home. Each iteration is one
 // start; the time stops when the program says its window is shown, before it is asked to end.
 
+#include <tests/support/PrivateHome.h>
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -15,15 +17,7 @@ namespace {
 void startToShownAndConnected(benchmark::State &state)
 {
     QTemporaryDir home;
-    QDir(home.path()).mkpath("runtime");
-    QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    environment.insert("XDG_DATA_HOME", home.path() + "/data");
-    environment.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("TONALIS_UNATTENDED", "1");
+    const QProcessEnvironment environment = privateProgramEnvironment(home);
 
     for (auto _ : state) {
         QProcess program;
