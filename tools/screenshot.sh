@@ -14,7 +14,7 @@
 # (mode button toolButtonAudioImport).
 # With SCREENSHOT_EDITORHOST set to a page name (e.g. fixture), the picture is of
 # build/tools/editorhost/editorhost showing that page instead; the mode and category arguments
-# are then ignored, SCREENSHOT_TOGGLE names a check box the host clicks once after start, and
+# are then ignored, SCREENSHOT_TOGGLE names a button the host clicks once after start, and
 # what the simulated instrument received is printed after the picture.
 # SCREENSHOT_WINDOW takes the window whose title starts with it instead of the main window.
 # With SCREENSHOT_ACTIONS set to a shell file, it runs once the main window is up, with DISPLAY set

@@ -7,7 +7,8 @@
 // A form's name instead of a page's (toneform, ...) opens that editor window on a temporary data
 // folder of sample files.
 //
-// EDITORHOST_TOGGLE=<object name> clicks that check box once after the page is shown.
+// EDITORHOST_TOGGLE=<object name> clicks that button (a check box, or a push button such as
+// pitchEnvButton, which opens an envelope window) once after the page is shown.
 
 #include <tools/editorhost/EditorHostForms.h>
 #include <tools/editorhost/EditorHostPages.h>
@@ -18,10 +19,10 @@
 #include <sk/source/data/KeyboardInfo.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
-#include <ted/gui/framework/controls/EditorPartsCheckBox.h>
 #include <ted/gui/framework/form/EditorFormBase.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -151,10 +152,10 @@ int main(int argc, char **argv)
         InstrumentLogPrinter printer(&instrument);
         if (const QString toggle = qEnvironmentVariable("EDITORHOST_TOGGLE"); !toggle.isEmpty()) {
             QTimer::singleShot(0, editor, [editor, toggle] {
-                if (auto *box = editor->findChild<ted::gui::EditorPartsCheckBox *>(toggle))
-                    box->click();
+                if (auto *button = editor->findChild<QAbstractButton *>(toggle))
+                    button->click();
                 else
-                    QTextStream(stderr) << "no check box named " << toggle << Qt::endl;
+                    QTextStream(stderr) << "no button named " << toggle << Qt::endl;
             });
         }
         result = QApplication::exec();

@@ -80,6 +80,7 @@ void EnvelopeEditorWidget::setupEditor()
     }
     for (uint i = 0; i < stepCount(); ++i) {
         auto *unit = new EnvelopeStepUnitWidget(int(i), this);
+        SimpleFader::widenDragStrips(unit); // before adoption fixes the unit's minimum size
         addChildEditor(unit);
         ui->stepBase->layout()->addWidget(unit);
         stepUnits_.append(unit);

@@ -59,6 +59,7 @@ void LevelTimeEnvelopeEditorWidget::setupEditor()
     if (!blockNumbers.isEmpty()) {
         for (uint i = 0; i < stepCount(); ++i) {
             auto *unit = new LevelTimeEnvelopeStepUnitWidget(blockNumbers.first(), int(i), this);
+            SimpleFader::widenDragStrips(unit); // before adoption fixes the unit's minimum size
             addChildEditor(unit);
             ui->stepBase->layout()->addWidget(unit);
             stepUnits_.append(unit);

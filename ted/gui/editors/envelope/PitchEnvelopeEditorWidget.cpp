@@ -45,6 +45,7 @@ void PitchEnvelopeEditorWidget::setupEditor()
         new QHBoxLayout(ui->stepBase);
     for (uint i = 0; i < stepCount(); ++i) {
         auto *unit = new PitchEnvelopeStepUnitWidget(int(i), this);
+        SimpleFader::widenDragStrips(unit); // before adoption fixes the unit's minimum size
         addChildEditor(unit);
         ui->stepBase->layout()->addWidget(unit);
         stepUnits_.append(unit);

@@ -65,6 +65,7 @@ void WaveSplitEditorWidget::setupEditor()
     auto *layout = new QHBoxLayout;
     for (int i = 0; i < kUnitCount; ++i) {
         auto *unit = new WaveSplitUnitWidget(i, this);
+        SimpleFader::widenDragStrips(unit); // before adoption fixes the unit's minimum size
         addChildEditor(unit);
         layout->addWidget(unit);
         units_ << unit;

@@ -101,6 +101,20 @@ Factory make()
     return [] { return new W; };
 }
 
+// Opens the window on its own, as its button does, and names the first caption it cuts short.
+QString clippedCaption(QWidget *window)
+{
+    window->setWindowFlags(Qt::Window);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return QStringLiteral("(not shown)");
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->width() < label->sizeHint().width())
+            return label->text();
+    }
+    return {};
+}
+
 QList<BlockNumber> stepBlocks(const QList<EnvelopeStepUnitWidget *> &units)
 {
     QList<BlockNumber> blocks;
@@ -279,6 +293,7 @@ void TestEnvelopeEditors::rateLevelWindows()
     QCOMPARE(window->graph()->holdStep(), hold);
     QCOMPARE(window->graph()->levelMaximum(), levelMaximum);
     QCOMPARE(window->graph()->points().size(), steps);
+    QCOMPARE(clippedCaption(window), QString());
 }
 
 void TestEnvelopeEditors::stepAddressing_data()
@@ -543,6 +558,7 @@ void TestEnvelopeEditors::pitchLevels()
     PitchEnvelopeStepUnitWidget *unit = window->stepUnits().at(1);
     QCOMPARE(unit->coarseFader()->value(), quint64(coarse));
     QCOMPARE(unit->fineFader()->value(), quint64(fine));
+    QCOMPARE(clippedCaption(window), QString());
 }
 
 void TestEnvelopeEditors::pitchWrites_data()
@@ -704,6 +720,7 @@ void TestEnvelopeEditors::levelTimeWindows()
     QCOMPARE(units[2]->levelFader()->value(), quint64(6));
     QCOMPARE(units[0]->levelFader()->value(), first + 1);
     QCOMPARE(f.container->numericValue(levelPsId, {oscillator, 0}, 0), uint(first + 1));
+    QCOMPARE(clippedCaption(window), QString());
 
     window->hidePopupWindows();
     QVERIFY(graph->isHidden());
