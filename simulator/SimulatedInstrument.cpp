@@ -1,5 +1,6 @@
 #include <simulator/SimulatedInstrument.h>
 
+#include <simulator/LayerToneSplits.h>
 #include <simulator/ToneNumbers.h>
 #include <simulator/WordRegisters.h>
 #include <simulator/ZoneCopies.h>
@@ -550,6 +551,26 @@ void SimulatedInstrument::takeChannelMessage(const QByteArray &message)
     }
 }
 
+// Called with the state locked. A split chosen by its place in the split list sets the
+// oscillator's split number; with Init By Wave on, the oscillator also takes over the split's
+// sound, converted as the editor converts it.
+void SimulatedInstrument::followSplitChoice(int area, int oscillator, int uiNumber)
+{
+    using enum PsParam::LayerTone::Id;
+    const std::optional<int> split = splitNumberAt(uiNumber);
+    if (!split)
+        return;
+    const BlockNumber osc{quint16(oscillator)};
+    storeValue({PS::LayerTone, PS::Work, area, LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER, fourBlocks(osc), 0}, *split);
+    if (storedValue({PS::Spec, PS::Work, 0, PsParam::Spec::SPEC_INIT_BY_WAVE, fourBlocks({}), 0}) == 0)
+        return;
+    const std::optional<kub::ted::data::SplitSound> sound = soundOfSplit(*split);
+    if (!sound)
+        return;
+    for (const kub::ted::data::OscillatorValue &v : kub::ted::data::oscillatorFromSplit(*sound, oscillator))
+        storeValue({PS::LayerTone, PS::Work, area, int(v.psId), fourBlocks(v.blocks), 0}, int(v.value));
+}
+
 // Called with the state locked.
 void SimulatedInstrument::switchStageSetting(int channel, int number)
 {
@@ -574,7 +595,14 @@ SimulatedInstrument::ValueKey SimulatedInstrument::messageKey(const ParameterHea
 // into the zone, and the zone's tone follows the part's effect sends. Called with the state locked.
 void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVector<int> &values)
 {
-    if (h.area.category != PS::Patch || h.area.memType != PS::Work || h.area.number != 0 || values.isEmpty())
+    if (h.area.memType != PS::Work || values.isEmpty())
+        return;
+    if (h.area.category == PS::LayerTone
+        && h.parameterId == PsParam::LayerTone::LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER) {
+        followSplitChoice(h.area.number, h.blocks.value(0), values[0]);
+        return;
+    }
+    if (h.area.category != PS::Patch || h.area.number != 0)
         return;
     const int zone = h.blocks.value(0);
     if (zone < 0 || zone >= kZones)

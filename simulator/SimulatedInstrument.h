@@ -186,6 +186,7 @@ private:
     int areaNameCode(const AreaKey &key, const Area &area, int index) const;
     ValueKey messageKey(const ParameterHeader &h, int index) const;
     void followWorkWrite(const ParameterHeader &h, const QVector<int> &values);
+    void followSplitChoice(int area, int oscillator, int uiNumber);
     void recallStageSetting(int number);
     void recallZoneTone(int zone, int toneNumber, const QByteArray *savedIn);
     QByteArray storedImage(const AreaKey &key) const;

@@ -10,6 +10,7 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/NoteNames.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/layertone/LayerToneSplitConversion.h>
 #include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 
 #include <QFile>
@@ -66,14 +67,10 @@ void readSplitList(SplitList &list)
     ++list.reads;
     if (!file.open(QIODevice::ReadOnly))
         return;
-    while (!file.atEnd()) {
-        const QList<QByteArray> fields = file.readLine().trimmed().split('\t');
-        if (fields.size() < 3)
-            continue;
-        const uint index = fields[0].toUInt();
-        list.indexes << index;
-        list.names << QString::fromLatin1(fields[1]);
-        list.numbers.insert(index, fields[2].toUInt());
+    for (const data::LayerToneSplit &split : data::parseLayerToneSplits(file.readAll())) {
+        list.indexes << split.uiNumber;
+        list.names << split.name;
+        list.numbers.insert(split.uiNumber, split.splitNumber);
     }
 }
 

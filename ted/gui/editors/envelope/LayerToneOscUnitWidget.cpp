@@ -2,7 +2,6 @@
 
 #include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/envelope/LayerToneEditorWidget.h>
-#include <ted/gui/editors/envelope/LayerToneSplitConversion.h>
 #include "ui_LayerToneOscUnitWidget.h"
 
 #include <ted/gui/editors/envelope/LayerToneEnvGraphWidgetSubs.h>
@@ -11,6 +10,7 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsTemplate.h>
+#include <ted/data/layertone/LayerToneSplitConversion.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 
@@ -72,10 +72,28 @@ QFont keyNameFont()
     return font;
 }
 
-// A split value as a signed number; 0 when it is no number.
-int splitValue(data::PsDataContainer *split, uint psId, const BlockNumber &blocks = {})
+// The part of a Split set that an oscillator takes over: its first filter and amplifier envelopes.
+data::SplitSound splitSound(data::PsDataContainer *split)
 {
-    return split->valueString(psId, blocks, 0).toInt();
+    const auto value = [split](uint psId, const BlockNumber &blocks = {}) { return int(split->value(psId, blocks, 0)); };
+    data::SplitSound sound;
+    sound.cutoff = value(kSplitCutoff);
+    sound.resonance = value(kSplitResonance);
+    sound.filterType = value(kSplitFilterType);
+    sound.key = value(kSplitPitchKey);
+    sound.cent = value(kSplitPitchCent);
+    for (int i = 0; i < data::SplitSound::PitchSteps; ++i) {
+        sound.pitchRates << value(kSplitPitchRate, {quint16(i)});
+        sound.pitchLevels << value(kSplitPitchLevel, {quint16(i)});
+    }
+    for (int s = 0; s < data::SplitSound::EnvelopeSteps; ++s) {
+        const BlockNumber step{0, quint16(s)};
+        sound.filterRates << value(kSplitFilterRate, step);
+        sound.filterLevels << value(kSplitFilterLevel, step);
+        sound.ampRates << value(kSplitAmpRate, step);
+        sound.ampLevels << value(kSplitAmpLevel, step);
+    }
+    return sound;
 }
 
 } // namespace
@@ -478,51 +496,14 @@ void LayerToneOscUnitWidget::pasteOscBlock()
 
 int LayerToneOscUnitWidget::TransLayerTonePitchPsLevel(int level)
 {
-    return layerTonePitchLevel(level);
+    return data::layerTonePitchLevel(level);
 }
 
 void LayerToneOscUnitWidget::initializeFromSplitData(data::PsDataContainer *split)
 {
     data::PsDataContainer *own = psDataContainer();
-    const BlockNumber osc{quint16(oscIndex)};
-    const auto write = [&](uint psId, const BlockNumber &blocks, int value) {
-        own->setValue(uint(value), psId, blocks, 0, true);
-    };
-    const auto point = [&](int p) { return BlockNumber{quint16(oscIndex), quint16(p)}; };
-
-    write(kCutoff, osc, splitValue(split, kSplitCutoff));
-    write(kResonance, osc, splitValue(split, kSplitResonance) >> 7);
-    own->setValueString(split->valueString(kSplitFilterType, {}, 0), kFilterType, osc, 0, true);
-    write(kPitchKey, osc, splitValue(split, kSplitPitchKey));
-    write(kPitchCent, osc, splitValue(split, kSplitPitchCent));
-    write(kPan, osc, ui->pan->defaultValue());
-    write(kVolume, osc, ui->volume->defaultValue());
-
-    // The split's three pitch steps become points 0, 1 and 3.
-    const int pitchPoints[] = {0, 1, 3};
-    for (int i = 0; i < 3; ++i) {
-        const BlockNumber step{quint16(i)};
-        write(kPitchTime, point(pitchPoints[i]), RateToTime(splitValue(split, kSplitPitchRate, step)));
-        write(kPitchLevel, point(pitchPoints[i]), TransLayerTonePitchPsLevel(splitValue(split, kSplitPitchLevel, step)));
-    }
-    // Point 2 holds point 1 when the split's pitch stays there, else it is neutral.
-    int level = skpr::sysex::PsGetParameterAttrib(PS::LayerTone, kPitchLevel).defaultValue;
-    int time = skpr::sysex::PsGetParameterAttrib(PS::LayerTone, kPitchTime).defaultValue;
-    if (splitValue(split, kSplitPitchLevel, {1}) == splitValue(split, kSplitPitchLevel, {2})) {
-        level = own->valueString(kPitchLevel, point(1), 0).toInt();
-        time = own->valueString(kPitchTime, point(1), 0).toInt();
-    }
-    write(kPitchLevel, point(2), level);
-    write(kPitchTime, point(2), time);
-
-    // Only the split's first filter and amplifier envelopes.
-    for (int s = 0; s < kEnvelopeSteps; ++s) {
-        const BlockNumber step{0, quint16(s)};
-        write(kFilterTime, point(s), RateToTime(splitValue(split, kSplitFilterRate, step)));
-        write(kFilterLevel, point(s), splitValue(split, kSplitFilterLevel, step) >> 7);
-        write(kAmpTime, point(s), RateToTime(splitValue(split, kSplitAmpRate, step)));
-        write(kAmpLevel, point(s), splitValue(split, kSplitAmpLevel, step) >> 7);
-    }
+    for (const data::OscillatorValue &v : data::oscillatorFromSplit(splitSound(split), oscIndex))
+        own->setValue(v.value, v.psId, v.blocks, 0, true);
     reloadPartsExceptSplit();
 }
 

@@ -6,7 +6,6 @@
 #include <ted/gui/editors/envelope/LayerToneEditorWidget.h>
 #include <ted/gui/editors/envelope/LayerToneOscUnitWidget.h>
 #include <ted/gui/editors/envelope/LayerTonePartsSynchronizer.h>
-#include <ted/gui/editors/envelope/LayerToneSplitConversion.h>
 #include <tests/support/TestMain.h>
 #include "ui_LayerToneEditorWidget.h"
 #include "ui_LayerToneOscUnitWidget.h"
@@ -26,6 +25,8 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsTemplate.h>
+#include <ted/data/PsWholeSet.h>
+#include <ted/data/layertone/LayerToneSplitConversion.h>
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/LookupComboBox.h>
@@ -43,6 +44,8 @@
 
 using namespace kub::ted::gui;
 using kub::ted::data::PsDataContainer;
+using kub::ted::data::RateToTime;
+using kub::ted::data::layerTonePitchLevel;
 using platform::instrument::SimulatedInstrument;
 namespace PS = kub::skpr::sysex::PS;
 
@@ -237,6 +240,9 @@ private slots:
 
     void splitListResource();
     void initByWaveResource();
+    void initByWaveTableReading();
+    void instrumentFollowsASplitChoice_data();
+    void instrumentFollowsASplitChoice();
     void instrumentKeepsLayerToneSpecAndFirmware();
 
 private:
@@ -925,6 +931,71 @@ void TestLayerTone::initByWaveResource()
     QCOMPARE(initByWaveRow(0), plain + flatPitch + filter + silent);
     QCOMPARE(initByWaveRow(1), plain + flatPitch + filter + sustained);
     QCOMPARE(initByWaveRow(2), swoop + filter + sustained);
+}
+
+void TestLayerTone::initByWaveTableReading()
+{
+    QFile file(QStringLiteral(":/451/InitByWave.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<kub::ted::data::SplitSound> table = kub::ted::data::parseInitByWaveTable(file.readAll());
+    QCOMPARE(table.size(), 800);
+    const kub::ted::data::SplitSound &third = table.at(3);
+    QCOMPARE(third.cent, 65133);
+    QCOMPARE(third.pitchLevels, (QList<int>{8192, 8192, 8192}));
+    QCOMPARE(third.ampRates, (QList<int>{0, 400, 400, 400, 400, 700, 500}));
+    QCOMPARE(third.ampLevels, (QList<int>{16256, 16256, 16256, 16256, 16256, 0, 0}));
+
+    // A word that is no number and the columns a short line lacks count as 0; an empty line ends it.
+    const auto garbled = kub::ted::data::parseInitByWaveTable("90,x,4,\r\n\r\n1,2,3,\r\n");
+    QCOMPARE(garbled.size(), 1);
+    QCOMPARE(garbled[0].cutoff, 90);
+    QCOMPARE(garbled[0].resonance, 0);
+    QCOMPARE(garbled[0].filterType, 4);
+    QCOMPARE(garbled[0].key, 0);
+    QCOMPARE(garbled[0].ampLevels, QList<int>(7, 0));
+}
+
+void TestLayerTone::instrumentFollowsASplitChoice_data()
+{
+    QTest::addColumn<int>("initByWave");
+    QTest::newRow("init by wave off: the split number only") << 0;
+    QTest::newRow("init by wave on: the split's sound, as the editor converts it") << 1;
+}
+
+void TestLayerTone::instrumentFollowsASplitChoice()
+{
+    QFETCH(int, initByWave);
+    instrument_->setValue(PS::Spec, PS::Work, 0, SPEC_INIT_BY_WAVE, {}, 0, initByWave);
+    instrument_->setValue(PS::LayerTone, PS::Work, 0, LAYERTONE_LAYERTONE_OSC_FILTER_CUTOFF, {2}, 0, 33);
+    for (const uint psId : {LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER, LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER})
+        instrument_->setValue(PS::LayerTone, PS::Work, 0, int(psId), {2}, 0, 0);
+    Page p;
+    QCOMPARE(int(kub::ted::data::PsReceiveAllParameters(&p.container, PS::Work, 0)), 0);
+    p.page.reloadAllParts();
+
+    constexpr int place = 12;
+    const int split = int(LayerToneEditorWidget::splitNumbers().value(place));
+    p.find<LookupComboBox>("splitUiNumber", 2)->setCurrentIndex(place);
+    QTRY_COMPARE(instrument_->value(PS::LayerTone, PS::Work, 0, LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER, {2}, 0), split);
+
+    const QList<kub::ted::data::OscillatorValue> converted =
+        kub::ted::data::oscillatorFromSplit(kub::ted::data::parseInitByWaveTable(
+                                                resourceLines(QStringLiteral(":/451/InitByWave.csv")).join('\n')).at(split),
+                                            2);
+    QCOMPARE(converted.size(), 43);
+    if (!initByWave) {
+        QCOMPARE(instrument_->value(PS::LayerTone, PS::Work, 0, LAYERTONE_LAYERTONE_OSC_FILTER_CUTOFF, {2}, 0), 33);
+        return;
+    }
+    // What a reload reads from the instrument is what the editor makes of the same row.
+    QCOMPARE(int(kub::ted::data::PsReceiveAllParameters(&p.container, PS::Work, 0)), 0);
+    QHash<QString, QString> reloaded;
+    for (const auto &v : converted)
+        reloaded.insert(p.container.key(v.psId, v.blocks, 0), p.text(v.psId, v.blocks));
+    p.unit(2)->initializeFromSplitData(splitFromRow(initByWaveRow(split)).get());
+    for (const auto &v : converted)
+        QCOMPARE(reloaded.value(p.container.key(v.psId, v.blocks, 0)), p.text(v.psId, v.blocks));
+    QCOMPARE(p.find<EditorPartsDial2>("filterCutoff", 2)->value(), initByWaveRow(split).at(0));
 }
 
 void TestLayerTone::instrumentKeepsLayerToneSpecAndFirmware()
