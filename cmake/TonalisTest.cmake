@@ -24,12 +24,20 @@ target_compile_options(tonalis_test_pch PRIVATE ${tonalis_test_options})
 target_precompile_headers(tonalis_test_pch PRIVATE <QtTest> <QtWidgets>)
 set_target_properties(tonalis_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF UNITY_BUILD OFF)
 
+# A program that includes its own .moc leaves AUTOMOC's collection file empty; compiled with the
+# shared header, that empty file costs as much as a real one, so it goes without.
+function(tonalis_skip_pch_in_moc_collection target)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(tonalis_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets test_support ${ARG_LIBS})
     target_compile_options(${name} PRIVATE ${tonalis_test_options})
     target_precompile_headers(${name} REUSE_FROM tonalis_test_pch)
+    tonalis_skip_pch_in_moc_collection(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
