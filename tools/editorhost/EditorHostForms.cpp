@@ -1,5 +1,6 @@
 #include <tools/editorhost/EditorHostForms.h>
 
+#include <ted/gui/editors/dsp/SystemEditor.h>
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
 #include <ted/data/EditorSettings.h>
@@ -53,6 +54,8 @@ const QList<EditorHostForm> &editorHostForms()
          create<kub::ted::gui::ToneEditor>},
         {QStringLiteral("melodyform"), QStringLiteral("The Melody editor window"), create<kub::ted::gui::MelodyEditor>},
         {QStringLiteral("drumform"), QStringLiteral("The Drum editor window"), create<kub::ted::gui::DrumEditor>},
+        {QStringLiteral("systemform"), QStringLiteral("The System editor window with its two monitor buttons"),
+         create<kub::ted::gui::SystemEditor>},
     };
     return forms;
 }
