@@ -105,6 +105,17 @@ void DspRamMonitorRamUnitWidget::prepareTable(int count)
     }
 }
 
+void DspRamMonitorRamUnitWidget::widenFieldColumns()
+{
+    // The fields' widths hold the digits of a small fixed-pitch face; a larger one gets room.
+    QTableWidget *table = ui->tableWidget;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const int width = table->columnWidth(c);
+        table->resizeColumnToContents(c);
+        table->setColumnWidth(c, qMax(width, table->columnWidth(c)));
+    }
+}
+
 uint DspRamMonitorRamUnitWidget::readWord(int offset, uint start, bool *ok)
 {
     ramMonitor::send(psDataContainer(), uint(addressPsId()), start + uint(offset));
@@ -154,6 +165,7 @@ void DspRamMonitorRamUnitWidget::on_readButton_clicked()
             table->setItem(j, 0, new QTableWidgetItem(ramMonitor::hexText((high >> 14) & 3, 1)));
             table->setItem(j, 1, new QTableWidgetItem(ramMonitor::hexText((high >> 4) & 0x3FF, 3)));
             table->setItem(j, 2, new QTableWidgetItem(ramMonitor::hexText((high & 0xF) * 65536 + low, 5)));
+            widenFieldColumns();
         } else {
             bool ok = false;
             const uint value = readWord(j, start, &ok);

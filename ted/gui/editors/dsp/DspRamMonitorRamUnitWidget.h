@@ -54,6 +54,7 @@ private:
     bool isSplitWord() const;
     // Clears the table to count rows of one column, or of the three VARAM fields.
     void prepareTable(int count);
+    void widenFieldColumns();
     uint readWord(int offset, uint start, bool *ok);
     QList<uint> readWordParts(int offset, uint start);
     void setAddressHeader(int row, uint address);
