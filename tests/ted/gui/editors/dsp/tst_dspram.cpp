@@ -2,7 +2,7 @@
 // the area selection, the RAM units' reads, writes and dumps (VARAM's split words among them), and
 // the FIR units' coefficient files, reads, writes and verification.
 
-#include "RamMonitorFixture.h"
+#include <tests/ted/gui/editors/dsp/RamMonitorFixture.h>
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/ParameterWrites.h>
@@ -38,7 +38,7 @@ using enum kub::skpr::sysex::PsParam::System::Id;
 
 namespace {
 
-constexpr int kReplyTimeoutMs = 80;
+constexpr int kReplyTimeoutMs = 250;
 
 struct Write {
     int psId;

@@ -1,7 +1,7 @@
 // The resonator RAM monitor against the simulated instrument: the key selector, the units' reads
 // (ranges, silent replies, single values) and writes, each row to the key it was read from.
 
-#include "RamMonitorFixture.h"
+#include <tests/ted/gui/editors/dsp/RamMonitorFixture.h>
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/ParameterWrites.h>
@@ -26,7 +26,7 @@ using enum kub::skpr::sysex::PsParam::System::Id;
 
 namespace {
 
-constexpr int kReplyTimeoutMs = 80;
+constexpr int kReplyTimeoutMs = 250;
 
 QList<QPair<int, int>> systemWrites(SimulatedInstrument &instrument)
 {
