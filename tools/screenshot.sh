@@ -17,6 +17,7 @@
 # are then ignored, SCREENSHOT_TOGGLE names a button the host clicks once after start, and
 # what the simulated instrument received is printed after the picture.
 # SCREENSHOT_WINDOW takes the window whose title starts with it instead of the main window.
+# SCREENSHOT_SCREEN sets the private screen's size (default 1280x800), for windows larger than it.
 # With SCREENSHOT_ACTIONS set to a shell file, it runs once the main window is up, with DISPLAY set
 # to the private server, WINDOW to the main window's id and xdotool at hand, to act as a user
 # (click, type, drag); the picture is taken afterwards (of SCREENSHOT_WINDOW, when set).
@@ -63,7 +64,7 @@ cleanup() {
 trap cleanup EXIT
 
 display=":$((100 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${SCREENSHOT_SCREEN:-1280x800}x24" -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xwininfo -display "$display" -root >/dev/null 2>&1 && break; sleep 0.1; done
 

@@ -1,5 +1,6 @@
 #include <tools/editorhost/EditorHostForms.h>
 
+#include <ted/gui/editors/dsp/SystemEditor.h>
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
 #include <ted/data/EditorSettings.h>
@@ -7,6 +8,7 @@
 #include <ted/data/PsListFile.h>
 #include <ted/data/PsTemplate.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QTreeWidget>
 
@@ -24,7 +26,14 @@ EditorFormBase *create(QWidget *parent)
 
 const QStringList kSampleNames{"Grand Piano", "Bright Piano", "Mellow Grand", "Stage EP", "Warm Strings", "Organ 1"};
 
-// Points the category's settings into the folder and writes the Preset list and its sets.
+// A category without Preset areas (System) keeps its one set in the Work list.
+bool hasPresets(int category)
+{
+    return kub::skpr::sysex::PsGetCategoryInfo(PS::Category(category)).preset.count > 0;
+}
+
+// Points the category's settings into the folder and writes the Preset list and its sets (the
+// Work list and its one set for a category without Preset areas).
 void prepareFolder(int category, const QString &folder)
 {
     auto &values = EditorSettings::instance()->values;
@@ -36,11 +45,12 @@ void prepareFolder(int category, const QString &folder)
                                      std::pair{int(EditorSettings::Preset2List), "Preset2"}})
         values[EditorSettings::categoryKey(category, item)] =
             dir.filePath(QStringLiteral("List/") + QLatin1String(kind) + name + QStringLiteral(".lst"));
-    kub::ted::data::PsListFile(kSampleNames)
-        .write(values[EditorSettings::categoryKey(category, EditorSettings::PresetList)].toString());
+    const QStringList names = hasPresets(category) ? kSampleNames : QStringList{name};
+    const int list = hasPresets(category) ? EditorSettings::PresetList : EditorSettings::WorkList;
+    kub::ted::data::PsListFile(names).write(values[EditorSettings::categoryKey(category, list)].toString());
     kub::ted::data::PsDataContainer set(category);
     set.endBusy();
-    for (const QString &sample : kSampleNames)
+    for (const QString &sample : names)
         set.save(dir.filePath(QStringLiteral("Data/") + kub::ted::data::PsDataContainer::fileName(category, sample)));
 }
 
@@ -53,6 +63,8 @@ const QList<EditorHostForm> &editorHostForms()
          create<kub::ted::gui::ToneEditor>},
         {QStringLiteral("melodyform"), QStringLiteral("The Melody editor window"), create<kub::ted::gui::MelodyEditor>},
         {QStringLiteral("drumform"), QStringLiteral("The Drum editor window"), create<kub::ted::gui::DrumEditor>},
+        {QStringLiteral("systemform"), QStringLiteral("The System editor window with its two monitor buttons"),
+         create<kub::ted::gui::SystemEditor>},
     };
     return forms;
 }
@@ -75,6 +87,10 @@ EditorFormBase *openEditorHostForm(const EditorHostForm &host, const QString &fo
     EditorFormBase *form = host.create(nullptr);
     form->initialize();
     form->endContainerBusy();
+    if (!hasPresets(category)) {
+        form->findChild<QComboBox *>(QStringLiteral("memTypeComboBox"))->setCurrentIndex(1);
+        return form;
+    }
 
     // Rows 1 and 3 selected together, one value changed: both are marked; then row 0 again.
     auto *list = form->findChild<QTreeWidget *>(QStringLiteral("psTreeWidget"));

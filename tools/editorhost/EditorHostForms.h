@@ -26,5 +26,6 @@ const EditorHostForm *findEditorHostForm(const QString &name);
 
 // Creates the form's data folder under folder (list files of a few named sets, the sets), opens
 // the form as a host does (initialize, then endContainerBusy) and marks two entries as edited,
-// the second through a linked selection.
+// the second through a linked selection. A category without Preset areas (System) opens on its
+// Work list of one set, unmarked.
 kub::ted::gui::EditorFormBase *openEditorHostForm(const EditorHostForm &form, const QString &folder);

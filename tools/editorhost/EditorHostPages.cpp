@@ -3,6 +3,7 @@
 #include <tools/editorhost/DialsEditorWidget.h>
 #include <tools/editorhost/DrumHostPage.h>
 #include <tools/editorhost/DspHostPage.h>
+#include <tools/editorhost/SystemHostPage.h>
 #include <tools/editorhost/EnvelopeHostPage.h>
 #include <tools/editorhost/FixtureEditorWidget.h>
 #include <tools/editorhost/FixtureFaderEditorWidget.h>
@@ -84,6 +85,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::StageEffectsHostPage>},
         {QStringLiteral("dsp"), QStringLiteral("The DSP page on a Rotary read from the instrument (EDITORHOST_DSP=equalizer on an Equalizer)"),
          kub::ted::gui::createDspHostPage},
+        {QStringLiteral("system"), QStringLiteral("The System page (EDITORHOST_SYSTEM=dspram or reso opens a monitor and reads from the instrument)"),
+         kub::ted::gui::createSystemHostPage},
     };
     return pages;
 }

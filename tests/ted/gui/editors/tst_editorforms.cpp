@@ -1,10 +1,11 @@
-// The editor windows of the tone, layer-tone and stretch-tune categories: each is the form of its category with its
+// The editor windows of the tone, layer-tone, stretch-tune and System categories: each is the form of its category with its
 // page in the content area, its settings under the category's keys and its files under the
 // category's extension.
 
 #include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/FormFixture.h>
 
+#include <ted/gui/editors/dsp/SystemEditor.h>
 #include <ted/gui/editors/envelope/LayerToneEditorForms.h>
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
@@ -79,6 +80,8 @@ void TestEditorForms::forms_data()
         << "kub::ted::gui::StretchTuneEditorWidget" << "StretchTune_" << "stretchtune";
     QTest::newRow("ToneStretchTune") << FormFactory([] { return new ToneStretchTuneEditor; }) << int(PS::ToneStretchTune)
         << "kub::ted::gui::ToneStretchTuneEditorWidget" << "ToneStretchTune_" << "tonestretchtune";
+    QTest::newRow("System") << FormFactory([] { return new SystemEditor; }) << int(PS::System)
+        << "kub::ted::gui::SystemEditorWidget" << "System_" << "system";
 }
 
 void TestEditorForms::forms()
