@@ -610,7 +610,8 @@ void EditorWidgetBase::partsToDefault(EditorPartsMixin *part)
     if (!hasContainer())
         return;
     const QString key = part->psDataKey(container_);
-    QString text = container_->defaultValueString(key);
+    // The editor's default: a unit may give its own (the base gives the container's).
+    QString text = defaultValue(part);
     if (processSynchronizedChange(part, text, true))
         return;
 
