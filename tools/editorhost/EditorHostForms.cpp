@@ -1,5 +1,6 @@
 #include <tools/editorhost/EditorHostForms.h>
 
+#include <ted/gui/editors/patch/PatchEditor.h>
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
 #include <ted/data/EditorSettings.h>
@@ -38,6 +39,10 @@ void prepareFolder(int category, const QString &folder)
             dir.filePath(QStringLiteral("List/") + QLatin1String(kind) + name + QStringLiteral(".lst"));
     kub::ted::data::PsListFile(kSampleNames)
         .write(values[EditorSettings::categoryKey(category, EditorSettings::PresetList)].toString());
+    // A category with fewer preset areas than samples (Patch has none) expects the list as written.
+    const int presets = kub::skpr::sysex::PsGetCategoryInfo(PS::Category(category)).preset.count;
+    if (presets < kSampleNames.size())
+        values[EditorSettings::categoryKey(category, EditorSettings::PresetNumber)] = int(kSampleNames.size());
     kub::ted::data::PsDataContainer set(category);
     set.endBusy();
     for (const QString &sample : kSampleNames)
@@ -53,6 +58,7 @@ const QList<EditorHostForm> &editorHostForms()
          create<kub::ted::gui::ToneEditor>},
         {QStringLiteral("melodyform"), QStringLiteral("The Melody editor window"), create<kub::ted::gui::MelodyEditor>},
         {QStringLiteral("drumform"), QStringLiteral("The Drum editor window"), create<kub::ted::gui::DrumEditor>},
+        {QStringLiteral("patchform"), QStringLiteral("The Stage Setting editor window"), create<kub::ted::gui::PatchEditor>},
     };
     return forms;
 }

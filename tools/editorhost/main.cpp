@@ -8,11 +8,13 @@
 // folder of sample files.
 //
 // EDITORHOST_TOGGLE=<object name> clicks that check box once after the page is shown.
+// EDITORHOST_DEMO=1 gives the simulated instrument the program's demo memory (named user data).
 
 #include <tools/editorhost/EditorHostForms.h>
 #include <tools/editorhost/EditorHostPages.h>
 #include <tools/editorhost/InstrumentLogPrinter.h>
 
+#include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
@@ -99,6 +101,8 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     platform::instrument::SimulatedInstrument instrument;
+    if (qEnvironmentVariableIsSet("EDITORHOST_DEMO"))
+        platform::instrument::fillDemoMemory(instrument);
     skpr::comm::KeyboardCommunicator *communicator = skpr::comm::KeyboardCommunicator::instance();
     if (!communicator->reconnectByNames(instrument.portName(), instrument.portName())) {
         err << "the simulated instrument does not answer\n";

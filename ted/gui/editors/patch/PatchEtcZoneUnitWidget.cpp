@@ -4,6 +4,7 @@
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/gui/framework/controls/EditorPartsDial2.h>
 
 #include <QVBoxLayout>
 
@@ -72,6 +73,17 @@ void PatchEtcZoneUnitWidget::setPsDataValue(QWidget *partWidget, const QString &
         return;
     }
     EditorWidgetBase::setPsDataValue(partWidget, value);
+}
+
+// The stage setting keeps its keys as note names (the page's lists); a dial shows the key number.
+void PatchEtcZoneUnitWidget::reloadWidget(EditorPartsMixin *part)
+{
+    data::PsDataContainer *container = psDataContainer();
+    if (!container || (part != ui->keyRangeLow && part != ui->keyRangeHigh)) {
+        EditorWidgetBase::reloadWidget(part);
+        return;
+    }
+    static_cast<EditorPartsDial2 *>(part->widget())->setValue(int(container->valueByKey(part->psDataKey(container))));
 }
 
 QString PatchEtcZoneUnitWidget::defaultValue(EditorPartsMixin *part)

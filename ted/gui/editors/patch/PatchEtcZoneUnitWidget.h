@@ -24,6 +24,7 @@ public:
 
     void setupEditor() override;
     void setPsDataValue(QWidget *partWidget, const QString &value) override;
+    void reloadWidget(EditorPartsMixin *part) override;
     QString defaultValue(EditorPartsMixin *part) override;
     int category() const override;
 

@@ -151,6 +151,7 @@ private slots:
 
     // The further units.
     void zoneRowsTopDown();
+    void zoneKeysShownAsNumbers();
     void zoneKeyRangeAllowsEqualKeys_data();
     void zoneKeyRangeAllowsEqualKeys();
     void zoneEnableDefaults_data();
@@ -375,6 +376,16 @@ void TestPatchUnits::zoneRowsTopDown()
     // The switches the set has no single parameter for edit nothing.
     u.zone(2)->form()->pedalEnable->click();
     QVERIFY(takeInstrumentTraffic(*instrument_).writes.isEmpty());
+}
+
+void TestPatchUnits::zoneKeysShownAsNumbers()
+{
+    // As a set read from the instrument holds them: note names of the shared key lists.
+    Units u({{key(PATCH_ETC_ZONE_KEYRANGE_LOW, {1}), "C  2"}, {key(PATCH_ETC_ZONE_KEYRANGE_HI, {1}), "C  5"}});
+    QCOMPARE(u.zone(1)->form()->keyRangeLow->value(), 36);
+    QCOMPARE(u.zone(1)->form()->keyRangeHigh->value(), 72);
+    u.zone(1)->form()->keyRangeLow->setValue(80);
+    QCOMPARE(int(u.container.value(PATCH_ETC_ZONE_KEYRANGE_LOW, {1}, 0)), 72);
 }
 
 void TestPatchUnits::zoneKeyRangeAllowsEqualKeys_data()
