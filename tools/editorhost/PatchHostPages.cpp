@@ -119,7 +119,9 @@ EditorWidgetBase *createStageSettingHostPage(QWidget *parent)
         page->window()->resize(page->window()->screen()->availableSize().boundedTo(kHostWindow));
         if (qEnvironmentVariable("EDITORHOST_STAGESETTING") == QLatin1String("bottom")) {
             auto *area = page->findChild<PatchCommonUnitWidget *>()->findChild<QScrollArea *>();
-            QTimer::singleShot(0, area, [area] { area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum()); });
+            QTimer::singleShot(0, area, [area] {
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            });
         }
     };
     return host;

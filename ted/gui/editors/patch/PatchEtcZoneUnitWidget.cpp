@@ -86,16 +86,30 @@ void PatchEtcZoneUnitWidget::reloadWidget(EditorPartsMixin *part)
     static_cast<EditorPartsDial2 *>(part->widget())->setValue(int(container->valueByKey(part->psDataKey(container))));
 }
 
+bool PatchEtcZoneUnitWidget::isEnableSwitch(EditorPartsMixin *part) const
+{
+    const QWidget *enables[] = {ui->zoneEnable,  ui->knob1Enable,  ui->knob2Enable,  ui->knob3Enable,
+                                ui->knob4Enable, ui->funcSwEnable, ui->sliderEnable, ui->wheelEnable,
+                                ui->bendEnable,  ui->pedalEnable,  ui->arpeggioEnable};
+    return std::find(std::begin(enables), std::end(enables), part->widget()) != std::end(enables);
+}
+
 QString PatchEtcZoneUnitWidget::defaultValue(EditorPartsMixin *part)
 {
-    const QWidget *enables[] = {ui->zoneEnable,   ui->knob1Enable,  ui->knob2Enable, ui->knob3Enable,
-                                ui->knob4Enable,  ui->funcSwEnable, ui->sliderEnable, ui->wheelEnable,
-                                ui->bendEnable,   ui->pedalEnable,  ui->arpeggioEnable};
     data::PsDataContainer *container = psDataContainer();
-    if (!container || std::find(std::begin(enables), std::end(enables), part->widget()) == std::end(enables))
+    if (!container || !isEnableSwitch(part))
         return EditorWidgetBase::defaultValue(part);
     const BlockNumber block{quint16(zone_)};
     return container->itemString(PS::Patch, partPsId(part->widget()), zone_ == 0 ? 1 : 0, block, 0);
+}
+
+void PatchEtcZoneUnitWidget::partsToDefault(EditorPartsMixin *part)
+{
+    if (!isEnableSwitch(part)) {
+        EditorWidgetBase::partsToDefault(part);
+        return;
+    }
+    part->setValue(defaultValue(part));
 }
 
 PatchEtcZoneUnitContainerWidget::PatchEtcZoneUnitContainerWidget(QWidget *parent) : EditorWidgetBase(parent)

@@ -26,9 +26,13 @@ public:
     void setPsDataValue(QWidget *partWidget, const QString &value) override;
     void reloadWidget(EditorPartsMixin *part) override;
     QString defaultValue(EditorPartsMixin *part) override;
+    // The enables' "Default" goes the way of a click: stored, sent, undone and linked as one.
+    void partsToDefault(EditorPartsMixin *part) override;
     int category() const override;
 
 private:
+    bool isEnableSwitch(EditorPartsMixin *part) const;
+
     Ui::PatchEtcZoneUnitWidget *ui;
     int zone_;
 };

@@ -610,8 +610,7 @@ void EditorWidgetBase::partsToDefault(EditorPartsMixin *part)
     if (!hasContainer())
         return;
     const QString key = part->psDataKey(container_);
-    // The editor's default: a unit may give its own (the base gives the container's).
-    QString text = defaultValue(part);
+    QString text = container_->defaultValueString(key);
     if (processSynchronizedChange(part, text, true))
         return;
 

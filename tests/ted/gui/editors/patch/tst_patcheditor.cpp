@@ -102,7 +102,11 @@ private slots:
 
 private:
     std::unique_ptr<Page> makePage();
-    PatchCommonUnitWidget *common(Page &page) { return qobject_cast<PatchCommonUnitWidget *>(page.page->childEditors().value(2)); }
+    // Found by adoption order: a detached tab's unit lives in a window of its own.
+    PatchCommonUnitWidget *common(Page &page)
+    {
+        return qobject_cast<PatchCommonUnitWidget *>(page.page->childEditors().value(2));
+    }
 
     std::unique_ptr<SimulatedInstrument> instrument_;
     std::shared_ptr<ScriptedSelector> selector_;
@@ -314,7 +318,7 @@ void TestPatchEditor::commonBindingsAndAssignEditors()
 void TestPatchEditor::pedalEditReachesTheInstrument()
 {
     auto page = makePage();
-    auto *pedal = common(*page)->form()->pedalEditWidget->layout()->itemAt(1)->widget();
+    auto *pedal = common(*page)->form()->pedalEditWidget->layout()->itemAt(0)->widget();
     auto *onRate = pedal->findChild<EditorPartsDial2 *>(QStringLiteral("onRate"));
     const int value = onRate->value() == 30 ? 31 : 30;
     onRate->setValue(value);

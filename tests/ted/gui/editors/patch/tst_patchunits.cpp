@@ -484,7 +484,8 @@ void TestPatchUnits::sequenceKeyRangesStayStrict()
 {
     Units u;
     Ui::PatchEtcSequencesUnitWidget *ui = u.host.sequences->form();
-    const QStringList keys = kub::ted::data::PsItemStringTable::instance().items(PS::Patch, PATCH_ETC_ZONE_KEYRANGE_LOW);
+    const QStringList keys =
+        kub::ted::data::PsItemStringTable::instance().items(PS::Patch, PATCH_ETC_ZONE_KEYRANGE_LOW);
     struct Pair {
         QComboBox *low, *high;
     };
