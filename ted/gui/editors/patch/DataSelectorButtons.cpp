@@ -76,7 +76,8 @@ void selectDataForComboBox(int category, QComboBox *comboBox)
 
 void updateSelectorButtonText(int index, int category, QAbstractButton *button)
 {
-    if (index < 0)
+    // No index, or no model yet to label numbers by: there is nothing to name.
+    if (index < 0 || !skpr::data::currentKeyboardInfo)
         return;
     int number = 0;
     int memType = 0;

@@ -14,7 +14,8 @@ void splitDataIndex(int category, int index, int *number, int *memType);
 // Runs the data selector on the box's item and moves the box to the item chosen; a cancelled
 // selector changes nothing. Phrases are offered from user memory only.
 void selectDataForComboBox(int category, QComboBox *comboBox);
-// The item's number label, a line feed and its name; a negative index changes nothing.
+// The item's number label, a line feed and its name; a negative index, or no connected model,
+// changes nothing.
 void updateSelectorButtonText(int index, int category, QAbstractButton *button);
 
 } // namespace kub::ted::gui

@@ -4,6 +4,7 @@
 
 #include <ped/gui/selector/EditDataSelector.h>
 #include <sk/source/base/CheckedConnect.h>
+#include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 
@@ -77,6 +78,8 @@ void PatchEtcEffectUnitWidget::updateDspSelectorButtonText()
         ui->dspSelect->setText(tr("ton"));
         return;
     }
+    if (!skpr::data::currentKeyboardInfo)
+        return; // no model yet to label the number by
     const QPair<QString, QString> numberAndName =
         ped::gui::EditDataSelector::dataNumberAndName(kDspCategory, PS::User, index - 1);
     ui->dspSelect->setText(numberAndName.first + QLatin1Char('\n') + numberAndName.second);

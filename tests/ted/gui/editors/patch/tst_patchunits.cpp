@@ -161,6 +161,7 @@ private slots:
     void sequenceKeyRangesStayStrict();
     void splitDataIndex_data();
     void splitDataIndex();
+    void selectorTextWithoutModel();
     void dspSelectorText();
     void revTypeWritesOneValue();
     void settersRestoreSendLevel_data();
@@ -527,6 +528,17 @@ void TestPatchUnits::splitDataIndex()
     kub::ted::gui::splitDataIndex(category, index, &n, &m);
     QCOMPARE(n, number);
     QCOMPARE(m, memType);
+}
+
+// Before an instrument is found no model labels numbers: the button keeps its text.
+void TestPatchUnits::selectorTextWithoutModel()
+{
+    QToolButton button;
+    button.setText(QStringLiteral("kept"));
+    kub::skpr::data::currentKeyboardInfo = nullptr;
+    updateSelectorButtonText(3, 35, &button);
+    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::Vk451v0110Info::instance();
+    QCOMPARE(button.text(), QStringLiteral("kept"));
 }
 
 void TestPatchUnits::dspSelectorText()
