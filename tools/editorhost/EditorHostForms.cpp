@@ -1,6 +1,7 @@
 #include <tools/editorhost/EditorHostForms.h>
 
 #include <ted/gui/editors/dsp/SystemEditor.h>
+#include <ted/gui/editors/patch/PatchEditor.h>
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
 #include <ted/data/EditorSettings.h>
@@ -65,6 +66,7 @@ const QList<EditorHostForm> &editorHostForms()
         {QStringLiteral("drumform"), QStringLiteral("The Drum editor window"), create<kub::ted::gui::DrumEditor>},
         {QStringLiteral("systemform"), QStringLiteral("The System editor window with its two monitor buttons"),
          create<kub::ted::gui::SystemEditor>},
+        {QStringLiteral("patchform"), QStringLiteral("The Stage Setting editor window"), create<kub::ted::gui::PatchEditor>},
     };
     return forms;
 }

@@ -11,6 +11,7 @@
 #include <tools/editorhost/HomeHostPage.h>
 #include <tools/editorhost/LayerToneHostPage.h>
 #include <tools/editorhost/LookupEditorWidget.h>
+#include <tools/editorhost/PatchHostPages.h>
 #include <tools/editorhost/PianoHostPage.h>
 #include <tools/editorhost/PreferenceHostPage.h>
 #include <tools/editorhost/ReadSetHostPage.h>
@@ -87,6 +88,12 @@ const QList<EditorHostPage> &editorHostPages()
          kub::ted::gui::createDspHostPage},
         {QStringLiteral("system"), QStringLiteral("The System page (EDITORHOST_SYSTEM=dspram or reso opens a monitor and reads from the instrument)"),
          kub::ted::gui::createSystemHostPage},
+        {QStringLiteral("stagesetting"), QStringLiteral("The Stage Setting page on its Common tab, read from the instrument"),
+         kub::ted::gui::createStageSettingHostPage},
+        {QStringLiteral("patchparts"), QStringLiteral("Four linked stage-setting part units, the effect, controller and sequence units"),
+         kub::ted::gui::createPatchPartsHostPage},
+        {QStringLiteral("patchzones"), QStringLiteral("The four compact stage-setting zone rows, read from the instrument"),
+         kub::ted::gui::createPatchZonesHostPage},
     };
     return pages;
 }

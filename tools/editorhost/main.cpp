@@ -9,11 +9,13 @@
 //
 // EDITORHOST_TOGGLE=<object name> clicks that button (a check box, or a push button such as
 // pitchEnvButton, which opens an envelope window) once after the page is shown.
+// EDITORHOST_DEMO=1 gives the simulated instrument the program's demo memory (named user data).
 
 #include <tools/editorhost/EditorHostForms.h>
 #include <tools/editorhost/EditorHostPages.h>
 #include <tools/editorhost/InstrumentLogPrinter.h>
 
+#include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
@@ -100,6 +102,8 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     platform::instrument::SimulatedInstrument instrument;
+    if (qEnvironmentVariableIsSet("EDITORHOST_DEMO"))
+        platform::instrument::fillDemoMemory(instrument);
     skpr::comm::KeyboardCommunicator *communicator = skpr::comm::KeyboardCommunicator::instance();
     if (!communicator->reconnectByNames(instrument.portName(), instrument.portName())) {
         err << "the simulated instrument does not answer\n";

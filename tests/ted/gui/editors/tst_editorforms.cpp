@@ -1,4 +1,4 @@
-// The editor windows of the tone, layer-tone, stretch-tune and System categories: each is the form of its category with its
+// The editor windows of the tone, layer-tone, stretch-tune System and stage-setting categories: each is the form of its category with its
 // page in the content area, its settings under the category's keys and its files under the
 // category's extension.
 
@@ -7,6 +7,7 @@
 
 #include <ted/gui/editors/dsp/SystemEditor.h>
 #include <ted/gui/editors/envelope/LayerToneEditorForms.h>
+#include <ted/gui/editors/patch/PatchEditor.h>
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -62,6 +63,8 @@ void TestEditorForms::forms_data()
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("extension");
 
+    QTest::newRow("Patch") << FormFactory([] { return new PatchEditor; }) << int(PS::Patch)
+        << "kub::ted::gui::PatchEditorWidget" << "Patch_" << "patch";
     QTest::newRow("Tone") << FormFactory([] { return new ToneEditor; }) << int(PS::Tone)
         << "kub::ted::gui::ToneEditorWidget" << "Tone_" << "tone";
     QTest::newRow("Piano") << FormFactory([] { return new PianoEditor; }) << int(PS::Piano)

@@ -1,0 +1,109 @@
+#include <ted/gui/editors/patch/PatchEditorWidget.h>
+
+#include "ui_PatchEditorWidget.h"
+
+#include <ted/gui/editors/patch/PatchCommonUnitWidget.h>
+#include <ted/gui/editors/patch/PatchItemLists.h>
+#include <ted/gui/editors/zone/PatchMasterEffectWidget.h>
+#include <ted/gui/editors/zone/PatchSystemEffectWidget.h>
+
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/NoteNames.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/DataNameLineEdit.h>
+
+#include <QHBoxLayout>
+
+namespace kub::ted::gui {
+
+namespace {
+
+namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Patch::Id;
+
+constexpr int kToneNumbers = 2000;
+constexpr int kArpeggioNumbers = 200;
+constexpr int kPhraseNumbers = 1000;
+constexpr int kMidiChannels = 16;
+
+} // namespace
+
+PatchEditorWidget::PatchEditorWidget(QWidget *parent) : EditorWidgetBase(parent), ui(new Ui::PatchEditorWidget)
+{
+    ui->setupUi(this);
+}
+
+PatchEditorWidget::~PatchEditorWidget()
+{
+    delete ui;
+}
+
+int PatchEditorWidget::category() const
+{
+    return PS::Patch;
+}
+
+void PatchEditorWidget::adoptIntoTab(EditorWidgetBase *child, QWidget *placeholder)
+{
+    addChildEditor(child);
+    auto *layout = new QHBoxLayout;
+    layout->addWidget(child);
+    layout->setSpacing(2);
+    layout->setContentsMargins(0, 0, 0, 0);
+    placeholder->setLayout(layout);
+}
+
+void PatchEditorWidget::setupEditor()
+{
+    ui->tabWidget->setMinimumSize(10, 10);
+
+    // The adoption order is the order every walk of the page's children takes; the zone page
+    // joins between the master page and the common unit.
+    adoptIntoTab(new PatchSystemEffectWidget(this), ui->system);
+    adoptIntoTab(new PatchMasterEffectWidget(this), ui->master);
+    adoptIntoTab(new PatchCommonUnitWidget(this), ui->common);
+
+    ui->tabWidget->setCurrentIndex(0);
+
+    // The name follows the container like every bound control but is shown by the host, if at all.
+    nameLineEdit_ = new DataNameLineEdit(this);
+    registerParts(nameLineEdit_, PATCH_ETC_NAME, {}, 0);
+    nameLineEdit_->hide();
+
+    for (int i = 0; i < ui->tabWidget->count(); ++i)
+        ui->tabWidget->setDetachedWindowTitle(ui->tabWidget->tabContainer(i),
+                                              tr("Stage Setting") + ui->tabWidget->tabText(i) + tr("Tab"));
+}
+
+void PatchEditorWidget::reloadLists()
+{
+    registerSharedLists();
+}
+
+void PatchEditorWidget::registerSharedLists()
+{
+    auto &table = data::PsItemStringTable::instance();
+    table.addItems(PS::Patch, PATCH_PART_TONE_NUM, decimalItems(kToneNumbers));
+    table.addItems(PS::Patch, PATCH_ETC_ZONE_KEYRANGE_LOW, data::noteNames());
+    table.addItems(PS::Patch, PATCH_ETC_ZONE_KEYRANGE_HI, data::noteNames());
+    table.addItems(PS::Patch, PATCH_ETC_ZONE_ARPEGGIO_ARP_NUMBER, decimalItems(kArpeggioNumbers));
+    table.addItems(PS::Patch, PATCH_ETC_ZONE_ARPEGGIO_PHRASE_NUMBER, decimalItems(kPhraseNumbers));
+    QStringList channels;
+    for (int channel = 1; channel <= kMidiChannels; ++channel)
+        channels << QString::number(channel);
+    table.addItems(PS::Patch, PATCH_ETC_MIDI_OUTCH, channels);
+    table.addItems(PS::Patch, PATCH_ETC_MIDI_INCH, QStringList{tr("Off")} + channels);
+}
+
+void PatchEditorWidget::setDetachedWindowVisibles(bool visible)
+{
+    ui->tabWidget->setDetachedWindowVisibles(visible);
+    EditorWidgetBase::setDetachedWindowVisibles(visible);
+}
+
+void PatchEditorWidget::resetWidgetTabPosition()
+{
+    ui->tabWidget->setCurrentIndex(0);
+}
+
+} // namespace kub::ted::gui
