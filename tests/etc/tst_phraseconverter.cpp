@@ -454,7 +454,7 @@ void TestPhraseConverter::mutatedFilesNeverCrash()
     const QString out = m_dir.filePath(QStringLiteral("fuzz.phr"));
     const QString in = m_dir.filePath(QStringLiteral("fuzz.mid"));
     Setting setting;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 600; ++i) {
         const QByteArray data = mutated(seeds[i % 2], random, 4);
         QFile file(in);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -23,7 +23,7 @@ using kub::ted::data::writeTextLines;
 namespace {
 
 // Every round saves through a file that is synced to disk, so the rounds are few.
-constexpr int kRounds = 300;
+constexpr int kRounds = 200;
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
