@@ -59,6 +59,7 @@ bool BulkResponder::handle(int command, const QByteArray &message)
         }
         if (isSilentArea(addressOf(packet.area())))
             return true;
+        callPacketHook(addressOf(packet.area()), true);
         if (takeErrorReply())
             return true;
         incoming_[addressOf(packet.area())].append(packet.data());
@@ -109,6 +110,19 @@ bool BulkResponder::handle(int command, const QByteArray &message)
     }
 }
 
+void BulkResponder::setPacketHook(PacketHook hook)
+{
+    QMutexLocker lock(&hookMutex_);
+    packetHook_ = std::move(hook);
+}
+
+void BulkResponder::callPacketHook(const AreaAddress &area, bool fromProgram)
+{
+    QMutexLocker lock(&hookMutex_);
+    if (packetHook_)
+        packetHook_(area, fromProgram);
+}
+
 bool BulkResponder::takeErrorReply()
 {
     if (errorReplies_ <= 0)
@@ -140,6 +154,7 @@ void BulkResponder::sendCurrentPacket()
         reply(ESSEncoder(outgoingArea_.category, outgoingArea_.memType, quint16(outgoingArea_.number)).encode());
         return;
     }
+    callPacketHook(outgoingArea_, false);
     HBSEncoder packet(outgoingArea_.category, outgoingArea_.memType,
                       quint16(outgoingArea_.number + (foreignPackets_ ? 1 : 0)));
     packet.setData(outgoing_.mid(outgoingOffset_, kPacketSize));

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMutex>
 
 #include <atomic>
 #include <functional>
@@ -52,6 +53,11 @@ public:
     // one area); the other areas are answered. Nullopt ends it.
     void setSilentArea(std::optional<AreaAddress> area);
 
+    // Called on the instrument's thread before each packet it takes or sends, with the packet's
+    // area, so that a test can lay a fault on that very packet (through the setters above).
+    using PacketHook = std::function<void(const AreaAddress &area, bool fromProgram)>;
+    void setPacketHook(PacketHook hook);
+
     bool inSession() const { return mode_ != 0; }
     int seriesEnds() const { return seriesEnds_; }
 
@@ -84,6 +90,9 @@ private:
     std::atomic_int seriesEnds_{0};
     std::atomic<qint64> silentArea_{-1}; // category, memory type and number packed; -1 for none
     bool isSilentArea(const AreaAddress &area) const;
+    QMutex hookMutex_;
+    PacketHook packetHook_;
+    void callPacketHook(const AreaAddress &area, bool fromProgram);
 };
 
 } // namespace platform::instrument

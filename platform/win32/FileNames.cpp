@@ -1,6 +1,9 @@
 #include <platform/win32/FileNames.h>
 
+#include <QFile>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,4 +39,30 @@ QString ToSafeFileName(const QString &name)
             c = QLatin1Char('_');
     }
     return safe;
+}
+
+bool IsPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20
+            || c.unicode() == 0x7F;
+    });
+}
+
+int FileNameBytes(const QString &name)
+{
+    return int(QFile::encodeName(name).size());
+}
+
+QString FitFileBaseName(const QString &baseName, const QString &tail)
+{
+    const int room = kMaxSavedFileNameBytes - FileNameBytes(tail);
+    QString fitted = baseName;
+    while (!fitted.isEmpty() && FileNameBytes(fitted) > room) {
+        // Whole characters: a surrogate pair goes as one.
+        fitted.chop(fitted.size() > 1 && fitted.back().isLowSurrogate() ? 2 : 1);
+    }
+    return fitted;
 }

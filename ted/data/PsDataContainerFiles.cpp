@@ -9,18 +9,13 @@ namespace kub::ted::data {
 
 void PsDataContainer::load(const QString &path, const QString &name, PS::MemType memType, int number)
 {
-    const std::optional<QStringList> lines = readTextLines(path);
-    if (!lines)
+    std::optional<QMap<QString, QString>> values = readKeyValueLines(path);
+    if (!values)
         throw 1;
     setLoading(true);
     this->memType = memType;
     this->number = number;
-    data_.clear();
-    for (const QString &line : *lines) {
-        const QStringList fields = line.split(u'\t');
-        if (fields.size() == 2)
-            data_[fields[0]] = fields[1];
-    }
+    data_ = std::move(*values);
     this->name = name;
     emit loaded();
     setLoading(false);

@@ -4,12 +4,23 @@
 
 namespace kub::ted::data {
 
+namespace {
+
+const QString groupTag = QStringLiteral("$group ");
+
+} // namespace
+
+bool PsListFile::canHold(const QString &name)
+{
+    return !name.trimmed().isEmpty() && !name.startsWith(u'#') && !name.startsWith(groupTag) && !name.contains(u'\n')
+        && !name.contains(u'\r');
+}
+
 void PsListFile::read(const QString &path)
 {
     const std::optional<QStringList> lines = readTextLines(path);
     if (!lines)
         throw 1;
-    static const QString groupTag = QStringLiteral("$group ");
     PsListFile list;
     for (const QString &line : *lines) {
         if (line.startsWith(u'#') || line.trimmed().isEmpty()) {

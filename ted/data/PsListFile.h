@@ -22,6 +22,10 @@ public:
     // cannot be written, leaving an existing file as it was.
     void write(const QString &path) const;
 
+    // Whether a name comes back as the same name at the same line after write and read: not
+    // blank, no "#" or "$group " at its start, no line end or carriage return in it.
+    static bool canHold(const QString &name);
+
     QStringList names;
     bool keepAsIs = false;
     QList<QPair<int, QString>> groups; // (position of the group's first name, group name)

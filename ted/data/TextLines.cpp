@@ -25,6 +25,20 @@ std::optional<QStringList> readTextLines(const QString &path)
     return lines;
 }
 
+std::optional<QMap<QString, QString>> readKeyValueLines(const QString &path)
+{
+    const std::optional<QStringList> lines = readTextLines(path);
+    if (!lines)
+        return std::nullopt;
+    QMap<QString, QString> values;
+    for (const QString &line : *lines) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() == 2)
+            values[fields[0]] = fields[1];
+    }
+    return values;
+}
+
 bool writeTextLines(const QString &path, const QStringList &lines)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))

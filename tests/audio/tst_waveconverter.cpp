@@ -597,7 +597,8 @@ void TestWaveConverter::rateConversionCancel()
 }
 
 // Flipped, cut and inserted bytes: the reader and the converters give a result for every file,
-// none crashes or hangs.
+// none crashes or hangs. They run from the sanitized copy where there is one, so a read out of
+// range fails the run; the loop stays short, as each round costs more there.
 void TestWaveConverter::mutatedFilesNeverCrash()
 {
     const QByteArray seed = wav::riff(wav::chunk("fmt ", format(2, 16).body() + wav::le(0, 2))
@@ -609,7 +610,7 @@ void TestWaveConverter::mutatedFilesNeverCrash()
     const QByteArray seeds[] = {seed, wav::file(format(2, 16), {}), wav::file(crowded, wav::samples16({1, 2}))};
     QRandomGenerator random(7);
     WaveConverter converter;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 600; ++i) {
         const QByteArray data = mutated(seeds[i % 3], random, 3);
         const QString in = source(data);
         WaveFormatInfo info;

@@ -23,7 +23,11 @@
 #include <simulator/SimulatedInstrument.h>
 
 #include <QBuffer>
+
+#include <atomic>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -560,27 +564,53 @@ void TestBulk::suspendKeepsTheSessionAlive()
 {
     instrument_->setReplyDelay(15);
     auto c = sender(PS::Tone, 60, sequence(152 * 12));
-    QSignalSpy progress(c.data(), SIGNAL(progress(int,int)));
     QSignalSpy finished(c.data(), SIGNAL(finished(QVariant)));
+    // The pause starts at the second packet on the communication thread itself, so the session
+    // is surely open, however late this thread gets to run.
+    std::atomic_int reports{0};
+    // When each EXI left, taken on the sending thread right after the send.
+    QElapsedTimer clock;
+    clock.start();
+    QMutex exiMutex;
+    QList<qint64> exiTimes;
+    QObject watcher; // ends both watches before what they write to goes
+    QObject::connect(
+        communicator_->deviceHandler(), &midi::DeviceHandler::sent, &watcher,
+        [&](const QByteArray &message) {
+            if (kindOf(message) == Command::EXI) {
+                QMutexLocker lock(&exiMutex);
+                exiTimes << clock.nsecsElapsed() / 1000;
+            }
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        c.data(), &comm::AbstractCommand::progress, &watcher,
+        [&reports, command = c.data()] {
+            if (++reports == 2)
+                command->setSuspended(true);
+        },
+        Qt::DirectConnection);
     communicator_->enqueue(3, c);
-    QTRY_VERIFY(progress.size() >= 2);
-    c->setSuspended(true);
+    QTRY_VERIFY(c->isSuspended());
     QTest::qWait(900);
-    const int duringPause = int(progress.size());
+    const int afterPause = reports;
     c->setSuspended(false);
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
     instrument_->setReplyDelay(0);
-    QVERIFY(duringPause < 12);
+    // No packet goes out during the pause.
+    QCOMPARE(afterPause, 2);
     QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 60), sequence(152 * 12));
-    QList<qint64> exiTimes;
-    for (const auto &e : instrument_->log()) {
-        if (e.incoming && kindOf(e.bytes) == Command::EXI)
-            exiTimes << e.timeUs;
-    }
+    QMutexLocker lock(&exiMutex);
     exiTimes.removeLast(); // the one that ends the session
+    // 900 ms hold four at the pace, at once and after 256, 512 and 768 ms; three leave room for
+    // a machine that is slow to start the keep-alive.
     QVERIFY2(exiTimes.size() >= 3, qPrintable(QString::number(exiTimes.size())));
     for (int i = 1; i < exiTimes.size(); ++i)
-        QVERIFY(exiTimes[i] - exiTimes[i - 1] >= (comm::BulkSendCommand::kSuspendedExiIntervalMs - 5) * 1000);
+        QVERIFY(exiTimes[i] - exiTimes[i - 1] >= comm::BulkSendCommand::kSuspendedExiIntervalMs * 1000);
+    int received = 0;
+    for (const auto &e : instrument_->log())
+        received += e.incoming && kindOf(e.bytes) == Command::EXI;
+    QCOMPARE(received, exiTimes.size() + 1);
 }
 
 void TestBulk::runningCount()

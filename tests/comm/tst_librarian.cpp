@@ -127,8 +127,10 @@ void TestLibrarian::init()
 {
     QString model = QStringLiteral("QN-4T");
     data::currentKeyboardInfo = data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
-    comm::AbstractCommand::setDefaultReplyTimeout(300);
-    comm::BulkDumpCommand::setDefaultStepTimeout(150);
+    // Replies get the instrument's own time, so a busy machine fails nothing; a test that awaits
+    // silence shortens it itself.
+    comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    comm::BulkDumpCommand::setDefaultStepTimeout(comm::BulkDumpCommand::kDefaultStepTimeoutMs);
     instrument_->setUimModeStuck(false);
     QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
     QTest::qWait(30);

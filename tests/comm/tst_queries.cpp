@@ -10,6 +10,7 @@
 #include <simulator/SimulatedInstrument.h>
 #include <ted/data/byteimage/PsByteImage.h>
 
+#include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
 #include <sk/source/midi/sysex/MsgError.h>
 
@@ -49,6 +50,28 @@ protected:
 
 private:
     QList<QPair<int, int>> writes_;
+};
+
+// Reads the sizes of every user area of a category, as far as the instrument's count allows.
+class UserAreaSizesProbe : public comm::SystemParameterCommand {
+public:
+    UserAreaSizesProbe(midi::DeviceHandler *handler, int category) : SystemParameterCommand(handler), category_(category)
+    {
+    }
+    QList<unsigned> sizes;
+    int error = -1;
+
+protected:
+    void executeStep() override
+    {
+        sizes = requestUserAreaSizes(category_);
+        error = errorCode();
+        finish();
+    }
+    QVariant result() const override { return {}; }
+
+private:
+    int category_;
 };
 
 // The System parameter writes the instrument received since the log was cleared, as (id, value).
@@ -91,6 +114,8 @@ private slots:
     void dataSizes_data();
     void dataSizes();
     void dataSizesWithFirstAfterLast();
+    void userAreaCountIsBoundedByTheModel_data();
+    void userAreaCountIsBoundedByTheModel();
 
 private:
     // Queues the command, waits until it has finished and returns what it delivered.
@@ -113,6 +138,7 @@ void TestQueries::init()
     comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     instrument_->setQueryOverride(SYSTEM_FREE_SIZE, std::nullopt);
+    instrument_->setQueryOverride(SYSTEM_MAX_PS_NUMBER, std::nullopt);
     if (!communicator_->isConnected())
         QVERIFY(communicator_->reconnectByNames(instrument_->portName(), instrument_->portName()));
     instrument_->clearLog();
@@ -326,6 +352,50 @@ void TestQueries::dataSizesWithFirstAfterLast()
     const QList<QPair<int, int>> writes{{SYSTEM_PS_MEMORY, PS::User}, {SYSTEM_PS_CATEGORY, PS::Drum}};
     QTRY_COMPARE(systemWrites(*instrument_), writes);
     QCOMPARE(instrument_->log().size(), 2);
+}
+
+void TestQueries::userAreaCountIsBoundedByTheModel_data()
+{
+    const int areas = sysex::PsGetCategoryInfo(PS::Drum).user.count;
+    QTest::addColumn<bool>("overridden");
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<int>("expectedSizes");
+    QTest::addColumn<int>("error");
+    QTest::newRow("the model's count") << false << 0 << areas << 0;
+    QTest::newRow("none") << true << 0 << 0 << 0;
+    QTest::newRow("one more than the model has") << true << areas + 1 << 0 << 1;
+    QTest::newRow("garbled, huge") << true << 0x0FFFFFFF << 0 << 1;
+    QTest::newRow("negative") << true << -1 << 0 << 1;
+}
+
+// A count the instrument reports is checked against the model before anything is asked per area.
+void TestQueries::userAreaCountIsBoundedByTheModel()
+{
+    QFETCH(bool, overridden);
+    QFETCH(int, reported);
+    QFETCH(int, expectedSizes);
+    QFETCH(int, error);
+    if (overridden)
+        instrument_->setQueryOverride(SYSTEM_MAX_PS_NUMBER, reported);
+    auto *probe = new UserAreaSizesProbe(communicator_->deviceHandler(), PS::Drum);
+    comm::CommandPtr keep(probe);
+    QSignalSpy finished(probe, SIGNAL(finished(QVariant)));
+    communicator_->enqueue(kQueryQueue, keep);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 20000);
+    QCOMPARE(probe->error, error);
+    QCOMPARE(int(probe->sizes.size()), expectedSizes);
+    int sizeReads = 0;
+    for (const auto &e : instrument_->log()) {
+        if (!e.incoming)
+            continue;
+        try {
+            sysex::IPRDecoder d;
+            d.decode(e.bytes);
+            sizeReads += d.header().area.category == PS::System && d.header().parameterId == SYSTEM_CURRENT_PS_SIZE;
+        } catch (const sysex::msg_error &) {
+        }
+    }
+    QCOMPARE(sizeReads, expectedSizes);
 }
 
 TONALIS_TEST_GUILESS_MAIN(TestQueries)

@@ -435,7 +435,9 @@ void TestPhraseConverter::conversionsRunOneAtATime()
     QVERIFY(same[1]);
 }
 
-// Flipped, cut and inserted bytes: every file gives a result code, none crashes or hangs.
+// Flipped, cut and inserted bytes: every file gives a result code, none crashes or hangs. The
+// converter runs from the sanitized copy where there is one, so a read out of range fails the run;
+// the loop stays short, as each round costs more there.
 void TestPhraseConverter::mutatedFilesNeverCrash()
 {
     const QByteArray seed = smf::file(
@@ -452,7 +454,7 @@ void TestPhraseConverter::mutatedFilesNeverCrash()
     const QString out = m_dir.filePath(QStringLiteral("fuzz.phr"));
     const QString in = m_dir.filePath(QStringLiteral("fuzz.mid"));
     Setting setting;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 600; ++i) {
         const QByteArray data = mutated(seeds[i % 2], random, 4);
         QFile file(in);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,8 @@ class TestFileUtil : public QObject
 
 private slots:
     void uniqueFilePath();
+    void longNamesFitASave_data();
+    void longNamesFitASave();
     void uniqueRandomFilePath_data();
     void uniqueRandomFilePath();
     void copyFileIntoDir();
@@ -55,6 +58,39 @@ void TestFileUtil::uniqueFilePath()
     QCOMPARE(UniqueFileName(dir, "Song", ".ZSQ", true), "Song(3).ZSQ");
     QVERIFY(QFile::exists(dir.filePath("Song(3).ZSQ")));
     QCOMPARE(UniqueFileName(dir, "Song", ".ZSQ", false), "Song(4).ZSQ");
+}
+
+void TestFileUtil::longNamesFitASave_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("fits as it is") << QString(244, u'a') << QString(244, u'a') + ".ZSQ";
+    QTest::newRow("one byte over") << QString(245, u'a') << QString(244, u'a') + ".ZSQ";
+    // Two bytes a character: cut between characters, never inside one.
+    QTest::newRow("umlauts") << QString(130, u'\u00fc') << QString(122, u'\u00fc') + ".ZSQ";
+    // A character outside the basic plane goes as a whole pair.
+    QString clefs;
+    for (int i = 0; i < 70; ++i)
+        clefs += QString::fromUcs4(U"\U0001D11E");
+    QTest::newRow("surrogate pairs") << clefs << clefs.left(2 * 61) + ".ZSQ";
+}
+
+// Every name the helper gives can be written by a save, whose temporary name adds 7 bytes; the
+// number and the suffix stay whole.
+void TestFileUtil::longNamesFitASave()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    QCOMPARE(UniqueFileName(dir, base, ".ZSQ", true), expected);
+    const QString second = UniqueFileName(dir, base, ".ZSQ", true);
+    QVERIFY(second.endsWith("(2).ZSQ"));
+    QVERIFY(QFile::encodeName(second).size() <= 248);
+    QCOMPARE(QFile::decodeName(QFile::encodeName(second)), second);
+    QSaveFile save(dir.filePath(second));
+    QVERIFY(save.open(QIODevice::WriteOnly));
+    QVERIFY(save.write("x") == 1 && save.commit());
 }
 
 void TestFileUtil::uniqueRandomFilePath_data()

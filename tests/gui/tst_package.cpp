@@ -3,6 +3,7 @@
 // simulated instrument and the instrument's picture as a drop target.
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/Mutation.h>
 #include <tests/support/TestMain.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -156,6 +157,7 @@ private slots:
     void reopenedPackageShowsTheSameItems();
     void failedOpenKeepsThePackage_data();
     void failedOpenKeepsThePackage();
+    void mutatedPackagesOpenOrAreRefused();
     void packageOfAnUnknownModel();
     void confirmBeforeDiscarding_data();
     void confirmBeforeDiscarding();
@@ -608,6 +610,47 @@ void TestPackage::failedOpenKeepsThePackage()
     QVERIFY(editor.view.save());
     QCOMPARE(editor.names().mid(1, 2), QStringList({"item0.ZPF", "Stage.ZPF"}));
     QCOMPARE(presenter_->boxes.size(), 1);
+}
+
+// Package files with a few bytes changed, added or cut off, opened through the editor: each one
+// opens and its groups show, or it is refused with one message and the package open before stays
+// as it was; no file saved before changes.
+void TestPackage::mutatedPackagesOpenOrAreRefused()
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    const QString opened = writePackage(dir_, "QN-4T", {{"PATCH", 1}, {"PATCH", 3}});
+    QFile seedFile(opened);
+    QVERIFY(seedFile.open(QIODevice::ReadOnly));
+    const QByteArray seed = seedFile.readAll();
+    seedFile.close();
+    Editor editor;
+    editor.chosen = opened;
+    editor.view.openFile();
+    QRandomGenerator random(4120);
+    int refused = 0;
+    for (int round = 0; round < 150; ++round) {
+        presenter_->boxes.clear();
+        const file::PackageFile before = editor.view.package;
+        const QString beforePath = editor.view.packageFilePath;
+        const QString mutant = folder.filePath(QStringLiteral("mutant%1.ZPK").arg(round));
+        QVERIFY(writeFile(mutant, mutated(seed, random, 6)));
+        editor.chosen = mutant;
+        editor.view.openFile();
+        if (editor.view.packageFilePath == mutant) {
+            editor.show(data::PatchDataCategory::instance());
+        } else {
+            ++refused;
+            QTRY_COMPARE(presenter_->boxes.size(), 1);
+            QVERIFY(presenter_->boxes.first().text.endsWith(QStringLiteral("\nmutant%1.ZPK").arg(round)));
+            QCOMPARE(editor.view.package, before);
+            QCOMPARE(editor.view.packageFilePath, beforePath);
+        }
+        QFile::remove(mutant);
+    }
+    QVERIFY(refused > 0 && refused < 150);
+    QFile again(opened);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), seed);
 }
 
 void TestPackage::packageOfAnUnknownModel()

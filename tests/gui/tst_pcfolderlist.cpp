@@ -29,10 +29,13 @@
 #include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
 
 using namespace kub::skpr;
 using kub::skpr::gui::LocalTreeViewDelegate;
@@ -795,17 +798,37 @@ void TestPcFolderList::roundTripThroughTheInstrument()
         return true;
     };
 
-    // About one packet in a hundred gets an ERR reply, a bad CRC or a late reply.
-    int packets = 0;
-    const auto packet = [&] {
-        if (!faults || ++packets % 100 != 0)
+    // The kit whose area (category, number) this is; -1 for none.
+    const auto kitOfArea = [&](int category, int number) {
+        for (int kit = 0; kit < count; ++kit) {
+            const QList<int> path = drums->numberPath(drums->localLevel(), kit);
+            for (int level = 0; level < ids.size(); ++level) {
+                if (ids.at(level) == category && path.at(level) == number)
+                    return kit;
+            }
+        }
+        return -1;
+    };
+    // About one packet in a hundred, as the instrument takes or sends it, gets an ERR reply, a bad
+    // CRC or a late reply; while the files go back, every packet of one kit is refused, more
+    // often than a transfer retries.
+    std::atomic_int packets{0};
+    std::atomic_int refusedKit{-1};
+    instrument_->bulk().setPacketHook([&](const platform::instrument::AreaAddress &area, bool fromProgram) {
+        if (fromProgram && refusedKit >= 0 && kitOfArea(area.category, area.number) == refusedKit) {
+            instrument_->bulk().setErrorReplies(1);
             return;
-        switch ((packets / 100) % 3) {
+        }
+        const int n = ++packets;
+        if (!faults || n % 100 != 0)
+            return;
+        switch ((n / 100) % 3) {
         case 0: instrument_->bulk().setErrorReplies(1); break;
         case 1: instrument_->bulk().setCorruptPackets(1); break;
         default: instrument_->bulk().delayNextReply(30); break;
         }
-    };
+    });
+    const auto noHook = qScopeGuard([this] { instrument_->bulk().setPacketHook({}); });
 
     // The transfer page's instrument list, tall enough to show every kit.
     gui::KeyboardTreeView areaList;
@@ -817,7 +840,6 @@ void TestPcFolderList::roundTripThroughTheInstrument()
     areaList.resize(400, 40 * (count + 2));
     areaList.show();
     QVERIFY(QTest::qWaitForWindowExposed(&areaList));
-    QObject::connect(&areaList, &gui::BaseTreeView::commandProgress, &areaList, packet);
     QSignalSpy sendErrors(&areaList, SIGNAL(notifyError(comm::CommandErrorCode::T,QString)));
     const auto showKits = [&] {
         areaList.clearIgnoreRow(); // the end of a batch, as the progress panel tells it
@@ -835,7 +857,8 @@ void TestPcFolderList::roundTripThroughTheInstrument()
     };
 
     // Every kit dragged from the instrument's list onto the PC folder list.
-    const auto receiveAll = [&](const QString &folder) {
+    // Kits left overwritten carry no name of ours; strangers says how many such files may come.
+    const auto receiveAll = [&](const QString &folder, int strangers) {
         QDir().mkpath(folder);
         QVERIFY(showKits());
         areaList.selectAll();
@@ -849,7 +872,6 @@ void TestPcFolderList::roundTripThroughTheInstrument()
         QSignalSpy registered(&list, SIGNAL(newCommandRegistered()));
         QSignalSpy titles(&list, SIGNAL(commandStarted(QVariant)));
         QSignalSpy ended(&list, SIGNAL(multipleBulkSendEndCommandStarted()));
-        QObject::connect(&list, &gui::LocalTreeView::commandProgress, &list, packet);
         const int boxesBefore = int(presenter_->boxes.size());
         list.dropItems(QModelIndex(), drag.get());
         QCOMPARE(registered.count(), count);
@@ -871,14 +893,16 @@ void TestPcFolderList::roundTripThroughTheInstrument()
         // Each failure was told, and only a success left a file.
         QCOMPARE(int(presenter_->boxes.size()) - boxesBefore, failed);
         QCOMPARE(int(filesIn(folder).size()), count - failed);
-        for (const QString &name : filesIn(folder))
-            QVERIFY2(kitOfName.contains(name), qPrintable(name));
+        for (const QString &name : filesIn(folder)) {
+            if (!kitOfName.contains(name))
+                QVERIFY2(strangers-- > 0, qPrintable(name));
+        }
         if (!faults)
             QCOMPARE(failed, 0);
     };
 
     const QString first = dir_->filePath("first");
-    receiveAll(first);
+    receiveAll(first, 0);
 
     // The kits are overwritten on the instrument; the files are dragged back onto their rows.
     for (int kit = 0; kit < count; ++kit) {
@@ -891,6 +915,9 @@ void TestPcFolderList::roundTripThroughTheInstrument()
     FolderList firstList(first);
     firstList.reload(drums);
     const int boxesBefore = int(presenter_->boxes.size());
+    QSignalSpy sends(&areaList, SIGNAL(commandFinished(QVariant)));
+    if (faults)
+        refusedKit = count / 2;
     if (filesIn(first).size() == count) {
         // All of them at once, from the first row down.
         firstList.selectAll();
@@ -906,19 +933,32 @@ void TestPcFolderList::roundTripThroughTheInstrument()
         }
     }
     QVERIFY(showKits());
-    QSet<QString> sentBack;
-    for (const QString &name : filesIn(first)) {
-        if (kitIsBack(kitOfName.value(name)))
-            sentBack.insert(name);
+    refusedKit = -1;
+    QSet<QString> sentBack, notBack, failed;
+    int toTell = 0; // a transfer cancelled with its series is not told on its own
+    for (const QString &name : filesIn(first))
+        (kitIsBack(kitOfName.value(name)) ? sentBack : notBack).insert(name);
+    for (const QList<QVariant> &args : std::as_const(sends)) {
+        if (args.first().metaType() != QMetaType::fromType<comm::BulkSendCommandResult>())
+            continue;
+        const auto result = args.first().value<comm::BulkSendCommandResult>();
+        toTell += result.errorCode != 0 && result.errorCode != comm::CommandErrorCode::Cancelled;
+        if (result.errorCode != 0)
+            failed.insert(QString("Kit %1.ZDR").arg(kitOfArea(result.category, result.number), 2, 10, QLatin1Char('0')));
     }
-    // A kit that did not come back was told as a failure.
+    // The kits that did not come back are exactly those whose transfer failed, and each failure
+    // was told.
+    QCOMPARE(notBack, failed);
     const int told = int(sendErrors.count() + presenter_->boxes.size() - boxesBefore);
-    QVERIFY2(int(filesIn(first).size()) - int(sentBack.size()) <= told, qPrintable(QString::number(told)));
-    if (!faults)
+    QVERIFY2(toTell <= told, qPrintable(QString::number(told)));
+    if (faults)
+        QVERIFY(!filesIn(first).contains(QString("Kit %1.ZDR").arg(count / 2, 2, 10, QLatin1Char('0')))
+                || failed.contains(QString("Kit %1.ZDR").arg(count / 2, 2, 10, QLatin1Char('0'))));
+    else
         QCOMPARE(int(sentBack.size()), count);
 
     const QString second = dir_->filePath("second");
-    receiveAll(second);
+    receiveAll(second, int(notBack.size()));
     // Received again after a clean send back, a file is the same byte for byte.
     int compared = 0;
     for (const QString &name : filesIn(second)) {
@@ -929,7 +969,7 @@ void TestPcFolderList::roundTripThroughTheInstrument()
     }
     if (!faults)
         QCOMPARE(compared, count);
-    qInfo("%d of %d kits made the round trip, %d packets", compared, count, packets);
+    qInfo("%d of %d kits made the round trip, %d packets", compared, count, packets.load());
 }
 
 int main(int argc, char **argv)

@@ -17,12 +17,14 @@
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/etc/settings/Settings.h>
+#include <sk/source/file/FileUtil.h>
 #include <sk/source/gui/lists/MimeData.h>
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -96,9 +98,11 @@ private slots:
     void listsShowTheDataFolder();
     void phraseFileNames_data();
     void phraseFileNames();
+    void hostileMidiNamesStayInTheFolder();
     void droppedFiles_data();
     void droppedFiles();
     void convertingTwiceGivesTwoFiles();
+    void longNamesAreShortenedToSave();
     void rowsOfTheMidiListConvert();
     void failedConversionLeavesNoFile();
 
@@ -243,6 +247,31 @@ void TestPhrasePage::phraseFileNames()
     QCOMPARE(QFileInfo(path).absolutePath(), folder.absolutePath());
 }
 
+// Names of MIDI files as anyone may have made them: whatever the name holds, the phrase file it
+// gives lies directly in the data folder, and the name the conversion saves under fits a save.
+void TestPhrasePage::hostileMidiNamesStayInTheFolder()
+{
+    const QDir folder(folder_);
+    const QList<QString> pieces{"a", "Z", QString::fromUtf8("\xc3\xbc"), QString::fromUcs4(U"\U0001D11E"), ".", "..", "/",
+                                "\\", ":", " ", "\n", "\r", "\t", "*", "?", "\"", "<", ">", "|", "con",
+                                QString(QChar(u'\0')), QString(40, u'x')};
+    QRandomGenerator random(15103);
+    for (int round = 0; round < 2000; ++round) {
+        QString name;
+        for (int n = random.bounded(1, 40); n > 0; --n)
+            name += pieces.at(random.bounded(int(pieces.size())));
+        const QString path = gui::PhraseFileTreeView::phrasePathFor(folder, "/music/" + name + ".mid");
+        QCOMPARE(QFileInfo(path).absolutePath(), folder.absolutePath());
+        const QFileInfo destination(path);
+        const QString saved = file::UniqueFilePath(destination.absoluteDir(), destination.baseName(),
+                                                   QLatin1Char('.') + destination.completeSuffix(), false);
+        QCOMPARE(QFileInfo(saved).absolutePath(), folder.absolutePath());
+        QVERIFY(saved.endsWith(".ZPH"));
+        QVERIFY(QFile::encodeName(QFileInfo(saved).fileName()).size() <= 248);
+    }
+    QVERIFY(filesIn(folder_).isEmpty());
+}
+
 void TestPhrasePage::droppedFiles_data()
 {
     QTest::addColumn<QStringList>("dropped");
@@ -292,6 +321,22 @@ void TestPhrasePage::convertingTwiceGivesTwoFiles()
     QCOMPARE(started.first().first().toString(), QString("Converting x.mid"));
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last(), QVariantList({100, 100}));
+    for (const QList<QVariant> &finished : std::as_const(*finished_))
+        QCOMPARE(finished.first().value<comm::PhraseConvertCommandResult>().errorCode, 0);
+    QVERIFY(presenter_->boxes.isEmpty());
+}
+
+// A MIDI file whose name is as long as the system allows still converts: the phrase file's name
+// gives way, its suffix and number stay whole.
+void TestPhrasePage::longNamesAreShortenedToSave()
+{
+    const QString base(246, u'x');
+    writeFile(source_ + "/" + base + ".mid", song());
+
+    dropAndWait({source_ + "/" + base + ".mid"}, 1);
+    dropAndWait({source_ + "/" + base + ".mid"}, 1);
+
+    QCOMPARE(filesIn(folder_), QStringList({QString(241, u'x') + "(2).ZPH", QString(244, u'x') + ".ZPH"}));
     for (const QList<QVariant> &finished : std::as_const(*finished_))
         QCOMPARE(finished.first().value<comm::PhraseConvertCommandResult>().errorCode, 0);
     QVERIFY(presenter_->boxes.isEmpty());

@@ -27,11 +27,19 @@ takeReceivedMessages(platform::instrument::SimulatedInstrument &instrument)
     constexpr int kMarkerNumber = 127;
     kub::ted::comm::KeyboardCommunicatorTed::instance()->sendParameterValue(PS::Setup, 0, 1, 0, kMarkerNumber, {},
                                                                             PS::Work);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000) {
+    // Gives up only after 5 s without any new message: a busy machine delivers the queue late,
+    // but it delivers.
+    QElapsedTimer quiet;
+    quiet.start();
+    qsizetype seen = -1;
+    while (quiet.elapsed() < 5000) {
         QList<platform::instrument::SimulatedInstrument::LogEntry> received;
-        for (const auto &e : instrument.log()) {
+        const auto log = instrument.log();
+        if (log.size() != seen) {
+            seen = log.size();
+            quiet.restart();
+        }
+        for (const auto &e : log) {
             if (!e.incoming)
                 continue;
             kub::skpr::sysex::IPSDecoder d;

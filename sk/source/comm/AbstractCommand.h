@@ -83,7 +83,8 @@ signals:
 public slots:
     // Commands that run other work of their own stop it too.
     virtual void cancel();
-    void setSuspended(bool b);
+    // Commands that keep a session going while paused start and stop that too.
+    virtual void setSuspended(bool b);
 
 protected:
     // A step or a message: the command is alive.

@@ -117,7 +117,7 @@ private:
 
     int category_;
     int number_;
-    int state_ = Start;
+    std::atomic_int state_{Start}; // read by the keep-alive of a paused session
     QElapsedTimer stepTimer_;
     unsigned retryCount_ = 0;
     std::vector<std::unique_ptr<Item>> items_;

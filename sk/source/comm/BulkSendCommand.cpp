@@ -21,8 +21,17 @@ namespace PS = sysex::PS;
 
 BulkSendCommand::BulkSendCommand(midi::DeviceHandler *handler, int category, int number, QIODevice *device,
                                  QObject *parent)
-    : BulkDumpCommand(handler, category, number, device, parent)
+    : BulkDumpCommand(handler, category, number, device, parent),
+      keepAlive_(std::chrono::milliseconds(kSuspendedExiIntervalMs), [this] {
+          if (sessionOpen())
+              sendExi();
+      })
 {
+}
+
+BulkSendCommand::~BulkSendCommand()
+{
+    keepAlive_.setOn(false);
 }
 
 bool BulkSendCommand::isCancelled()
@@ -30,12 +39,38 @@ bool BulkSendCommand::isCancelled()
     bool wasSuspended = false;
     while (isSuspended() && !AbstractCommand::isCancelled()) {
         wasSuspended = true;
-        sendExi();
-        QThread::msleep(kSuspendedExiIntervalMs);
+        QThread::msleep(kSuspendedPollMs);
     }
     if (wasSuspended)
         QThread::msleep(kResumeDelayMs);
     return AbstractCommand::isCancelled();
+}
+
+void BulkSendCommand::setSuspended(bool b)
+{
+    BulkDumpCommand::setSuspended(b);
+    keepAlive_.setOn(b && !isFinished());
+}
+
+void BulkSendCommand::finalize()
+{
+    keepAlive_.setOn(false);
+    BulkDumpCommand::finalize();
+}
+
+bool BulkSendCommand::sessionOpen()
+{
+    if (isFinished() || AbstractCommand::isCancelled())
+        return false;
+    switch (state()) {
+    case WaitStartAck:
+    case WaitPacketAck:
+    case WaitEndAck:
+    case Receiving:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void BulkSendCommand::sendExi()
@@ -374,7 +409,8 @@ void BulkReceiveCommand::start()
     for (const auto &entry : list) {
         selectArea(entry.categoryId, entry.memoryKind, entry.areaNumber);
         const QVector<int> size = requestSystemValues(0, SYSTEM_CURRENT_PS_SIZE, 0);
-        if (size.isEmpty()) {
+        // A negative size is a garbled reply; taken as unsigned it would promise gigabytes.
+        if (size.isEmpty() || size.first() < 0) {
             setErrorCode(CommandErrorCode::Communication);
             setState(Abort);
             return;

@@ -2,6 +2,7 @@
 
 #include <sk/source/comm/BulkDumpCommand.h>
 #include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/SessionKeepAlive.h>
 
 namespace kub::skpr::etc {
 class GenericChecker;
@@ -18,20 +19,29 @@ class BulkSendCommand : public BulkDumpCommand {
 public:
     static constexpr int kSuspendedExiIntervalMs = 256;
     static constexpr int kResumeDelayMs = 64;
+    // How often a held step looks whether it may go on.
+    static constexpr int kSuspendedPollMs = 5;
 
     BulkSendCommand(midi::DeviceHandler *handler, int category, int number, QIODevice *device,
                     QObject *parent = nullptr);
+    ~BulkSendCommand() override;
 
     // Asked before an existing area is overwritten; without one an existing area is left alone.
     etc::GenericChecker *checker = nullptr;
 
-    // Holds the command while it is suspended, keeping the session alive with EXI.
+    // Holds the step while the command is suspended; the session's keep-alive runs meanwhile.
     bool isCancelled() override;
     bool hasData(const Item &item) const override { return !item.data.isEmpty(); }
+
+public slots:
+    // While suspended, an open session gets an EXI every kSuspendedExiIntervalMs from a
+    // keep-alive of its own, whether or not the step is running.
+    void setSuspended(bool b) override;
 
 protected:
     void executeStep() override;
     QVariant result() const override;
+    void finalize() override;
 
     virtual void start();
     virtual void waitAck();
@@ -59,9 +69,13 @@ private slots:
     void sendExi();
 
 private:
+    // Between the session's start and its end or rejection.
+    bool sessionOpen();
     bool readAreaState(bool *exists, QString *name, int *size);
     bool mayReplace();
     void sendZoneNotice();
+
+    SessionKeepAlive keepAlive_;
 };
 
 // Reads one or more areas of the instrument into the device, then hands the bytes back per area.

@@ -84,8 +84,17 @@ QList<unsigned> SystemParameterCommand::requestUserAreaSizes(int category)
     selectCategory(category);
     selectMemory(sysex::PS::User);
     const QVector<int> count = requestSystemValues(0, SYSTEM_MAX_PS_NUMBER, 0);
+    if (count.isEmpty())
+        return {};
+    // The count is the instrument's word: more areas than the model has is a garbled reply, not
+    // a reason to ask thousands of times.
+    const int modelCount = sysex::PsGetCategoryInfo(sysex::PS::Category(category)).user.count;
+    if (count.first() < 0 || count.first() > modelCount) {
+        setErrorCode(CommandErrorCode::Communication);
+        return {};
+    }
     QList<unsigned> sizes;
-    for (int i = 0; !count.isEmpty() && i < count.first(); ++i) {
+    for (int i = 0; i < count.first(); ++i) {
         selectNumber(i);
         const QVector<int> size = requestSystemValues(0, SYSTEM_CURRENT_PS_SIZE, 0);
         if (size.isEmpty())

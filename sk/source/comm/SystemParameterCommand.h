@@ -35,6 +35,8 @@ protected:
     unsigned requestRevision();
     QVector<int> requestAreaSize(int category, int number, int memType);
     QString requestCurrentAreaName(bool *ok);
+    // The size of every user area of the category; empty when a reply is missing, and also with
+    // error 1 (Communication) when the instrument reports more areas than the model has.
     QList<unsigned> requestUserAreaSizes(int category);
 
 private:

@@ -1,5 +1,6 @@
 #include <sk/source/file/CardAudioControlFile.h>
 
+#include <platform/win32/FileNames.h>
 #include <platform/win32/FileSystem.h>
 #include <sk/source/file/FileResult.h>
 
@@ -302,12 +303,10 @@ bool CardAudioControlFile::deleteEntryFile(const QDir &directory, const Entry &e
 
 QString CardAudioControlFile::entryFilePath(const QDir &directory, const Entry &entry)
 {
-    // Only a plain file name: no separator, no ".." and no ":" (Qt takes a leading one as a
-    // resource path, Windows one inside a name as a stream or a drive); and the path it gives
-    // must still lie in the folder itself.
+    // Only a plain file name, with no ".." anywhere either; and the path it gives must still lie
+    // in the folder itself.
     const QString name = entry.fileName();
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String(".."))
-        || name == QLatin1String(".") || name.contains(QLatin1Char(':')) || name.contains(QChar(u'\0')))
+    if (!IsPlainFileName(name) || name.contains(QLatin1String("..")))
         return {};
     const QString path = directory.absoluteFilePath(name);
     if (QFileInfo(path).absolutePath() != directory.absolutePath())

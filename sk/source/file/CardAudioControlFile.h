@@ -104,7 +104,8 @@ public:
     // Deletes an entry's file the same way.
     static bool deleteEntryFile(const QDir &directory, const Entry &entry);
     // The path of an entry's file in directory, or empty when its name is not a plain file name
-    // that stays there: the names come from the card, so a separator, "..", "." or ":" is refused.
+    // that stays there: the names come from the card, so anything but a plain file name
+    // (IsPlainFileName) and any ".." is refused.
     static QString entryFilePath(const QDir &directory, const Entry &entry);
 
     // Titles compare without trailing white space.

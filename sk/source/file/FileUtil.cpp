@@ -100,8 +100,9 @@ void RemoveDirContents(const QDir &directory)
 QString UniqueFilePath(const QDir &directory, const QString &baseName, const QString &suffix, bool create)
 {
     for (int n = 1;; ++n) {
-        const QString path = directory.absoluteFilePath(
-            n == 1 ? baseName + suffix : QStringLiteral("%1(%2)%3").arg(baseName).arg(n).arg(suffix));
+        // A long base name gives way so that the name, its number and its suffix can be saved.
+        const QString tail = n == 1 ? suffix : QStringLiteral("(%1)%2").arg(n).arg(suffix);
+        const QString path = directory.absoluteFilePath(FitFileBaseName(baseName, tail) + tail);
         if (QFileInfo::exists(path))
             continue;
         if (!create)

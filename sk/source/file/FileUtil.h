@@ -27,8 +27,9 @@ void RemoveWorkDir();
 void RemoveDirContents(const QDir &directory);
 
 // The first of "base" + suffix, "base(2)" + suffix, ... not present in directory (suffix with
-// its dot); creates it as an empty file when create is true, passing over a name that another
-// writer takes meanwhile.
+// its dot), base shortened where needed so that every such name can be saved
+// (FitFileBaseName); creates it as an empty file when create is true, passing over a name that
+// another writer takes meanwhile.
 QString UniqueFilePath(const QDir &directory, const QString &baseName, const QString &suffix, bool create);
 QString UniqueFileName(const QDir &directory, const QString &baseName, const QString &suffix, bool create);
 // An 8.3-style name not present in directory: prefix (at most 8 characters) and upper-case

@@ -8,6 +8,7 @@
 #include <ted/gui/framework/windows/UnsavedFileCheckForm.h>
 #include "ui_EditorFormBase.h"
 
+#include <platform/win32/FileNames.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <ted/data/EditorSettings.h>
 #include <ted/data/PsDataContainer.h>
@@ -167,10 +168,10 @@ QString EditorFormBase::currentPsListFilePath() const
     return psListFilePath(ui->memTypeComboBox->currentIndex());
 }
 
-bool EditorFormBase::isUsableBaseName(const QString &baseName)
+bool EditorFormBase::isUsableBaseName(const QString &baseName) const
 {
-    return !baseName.isEmpty() && baseName != QLatin1String(".") && baseName != QLatin1String("..")
-        && !baseName.contains(u'/') && !baseName.contains(u'\\') && baseName != data::kEmptyPsName;
+    return IsPlainFileName(baseName) && PsListFile::canHold(baseName) && baseName != data::kEmptyPsName
+        && FileNameBytes(PsDataContainer::fileName(category(), baseName)) <= kMaxSavedFileNameBytes;
 }
 
 QString EditorFormBase::selectPsFile(const QString &caption)
@@ -407,12 +408,17 @@ QString EditorFormBase::inputNewPsFileName(const QString &caption)
         if (!ok || name.isEmpty())
             return QString();
         if (!isUsableBaseName(name))
-            showWarning(QStringLiteral("warning"), name + QStringLiteral(" is not a usable file name."));
+            refuseName(name);
         else if (QFileInfo::exists(psFilePath(name)))
             showWarning(QStringLiteral("warning"), name + QStringLiteral(" is already exists."));
         else
             return name;
     }
+}
+
+void EditorFormBase::refuseName(const QString &name)
+{
+    showWarning(QStringLiteral("warning"), name + QStringLiteral(" is not a usable file name."));
 }
 
 void EditorFormBase::savePsFile(const QString &baseName)
@@ -459,8 +465,13 @@ void EditorFormBase::importPsFile()
 void EditorFormBase::importPsFile(QString filePath)
 {
     const QString baseName = QFileInfo(filePath).completeBaseName();
-    if (!isUsableBaseName(baseName) || currentPsFileName().isEmpty())
+    if (filePath.isEmpty() || currentPsFileName().isEmpty())
         return;
+    // The file's own name becomes the entry, so it meets the same rule as a typed one.
+    if (!isUsableBaseName(baseName)) {
+        refuseName(baseName);
+        return;
+    }
     if (loadAsCurrentEntry(filePath, baseName, psDataContainer))
         setCurrentPsFileName(baseName);
 }

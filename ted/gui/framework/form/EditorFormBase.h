@@ -66,9 +66,10 @@ public:
     // The list file of a selector index (0 Preset, 1 Work, 2 Preset2; others read Preset's).
     QString psListFilePath(int index) const;
     QString currentPsListFilePath() const;
-    // A base name the form can turn into a file of its folder: not empty, not "." or "..",
-    // no path separator, not the empty-slot name.
-    static bool isUsableBaseName(const QString &baseName);
+    // A base name the form can turn into a file of its folder and keep in its list: a plain file
+    // name (IsPlainFileName), one line the list gives back as it was (PsListFile::canHold), not
+    // the empty-slot name, and a file name short enough to be saved.
+    bool isUsableBaseName(const QString &baseName) const;
 
     QString selectPsFile(const QString &caption);
     // Asks until the name is new and usable; empty when cancelled.
@@ -161,6 +162,8 @@ private:
     // Message boxes through the message service's presenter, so that tests can answer them.
     void showWarning(const QString &title, const QString &text);
     void showCaution(const QString &text);
+    // The "warning" box for a typed or imported name that isUsableBaseName refuses.
+    void refuseName(const QString &name);
     QString categoryName() const;
     // The set file of every entry of the shown list, in list order, for the exports.
     QStringList listedFilePaths() const;

@@ -190,6 +190,8 @@ private slots:
     void createNewFile();
     void newNamesRefused_data();
     void newNamesRefused();
+    void namesComeBackAtTheirRow_data();
+    void namesComeBackAtTheirRow();
     void withoutCurrentEntry();
     void importAndCopy();
     void saveAsCancelled();
@@ -577,6 +579,77 @@ void TestEditorForm::newNamesRefused()
     QVERIFY(QFile::exists(folder.setPath("Good")));
     QCOMPARE(QDir(folder.path(QStringLiteral("Data"))).entryList(QDir::Files).size(), 2);
     QVERIFY(!QFile::exists(folder.path(QStringLiteral("Outside.tone"))));
+}
+
+void TestEditorForm::namesComeBackAtTheirRow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("usable");
+
+    QTest::newRow("plain") << "Grand" << true;
+    QTest::newRow("inner space, non-ASCII") << QString::fromUtf8("Flügel 2") << true;
+    QTest::newRow("group tag without its space") << "$groupie" << true;
+    QTest::newRow("longest that saves") << QString(243, u'x') << true;
+    QTest::newRow("comment") << "#1 Grand" << false;
+    QTest::newRow("group") << "$group Pianos" << false;
+    QTest::newRow("blank") << "   " << false;
+    QTest::newRow("line end") << "Grand\nPiano" << false;
+    QTest::newRow("carriage return") << "Grand\r" << false;
+    QTest::newRow("NUL") << QString::fromUtf16(u"a\0b", 3) << false;
+    QTest::newRow("resource path") << ":Grand" << false;
+    QTest::newRow("leads out") << "../x" << false;
+    QTest::newRow("too long to save") << QString(250, u'x') << false;
+}
+
+// A name typed for a new file or taken from an imported file is kept at its row across a reload
+// of the list, or refused; no file lands outside the data folder either way.
+void TestEditorForm::namesComeBackAtTheirRow()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, usable);
+    const QStringList before = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    DataFolder folder(PS::Tone, 3);
+    folder.writeList(QStringLiteral("Preset"), {"A", "B", "C"});
+    for (const char *set : {"A", "B", "C"})
+        folder.writeSet(QLatin1String(set), {});
+    const QString refused = name + QStringLiteral(" is not a usable file name.");
+
+    // Typed for a new file in row 1.
+    {
+        auto form = openForm();
+        form->selectPsFileRow(1);
+        dialogs_->texts = QStringList{name};
+        form->action(QStringLiteral("Create New File"))->trigger();
+        QCOMPARE(presenter_->texts(), usable ? QStringList() : QStringList{refused});
+    }
+    auto reloaded = openForm();
+    QCOMPARE(reloaded->rows(), (QStringList{"A", usable ? name : "B", "C"}));
+    QVERIFY(!reloaded->findChild<QLabel *>(QStringLiteral("psListLockedLabel"))->isVisibleTo(reloaded.get()));
+    QCOMPARE(QFile::exists(folder.setPath(name)), usable);
+    reloaded.reset();
+
+    // Imported from a file of that name in the data folder into row 2, where the system can hold
+    // such a file at all.
+    presenter_->boxes.clear();
+    const bool fileCanExist = !name.contains(u'/') && !name.contains(QChar(u'\0'));
+    if (fileCanExist) {
+        folder.writeSet(name, {{kHammerKey, "1"}});
+        auto form = openForm();
+        form->selectPsFileRow(2);
+        dialogs_->fileNames = QStringList{folder.setPath(name)};
+        form->action(QStringLiteral("Import Existing File"))->trigger();
+        QCOMPARE(presenter_->texts(), usable ? QStringList() : QStringList{refused});
+        form.reset();
+        reloaded = openForm();
+        QCOMPARE(reloaded->rows().at(2), usable ? name : QStringLiteral("C"));
+        reloaded->selectPsFileRow(2);
+        QCOMPARE(reloaded->part->isChecked(), usable);
+        reloaded.reset();
+    }
+
+    QCOMPARE(QFileInfo(folder.path(QStringLiteral("Data"))).dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{"Data", "List"}));
+    QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 void TestEditorForm::withoutCurrentEntry()
