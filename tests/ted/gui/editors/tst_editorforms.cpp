@@ -1,4 +1,4 @@
-// The editor windows of the tone, layer-tone and stretch-tune categories: each is the form of its category with its
+// The editor windows of the tone, layer-tone, stretch-tune, table and wave parameter categories: each is the form of its category with its
 // page in the content area, its settings under the category's keys and its files under the
 // category's extension.
 
@@ -6,6 +6,7 @@
 #include <tests/ted/gui/framework/FormFixture.h>
 
 #include <ted/gui/editors/envelope/LayerToneEditorForms.h>
+#include <ted/gui/editors/table/TableEditorForms.h>
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -79,6 +80,12 @@ void TestEditorForms::forms_data()
         << "kub::ted::gui::StretchTuneEditorWidget" << "StretchTune_" << "stretchtune";
     QTest::newRow("ToneStretchTune") << FormFactory([] { return new ToneStretchTuneEditor; }) << int(PS::ToneStretchTune)
         << "kub::ted::gui::ToneStretchTuneEditorWidget" << "ToneStretchTune_" << "tonestretchtune";
+    QTest::newRow("ExtTbl") << FormFactory([] { return new ExtTblEditor; }) << int(PS::ExtTbl)
+        << "kub::ted::gui::ExtTblEditorWidget" << "ExtTbl_" << "exttbl";
+    QTest::newRow("Table") << FormFactory([] { return new TableEditor; }) << int(PS::Table)
+        << "kub::ted::gui::TableEditorWidget" << "Table_" << "table";
+    QTest::newRow("WaveParam") << FormFactory([] { return new WaveParamEditor; }) << int(PS::WaveParam)
+        << "kub::ted::gui::WaveParamEditorWidget" << "WaveParam_" << "waveparam";
 }
 
 void TestEditorForms::forms()
