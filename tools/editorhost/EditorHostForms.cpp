@@ -1,5 +1,6 @@
 #include <tools/editorhost/EditorHostForms.h>
 
+#include <ted/gui/editors/table/TableEditorForms.h>
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
 #include <ted/data/EditorSettings.h>
@@ -53,6 +54,10 @@ const QList<EditorHostForm> &editorHostForms()
          create<kub::ted::gui::ToneEditor>},
         {QStringLiteral("melodyform"), QStringLiteral("The Melody editor window"), create<kub::ted::gui::MelodyEditor>},
         {QStringLiteral("drumform"), QStringLiteral("The Drum editor window"), create<kub::ted::gui::DrumEditor>},
+        {QStringLiteral("exttblform"), QStringLiteral("The external table editor window"), create<kub::ted::gui::ExtTblEditor>},
+        {QStringLiteral("tableform"), QStringLiteral("The table editor window"), create<kub::ted::gui::TableEditor>},
+        {QStringLiteral("waveparamform"), QStringLiteral("The wave parameter editor window"),
+         create<kub::ted::gui::WaveParamEditor>},
     };
     return forms;
 }

@@ -18,6 +18,7 @@
 #include <tools/editorhost/StageEffectsHostPage.h>
 #include <tools/editorhost/StretchTuneHostPage.h>
 #include <tools/editorhost/SwitchesEditorWidget.h>
+#include <tools/editorhost/TableHostPages.h>
 #include <tools/editorhost/ToneHostPage.h>
 #include <tools/editorhost/WaveSplitHostPage.h>
 
@@ -84,6 +85,12 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::StageEffectsHostPage>},
         {QStringLiteral("dsp"), QStringLiteral("The DSP page on a Rotary read from the instrument (EDITORHOST_DSP=equalizer on an Equalizer)"),
          kub::ted::gui::createDspHostPage},
+        {QStringLiteral("exttbl"), QStringLiteral("The external table page with a curve drawn through two nodes"),
+         kub::ted::gui::createExtTblHostPage},
+        {QStringLiteral("table"), QStringLiteral("The table page with a straight table (--area 2 or 3 for the MIDI tables)"),
+         kub::ted::gui::createTableHostPage},
+        {QStringLiteral("waveparam"), QStringLiteral("The wave parameter page with sample addresses and decoder values"),
+         kub::ted::gui::createWaveParamHostPage},
     };
     return pages;
 }
