@@ -37,11 +37,14 @@ void prepareFolder(int category, const QString &folder)
                                      std::pair{int(EditorSettings::Preset2List), "Preset2"}})
         values[EditorSettings::categoryKey(category, item)] =
             dir.filePath(QStringLiteral("List/") + QLatin1String(kind) + name + QStringLiteral(".lst"));
-    kub::ted::data::PsListFile(kSampleNames)
+    // No more names than the category has Preset areas: the form warns about a longer list.
+    const QStringList names =
+        kSampleNames.mid(0, kub::skpr::sysex::PsGetCategoryInfo(PS::Category(category)).preset.count);
+    kub::ted::data::PsListFile(names)
         .write(values[EditorSettings::categoryKey(category, EditorSettings::PresetList)].toString());
     kub::ted::data::PsDataContainer set(category);
     set.endBusy();
-    for (const QString &sample : kSampleNames)
+    for (const QString &sample : names)
         set.save(dir.filePath(QStringLiteral("Data/") + kub::ted::data::PsDataContainer::fileName(category, sample)));
 }
 
