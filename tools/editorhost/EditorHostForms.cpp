@@ -2,6 +2,7 @@
 
 #include <ted/gui/editors/dsp/SystemEditor.h>
 #include <ted/gui/editors/patch/PatchEditor.h>
+#include <ted/gui/editors/table/TableEditorForms.h>
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
 #include <ted/data/EditorSettings.h>
@@ -46,7 +47,9 @@ void prepareFolder(int category, const QString &folder)
                                      std::pair{int(EditorSettings::Preset2List), "Preset2"}})
         values[EditorSettings::categoryKey(category, item)] =
             dir.filePath(QStringLiteral("List/") + QLatin1String(kind) + name + QStringLiteral(".lst"));
-    const QStringList names = hasPresets(category) ? kSampleNames : QStringList{name};
+    // No more names than the category has Preset areas: the form warns about a longer list.
+    const int presets = kub::skpr::sysex::PsGetCategoryInfo(PS::Category(category)).preset.count;
+    const QStringList names = hasPresets(category) ? kSampleNames.mid(0, presets) : QStringList{name};
     const int list = hasPresets(category) ? EditorSettings::PresetList : EditorSettings::WorkList;
     kub::ted::data::PsListFile(names).write(values[EditorSettings::categoryKey(category, list)].toString());
     kub::ted::data::PsDataContainer set(category);
@@ -67,6 +70,10 @@ const QList<EditorHostForm> &editorHostForms()
         {QStringLiteral("systemform"), QStringLiteral("The System editor window with its two monitor buttons"),
          create<kub::ted::gui::SystemEditor>},
         {QStringLiteral("patchform"), QStringLiteral("The Stage Setting editor window"), create<kub::ted::gui::PatchEditor>},
+        {QStringLiteral("exttblform"), QStringLiteral("The external table editor window"), create<kub::ted::gui::ExtTblEditor>},
+        {QStringLiteral("tableform"), QStringLiteral("The table editor window"), create<kub::ted::gui::TableEditor>},
+        {QStringLiteral("waveparamform"), QStringLiteral("The wave parameter editor window"),
+         create<kub::ted::gui::WaveParamEditor>},
     };
     return forms;
 }

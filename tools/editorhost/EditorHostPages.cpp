@@ -20,6 +20,7 @@
 #include <tools/editorhost/StageEffectsHostPage.h>
 #include <tools/editorhost/StretchTuneHostPage.h>
 #include <tools/editorhost/SwitchesEditorWidget.h>
+#include <tools/editorhost/TableHostPages.h>
 #include <tools/editorhost/ToneHostPage.h>
 #include <tools/editorhost/WaveSplitHostPage.h>
 
@@ -94,6 +95,12 @@ const QList<EditorHostPage> &editorHostPages()
          kub::ted::gui::createPatchPartsHostPage},
         {QStringLiteral("patchzones"), QStringLiteral("The four compact stage-setting zone rows, read from the instrument"),
          kub::ted::gui::createPatchZonesHostPage},
+        {QStringLiteral("exttbl"), QStringLiteral("The external table page with a curve drawn through two nodes"),
+         kub::ted::gui::createExtTblHostPage},
+        {QStringLiteral("table"), QStringLiteral("The table page with a straight table (--area 2 or 3 for the MIDI tables)"),
+         kub::ted::gui::createTableHostPage},
+        {QStringLiteral("waveparam"), QStringLiteral("The wave parameter page with sample addresses and decoder values"),
+         kub::ted::gui::createWaveParamHostPage},
     };
     return pages;
 }

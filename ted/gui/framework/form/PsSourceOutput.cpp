@@ -1,6 +1,5 @@
 #include <ted/gui/framework/form/PsSourceOutput.h>
 
-#include <ted/gui/framework/form/ExtTblEditorWidget.h>
 #include <ted/gui/framework/form/PsSourceData.h>
 
 #include <sk/source/ps/PsCatalog.h>
@@ -44,7 +43,23 @@ void saveWhole(const QString &path, const QByteArray &bytes)
         throw file.errorString();
 }
 
+QString &outputNumber()
+{
+    static QString text = QStringLiteral("---");
+    return text;
+}
+
 } // namespace
+
+QString PsSourceOutputNumber()
+{
+    return outputNumber();
+}
+
+void setPsSourceOutputNumber(const QString &text)
+{
+    outputNumber() = text;
+}
 
 int PsSourceMemType(const QString &memTypeName)
 {
@@ -60,7 +75,7 @@ QString PsSourceFileName(int category, int memType)
     const QString m = lowerMemTypeName(memType);
     if (category == PS::ExtTbl) {
         const QString front = QStringLiteral("ps_") + (memType == PS::Preset ? c : m);
-        const QString number = ExtTblEditorWidget::outputCSourceNum();
+        const QString number = PsSourceOutputNumber();
         return number == QLatin1String("---") ? front + QStringLiteral(".c") : front + u'_' + number + QStringLiteral(".c");
     }
     return memType == PS::Preset ? QStringLiteral("ps_%1.c").arg(c) : QStringLiteral("ps_%1_%2.c").arg(m, c);

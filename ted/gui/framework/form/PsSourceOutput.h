@@ -12,9 +12,14 @@ class PsListFile;
 
 namespace kub::ted::gui {
 
+// The number text an ExtTbl source is named with, one for the process: "---" (no number) until the
+// external table page's output number selector chose another.
+QString PsSourceOutputNumber();
+void setPsSourceOutputNumber(const QString &text);
+
 // "preset", "user", "preset2", "work" in any letter case give 0 to 3, any other text 4.
 int PsSourceMemType(const QString &memTypeName);
-// "ps_tone.c" for Preset, "ps_user_tone.c" otherwise; the ExtTbl editor's output number joins
+// "ps_tone.c" for Preset, "ps_user_tone.c" otherwise; the output number joins
 // the name of an ExtTbl source ("ps_exttbl_3.c", "ps_user_3.c").
 QString PsSourceFileName(int category, int memType);
 // "ps_tone_preset_group.h", "ps_tone_user_group.h".

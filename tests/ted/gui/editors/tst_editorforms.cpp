@@ -1,4 +1,4 @@
-// The editor windows of the tone, layer-tone, stretch-tune System and stage-setting categories: each is the form of its category with its
+// The editor windows of the tone, layer-tone, stretch-tune, System, stage-setting, table and wave parameter categories: each is the form of its category with its
 // page in the content area, its settings under the category's keys and its files under the
 // category's extension.
 
@@ -8,6 +8,7 @@
 #include <ted/gui/editors/dsp/SystemEditor.h>
 #include <ted/gui/editors/envelope/LayerToneEditorForms.h>
 #include <ted/gui/editors/patch/PatchEditor.h>
+#include <ted/gui/editors/table/TableEditorForms.h>
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -85,6 +86,12 @@ void TestEditorForms::forms_data()
         << "kub::ted::gui::ToneStretchTuneEditorWidget" << "ToneStretchTune_" << "tonestretchtune";
     QTest::newRow("System") << FormFactory([] { return new SystemEditor; }) << int(PS::System)
         << "kub::ted::gui::SystemEditorWidget" << "System_" << "system";
+    QTest::newRow("ExtTbl") << FormFactory([] { return new ExtTblEditor; }) << int(PS::ExtTbl)
+        << "kub::ted::gui::ExtTblEditorWidget" << "ExtTbl_" << "exttbl";
+    QTest::newRow("Table") << FormFactory([] { return new TableEditor; }) << int(PS::Table)
+        << "kub::ted::gui::TableEditorWidget" << "Table_" << "table";
+    QTest::newRow("WaveParam") << FormFactory([] { return new WaveParamEditor; }) << int(PS::WaveParam)
+        << "kub::ted::gui::WaveParamEditorWidget" << "WaveParam_" << "waveparam";
 }
 
 void TestEditorForms::forms()

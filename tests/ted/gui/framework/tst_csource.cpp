@@ -8,7 +8,6 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsListFile.h>
-#include <ted/gui/framework/form/ExtTblEditorWidget.h>
 #include <ted/gui/framework/form/PsSourceData.h>
 #include <ted/gui/framework/form/PsSourceOutput.h>
 
@@ -331,12 +330,12 @@ void TestCSource::formNames()
     QFETCH(QString, outputNumber);
     QFETCH(QString, source);
     QFETCH(QString, groupHeader);
-    QCOMPARE(ExtTblEditorWidget::outputCSourceNum(), QStringLiteral("---"));
-    ExtTblEditorWidget::setOutputCSourceNum(outputNumber);
+    QCOMPARE(PsSourceOutputNumber(), QStringLiteral("---"));
+    setPsSourceOutputNumber(outputNumber);
     const int memType = PsSourceMemType(memTypeName);
     QCOMPARE(PsSourceFileName(category, memType), source);
     QCOMPARE(PsSourceGroupHeaderFileName(category, memType), groupHeader);
-    ExtTblEditorWidget::setOutputCSourceNum(QStringLiteral("---"));
+    setPsSourceOutputNumber(QStringLiteral("---"));
 }
 
 void TestCSource::formConstModes_data()
