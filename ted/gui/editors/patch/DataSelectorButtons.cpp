@@ -19,8 +19,6 @@ namespace {
 namespace PS = skpr::sysex::PS;
 using ped::gui::EditDataSelector;
 
-constexpr int kPhraseCategory = 35;
-
 int presetAreaCount(int category)
 {
     return skpr::sysex::PsGetCategoryInfo(PS::Category(category)).preset.count;
@@ -64,7 +62,7 @@ void selectDataForComboBox(int category, QComboBox *comboBox)
         selection.memType = PS::User;
         selection.number = index - presetRows;
     }
-    if (category == kPhraseCategory)
+    if (category == PS::PhraseDir)
         selector->restrictToUserMemory();
     selector->setCurrentData(&selection);
     if (EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)

@@ -9,6 +9,9 @@ class QComboBox;
 
 namespace kub::ted::gui {
 
+// A stage setting names a phrase by a number below this; the phrases are the PhraseDir category.
+inline constexpr int kPhraseNumbers = 1000;
+
 // The memory type (0 preset, 1 user) and number of a combined index.
 void splitDataIndex(int category, int index, int *number, int *memType);
 // Runs the data selector on the box's item and moves the box to the item chosen; a cancelled

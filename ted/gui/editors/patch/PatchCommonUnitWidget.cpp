@@ -20,8 +20,6 @@ namespace {
 namespace PS = skpr::sysex::PS;
 using enum skpr::sysex::PsParam::Patch::Id;
 
-constexpr int kPhraseCategory = 35;
-constexpr int kPhraseNumbers = 1000;
 constexpr int kKnobs = 4;
 constexpr int kSliders = 6;
 constexpr int kSliderColumns = 3;
@@ -106,13 +104,13 @@ void PatchCommonUnitWidget::setupEditor()
 
 void PatchCommonUnitWidget::on_phraseButton_clicked()
 {
-    selectDataForComboBox(kPhraseCategory, ui->phraseCombo);
+    selectDataForComboBox(PS::PhraseDir, ui->phraseCombo);
 }
 
 // Every index change rewrites the button: the selector's choice, reloads, undo and redo alike.
 void PatchCommonUnitWidget::on_phraseCombo_currentIndexChanged(int index)
 {
-    updateSelectorButtonText(index, kPhraseCategory, ui->phraseButton);
+    updateSelectorButtonText(index, PS::PhraseDir, ui->phraseButton);
 }
 
 } // namespace kub::ted::gui

@@ -2,6 +2,7 @@
 
 #include "ui_PatchEditorWidget.h"
 
+#include <ted/gui/editors/patch/DataSelectorButtons.h>
 #include <ted/gui/editors/patch/PatchCommonUnitWidget.h>
 #include <ted/gui/editors/patch/PatchItemLists.h>
 #include <ted/gui/editors/zone/PatchMasterEffectWidget.h>
@@ -23,7 +24,6 @@ using enum skpr::sysex::PsParam::Patch::Id;
 
 constexpr int kToneNumbers = 2000;
 constexpr int kArpeggioNumbers = 200;
-constexpr int kPhraseNumbers = 1000;
 constexpr int kMidiChannels = 16;
 
 } // namespace
