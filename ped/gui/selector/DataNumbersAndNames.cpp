@@ -45,7 +45,8 @@ QString readName(int category, int psId, int number)
 
 QPair<QString, QString> EditDataSelector::dataNumberAndName(int category, int memType, int number)
 {
-    if (memType == -1)
+    // Without a model there is no number label, and no name list to read a name from.
+    if (memType == -1 || !skpr::data::currentKeyboardInfo)
         return {};
     const DataCategory *dataCategory = DataCategory::fromCategoryId(category, 0);
     QString name;
@@ -71,6 +72,8 @@ QPair<QString, QString> EditDataSelector::dataNumberAndName(int category, int me
 QPair<QString, QString> EditDataSelector::keyboardCurrentDataNumberAndName(int category, unsigned short workArea,
                                                                            int memType, int number)
 {
+    if (!skpr::data::currentKeyboardInfo)
+        return {};
     const QString label = skpr::data::currentKeyboardInfo->dataNumberText(category, memType, number);
     QString name;
     if (DataCategory::isToneCategoryId(category))

@@ -123,6 +123,7 @@ private slots:
     void currentDataNameIsShapedForALabel();
     void silentFirstReadMakesNoSecond();
     void otherCategoriesAskNothing();
+    void withoutAModelNothingIsNamed();
 
 private:
     void waitUntilQuiet();
@@ -573,6 +574,23 @@ void TestEditDataSelector::otherCategoriesAskNothing()
     const QPair<QString, QString> found = EditDataSelector::keyboardCurrentDataNumberAndName(PS::Spec, 0, 1, 3);
     QCOMPARE(found.first, label(PS::Spec, 1, 3));
     QCOMPARE(found.second, QString());
+    QTest::qWait(50);
+    QVERIFY(instrument_->log().isEmpty());
+}
+
+// Before an instrument has named its model there are no number labels to give: both lookups give
+// nothing and ask the instrument nothing.
+void TestEditDataSelector::withoutAModelNothingIsNamed()
+{
+    kub::skpr::data::KeyboardInfo *model = kub::skpr::data::currentKeyboardInfo;
+    kub::skpr::data::currentKeyboardInfo = nullptr;
+    const QPair<QString, QString> preset = EditDataSelector::dataNumberAndName(PS::Melody, PS::Preset, 2);
+    const QPair<QString, QString> user = EditDataSelector::dataNumberAndName(PS::Melody, PS::User, 2);
+    const QPair<QString, QString> current = EditDataSelector::keyboardCurrentDataNumberAndName(PS::Patch, 0, 1, 9);
+    kub::skpr::data::currentKeyboardInfo = model;
+    QCOMPARE(preset, (QPair<QString, QString>()));
+    QCOMPARE(user, (QPair<QString, QString>()));
+    QCOMPARE(current, (QPair<QString, QString>()));
     QTest::qWait(50);
     QVERIFY(instrument_->log().isEmpty());
 }
