@@ -8,6 +8,7 @@
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <ted/data/PsDataContainer.h>
 
@@ -50,11 +51,7 @@ bool EditorWidgetBase::processSynchronizedChange(EditorPartsMixin *part, QString
     bool ok = false;
     {
         // The linked parts' own reports are written as they come, but recorded as one entry below.
-        struct Quiet {
-            EditorWidgetBase *page;
-            explicit Quiet(EditorWidgetBase *p) : page(p) { page->suspendUndoRecording(); }
-            ~Quiet() { page->resumeUndoRecording(); }
-        } quiet(this);
+        const UndoBuffer::Suspension quiet(undoBuffer());
 
         if (writeFirst) {
             // Stored without sending: the write below sends it. The part's report while it is
