@@ -448,6 +448,7 @@ void TestEditDataSelector::timbreSwitchMidChainAsksNothingTwice()
     Dialog d;
     d.open(PS::User, PS::Melody);
     QTRY_VERIFY_WITH_TIMEOUT(d.list()->topLevelItem(2)->text(2) != EditDataSelector::kLoadingText, 10000);
+    const qsizetype askedBeforeTheSwitch = instrument_->areaQueries().size();
     d.radio("pcmDrum")->click();
     QCOMPARE(d.list()->topLevelItemCount(), 20);
     QTRY_VERIFY_WITH_TIMEOUT(!d.loading(), 20000);
@@ -460,8 +461,9 @@ void TestEditDataSelector::timbreSwitchMidChainAsksNothingTwice()
     }
     for (int n = 180; n < 200; ++n)
         QVERIFY(asked.contains(n));
-    // The melody chain stopped where the switch found it.
-    QVERIFY(asked.size() < 20 + 10);
+    // The melody chain stopped where the switch found it: at most the question then under way
+    // was still asked.
+    QVERIFY(asked.size() <= 20 + askedBeforeTheSwitch + 1);
 }
 
 void TestEditDataSelector::closingOrDestroyingStopsTheChain_data()
