@@ -21,8 +21,8 @@ namespace {
 
 namespace PS = skpr::sysex::PS;
 using enum skpr::sysex::PsParam::System::Id;
-constexpr uint kTableValue = skpr::sysex::PsParam::Table::TABLE_DAMPER;
-constexpr int kValueMaximum = 127;
+constexpr uint kTableDamper = skpr::sysex::PsParam::Table::TABLE_DAMPER;
+constexpr int kDamperMaximum = 127;
 constexpr int kLeftArea = 2;
 constexpr int kRightArea = 3;
 // The volume fader stores 0..255 and shows -128..127.
@@ -51,7 +51,7 @@ TableEditorWidget::TableEditorWidget(QWidget *parent) : CurveTableEditorWidget(p
     setControls({ui->tableGraphWidget, ui->nodeWidget1, ui->nodeIndexWidget1, ui->nodePointMaxWidget,
                  ui->nodePointEditWidget, ui->outputCSourceNumberWidget, ui->firstValueEdit, ui->lastValueEdit,
                  ui->nodePointXValueEdit, ui->nodePointYValueEdit},
-                kValueMaximum);
+                kDamperMaximum);
     prepareVolumeFader();
     kub::checkedConnect(ui->firstValueEdit, SIGNAL(textChanged(QString)), this, SLOT(setTableFirstValue(QString)));
     kub::checkedConnect(ui->lastValueEdit, SIGNAL(textChanged(QString)), this, SLOT(setTableLastValue(QString)));
@@ -70,7 +70,7 @@ int TableEditorWidget::category() const
 
 uint TableEditorWidget::tablePsId() const
 {
-    return kTableValue;
+    return kTableDamper;
 }
 
 TableGraph *TableEditorWidget::graph() const
@@ -141,17 +141,17 @@ void TableEditorWidget::writeCurveToPsData(const QList<QPoint> &points, const QL
     data::PsDataContainer *set = psDataContainer();
     const int height = graphHeight();
     const qsizetype count = points.size();
-    set->setValue(uint((height - firstValueYOfClass) / 4), kTableValue, {}, 0, true);
+    set->setValue(uint((height - firstValueYOfClass) / 4), kTableDamper, {}, 0, true);
     for (qsizetype i = 0; i < count; ++i) {
-        int value = std::clamp((height - points[i].y()) / 4 - 1, 0, kValueMaximum);
+        int value = std::clamp((height - points[i].y()) / 4 - 1, 0, kDamperMaximum);
         if (i == count - 1)
             value = number(ui->lastValueEdit->text());
         else if (i == 0)
             value = number(ui->firstValueEdit->text());
-        set->setValue(uint(value), kTableValue, {}, uint(i), true);
+        set->setValue(uint(value), kTableDamper, {}, uint(i), true);
     }
     if (count > 0)
-        set->setValue(uint((height - lastValueYOfClass) / 4 - 1), kTableValue, {}, uint(count - 1), true);
+        set->setValue(uint((height - lastValueYOfClass) / 4 - 1), kTableDamper, {}, uint(count - 1), true);
     writeDrawingData(nodes);
 }
 
@@ -169,15 +169,15 @@ void TableEditorWidget::setPsDataContainerAndReload(data::PsDataContainer *conta
 
     ui->tableGraphWidget->clearGraph();
     int count = 0;
-    if (container->contains(kTableValue, {0}, NodeCount))
+    if (container->contains(kTableDamper, {0}, NodeCount))
         count = loadNodeCountChoice();
     else
         ui->nodePointMaxWidget->setCurrentIndex(1);
     ui->firstValueEdit->setText(storedFieldText(FirstText, QStringLiteral("0")));
     ui->lastValueEdit->setText(storedFieldText(LastText, QStringLiteral("127")));
-    const bool hasVolume = container->contains(kTableValue, {0}, kArrangeVolumeElement);
+    const bool hasVolume = container->contains(kTableDamper, {0}, kArrangeVolumeElement);
     ui->midiarrangeVolFader->setValue(
-        hasVolume ? quint64(number(container->valueString(kTableValue, {0}, kArrangeVolumeElement))) : 128);
+        hasVolume ? quint64(number(container->valueString(kTableDamper, {0}, kArrangeVolumeElement))) : 128);
     loadNodes(count);
     refreshNodeEdit();
     ui->tableGraphWidget->reloadCurveFromNodes();
@@ -192,7 +192,7 @@ void TableEditorWidget::setMidiArrangeVol(const QString &text)
     if (isMidiTable())
         sendSystemValue(set->number == kLeftArea ? SYSTEM_MIDI_TEST_VOL_L_OFFSET : SYSTEM_MIDI_TEST_VOL_R_OFFSET,
                         number(text), {0});
-    set->setValueString(text, kTableValue, {0}, kArrangeVolumeElement, false);
+    set->setValueString(text, kTableDamper, {0}, kArrangeVolumeElement, false);
 }
 
 void TableEditorWidget::on_miditestenableCheckBox_toggled(bool checked)
@@ -214,13 +214,13 @@ void TableEditorWidget::on_outarrangeButton_clicked()
     const QString side = set->number == kLeftArea ? QStringLiteral("L") : QStringLiteral("R");
     QStringList values;
     for (uint i = 0; i < uint(tableSize); ++i) {
-        if (!set->contains(kTableValue, {}, 1) || !set->contains(kTableValue, {}, 2))
+        if (!set->contains(kTableDamper, {}, 1) || !set->contains(kTableDamper, {}, 2))
             break;
-        values << set->valueString(kTableValue, {}, i);
+        values << set->valueString(kTableDamper, {}, i);
     }
     const QString text = QStringLiteral("var %1_table = [%2];\nvar %1_vol = %3;\n")
                              .arg(side, values.join(QStringLiteral(" , ")),
-                                  set->valueString(kTableValue, {0}, kArrangeVolumeElement));
+                                  set->valueString(kTableDamper, {0}, kArrangeVolumeElement));
 
     const QString path = arrangeFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());

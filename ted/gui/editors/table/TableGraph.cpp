@@ -8,7 +8,7 @@ namespace kub::ted::gui {
 
 namespace {
 
-int nodeCountOfClass = 2;
+int tableNodeCountOfClass = 2;
 
 } // namespace
 
@@ -24,7 +24,7 @@ void TableGraph::reloadCurveFromNodes()
 
 int &TableGraph::classNodeCount() const
 {
-    return nodeCountOfClass;
+    return tableNodeCountOfClass;
 }
 
 int TableGraph::firstClickY() const

@@ -22,11 +22,11 @@ using enum skpr::sysex::PsParam::Drum::Id;
 
 // Drum parameter ids.
 constexpr uint kAssignGroup = DRUM_DRUM_INSTRUMENTS_ASSIGN_GROUP;
-constexpr uint kPitchKeyCent = DRUM_DRUM_INSTRUMENTS_PITCH_PITCH_KEY_CENT;
-constexpr uint kSplitNumber = DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER;
-constexpr uint kVibWave = DRUM_DRUM_LFO_VIB_WAVE;
-constexpr uint kLfoWave = DRUM_DRUM_LFO_LFO_WAVE;
-constexpr int kSplitCount = 4;
+constexpr uint kDrumPitchKeyCent = DRUM_DRUM_INSTRUMENTS_PITCH_PITCH_KEY_CENT;
+constexpr uint kDrumSplitNumber = DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER;
+constexpr uint kDrumVibWave = DRUM_DRUM_LFO_VIB_WAVE;
+constexpr uint kDrumLfoWave = DRUM_DRUM_LFO_LFO_WAVE;
+constexpr int kDrumSplitCount = 4;
 constexpr int kKeyCount = 128;
 
 } // namespace
@@ -109,26 +109,26 @@ void DrumEditorWidget::setupEditor()
 
     addDetachedChildEditor(pitchEnvelope);
 
-    LFOWaveSelectWidget::addToPage(this, kVibWave, ui->lfoVibWave);
-    LFOWaveSelectWidget::addToPage(this, kLfoWave, ui->lfoAmpWave);
+    LFOWaveSelectWidget::addToPage(this, kDrumVibWave, ui->lfoVibWave);
+    LFOWaveSelectWidget::addToPage(this, kDrumLfoWave, ui->lfoAmpWave);
 
-    PsLookupComboBox *const splitBoxes[kSplitCount]{ui->splitUiNumber0, ui->splitUiNumber1, ui->splitUiNumber2,
+    PsLookupComboBox *const splitBoxes[kDrumSplitCount]{ui->splitUiNumber0, ui->splitUiNumber1, ui->splitUiNumber2,
                                                     ui->splitUiNumber3};
     // Box i shows and writes the Inst set of split i (the parameter that carries the Inst names
     // and the split block); its "Open Editor" names that Inst set.
-    for (int i = 0; i < kSplitCount; ++i) {
-        registerParts(splitBoxes[i], kSplitNumber, {0, quint16(i)}, 0);
+    for (int i = 0; i < kDrumSplitCount; ++i) {
+        registerParts(splitBoxes[i], kDrumSplitNumber, {0, quint16(i)}, 0);
         splitBoxes[i]->category = PS::Inst;
         splitBoxes[i]->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
     }
 
     const KeyCentConverter converter;
-    registerParts(ui->dcoCoarse, kPitchKeyCent, key0, 0);
+    registerParts(ui->dcoCoarse, kDrumPitchKeyCent, key0, 0);
     ui->dcoCoarse->setRange(0, quint64(converter.keyMaximum() - converter.keyMinimum()));
     ui->dcoCoarse->setDisplayOffset(-converter.keyMinimum());
     ui->dcoCoarse->setValue(quint64(-converter.keyMinimum()));
     const quint64 centSteps = quint64(1) << converter.centBits();
-    registerParts(ui->dcoFine, kPitchKeyCent, key0, 0);
+    registerParts(ui->dcoFine, kDrumPitchKeyCent, key0, 0);
     ui->dcoFine->setRange(0, 2 * centSteps - 1);
     ui->dcoFine->setDisplayOffset(qint64(centSteps));
     ui->dcoFine->setValue(centSteps);
@@ -166,8 +166,8 @@ void DrumEditorWidget::reloadLists()
 {
     reloadSplitNumberItems();
     auto &table = data::PsItemStringTable::instance();
-    table.addLfoWaveList(PS::Drum, kVibWave);
-    table.addLfoWaveList(PS::Drum, kLfoWave);
+    table.addLfoWaveList(PS::Drum, kDrumVibWave);
+    table.addLfoWaveList(PS::Drum, kDrumLfoWave);
     QStringList groups{QStringLiteral("OFF")};
     for (int i = 1; i <= 15; ++i)
         groups.append(QString::number(i));
@@ -176,7 +176,7 @@ void DrumEditorWidget::reloadLists()
 
 void DrumEditorWidget::reloadSplitNumberItems()
 {
-    data::PsItemStringTable::instance().addPresetPsNames(PS::Drum, kSplitNumber, PS::Inst);
+    data::PsItemStringTable::instance().addPresetPsNames(PS::Drum, kDrumSplitNumber, PS::Inst);
 }
 
 QList<EditorPartsMixin *> DrumEditorWidget::keyParts() const
@@ -216,7 +216,7 @@ void DrumEditorWidget::copyCurrentInstBlock()
     if (k < 0)
         return;
     copyBlockData({quint16(k)}, QStringLiteral("DRUM_DRUM_INSTRUMENTS_(?!SPLITS)"), QStringLiteral("InstrumentsCommon"));
-    for (int i = 0; i < kSplitCount; ++i)
+    for (int i = 0; i < kDrumSplitCount; ++i)
         copyBlockData({quint16(k), quint16(i)}, QStringLiteral("DRUM_DRUM_INSTRUMENTS_SPLITS_"),
                       QStringLiteral("Split%1").arg(i));
 }
@@ -227,7 +227,7 @@ void DrumEditorWidget::pasteCurrentInstBlock()
     if (k < 0)
         return;
     pasteBlockData({quint16(k)}, QStringLiteral("InstrumentsCommon"));
-    for (int i = 0; i < kSplitCount; ++i)
+    for (int i = 0; i < kDrumSplitCount; ++i)
         pasteBlockData({quint16(k), quint16(i)}, QStringLiteral("Split%1").arg(i));
 }
 

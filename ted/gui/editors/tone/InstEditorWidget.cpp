@@ -17,9 +17,9 @@ namespace {
 namespace PS = skpr::sysex::PS;
 using enum skpr::sysex::PsParam::Inst::Id;
 
-constexpr uint kPitchKeyCent = INST_PITCH_KEYCENT_PITCH_KEY_CENT;
-constexpr uint kWaveNumber = INST_WAVE_NUMBER;
-constexpr uint kResonance = INST_TVF_RESONANCE;
+constexpr uint kInstPitchKeyCent = INST_PITCH_KEYCENT_PITCH_KEY_CENT;
+constexpr uint kInstWaveNumber = INST_WAVE_NUMBER;
+constexpr uint kInstResonance = INST_TVF_RESONANCE;
 
 } // namespace
 
@@ -56,18 +56,18 @@ void InstEditorWidget::setupEditor()
 
     // The key fader starts at semitone -63: -64 is shown as -63 with a negative cent.
     const KeyCentConverter converter;
-    registerParts(ui->dcoCoarse, kPitchKeyCent, {}, 0);
+    registerParts(ui->dcoCoarse, kInstPitchKeyCent, {}, 0);
     ui->dcoCoarse->setRange(1, quint64(converter.keyMaximum() - converter.keyMinimum()));
     ui->dcoCoarse->setDisplayOffset(-converter.keyMinimum());
     ui->dcoCoarse->setValue(quint64(-converter.keyMinimum()));
     const quint64 centSteps = quint64(1) << converter.centBits();
-    registerParts(ui->dcoFine, kPitchKeyCent, {}, 0);
+    registerParts(ui->dcoFine, kInstPitchKeyCent, {}, 0);
     ui->dcoFine->setRange(0, 2 * centSteps - 1);
     ui->dcoFine->setDisplayOffset(qint64(centSteps));
     ui->dcoFine->setValue(centSteps);
 
     const QList<QPair<EditorPartsMixin *, uint>> bindings{
-        {ui->waveNumber, kWaveNumber},
+        {ui->waveNumber, kInstWaveNumber},
         {ui->waveStartType, INST_WAVE_START_TYPE},
         {ui->waveLoopType, INST_WAVE_LOOP_TYPE},
         {ui->kffFilterGain, INST_KFF_GAIN},
@@ -75,7 +75,7 @@ void InstEditorWidget::setupEditor()
         {ui->kffFilterTouchDepth, INST_KFF_TOUCHDEPTH},
         {ui->kffFilterTouchDepthTable, INST_KFF_TOUCH_TBL},
         {ui->tvfFilterType, INST_TVF_FILTER_TYPE},
-        {ui->tvfFilterResonance, kResonance},
+        {ui->tvfFilterResonance, kInstResonance},
         {ui->tvfFilterTouchDepth, INST_TVF_TOUCHDEPTH},
         {ui->tvfFilterTouchDepthTable, INST_TVF_TOUCH_TBL},
         {ui->kffFilterCutoff, INST_KFF_CUTOFF},
@@ -117,7 +117,7 @@ void InstEditorWidget::setPsDataContainerAndReload(data::PsDataContainer *contai
 void InstEditorWidget::reloadLists()
 {
     auto &table = data::PsItemStringTable::instance();
-    table.addPresetPsNames(PS::Inst, kWaveNumber, PS::WaveParam);
+    table.addPresetPsNames(PS::Inst, kInstWaveNumber, PS::WaveParam);
     for (const uint psId : {9, 14, 18, 16, 20})
         table.addTableList(PS::Inst, psId);
 }

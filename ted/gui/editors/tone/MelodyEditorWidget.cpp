@@ -17,11 +17,11 @@ namespace {
 namespace PS = skpr::sysex::PS;
 using enum skpr::sysex::PsParam::Melody::Id;
 
-constexpr uint kPanKsTable = MELODY_PAN_KEYSCALING_TBL;
-constexpr uint kSplitNumber = MELODY_MELODY_SPLITS_NUMBER;
-constexpr uint kVibWave = MELODY_LFO_VIB_WAVE;
-constexpr uint kLfoWave = MELODY_LFO_LFO_WAVE;
-constexpr int kSplitCount = 8;
+constexpr uint kMelodyPanKsTable = MELODY_PAN_KEYSCALING_TBL;
+constexpr uint kMelodySplitNumber = MELODY_MELODY_SPLITS_NUMBER;
+constexpr uint kMelodyVibWave = MELODY_LFO_VIB_WAVE;
+constexpr uint kMelodyLfoWave = MELODY_LFO_LFO_WAVE;
+constexpr int kMelodySplitCount = 8;
 
 } // namespace
 
@@ -43,10 +43,10 @@ int MelodyEditorWidget::category() const
 void MelodyEditorWidget::reloadLists()
 {
     data::PsItemStringTable &table = data::PsItemStringTable::instance();
-    table.addPresetPsNames(PS::Melody, kSplitNumber, PS::Split);
-    table.addTableList(PS::Melody, kPanKsTable);
-    table.addLfoWaveList(PS::Melody, kVibWave);
-    table.addLfoWaveList(PS::Melody, kLfoWave);
+    table.addPresetPsNames(PS::Melody, kMelodySplitNumber, PS::Split);
+    table.addTableList(PS::Melody, kMelodyPanKsTable);
+    table.addLfoWaveList(PS::Melody, kMelodyVibWave);
+    table.addLfoWaveList(PS::Melody, kMelodyLfoWave);
 }
 
 void MelodyEditorWidget::setupEditor()
@@ -54,7 +54,7 @@ void MelodyEditorWidget::setupEditor()
     const std::pair<EditorPartsMixin *, uint> bindings[] = {
         {ui->redamper, MELODY_REDAMPER_ENABLE},
         {ui->dcoNumber, MELODY_DCO_NUMBER},
-        {ui->panKsTable, kPanKsTable},
+        {ui->panKsTable, kMelodyPanKsTable},
         {ui->volume, MELODY_VOLUME},
         {ui->lfoVibRate, MELODY_LFO_VIB_RATE},
         {ui->lfoVibAutoDelay, MELODY_LFO_VIB_AUTO_DELAY},
@@ -78,7 +78,7 @@ void MelodyEditorWidget::setupEditor()
         registerParts(part, psId, {}, 0);
 
     auto *splits = new QVBoxLayout;
-    for (int i = 0; i < kSplitCount; ++i) {
+    for (int i = 0; i < kMelodySplitCount; ++i) {
         auto *unit = new MelodySplitUnitWidget(i, this);
         addChildEditor(unit);
         splits->addWidget(unit);
@@ -86,8 +86,8 @@ void MelodyEditorWidget::setupEditor()
     ui->splitGroupBox->setLayout(splits);
     ui->splitGroupBox->setContentsMargins(0, 0, 0, 0);
 
-    LFOWaveSelectWidget::addToPage(this, kVibWave, ui->lfoVibWave);
-    LFOWaveSelectWidget::addToPage(this, kLfoWave, ui->lfoAmpWave);
+    LFOWaveSelectWidget::addToPage(this, kMelodyVibWave, ui->lfoVibWave);
+    LFOWaveSelectWidget::addToPage(this, kMelodyLfoWave, ui->lfoAmpWave);
 
     addCopyAndPasteActions(this, tr("All Melody"), QStringLiteral(".+"));
     addCopyAndPasteActions(ui->basicGroupBox, tr("Basic"), QStringLiteral("^\\|MELODY_(?!LFO).+"));

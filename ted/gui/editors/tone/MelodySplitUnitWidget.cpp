@@ -12,8 +12,8 @@ namespace {
 namespace PS = skpr::sysex::PS;
 using enum skpr::sysex::PsParam::Melody::Id;
 
-constexpr uint kSplitNumber = MELODY_MELODY_SPLITS_NUMBER;
-const QString kCopyKey = QStringLiteral("Split");
+constexpr uint kMelodyUnitSplitNumber = MELODY_MELODY_SPLITS_NUMBER;
+const QString kMelodyUnitCopyKey = QStringLiteral("Split");
 
 } // namespace
 
@@ -39,7 +39,7 @@ int MelodySplitUnitWidget::category() const
 void MelodySplitUnitWidget::setupEditor()
 {
     const BlockNumber block{quint16(splitIndex)};
-    registerParts(ui->splitNumber, kSplitNumber, block, 0);
+    registerParts(ui->splitNumber, kMelodyUnitSplitNumber, block, 0);
     ui->splitNumber->category = PS::Split;
     ui->splitNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
 
@@ -59,12 +59,12 @@ void MelodySplitUnitWidget::setupEditor()
 
 void MelodySplitUnitWidget::copyCurrentSplit()
 {
-    copyBlockData({quint16(splitIndex)}, QStringLiteral("MELODY_MELODY_SPLITS_"), kCopyKey);
+    copyBlockData({quint16(splitIndex)}, QStringLiteral("MELODY_MELODY_SPLITS_"), kMelodyUnitCopyKey);
 }
 
 void MelodySplitUnitWidget::pasteCurrentSplit()
 {
-    pasteBlockData({quint16(splitIndex)}, kCopyKey);
+    pasteBlockData({quint16(splitIndex)}, kMelodyUnitCopyKey);
 }
 
 } // namespace kub::ted::gui

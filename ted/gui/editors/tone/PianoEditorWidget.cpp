@@ -18,11 +18,11 @@ namespace PS = skpr::sysex::PS;
 using enum skpr::sysex::PsParam::Piano::Id;
 
 // Piano parameter ids.
-constexpr uint kTuneTable = PIANO_PIANO_LAYER_TUNE_TBL;
-constexpr uint kPanKsTable = PIANO_PIANO_LAYER_PAN_KEYSCALING_TBL;
-constexpr uint kSplitNumber = PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_NUMBER;
-constexpr uint kVibWave = PIANO_LFO_VIB_WAVE;
-constexpr uint kLfoWave = PIANO_LFO_LFO_WAVE;
+constexpr uint kPianoTuneTable = PIANO_PIANO_LAYER_TUNE_TBL;
+constexpr uint kPianoPanKsTable = PIANO_PIANO_LAYER_PAN_KEYSCALING_TBL;
+constexpr uint kPianoSplitNumber = PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_NUMBER;
+constexpr uint kPianoVibWave = PIANO_LFO_VIB_WAVE;
+constexpr uint kPianoLfoWave = PIANO_LFO_LFO_WAVE;
 constexpr int kLayerCount = 2;
 
 } // namespace
@@ -46,11 +46,11 @@ int PianoEditorWidget::category() const
 void PianoEditorWidget::reloadLists()
 {
     data::PsItemStringTable &table = data::PsItemStringTable::instance();
-    table.addLfoWaveList(PS::Piano, kVibWave);
-    table.addLfoWaveList(PS::Piano, kLfoWave);
-    table.addTableList(PS::Piano, kTuneTable);
-    table.addTableList(PS::Piano, kPanKsTable);
-    table.addPresetPsNames(PS::Piano, kSplitNumber, PS::Split);
+    table.addLfoWaveList(PS::Piano, kPianoVibWave);
+    table.addLfoWaveList(PS::Piano, kPianoLfoWave);
+    table.addTableList(PS::Piano, kPianoTuneTable);
+    table.addTableList(PS::Piano, kPianoPanKsTable);
+    table.addPresetPsNames(PS::Piano, kPianoSplitNumber, PS::Split);
 }
 
 void PianoEditorWidget::setupEditor()
@@ -86,8 +86,8 @@ void PianoEditorWidget::setupEditor()
     }
     ui->layerPanel->setLayout(layers);
 
-    LFOWaveSelectWidget::addToPage(this, kVibWave, ui->lfoVibWave);
-    LFOWaveSelectWidget::addToPage(this, kLfoWave, ui->lfoAmpWave);
+    LFOWaveSelectWidget::addToPage(this, kPianoVibWave, ui->lfoVibWave);
+    LFOWaveSelectWidget::addToPage(this, kPianoLfoWave, ui->lfoAmpWave);
 
     ui->scrollArea->installFilterToChildren();
 

@@ -18,9 +18,9 @@ namespace {
 namespace PS = skpr::sysex::PS;
 using enum skpr::sysex::PsParam::Piano::Id;
 
-constexpr uint kTuneTable = PIANO_PIANO_LAYER_TUNE_TBL;
-constexpr uint kPanKsTable = PIANO_PIANO_LAYER_PAN_KEYSCALING_TBL;
-constexpr int kSplitCount = 4;
+constexpr uint kLayerTuneTable = PIANO_PIANO_LAYER_TUNE_TBL;
+constexpr uint kLayerPanKsTable = PIANO_PIANO_LAYER_PAN_KEYSCALING_TBL;
+constexpr int kLayerSplitCount = 4;
 const QString kSplitParameters = QStringLiteral("PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_");
 
 QString copyKey(int split)
@@ -74,8 +74,8 @@ int PianoLayerWidget::category() const
 void PianoLayerWidget::reloadLists()
 {
     data::PsItemStringTable &table = data::PsItemStringTable::instance();
-    table.addTableList(PS::Piano, kPanKsTable);
-    table.addStretchTuneList(PS::Piano, kTuneTable);
+    table.addTableList(PS::Piano, kLayerPanKsTable);
+    table.addStretchTuneList(PS::Piano, kLayerTuneTable);
 }
 
 void PianoLayerWidget::setupEditor()
@@ -83,18 +83,18 @@ void PianoLayerWidget::setupEditor()
     const BlockNumber block{quint16(layer)};
     const std::pair<EditorPartsMixin *, uint> bindings[] = {
         {ui->layerEnable, PIANO_PIANO_LAYER_ENABLE},
-        {ui->tuneTable, kTuneTable},
+        {ui->tuneTable, kLayerTuneTable},
         {ui->semitone, PIANO_PIANO_LAYER_PITCH_KEYCENT_PITCH_KEY},
         {ui->cent, PIANO_PIANO_LAYER_PITCH_KEYCENT_PITCH_CENT},
         {ui->layerVolume, PIANO_PIANO_LAYER_VOLUME},
         {ui->pan, PIANO_PIANO_LAYER_PAN},
-        {ui->panKeyScaling, kPanKsTable},
+        {ui->panKeyScaling, kLayerPanKsTable},
     };
     for (const auto &[part, psId] : bindings)
         registerParts(part, psId, block, 0);
 
     auto *splits = new QHBoxLayout;
-    for (int split = 0; split < kSplitCount; ++split) {
+    for (int split = 0; split < kLayerSplitCount; ++split) {
         auto *unit = new PianoSplitWidget(layer, currentKey_, split, this);
         addChildEditor(unit);
         splits->addWidget(unit);
@@ -159,7 +159,7 @@ void PianoLayerWidget::on_copyButton_clicked()
     ui->errMsgLabel->hide();
     ui->cpResourceLabel->setText(ui->keySelectComboBox->currentText());
     const int key = ui->keySelectComboBox->currentIndex();
-    for (int split = 0; split < kSplitCount; ++split)
+    for (int split = 0; split < kLayerSplitCount; ++split)
         copyBlockData(splitBlock(layer, key, split), kSplitParameters, copyKey(split));
 }
 
@@ -204,7 +204,7 @@ QList<PastedValue> PianoLayerWidget::pasteSplitsToKey(int key)
     ui->cpPreDestLabel->show();
     ui->cpDestLabel->show();
     QList<PastedValue> pasted;
-    for (int split = 0; split < kSplitCount; ++split)
+    for (int split = 0; split < kLayerSplitCount; ++split)
         pasted += pasteBlockData(splitBlock(layer, key, split), copyKey(split));
     return pasted;
 }

@@ -18,8 +18,8 @@ using enum skpr::sysex::PsParam::Tone::Id;
 namespace {
 
 // Tone parameters of this page's own lists and wave selectors.
-constexpr uint kVibWave = TONE_TONE_LFO_VIB_WAVE;
-constexpr uint kLfoWave = TONE_TONE_LFO_LFO_WAVE;
+constexpr uint kToneVibWave = TONE_TONE_LFO_VIB_WAVE;
+constexpr uint kToneLfoWave = TONE_TONE_LFO_LFO_WAVE;
 constexpr uint kKffKeyOffTable = TONE_TONE_KFF_KEYOFF_TOUCH_TBL;
 constexpr uint kTvfKeyOffTable = TONE_TONE_TVF_KEYOFF_TOUCH_TBL;
 constexpr uint kTvaKeyOffTable = TONE_TONE_TVA_KEYOFF_TOUCH_TBL;
@@ -47,8 +47,8 @@ int ToneEditorWidgetSub::category() const
 void ToneEditorWidgetSub::reloadLists()
 {
     auto &table = data::PsItemStringTable::instance();
-    table.addLfoWaveList(PS::Tone, kVibWave);
-    table.addLfoWaveList(PS::Tone, kLfoWave);
+    table.addLfoWaveList(PS::Tone, kToneVibWave);
+    table.addLfoWaveList(PS::Tone, kToneLfoWave);
     table.addTableList(PS::Tone, kKffKeyOffTable);
     table.addTableList(PS::Tone, kTvfKeyOffTable);
     table.addTableList(PS::Tone, kTvaKeyOffTable);
@@ -118,8 +118,8 @@ void ToneEditorWidgetSub::setupEditor()
     dspEditor->reloadListsRecursively();
     addDetachedChildEditor(dspEditor);
 
-    LFOWaveSelectWidget::addToPage(this, kVibWave, ui->lfoVibWave);
-    LFOWaveSelectWidget::addToPage(this, kLfoWave, ui->lfoAmpWave);
+    LFOWaveSelectWidget::addToPage(this, kToneVibWave, ui->lfoVibWave);
+    LFOWaveSelectWidget::addToPage(this, kToneLfoWave, ui->lfoAmpWave);
     // Each selector fills its holder to the edge.
     ui->lfoVibWave->layout()->setContentsMargins(0, 0, 0, 0);
     ui->lfoAmpWave->layout()->setContentsMargins(0, 0, 0, 0);

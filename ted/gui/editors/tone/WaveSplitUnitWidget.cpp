@@ -12,8 +12,8 @@ namespace {
 namespace PS = skpr::sysex::PS;
 using enum skpr::sysex::PsParam::Split::Id;
 
-constexpr uint kKeyHigh = SPLIT_WAVE_SPLITS_KEY_HIGH;
-constexpr uint kWaveNumber = SPLIT_WAVE_SPLITS_WAVE_NUMBER;
+constexpr uint kWaveUnitKeyHigh = SPLIT_WAVE_SPLITS_KEY_HIGH;
+constexpr uint kWaveUnitWaveNumber = SPLIT_WAVE_SPLITS_WAVE_NUMBER;
 constexpr uint kGainOffset = SPLIT_WAVE_SPLITS_GAIN_OFFSET;
 constexpr uint kCutoffOffset = SPLIT_WAVE_SPLITS_CUTOFF_OFFSET;
 constexpr uint kAmpOffset = SPLIT_WAVE_SPLITS_AMP_OFFSET;
@@ -24,7 +24,7 @@ constexpr uint kWaveStart = SPLIT_WAVE_SPLITS_WAVE_START_TYPE;
 constexpr uint kWaveLoop = SPLIT_WAVE_SPLITS_WAVE_LOOP_TYPE;
 constexpr int kLastSplit = 15;
 
-const QString kCopyKey = QStringLiteral("WaveSplitBlock");
+const QString kWaveUnitCopyKey = QStringLiteral("WaveSplitBlock");
 
 } // namespace
 
@@ -72,7 +72,7 @@ void WaveSplitUnitWidget::setupEditor()
     const BlockNumber block{quint16(splitNumber_)};
     const auto attrib = [](uint psId) { return &skpr::sysex::PsGetParameterAttrib(PS::Split, psId); };
 
-    registerParts(ui->waveNumber, kWaveNumber, block, 0);
+    registerParts(ui->waveNumber, kWaveUnitWaveNumber, block, 0);
     ui->waveNumber->category = PS::WaveParam;
     ui->waveNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
 
@@ -85,7 +85,7 @@ void WaveSplitUnitWidget::setupEditor()
         fader->setDisplayOffset(binding.second);
     }
 
-    registerParts(ui->keyRangeHigh, kKeyHigh, block, 0);
+    registerParts(ui->keyRangeHigh, kWaveUnitKeyHigh, block, 0);
     registerParts(ui->waveStartType, kWaveStart, block, 0);
     registerParts(ui->waveLoopType, kWaveLoop, block, 0);
     registerParts(ui->kffEnvType, kKffEnv, block, 0);
@@ -114,12 +114,12 @@ void WaveSplitUnitWidget::reloadWidget(EditorPartsMixin *part)
 
 void WaveSplitUnitWidget::copyWaveSplitBlock()
 {
-    copyBlockData({quint16(splitNumber_)}, QStringLiteral("SPLIT_WAVE_SPLITS_(?!KEY_)"), kCopyKey);
+    copyBlockData({quint16(splitNumber_)}, QStringLiteral("SPLIT_WAVE_SPLITS_(?!KEY_)"), kWaveUnitCopyKey);
 }
 
 void WaveSplitUnitWidget::pasteWaveSplitBlock()
 {
-    pasteBlockData({quint16(splitNumber_)}, kCopyKey);
+    pasteBlockData({quint16(splitNumber_)}, kWaveUnitCopyKey);
 }
 
 } // namespace kub::ted::gui
