@@ -6,7 +6,7 @@ set -euo pipefail
 # fonts-liberation2: Liberation Mono, which fontconfig gives for the "Courier New" the editors'
 # log viewer asks for.
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev
-          librtmidi-dev libminizip-dev zlib1g-dev libbenchmark-dev ccache
+          librtmidi-dev libminizip-dev zlib1g-dev libbenchmark-dev ccache lld
           fonts-ipafont-gothic fonts-liberation2)
 
 missing=()
@@ -24,8 +24,9 @@ fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-# CI keeps line tables only: enough for a backtrace, a quarter less to compile and link.
-flags=()
-[ -n "${CI:-}" ] && flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+# CI keeps line tables only (enough for a backtrace, a quarter less to compile and link) and
+# leaves out the benchmarks, which no test runs.
+flags=(-DTONALIS_BENCHMARKS=ON)
+[ -n "${CI:-}" ] && flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTONALIS_BENCHMARKS=OFF)
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" "${flags[@]}"
 cmake --build "$root/build" --parallel "$(nproc)"

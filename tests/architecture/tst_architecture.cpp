@@ -159,7 +159,7 @@ void TestArchitecture::includesFollowTheTable()
             const QString path = m.captured(2);
             const QString base = QFileInfo(path).fileName();
             if (m.captured(1) == QLatin1String("\"") && !base.startsWith(QLatin1String("ui_"))
-                && !base.endsWith(QLatin1String(".moc")))
+                && !base.endsWith(QLatin1String(".moc")) && !base.startsWith(QLatin1String("moc_")))
                 errors << QStringLiteral("%1 includes \"%2\": name it from the top of the tree").arg(file, path);
             named << path;
         }
