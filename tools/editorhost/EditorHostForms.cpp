@@ -2,6 +2,7 @@
 
 #include <ted/gui/editors/dsp/SystemEditor.h>
 #include <ted/gui/editors/patch/PatchEditor.h>
+#include <ted/gui/editors/patch/SpecEditor.h>
 #include <ted/gui/editors/table/TableEditorForms.h>
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
@@ -70,6 +71,7 @@ const QList<EditorHostForm> &editorHostForms()
         {QStringLiteral("systemform"), QStringLiteral("The System editor window with its two monitor buttons"),
          create<kub::ted::gui::SystemEditor>},
         {QStringLiteral("patchform"), QStringLiteral("The Stage Setting editor window"), create<kub::ted::gui::PatchEditor>},
+        {QStringLiteral("specform"), QStringLiteral("The keyboard settings' (Spec) editor window"), create<kub::ted::gui::SpecEditor>},
         {QStringLiteral("exttblform"), QStringLiteral("The external table editor window"), create<kub::ted::gui::ExtTblEditor>},
         {QStringLiteral("tableform"), QStringLiteral("The table editor window"), create<kub::ted::gui::TableEditor>},
         {QStringLiteral("waveparamform"), QStringLiteral("The wave parameter editor window"),

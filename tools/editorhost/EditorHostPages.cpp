@@ -4,6 +4,7 @@
 #include <tools/editorhost/DrumHostPage.h>
 #include <tools/editorhost/DspHostPage.h>
 #include <tools/editorhost/SystemHostPage.h>
+#include <tools/editorhost/SystemSettingHostPage.h>
 #include <tools/editorhost/EnvelopeHostPage.h>
 #include <tools/editorhost/FixtureEditorWidget.h>
 #include <tools/editorhost/FixtureFaderEditorWidget.h>
@@ -101,6 +102,8 @@ const QList<EditorHostPage> &editorHostPages()
          kub::ted::gui::createTableHostPage},
         {QStringLiteral("waveparam"), QStringLiteral("The wave parameter page with sample addresses and decoder values"),
          kub::ted::gui::createWaveParamHostPage},
+        {QStringLiteral("systemsetting"), QStringLiteral("The System Setting page: the Spec page with the master volume and pan, read from the instrument"),
+         kub::ted::gui::createSystemSettingHostPage},
     };
     return pages;
 }

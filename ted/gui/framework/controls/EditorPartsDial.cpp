@@ -114,14 +114,14 @@ QString EditorPartsDial::steppedValue(const QString &value, int steps) const
 int EditorPartsDial::angle(int value) const
 {
     const qint64 range = qint64(maximum()) - minimum();
-    return range == 0 ? 0 : int((qint64(value) - minimum()) * -300 / range);
+    return range == 0 ? 0 : int((qint64(value) - minimum()) * -(300 + arcExtension) / range);
 }
 
 EditorPartsDial::RingSegment EditorPartsDial::ringSegment() const
 {
     const DialColours &colours = isEnabled() ? kEnabledColours : kDisabledColours;
     const int centre = angle(centerValue_);
-    return {centre - 120, angle(value()) - centre, qint64(value()) - centerValue_ < 0 ? colours.below : colours.above};
+    return {centre - 120 - arcExtension, angle(value()) - centre, qint64(value()) - centerValue_ < 0 ? colours.below : colours.above};
 }
 
 QColor EditorPartsDial::knobColour() const

@@ -51,6 +51,10 @@ public:
     RingSegment ringSegment() const;
     QColor knobColour() const;
 
+    // Degrees added to the ring's travel: the whole range spans 300 + n degrees from 120 + n
+    // degrees clockwise of three o'clock, so a dial can reach a little further round.
+    int arcExtension = 0;
+
 signals:
     void psDataChangeRequired(QString value);
 
@@ -65,7 +69,8 @@ private slots:
     void emitPsDataChangeRequired(int value);
 
 private:
-    // The 300-degree travel: the minimum at 0, the maximum at -300, truncated; 0 for an empty range.
+    // The travel of 300 degrees plus the extension: the minimum at 0, the maximum at -(300 + n),
+    // truncated; 0 for an empty range.
     int angle(int value) const;
 
     int centerValue_ = 0;

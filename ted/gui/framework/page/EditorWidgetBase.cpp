@@ -122,6 +122,11 @@ void EditorWidgetBase::registerPartsByKey(EditorPartsMixin *part, const QString 
     registerParts(part, k.psId, k.block, int(k.index));
 }
 
+void EditorWidgetBase::forgetPart(const EditorPartsMixin *part)
+{
+    parts_.removeIf([part](const EditorPartsMixin *p) { return p == part; });
+}
+
 QList<EditorPartsMixin *> EditorWidgetBase::parts() const
 {
     return parts_;

@@ -53,6 +53,9 @@ public:
     // Binding parts. The container must be set first.
     void registerParts(EditorPartsMixin *part, uint psId, const BlockNumber &block, int index);
     void registerPartsByKey(EditorPartsMixin *part, const QString &key);
+    // Drops a part from this editor's parts without touching it, for a part another widget owns
+    // and may destroy first (the pointer is only compared).
+    void forgetPart(const EditorPartsMixin *part);
 
     // Adopting child editors: they get this editor's container (and are reloaded), clipboard
     // root, undo root and synchronizer, then are set up.

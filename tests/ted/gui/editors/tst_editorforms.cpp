@@ -1,4 +1,4 @@
-// The editor windows of the tone, layer-tone, stretch-tune, System, stage-setting, table and wave parameter categories: each is the form of its category with its
+// The editor windows of the tone, layer-tone, stretch-tune, System, stage-setting, Spec, table and wave parameter categories: each is the form of its category with its
 // page in the content area, its settings under the category's keys and its files under the
 // category's extension.
 
@@ -8,11 +8,14 @@
 #include <ted/gui/editors/dsp/SystemEditor.h>
 #include <ted/gui/editors/envelope/LayerToneEditorForms.h>
 #include <ted/gui/editors/patch/PatchEditor.h>
+#include <ted/gui/editors/patch/SpecEditor.h>
 #include <ted/gui/editors/table/TableEditorForms.h>
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/data/Vk451Info.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
@@ -47,6 +50,8 @@ void TestEditorForms::initTestCase()
 {
     instrument_ = std::make_unique<platform::instrument::SimulatedInstrument>();
     QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
+    // The pages that depend on the firmware ask the connected model's description.
+    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::Vk451v0110Info::instance();
     kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
 }
 
@@ -66,6 +71,8 @@ void TestEditorForms::forms_data()
 
     QTest::newRow("Patch") << FormFactory([] { return new PatchEditor; }) << int(PS::Patch)
         << "kub::ted::gui::PatchEditorWidget" << "Patch_" << "patch";
+    QTest::newRow("Spec") << FormFactory([] { return new SpecEditor; }) << int(PS::Spec)
+        << "kub::ted::gui::SpecEditorWidget" << "Spec_" << "spec";
     QTest::newRow("Tone") << FormFactory([] { return new ToneEditor; }) << int(PS::Tone)
         << "kub::ted::gui::ToneEditorWidget" << "Tone_" << "tone";
     QTest::newRow("Piano") << FormFactory([] { return new PianoEditor; }) << int(PS::Piano)

@@ -7,6 +7,7 @@
 #include <ted/gui/framework/converters/CentConverter.h>
 #include <ted/gui/framework/converters/FineTune.h>
 #include <ted/gui/framework/converters/KeyCentConverter.h>
+#include <ted/gui/framework/converters/LevelDialConverter.h>
 #include <ted/gui/framework/converters/PitchLevelConverter.h>
 
 #include <QTest>
@@ -37,6 +38,11 @@ private slots:
     void fineTuneToCent();
     void centToFineTune_data();
     void centToFineTune();
+
+    void levelToDial_data();
+    void levelToDial();
+    void dialToLevel_data();
+    void dialToLevel();
 };
 
 void TestConverters::keyCentSplit_data()
@@ -212,6 +218,52 @@ void TestConverters::centToFineTune()
     QFETCH(int, cent);
     QFETCH(int, value);
     QCOMPARE(CentToFineTuneValue(cent), value);
+}
+
+void TestConverters::levelToDial_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("dial");
+    QTest::newRow("full scale") << 12288 << 511;
+    QTest::newRow("just below full scale") << 12287 << 510;
+    QTest::newRow("two steps below") << 12192 << 510;
+    QTest::newRow("0") << 0 << 256;
+    QTest::newRow("47") << 47 << 256;
+    QTest::newRow("48") << 48 << 257;
+    QTest::newRow("-1") << -1 << 256;
+    QTest::newRow("-48") << -48 << 255;
+    QTest::newRow("-12288") << -12288 << 0;
+    // A 16-bit stored level: 0xD000 is -12288, 0xFFFF is -1; beyond the full scale it is held there.
+    QTest::newRow("0xD000") << 0xD000 << 0;
+    QTest::newRow("0xFFFF") << 0xFFFF << 256;
+    QTest::newRow("past +full scale") << 32767 << 511;
+    QTest::newRow("past -full scale") << -32768 << 0;
+}
+
+void TestConverters::levelToDial()
+{
+    QFETCH(int, level);
+    QFETCH(int, dial);
+    QCOMPARE(LevelDialConverter().toDialValue(level), dial);
+}
+
+void TestConverters::dialToLevel_data()
+{
+    QTest::addColumn<int>("dial");
+    QTest::addColumn<int>("level");
+    QTest::newRow("511") << 511 << 12288;
+    QTest::newRow("510") << 510 << 12192;
+    QTest::newRow("256") << 256 << 0;
+    QTest::newRow("255") << 255 << 0xFFD0;
+    QTest::newRow("0") << 0 << 0xD000;
+    QTest::newRow("below 0 held") << -5 << 0xD000;
+}
+
+void TestConverters::dialToLevel()
+{
+    QFETCH(int, dial);
+    QFETCH(int, level);
+    QCOMPARE(int(LevelDialConverter().toLevel(dial)), level);
 }
 
 TONALIS_TEST_APPLESS_MAIN(TestConverters)

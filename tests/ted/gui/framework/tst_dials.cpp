@@ -166,13 +166,17 @@ void TestDials::ringSegment_data()
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("sweep");
     QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("extension");
     // Centre 64 on 0..127: angle(64) = -19200 / 127 = -151, angle(40) = -94, angle(100) = -236.
-    QTest::newRow("below the centre") << 0 << 127 << 40 << true << -271 << 57 << QColor(237, 0, 126);
-    QTest::newRow("above the centre") << 0 << 127 << 100 << true << -271 << -85 << QColor(51, 255, 0);
-    QTest::newRow("at the centre: no segment") << 0 << 127 << 64 << true << -271 << 0 << QColor(51, 255, 0);
-    QTest::newRow("disabled, below") << 0 << 127 << 40 << false << -271 << 57 << QColor(Qt::darkMagenta);
-    QTest::newRow("disabled, above") << 0 << 127 << 100 << false << -271 << -85 << QColor(Qt::darkCyan);
-    QTest::newRow("empty range: no segment") << 64 << 64 << 64 << true << -120 << 0 << QColor(51, 255, 0);
+    QTest::newRow("below the centre") << 0 << 127 << 40 << true << -271 << 57 << QColor(237, 0, 126) << 0;
+    QTest::newRow("above the centre") << 0 << 127 << 100 << true << -271 << -85 << QColor(51, 255, 0) << 0;
+    QTest::newRow("at the centre: no segment") << 0 << 127 << 64 << true << -271 << 0 << QColor(51, 255, 0) << 0;
+    QTest::newRow("disabled, below") << 0 << 127 << 40 << false << -271 << 57 << QColor(Qt::darkMagenta) << 0;
+    QTest::newRow("disabled, above") << 0 << 127 << 100 << false << -271 << -85 << QColor(Qt::darkCyan) << 0;
+    QTest::newRow("empty range: no segment") << 64 << 64 << 64 << true << -120 << 0 << QColor(51, 255, 0) << 0;
+    // Four degrees more: angle(64) = -19456 / 127 = -153, the maximum at -304, the minimum at -124.
+    QTest::newRow("arc extended, at the maximum") << 0 << 127 << 127 << true << -277 << -151 << QColor(51, 255, 0) << 4;
+    QTest::newRow("arc extended, at the minimum") << 0 << 127 << 0 << true << -277 << 153 << QColor(237, 0, 126) << 4;
 }
 
 void TestDials::ringSegment()
@@ -184,7 +188,9 @@ void TestDials::ringSegment()
     QFETCH(int, start);
     QFETCH(int, sweep);
     QFETCH(QColor, colour);
+    QFETCH(int, extension);
     EditorPartsDial dial;
+    dial.arcExtension = extension;
     dial.setRange(minimum, maximum);
     dial.setCenterValue(64);
     dial.setValue(value);
