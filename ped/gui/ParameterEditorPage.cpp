@@ -17,3 +17,5 @@ void ParameterEditorPage::setCategory(skpr::sysex::PS::Category newCategory, skp
 }
 
 } // namespace kub::ped::gui
+
+#include "moc_ParameterEditorPage.cpp"

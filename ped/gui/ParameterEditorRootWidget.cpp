@@ -132,3 +132,5 @@ void ParameterEditorRootWidget::setDetachedWindowVisibles(bool b)
 }
 
 } // namespace kub::ped::gui
+
+#include "moc_ParameterEditorRootWidget.cpp"

@@ -234,3 +234,5 @@ ParameterEditorPage *ParameterEditorWidget::currentPage() const
 }
 
 } // namespace kub::ped::gui
+
+#include "moc_ParameterEditorWidget.cpp"

@@ -140,3 +140,5 @@ void DeviceNotifyRegister::readUevents()
 }
 
 } // namespace kub::skpr::etc
+
+#include "moc_DeviceNotifyRegister.cpp"

@@ -30,3 +30,5 @@ QString MultipleRunDetector::defaultLockFilePath()
 }
 
 } // namespace kub::skpr::etc
+
+#include "moc_MultipleRunDetector.cpp"

@@ -19,3 +19,5 @@ void HeavyProcessMessenger::clearCanceled()
 }
 
 } // namespace kub::ted::data
+
+#include "moc_HeavyProcessMessenger.cpp"

@@ -428,3 +428,5 @@ void PsDataContainer::clearLinkedContainers()
 }
 
 } // namespace kub::ted::data
+
+#include "moc_PsDataContainer.cpp"

@@ -102,3 +102,5 @@ void DialsEditorWidget::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_DialsEditorWidget.cpp"

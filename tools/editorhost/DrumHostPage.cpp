@@ -73,3 +73,5 @@ void DrumHostPage::loadFromInstrument()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_DrumHostPage.cpp"

@@ -73,3 +73,5 @@ void EnvelopeHostPage::loadFromInstrument()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EnvelopeHostPage.cpp"

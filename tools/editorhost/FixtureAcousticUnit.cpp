@@ -31,3 +31,5 @@ void FixtureAcousticUnit::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_FixtureAcousticUnit.cpp"

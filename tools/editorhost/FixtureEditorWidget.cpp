@@ -41,3 +41,5 @@ void FixtureEditorWidget::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_FixtureEditorWidget.cpp"

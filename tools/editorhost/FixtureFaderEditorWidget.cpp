@@ -54,3 +54,5 @@ void FixtureFaderEditorWidget::reloadWidget(EditorPartsMixin *part)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_FixtureFaderEditorWidget.cpp"

@@ -61,3 +61,5 @@ void FrameHostPage::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_FrameHostPage.cpp"

@@ -33,3 +33,5 @@ void HomeHostPage::showTab(uint num)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_HomeHostPage.cpp"

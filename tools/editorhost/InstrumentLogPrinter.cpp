@@ -75,3 +75,5 @@ void InstrumentLogPrinter::onTimeout()
 {
     printNew();
 }
+
+#include "moc_InstrumentLogPrinter.cpp"

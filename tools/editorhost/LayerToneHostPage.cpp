@@ -74,3 +74,5 @@ void LayerToneHostPage::loadFromInstrument()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LayerToneHostPage.cpp"

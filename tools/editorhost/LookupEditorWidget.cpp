@@ -86,3 +86,5 @@ void LookupEditorWidget::typeIntoFirstBox(const QString &text)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LookupEditorWidget.cpp"

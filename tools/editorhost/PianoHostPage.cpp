@@ -129,3 +129,5 @@ void PianoHostPage::loadFromInstrument()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PianoHostPage.cpp"

@@ -22,3 +22,5 @@ void PreferenceHostPage::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PreferenceHostPage.cpp"

@@ -96,3 +96,5 @@ EditorWidgetBase *createInstHostPage(QWidget *parent)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ReadSetHostPage.cpp"

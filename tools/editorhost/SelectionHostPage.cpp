@@ -77,3 +77,5 @@ void SelectionHostPage::showAnswer()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_SelectionHostPage.cpp"

@@ -97,3 +97,5 @@ void SelectorHostPage::showAnswer()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_SelectorHostPage.cpp"

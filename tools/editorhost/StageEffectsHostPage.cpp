@@ -109,3 +109,5 @@ void StageEffectsHostPage::loadFromInstrument()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_StageEffectsHostPage.cpp"

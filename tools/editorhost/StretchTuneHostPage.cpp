@@ -66,3 +66,5 @@ void StretchTuneHostPage::loadFromInstrument()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_StretchTuneHostPage.cpp"

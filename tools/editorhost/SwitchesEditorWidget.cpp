@@ -107,3 +107,5 @@ void SwitchesEditorWidget::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_SwitchesEditorWidget.cpp"

@@ -104,3 +104,5 @@ EditorWidgetBase *createWaveParamHostPage(QWidget *parent)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_TableHostPages.cpp"

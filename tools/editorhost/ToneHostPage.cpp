@@ -92,3 +92,5 @@ void ToneHostPage::loadFromInstrument()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ToneHostPage.cpp"

@@ -25,3 +25,5 @@ void WaveSplitHostPage::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_WaveSplitHostPage.cpp"

@@ -42,3 +42,5 @@ void ParameterEditorHomeWidget::on_systemEffectButton_clicked() {}
 void ParameterEditorHomeWidget::on_masterEffectButton_clicked() {}
 
 } // namespace kub::ped::gui
+
+#include "moc_ParameterEditorHomeWidget.cpp"

@@ -13,3 +13,5 @@ ParameterEditorHomeZoneWidget::ParameterEditorHomeZoneWidget(int zoneIndex, QWid
 ParameterEditorHomeZoneWidget::~ParameterEditorHomeZoneWidget() = default;
 
 } // namespace kub::ped::gui
+
+#include "moc_ParameterEditorHomeZoneWidget.cpp"

@@ -357,3 +357,5 @@ void EditDataSelector::showEvent(QShowEvent *event)
 }
 
 } // namespace kub::ped::gui
+
+#include "moc_EditDataSelector.cpp"

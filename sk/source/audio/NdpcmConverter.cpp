@@ -130,3 +130,5 @@ quint32 NdpcmConverter::encodedOffset(quint32 a)
 }
 
 } // namespace kub::skpr::audio
+
+#include "moc_NdpcmConverter.cpp"

@@ -315,3 +315,5 @@ void SamplingFormatConverter::suspendChangeRequired(bool b)
 }
 
 } // namespace kub::skpr::audio
+
+#include "moc_SamplingFormatConverter.cpp"

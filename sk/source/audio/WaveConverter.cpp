@@ -306,3 +306,5 @@ void WaveConverter::suspendChangeRequired(bool b)
 }
 
 } // namespace kub::skpr::audio
+
+#include "moc_WaveConverter.cpp"

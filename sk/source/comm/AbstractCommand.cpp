@@ -166,3 +166,5 @@ bool AbstractCommand::checkDevice()
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_AbstractCommand.cpp"

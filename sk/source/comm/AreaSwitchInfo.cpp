@@ -214,3 +214,5 @@ void UimDumpState()
 }
 
 } // namespace kub::skpr::data
+
+#include "moc_AreaSwitchInfo.cpp"

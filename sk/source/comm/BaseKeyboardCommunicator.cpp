@@ -107,3 +107,5 @@ void BaseKeyboardCommunicator::cancelWiredCommands()
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_BaseKeyboardCommunicator.cpp"

@@ -299,3 +299,5 @@ void BulkDumpCommand::shrinkPackets()
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_BulkDumpCommand.cpp"

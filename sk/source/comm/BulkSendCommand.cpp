@@ -568,3 +568,5 @@ void BulkReceiveCommand::setResult(const BulkReceiveCommandResult &r)
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_BulkSendCommand.cpp"

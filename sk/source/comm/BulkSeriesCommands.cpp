@@ -59,3 +59,5 @@ void ComplexCommand::executeStep()
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_BulkSeriesCommands.cpp"

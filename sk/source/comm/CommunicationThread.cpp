@@ -27,3 +27,5 @@ void CommunicationThread::executeCommand()
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_CommunicationThread.cpp"

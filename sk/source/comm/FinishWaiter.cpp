@@ -53,3 +53,5 @@ void FinishWaiter::finishSlot(QVariant result)
 }
 
 } // namespace kub::ted::comm
+
+#include "moc_FinishWaiter.cpp"

@@ -62,3 +62,5 @@ void IndividualParameterCommand::sendOnly(const sysex::Encoder &encoder)
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_IndividualParameterCommand.cpp"

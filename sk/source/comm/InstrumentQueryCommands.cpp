@@ -178,3 +178,5 @@ void DataSizesGetCommand::executeStep()
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_InstrumentQueryCommands.cpp"

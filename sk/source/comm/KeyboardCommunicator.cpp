@@ -261,3 +261,5 @@ unsigned KeyboardCommunicator::requestVersionNumber()
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_KeyboardCommunicator.cpp"

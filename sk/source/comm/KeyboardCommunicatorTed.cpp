@@ -303,3 +303,5 @@ T KeyboardCommunicatorTed::checkBulkSessionEnabled()
 }
 
 } // namespace kub::ted::comm
+
+#include "moc_KeyboardCommunicatorTed.cpp"

@@ -157,3 +157,5 @@ int PackageSender::sendPackage(const file::PackageFile &package)
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_PackageSender.cpp"

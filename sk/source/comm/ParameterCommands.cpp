@@ -59,3 +59,5 @@ void WaitCommand::executeStep()
 }
 
 } // namespace kub::ted::comm
+
+#include "moc_ParameterCommands.cpp"

@@ -105,3 +105,5 @@ QList<unsigned> SystemParameterCommand::requestUserAreaSizes(int category)
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_SystemParameterCommand.cpp"

@@ -247,3 +247,5 @@ const DataCategoryProfile &SongDataCategory::profile() const
 }
 
 } // namespace kub::skpr::data
+
+#include "moc_DataCategories.cpp"

@@ -218,3 +218,5 @@ QStringList DataCategory::nameFilters() const
 }
 
 } // namespace kub::skpr::data
+
+#include "moc_DataCategory.cpp"

@@ -244,3 +244,5 @@ QStringList KeyboardInfo::presetNameList(const DataCategory *category) const
 }
 
 } // namespace kub::skpr::data
+
+#include "moc_KeyboardInfo.cpp"

@@ -310,3 +310,5 @@ QString Vk451v0110Info::emptyTemplateFolder() const
 }
 
 } // namespace kub::skpr::data
+
+#include "moc_Vk451Info.cpp"

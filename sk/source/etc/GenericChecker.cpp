@@ -8,3 +8,5 @@ bool AlwaysYesChecker::check(const QVariant &)
 }
 
 } // namespace kub::skpr::etc
+
+#include "moc_GenericChecker.cpp"

@@ -93,3 +93,5 @@ int PhraseConverter::convert(const PhraseConverterSetting &setting, const QStrin
 }
 
 } // namespace kub::skpr::etc
+
+#include "moc_PhraseConverter.cpp"

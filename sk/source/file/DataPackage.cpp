@@ -167,3 +167,5 @@ void DataPackage::copyFrom(const DataPackage *other)
 }
 
 } // namespace kub::skpr::data
+
+#include "moc_DataPackage.cpp"

@@ -183,3 +183,5 @@ void CommandProgressIndicator::changeEvent(QEvent *event)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_CommandProgressIndicator.cpp"

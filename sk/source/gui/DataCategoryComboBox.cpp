@@ -71,3 +71,5 @@ void DataCategoryComboBox::emitCurrentCategoryChangedSignal()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_DataCategoryComboBox.cpp"

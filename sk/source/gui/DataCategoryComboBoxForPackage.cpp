@@ -18,3 +18,5 @@ void DataCategoryComboBoxForPackage::reload()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_DataCategoryComboBoxForPackage.cpp"

@@ -53,3 +53,5 @@ void DataReplaceUserConfirmChecker::clearLastSelected()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_DataReplaceUserConfirmChecker.cpp"

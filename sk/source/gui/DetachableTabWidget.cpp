@@ -98,3 +98,5 @@ void DetachableTabWidget::setDetachedWindowVisibles(bool visible)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_DetachableTabWidget.cpp"

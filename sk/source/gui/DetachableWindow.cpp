@@ -28,3 +28,5 @@ void DetachableWindow::closeEvent(QCloseEvent *event)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_DetachableWindow.cpp"

@@ -31,3 +31,5 @@ void DirectoryDialogToolButton::getDirectoryPath()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_DirectoryDialogToolButton.cpp"

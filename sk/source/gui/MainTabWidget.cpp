@@ -27,3 +27,5 @@ void MainTabWidget::enableAllTab()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_MainTabWidget.cpp"

@@ -27,3 +27,5 @@ void PathLineEdit::setPathText(QString rawPath)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_PathLineEdit.cpp"

@@ -248,3 +248,5 @@ void PreferenceWidget::on_calibrateMidiOutIntervalButton_clicked()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_PreferenceWidget.cpp"

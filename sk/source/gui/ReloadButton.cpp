@@ -16,3 +16,5 @@ void ReloadButton::request()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_ReloadButton.cpp"

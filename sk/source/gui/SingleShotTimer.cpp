@@ -28,3 +28,5 @@ bool SingleShotTimer::isActive() const
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_SingleShotTimer.cpp"

@@ -51,3 +51,5 @@ void SplashWindow::setStageProgress(int stage, double value)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_SplashWindow.cpp"

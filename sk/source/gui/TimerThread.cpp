@@ -29,3 +29,5 @@ void TimerThread::loop()
 }
 
 } // namespace kub::skpr::etc
+
+#include "moc_TimerThread.cpp"

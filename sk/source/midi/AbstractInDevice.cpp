@@ -45,3 +45,5 @@ void AbstractInDevice::pushMessage(const QByteArray &message)
 }
 
 } // namespace kub::skpr::midi
+
+#include "moc_AbstractInDevice.cpp"

@@ -234,3 +234,5 @@ void DeviceHandler::midiThru(QByteArray message)
 }
 
 } // namespace kub::skpr::midi
+
+#include "moc_DeviceHandler.cpp"

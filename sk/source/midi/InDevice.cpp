@@ -81,3 +81,5 @@ void InDevice::midiInCallback(HMIDIIN handle, UINT message, DWORD_PTR instance, 
 }
 
 } // namespace kub::skpr::midi
+
+#include "moc_InDevice.cpp"

@@ -87,3 +87,5 @@ void OutDevice::midiOutCallback(HMIDIOUT handle, UINT message, DWORD_PTR instanc
 }
 
 } // namespace kub::skpr::midi
+
+#include "moc_OutDevice.cpp"

@@ -122,3 +122,5 @@ int FileCopyCommand::copyChunks(QIODevice &source, QIODevice &destination, quint
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_FileCopyCommand.cpp"

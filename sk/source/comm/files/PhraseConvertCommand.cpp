@@ -109,3 +109,5 @@ void PhraseConvertCommand::savePhraseFile(const QByteArray &phrase, const QStrin
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_PhraseConvertCommand.cpp"

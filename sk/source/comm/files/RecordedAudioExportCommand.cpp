@@ -57,3 +57,5 @@ void RecordedAudioExportCommand::relayConvertProgressInfo(double current)
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_RecordedAudioExportCommand.cpp"

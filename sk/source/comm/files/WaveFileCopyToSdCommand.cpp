@@ -284,3 +284,5 @@ void WaveFileCopyToSdCommand::relayPhaseProgress(double current, std::span<const
 }
 
 } // namespace kub::skpr::comm
+
+#include "moc_WaveFileCopyToSdCommand.cpp"

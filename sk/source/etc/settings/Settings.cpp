@@ -125,3 +125,5 @@ void Settings::loadDetachableTabSettings(DetachableTabSettings &s, QString id)
 }
 
 } // namespace kub::skpr::etc
+
+#include "moc_Settings.cpp"

@@ -68,3 +68,5 @@ void CardAudioWidget::sdCardDirectoryChanged(QDir dir)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_CardAudioWidget.cpp"

@@ -84,3 +84,5 @@ void SdDirSelectToolButton::setButtonText(QString s)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_SdDirSelectToolButton.cpp"

@@ -181,3 +181,5 @@ void AbstractWaveFileTreeView::finishExport(const QVariant &result)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_AbstractWaveFileTreeView.cpp"

@@ -18,3 +18,5 @@ void AudioRecorderDataTreeView::dropOntoSelf(const QModelIndex &, const QMimeDat
 void AudioRecorderDataTreeView::sendToTrash() {}
 
 } // namespace kub::skpr::gui
+
+#include "moc_AudioRecorderDataTreeView.cpp"

@@ -463,3 +463,5 @@ void BaseTreeView::updateInactivePalette()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_BaseTreeView.cpp"

@@ -102,3 +102,5 @@ void CardAudioPlayOnlyTreeView::sendToTrash()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_CardAudioPlayOnlyTreeView.cpp"

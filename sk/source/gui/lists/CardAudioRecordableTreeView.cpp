@@ -25,3 +25,5 @@ void CardAudioRecordableTreeView::fitHeight()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_CardAudioRecordableTreeView.cpp"

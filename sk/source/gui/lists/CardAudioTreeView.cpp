@@ -186,3 +186,5 @@ void CardAudioTreeView::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_CardAudioTreeView.cpp"

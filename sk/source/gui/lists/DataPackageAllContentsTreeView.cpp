@@ -152,3 +152,5 @@ void DataPackageAllContentsTreeView::dragLeaveEvent(QDragLeaveEvent *event)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_DataPackageAllContentsTreeView.cpp"

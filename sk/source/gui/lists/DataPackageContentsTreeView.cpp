@@ -394,3 +394,5 @@ void DataPackageContentsTreeView::sendToTrash()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_DataPackageContentsTreeView.cpp"

@@ -23,3 +23,5 @@ QPixmap DataPackageFileTreeView::dragPixmap(const QModelIndexList &) const
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_DataPackageFileTreeView.cpp"

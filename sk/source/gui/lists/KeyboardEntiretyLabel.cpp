@@ -83,3 +83,5 @@ void KeyboardEntiretyLabel::dropEvent(QDropEvent *event)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_KeyboardEntiretyLabel.cpp"

@@ -671,3 +671,5 @@ void KeyboardTreeView::finishWrite(const QVariant &result)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_KeyboardTreeView.cpp"

@@ -32,3 +32,5 @@ void KeyboardTreeViewDelegate::paint(QPainter *painter, const QStyleOptionViewIt
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_KeyboardTreeViewDelegate.cpp"

@@ -409,3 +409,5 @@ void LocalTreeView::dragMoveEvent(QDragMoveEvent *event)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_LocalTreeView.cpp"

@@ -46,3 +46,5 @@ void LocalTreeViewDelegate::setModelData(QWidget *editor, QAbstractItemModel *mo
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_LocalTreeViewDelegate.cpp"

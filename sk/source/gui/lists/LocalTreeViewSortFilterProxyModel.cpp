@@ -75,3 +75,5 @@ bool LocalTreeViewSortFilterProxyModel::lessThan(const QModelIndex &left, const 
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_LocalTreeViewSortFilterProxyModel.cpp"

@@ -8,3 +8,5 @@ MimeData::MimeData(QWidget *source)
 }
 
 } // namespace kub::skpr::data
+
+#include "moc_MimeData.cpp"

@@ -14,3 +14,5 @@ QDir PcTreeView::directory() const
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_PcTreeView.cpp"

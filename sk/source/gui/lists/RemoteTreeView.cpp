@@ -24,3 +24,5 @@ void RemoteTreeView::dropEvent(QDropEvent *event)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_RemoteTreeView.cpp"

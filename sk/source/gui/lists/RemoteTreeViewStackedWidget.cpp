@@ -20,3 +20,5 @@ void RemoteTreeViewStackedWidget::goToAudioRecorderPage()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_RemoteTreeViewStackedWidget.cpp"

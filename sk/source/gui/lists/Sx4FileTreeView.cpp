@@ -27,3 +27,5 @@ void Sx4FileTreeView::exportEntry42819(const QString &path, const Entry &entry)
 void Sx4FileTreeView::exportEntry44100(const QString &, const Entry &) {}
 
 } // namespace kub::skpr::gui
+
+#include "moc_Sx4FileTreeView.cpp"

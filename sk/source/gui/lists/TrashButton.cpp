@@ -41,3 +41,5 @@ void TrashButton::release()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_TrashButton.cpp"

@@ -55,3 +55,5 @@ void TrashLabel::dropEvent(QDropEvent *event)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_TrashLabel.cpp"

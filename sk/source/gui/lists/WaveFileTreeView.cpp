@@ -36,3 +36,5 @@ QPixmap WaveFileTreeView::dragPixmap(const QModelIndexList &) const
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_WaveFileTreeView.cpp"

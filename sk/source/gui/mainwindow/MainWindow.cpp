@@ -630,3 +630,5 @@ void MainWindow::showError(comm::CommandErrorCode::T code, QString detail)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_MainWindow.cpp"

@@ -125,3 +125,5 @@ void PackageDataSendButton::onCommandFinish(QVariant result)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_PackageDataSendButton.cpp"

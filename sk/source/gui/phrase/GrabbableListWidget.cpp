@@ -28,3 +28,5 @@ void GrabbableListWidget::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_GrabbableListWidget.cpp"

@@ -27,3 +27,5 @@ void MidiFileTreeView::reload()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_MidiFileTreeView.cpp"

@@ -200,3 +200,5 @@ void PhraseConverterSettingPanel::moveSelectedEvents(QListWidget *from, QListWid
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_PhraseConverterSettingPanel.cpp"

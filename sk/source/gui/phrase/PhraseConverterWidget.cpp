@@ -61,3 +61,5 @@ void PhraseConverterWidget::enableMidiTreeView()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_PhraseConverterWidget.cpp"

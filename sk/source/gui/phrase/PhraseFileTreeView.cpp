@@ -85,3 +85,5 @@ void PhraseFileTreeView::onFinishPhraseConvert(QVariant result)
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_PhraseFileTreeView.cpp"

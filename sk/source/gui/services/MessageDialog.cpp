@@ -408,3 +408,5 @@ bool MessageDialog::connectToInstance(bool connect, const char *signal, QObject 
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_MessageDialog.cpp"

@@ -86,3 +86,5 @@ bool WaitingNotifierWindow::isShown()
 }
 
 } // namespace kub::skpr::gui
+
+#include "moc_WaitingNotifierWindow.cpp"

@@ -171,3 +171,5 @@ void AbstractDspParameterUnitWidget::reloadWidget(EditorPartsMixin *part)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_AbstractDspParameterUnitWidget.cpp"

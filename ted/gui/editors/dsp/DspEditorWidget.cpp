@@ -336,3 +336,5 @@ void DspEditorWidget::dropBypass()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_DspEditorWidget.cpp"

@@ -218,3 +218,5 @@ void DspRamMonitorFirUnitWidget::on_verifyButton_clicked()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_DspRamMonitorFirUnitWidget.cpp"

@@ -275,3 +275,5 @@ void DspRamMonitorRamUnitWidget::writeVaRamRow(int row)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_DspRamMonitorRamUnitWidget.cpp"

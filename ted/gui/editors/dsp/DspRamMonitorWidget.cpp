@@ -71,3 +71,5 @@ void DspRamMonitorWidget::changeAreaSelect(int index)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_DspRamMonitorWidget.cpp"

@@ -124,3 +124,5 @@ void ResoRamMonitorUnitWidget::on_writeButton_clicked()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ResoRamMonitorUnitWidget.cpp"

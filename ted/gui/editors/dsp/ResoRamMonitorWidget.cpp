@@ -56,3 +56,5 @@ void ResoRamMonitorWidget::setReso_readKey(QString str)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ResoRamMonitorWidget.cpp"

@@ -10,3 +10,5 @@ SystemEditor::SystemEditor(QWidget *parent) : EditorFormBase(skpr::sysex::PS::Sy
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_SystemEditor.cpp"

@@ -59,3 +59,5 @@ void SystemEditorWidget::on_resoRamMonitorButton_clicked()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_SystemEditorWidget.cpp"

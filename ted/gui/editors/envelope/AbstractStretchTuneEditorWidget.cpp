@@ -143,3 +143,5 @@ void AbstractStretchTuneEditorWidget::on_rangeMode_currentIndexChanged(int index
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_AbstractStretchTuneEditorWidget.cpp"

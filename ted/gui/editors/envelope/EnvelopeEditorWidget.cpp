@@ -154,3 +154,5 @@ void EnvelopeEditorWidget::wheelEvent(QWheelEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EnvelopeEditorWidget.cpp"

@@ -115,3 +115,5 @@ void EnvelopeStepUnitWidget::decreaseLevel()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EnvelopeStepUnitWidget.cpp"

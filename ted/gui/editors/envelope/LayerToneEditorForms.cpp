@@ -24,3 +24,5 @@ ToneStretchTuneEditor::ToneStretchTuneEditor(QWidget *parent) : EditorFormBase(P
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LayerToneEditorForms.cpp"

@@ -246,3 +246,5 @@ void LayerToneEditorWidget::adjustOscillatorsHeight()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LayerToneEditorWidget.cpp"

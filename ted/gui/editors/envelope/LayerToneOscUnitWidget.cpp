@@ -530,3 +530,5 @@ void LayerToneOscUnitWidget::onChangedPsData(kub::skpr::sysex::PS::Category cate
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LayerToneOscUnitWidget.cpp"

@@ -16,3 +16,5 @@ int LayerToneOscUnitWidgetForPublish::unitVariant() const
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LayerToneOscUnitWidgetForPublish.cpp"

@@ -18,3 +18,5 @@ QString LayerTonePartsSynchronizer::syncKey(const QString &dataKey) const
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LayerTonePartsSynchronizer.cpp"

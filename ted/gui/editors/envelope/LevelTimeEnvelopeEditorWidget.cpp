@@ -124,3 +124,5 @@ void LevelTimeEnvelopeEditorWidget::updateGraph(PS::Category changedCategory, ui
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LevelTimeEnvelopeEditorWidget.cpp"

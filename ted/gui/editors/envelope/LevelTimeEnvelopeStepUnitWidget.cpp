@@ -70,3 +70,5 @@ void LevelTimeEnvelopeStepUnitWidget::decreaseLevel()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LevelTimeEnvelopeStepUnitWidget.cpp"

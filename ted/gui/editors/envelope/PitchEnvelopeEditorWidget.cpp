@@ -79,3 +79,5 @@ void PitchEnvelopeEditorWidget::reloadGraph(PS::Category changedCategory, uint p
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PitchEnvelopeEditorWidget.cpp"

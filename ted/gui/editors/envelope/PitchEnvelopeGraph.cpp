@@ -51,3 +51,5 @@ void PitchEnvelopeGraph::paintEvent(QPaintEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PitchEnvelopeGraph.cpp"

@@ -99,3 +99,5 @@ QPair<double, double> PitchEnvelopeStepUnitWidget::storedLevelAndRate()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PitchEnvelopeStepUnitWidget.cpp"

@@ -70,3 +70,5 @@ void StretchTuneEditorWidget::setPsDataValue(QWidget *partWidget, const QString 
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_StretchTuneEditorWidget.cpp"

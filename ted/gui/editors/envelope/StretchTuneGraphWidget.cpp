@@ -111,3 +111,5 @@ void StretchTuneGraphWidget::paintEvent(QPaintEvent *)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_StretchTuneGraphWidget.cpp"

@@ -67,3 +67,5 @@ int StretchTuneKeyUnitWidget::keyTuneValues(int key, int *values)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_StretchTuneKeyUnitWidget.cpp"

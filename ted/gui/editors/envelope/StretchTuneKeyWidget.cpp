@@ -45,3 +45,5 @@ void StretchTuneKeyWidget::keySizes(int *whiteKeyWidth, int *whiteKeyHeight, int
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_StretchTuneKeyWidget.cpp"

@@ -138,3 +138,5 @@ void StretchTuneLayerSplitWidget::copyStretchTunetoLayerSplit()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_StretchTuneLayerSplitWidget.cpp"

@@ -79,3 +79,5 @@ void ToneEnvGraphWidgetSub::updateGraph()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ToneEnvGraphWidgetSub.cpp"

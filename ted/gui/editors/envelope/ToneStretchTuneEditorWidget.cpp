@@ -46,3 +46,5 @@ void ToneStretchTuneEditorWidget::setPsDataValue(QWidget *partWidget, const QStr
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ToneStretchTuneEditorWidget.cpp"

@@ -54,3 +54,5 @@ void TvaEnvelopeGraph::showEvent(QShowEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_TvaEnvelopeGraph.cpp"

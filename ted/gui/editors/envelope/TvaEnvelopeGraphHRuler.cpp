@@ -47,3 +47,5 @@ void TvaEnvelopeGraphHRuler::paintEvent(QPaintEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_TvaEnvelopeGraphHRuler.cpp"

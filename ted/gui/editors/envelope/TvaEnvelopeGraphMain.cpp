@@ -23,3 +23,5 @@ void TvaEnvelopeGraphMain::paintEvent(QPaintEvent *)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_TvaEnvelopeGraphMain.cpp"

@@ -26,3 +26,5 @@ void TvaEnvelopeGraphVRuler::paintEvent(QPaintEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_TvaEnvelopeGraphVRuler.cpp"

@@ -43,3 +43,5 @@ void TvaEnvelopeSimpleGraph::showEvent(QShowEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_TvaEnvelopeSimpleGraph.cpp"

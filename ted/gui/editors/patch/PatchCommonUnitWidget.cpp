@@ -114,3 +114,5 @@ void PatchCommonUnitWidget::on_phraseCombo_currentIndexChanged(int index)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchCommonUnitWidget.cpp"

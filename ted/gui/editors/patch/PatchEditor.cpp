@@ -10,3 +10,5 @@ PatchEditor::PatchEditor(QWidget *parent) : EditorFormBase(skpr::sysex::PS::Patc
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchEditor.cpp"

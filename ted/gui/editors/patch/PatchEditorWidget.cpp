@@ -107,3 +107,5 @@ void PatchEditorWidget::resetWidgetTabPosition()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchEditorWidget.cpp"

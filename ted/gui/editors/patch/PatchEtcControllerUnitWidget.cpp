@@ -41,3 +41,5 @@ void PatchEtcControllerUnitWidget::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchEtcControllerUnitWidget.cpp"

@@ -86,3 +86,5 @@ void PatchEtcEffectUnitWidget::updateDspSelectorButtonText()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchEtcEffectUnitWidget.cpp"

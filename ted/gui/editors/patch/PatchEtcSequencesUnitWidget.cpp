@@ -74,3 +74,5 @@ void PatchEtcSequencesUnitWidget::on_phraseNumber_currentIndexChanged(int)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchEtcSequencesUnitWidget.cpp"

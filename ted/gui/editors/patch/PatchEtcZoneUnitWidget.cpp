@@ -132,3 +132,5 @@ void PatchEtcZoneUnitContainerWidget::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchEtcZoneUnitWidget.cpp"

@@ -177,3 +177,5 @@ void PatchPartUnitWidget::pasteCurrentPart()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchPartUnitWidget.cpp"

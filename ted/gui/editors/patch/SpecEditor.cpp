@@ -10,3 +10,5 @@ SpecEditor::SpecEditor(QWidget *parent) : EditorFormBase(skpr::sysex::PS::Spec, 
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_SpecEditor.cpp"

@@ -221,3 +221,5 @@ void SpecEditorWidget::setPsDataValue(QWidget *partWidget, const QString &value)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_SpecEditorWidget.cpp"

@@ -88,3 +88,5 @@ void embedSpecPatchControls(SpecEditorWidget *specPage, SpecPatchEditorWidget *h
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_SpecPatchEditorWidget.cpp"

@@ -178,3 +178,5 @@ void CurveGraph::paintEvent(QPaintEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_CurveGraph.cpp"

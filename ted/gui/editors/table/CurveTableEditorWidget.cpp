@@ -173,3 +173,5 @@ void CurveTableEditorWidget::loadNodes(int count)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_CurveTableEditorWidget.cpp"

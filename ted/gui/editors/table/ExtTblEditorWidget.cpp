@@ -134,3 +134,5 @@ void ExtTblEditorWidget::setPsDataContainerAndReload(data::PsDataContainer *cont
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ExtTblEditorWidget.cpp"

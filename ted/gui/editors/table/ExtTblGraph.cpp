@@ -53,3 +53,5 @@ void ExtTblGraph::writeToOwner(const QList<QPoint> &points, const QList<QPoint> 
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ExtTblGraph.cpp"

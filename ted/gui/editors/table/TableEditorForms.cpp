@@ -24,3 +24,5 @@ WaveParamEditor::WaveParamEditor(QWidget *parent) : EditorFormBase(PS::WaveParam
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_TableEditorForms.cpp"

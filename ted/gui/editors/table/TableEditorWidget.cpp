@@ -237,3 +237,5 @@ void TableEditorWidget::on_outarrangeButton_clicked()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_TableEditorWidget.cpp"

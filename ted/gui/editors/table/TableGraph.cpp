@@ -56,3 +56,5 @@ void TableGraph::writeToOwner(const QList<QPoint> &points, const QList<QPoint> &
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_TableGraph.cpp"

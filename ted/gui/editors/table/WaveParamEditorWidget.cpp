@@ -247,3 +247,5 @@ void WaveParamEditorWidget::pasteCurrentLoopBlock()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_WaveParamEditorWidget.cpp"

@@ -268,3 +268,5 @@ void DrumEditorWidget::setPsDataValue(QWidget *partWidget, const QString &value)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_DrumEditorWidget.cpp"

@@ -179,3 +179,5 @@ void InstEditorWidget::on_tvfEnvButton_clicked()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_InstEditorWidget.cpp"

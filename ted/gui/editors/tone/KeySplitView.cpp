@@ -160,3 +160,5 @@ void KeySplitView::paintEvent(QPaintEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_KeySplitView.cpp"

@@ -98,3 +98,5 @@ void MelodyEditorWidget::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_MelodyEditorWidget.cpp"

@@ -68,3 +68,5 @@ void MelodySplitUnitWidget::pasteCurrentSplit()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_MelodySplitUnitWidget.cpp"

@@ -99,3 +99,5 @@ void PianoEditorWidget::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PianoEditorWidget.cpp"

@@ -210,3 +210,5 @@ QList<PastedValue> PianoLayerWidget::pasteSplitsToKey(int key)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PianoLayerWidget.cpp"

@@ -60,3 +60,5 @@ void PianoSplitWidget::setKey(int shownKey)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PianoSplitWidget.cpp"

@@ -188,3 +188,5 @@ void SplitEditorWidget::on_tvaEnvButton_clicked()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_SplitEditorWidget.cpp"

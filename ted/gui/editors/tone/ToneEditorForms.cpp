@@ -42,3 +42,5 @@ InstEditor::InstEditor(QWidget *parent) : EditorFormBase(PS::Inst, parent)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ToneEditorForms.cpp"

@@ -323,3 +323,5 @@ void ToneEditorWidget::on_keyOffTvaEnvButton_clicked() { openWindow(keyOffTvaWin
 void ToneEditorWidget::on_keyOffPitchEnvButton_clicked() { openWindow(keyOffPitchWindow, ui->keyOffPitchEnvButton); }
 
 } // namespace kub::ted::gui
+
+#include "moc_ToneEditorWidget.cpp"

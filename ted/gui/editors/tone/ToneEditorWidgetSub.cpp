@@ -132,3 +132,5 @@ void ToneEditorWidgetSub::on_dspEditButton_clicked()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ToneEditorWidgetSub.cpp"

@@ -151,3 +151,5 @@ void WaveSplitEditorWidget::refreshKeySplits()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_WaveSplitEditorWidget.cpp"

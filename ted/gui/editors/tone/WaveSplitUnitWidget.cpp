@@ -123,3 +123,5 @@ void WaveSplitUnitWidget::pasteWaveSplitBlock()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_WaveSplitUnitWidget.cpp"

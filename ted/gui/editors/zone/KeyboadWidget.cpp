@@ -202,3 +202,5 @@ void KeyboadWidget::mousePressEvent(QMouseEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_KeyboadWidget.cpp"

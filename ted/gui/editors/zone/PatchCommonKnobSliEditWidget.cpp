@@ -133,3 +133,5 @@ void PatchCommonKnobSliEditWidget::reloadLists()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchCommonKnobSliEditWidget.cpp"

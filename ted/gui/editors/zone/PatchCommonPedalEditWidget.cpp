@@ -107,3 +107,5 @@ void PatchCommonPedalEditWidget::reloadLists()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchCommonPedalEditWidget.cpp"

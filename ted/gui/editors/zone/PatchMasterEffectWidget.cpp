@@ -148,3 +148,5 @@ void PatchMasterEffectWidget::reloadWidget(EditorPartsMixin *part)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchMasterEffectWidget.cpp"

@@ -161,3 +161,5 @@ void PatchSystemEffectWidget::loadPreset(QWidget *typeWidget, const QList<Editor
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchSystemEffectWidget.cpp"

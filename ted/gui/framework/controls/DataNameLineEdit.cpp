@@ -14,3 +14,5 @@ QString DataNameLineEdit::normalizedText(const QString &text) const
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_DataNameLineEdit.cpp"

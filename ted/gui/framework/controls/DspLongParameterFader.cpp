@@ -33,3 +33,5 @@ void DspLongParameterFader::emitValue(quint64 value)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_DspLongParameterFader.cpp"

@@ -96,3 +96,5 @@ void EditorPartsCheckBox::emitPsDataChangeRequired(int state)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorPartsCheckBox.cpp"

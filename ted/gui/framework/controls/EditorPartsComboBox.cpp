@@ -136,3 +136,5 @@ void EditorPartsComboBox::emitPsDataChangeRequired(int)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorPartsComboBox.cpp"

@@ -183,3 +183,5 @@ void EditorPartsDial::emitPsDataChangeRequired(int value)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorPartsDial.cpp"

@@ -237,3 +237,5 @@ void EditorPartsDial2::paintEvent(QPaintEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorPartsDial2.cpp"

@@ -60,3 +60,5 @@ void EditorPartsHidden::emitPsDataChangeRequired(QString text)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorPartsHidden.cpp"

@@ -165,3 +165,5 @@ void EditorPartsIlluminatedSwitchButton::focusOutEvent(QFocusEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorPartsIlluminatedSwitchButton.cpp"

@@ -175,3 +175,5 @@ void EditorPartsLineEdit::emitPsDataChangeRequired()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorPartsLineEdit.cpp"

@@ -154,3 +154,5 @@ void EditorPartsMenu::emitPsDataChangeRequired(QString text)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorPartsMenu.cpp"

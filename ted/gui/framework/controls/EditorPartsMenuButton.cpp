@@ -79,3 +79,5 @@ void EditorPartsMenuButton::emitPsDataChangeRequired(QString text)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorPartsMenuButton.cpp"

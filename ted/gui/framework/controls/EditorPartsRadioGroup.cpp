@@ -71,3 +71,5 @@ void EditorPartsRadioGroup::emitPsDataChangeRequired(QString text)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorPartsRadioGroup.cpp"

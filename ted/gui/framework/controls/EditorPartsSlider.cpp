@@ -121,3 +121,5 @@ void EditorPartsSlider::showValueToolTip(int value)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorPartsSlider.cpp"

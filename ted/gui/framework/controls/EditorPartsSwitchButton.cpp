@@ -67,3 +67,5 @@ QString EditorPartsSwitchButton::steppedValue(const QString &value, int steps) c
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorPartsSwitchButton.cpp"

@@ -115,3 +115,5 @@ void GrabbableScrollArea::installFilterTo(QObject *parent)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_GrabbableScrollArea.cpp"

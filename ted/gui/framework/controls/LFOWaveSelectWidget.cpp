@@ -134,3 +134,5 @@ uint LFOWaveSelectWidget::resolveTimbreWave(bool vibrato)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LFOWaveSelectWidget.cpp"

@@ -140,3 +140,5 @@ bool LookupComboBox::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LookupComboBox.cpp"

@@ -50,3 +50,5 @@ void MasterTuneDial::onLineEditEditingFinished()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_MasterTuneDial.cpp"

@@ -15,3 +15,5 @@ ObsoleteLookupComboBox::ObsoleteLookupComboBox(QWidget *parent) : EditorPartsCom
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ObsoleteLookupComboBox.cpp"

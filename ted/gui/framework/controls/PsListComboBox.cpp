@@ -41,3 +41,5 @@ void PsListComboBox::setPsList(const QStringList &names)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PsListComboBox.cpp"

@@ -36,3 +36,5 @@ bool PsLookupComboBox::disconnectPsFileSpecified(QObject *receiver, const char *
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PsLookupComboBox.cpp"

@@ -260,3 +260,5 @@ quint64 SimpleFader::addWithSaturation(quint64 v, qint64 delta)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_SimpleFader.cpp"

@@ -81,3 +81,5 @@ QString ToneNumComboBox::steppedValue(const QString &value, int steps) const
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ToneNumComboBox.cpp"

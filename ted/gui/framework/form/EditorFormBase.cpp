@@ -565,3 +565,5 @@ bool EditorFormBase::guarded(const QString &failure, const std::function<void()>
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorFormBase.cpp"

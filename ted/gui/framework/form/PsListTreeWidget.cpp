@@ -83,3 +83,5 @@ void PsListTreeWidget::mouseMoveEvent(QMouseEvent *)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PsListTreeWidget.cpp"

@@ -61,3 +61,5 @@ void PsSelectionDialog::on_buttonBox_rejected()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PsSelectionDialog.cpp"

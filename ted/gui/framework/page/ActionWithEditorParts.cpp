@@ -11,3 +11,5 @@ ActionWithEditorParts::ActionWithEditorParts(EditorPartsMixin *part) : QAction(p
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ActionWithEditorParts.cpp"

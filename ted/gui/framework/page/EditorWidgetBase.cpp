@@ -688,3 +688,5 @@ void EditorWidgetBase::clearUndoBuffer()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_EditorWidgetBase.cpp"

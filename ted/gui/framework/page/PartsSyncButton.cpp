@@ -112,3 +112,5 @@ void PartsSyncButton::setRelativeMode()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PartsSyncButton.cpp"

@@ -120,3 +120,5 @@ bool PartsSynchronizer::isEnabled()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PartsSynchronizer.cpp"

@@ -145,3 +145,5 @@ std::shared_ptr<UndoBufferItem> UndoBuffer::nullItem()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_UndoBuffer.cpp"

@@ -92,3 +92,5 @@ void IlluminatedSwitchButton::setInverted(bool on)
 }
 
 } // namespace kub
+
+#include "moc_IlluminatedSwitchButton.cpp"

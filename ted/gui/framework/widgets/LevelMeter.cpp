@@ -151,3 +151,5 @@ void LevelMeter::paintEvent(QPaintEvent *)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LevelMeter.cpp"

@@ -37,3 +37,5 @@ void MouseTracker::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_MouseTracker.cpp"

@@ -137,3 +137,5 @@ void RadioGroup::wheelEvent(QWheelEvent *event)
 }
 
 } // namespace kub
+
+#include "moc_RadioGroup.cpp"

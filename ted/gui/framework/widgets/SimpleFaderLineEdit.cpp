@@ -12,3 +12,5 @@ void SimpleFaderLineEdit::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_SimpleFaderLineEdit.cpp"

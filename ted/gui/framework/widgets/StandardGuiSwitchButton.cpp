@@ -70,3 +70,5 @@ void StandardGuiSwitchButton::arrangeButtons(bool side2First)
 }
 
 } // namespace kub
+
+#include "moc_StandardGuiSwitchButton.cpp"

@@ -54,3 +54,5 @@ void SwitchButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace kub
+
+#include "moc_SwitchButton.cpp"

@@ -44,3 +44,5 @@ void UpDownDial::wheelEvent(QWheelEvent *event)
 }
 
 } // namespace kub
+
+#include "moc_UpDownDial.cpp"

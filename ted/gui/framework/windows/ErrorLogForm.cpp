@@ -58,3 +58,5 @@ void ErrorLogForm::on_copyButton_clicked()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ErrorLogForm.cpp"

@@ -74,3 +74,5 @@ void LogForm::filterRow(QListWidgetItem *row, const QRegularExpression &expressi
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LogForm.cpp"

@@ -86,3 +86,5 @@ void PreferenceDialog::onAccept()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PreferenceDialog.cpp"

@@ -88,3 +88,5 @@ void ProgressBarForm::on_cancel_clicked()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ProgressBarForm.cpp"

@@ -84,3 +84,5 @@ void UnsavedFileCheckForm::on_buttonBox_rejected()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_UnsavedFileCheckForm.cpp"
