@@ -1,6 +1,6 @@
 // The wave data export on small generated waves: the bank rule seen at the offset address, the
 // lossless alignment, the byte order of the formats, missing and unreadable inputs, the C source
-// against a stored file, and what a failed export leaves behind.
+// against a stored file, what a failed export leaves behind, and the editor host's export mode.
 
 #include <tests/support/TestFiles.h>
 #include <tests/support/TestMain.h>
@@ -12,6 +12,7 @@
 #include <ted/gui/framework/form/WaveDataExport.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,7 @@ private slots:
     void cSourceMatchesTheStoredFile();
     void progressEndsAtOne();
     void failedExportLeavesEarlierOutputs();
+    void editorHostWritesTheSameOutputs();
 
 private:
     // Writes the set and sample files of the waves and exports them into the output folder.
@@ -249,6 +251,28 @@ void TestWaveDataExport::failedExportLeavesEarlierOutputs()
     }
     QCOMPARE(thrown, 1);
     QCOMPARE(workFolders(), before);
+}
+
+void TestWaveDataExport::editorHostWritesTheSameOutputs()
+{
+    EditorSettings::instance()->values[QStringLiteral("WaveDataOffsetAdr")] = QStringLiteral("3FFFF00");
+    exportWaves({{QStringLiteral("Piano"), QStringLiteral("PCM"), QByteArray(200, 1), {}},
+                 {QStringLiteral("Strings"), QStringLiteral("EDPCM"), QByteArray(101, 2), QStringLiteral("_e")},
+                 {QStringLiteral("Organ"), QStringLiteral("Lossless"), QByteArray(7, 3), QStringLiteral("_l")}});
+    QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("host")));
+    QProcess host;
+    host.start(QStringLiteral(EDITORHOST_BINARY),
+               {QStringLiteral("--wave-data-export"), QStringLiteral("--offset-address"), QStringLiteral("3FFFF00"),
+                QStringLiteral("--samples"), path(QStringLiteral("samples")), QStringLiteral("--output"),
+                path(QStringLiteral("host")), QStringLiteral("--c-source"), path(QStringLiteral("host/ps_wavedata.c")),
+                QStringLiteral("--fill-log"), path(QStringLiteral("host/fill.log")),
+                path(QStringLiteral("sets/Piano.ext.waveparam")), path(QStringLiteral("sets/Strings.ext.waveparam")),
+                path(QStringLiteral("sets/Organ.ext.waveparam"))});
+    QVERIFY(host.waitForFinished(30000));
+    QVERIFY2(host.exitCode() == 0, host.readAllStandardError().constData());
+    QCOMPARE(fileContents(path(QStringLiteral("host/wavedata.bin"))), image());
+    QCOMPARE(fileContents(path(QStringLiteral("host/fill.log"))), log());
+    QCOMPARE(fileContents(path(QStringLiteral("host/ps_wavedata.c"))), source());
 }
 
 TONALIS_TEST_MAIN(TestWaveDataExport)
