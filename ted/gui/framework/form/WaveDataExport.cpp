@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kub::ted::data {
@@ -33,48 +34,81 @@ constexpr quint64 kBankFillLossless = 512;
 // Unbuffered, so that a short write shows at once.
 constexpr QIODevice::OpenMode kSaveMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
 
-void writeOrThrow(QIODevice *device, const QByteArray &bytes, int error)
+// Waves run to tens of MiB, so fill and samples go through in blocks of this size.
+constexpr qint64 kBlock = 1024 * 1024;
+
+void writeOrThrow(QIODevice *device, const char *data, qint64 size, int error)
 {
-    if (device->write(bytes) != bytes.size())
+    if (device->write(data, size) != size)
         throw error;
 }
 
 qint64 writeFill(QIODevice *device, quint64 count)
 {
-    if (count > 0)
-        writeOrThrow(device, QByteArray(qsizetype(count), char(0xFF)), 1);
+    static const QByteArray block(kBlock, char(0xFF));
+    for (quint64 left = count; left > 0;) {
+        const qint64 part = qint64(qMin(left, quint64(kBlock)));
+        writeOrThrow(device, block.constData(), part, 1);
+        left -= quint64(part);
+    }
     return qint64(count);
 }
 
-QByteArray readSamples(const QString &path)
+// How a format's bytes are laid into the image.
+enum class ByteOrder { AsRead, SwapPairs, ExchangeBit0 };
+
+ByteOrder byteOrderOf(const QString &format)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << "wave data export: no sample file" << path;
-        return {};
-    }
-    return file.readAll();
+    if (format.contains(QLatin1String("EDPCM")))
+        return ByteOrder::ExchangeBit0;
+    return format.contains(QLatin1String("PCM")) ? ByteOrder::SwapPairs : ByteOrder::AsRead;
 }
 
-// EDPCM exchanges bit 0 within each pair, PCM swaps each pair; both drop an odd last byte.
-QByteArray reordered(QByteArray bytes, const QString &format)
+// Through the raw bytes, so that the loops vectorise.
+void reorder(char *data, qint64 size, ByteOrder order)
 {
-    const bool edpcm = format.contains(QLatin1String("EDPCM"));
-    if (!edpcm && !format.contains(QLatin1String("PCM")))
-        return bytes;
-    bytes.truncate(bytes.size() & ~qsizetype(1));
-    for (qsizetype i = 0; i < bytes.size(); i += 2) {
-        const char b0 = bytes[i];
-        const char b1 = bytes[i + 1];
-        if (edpcm) {
-            bytes[i] = char((b0 & ~1) | (b1 & 1));
-            bytes[i + 1] = char((b1 & ~1) | (b0 & 1));
-        } else {
-            bytes[i] = b1;
-            bytes[i + 1] = b0;
+    auto *d = reinterpret_cast<quint8 *>(data);
+    if (order == ByteOrder::ExchangeBit0) {
+        for (qint64 i = 0; i + 1 < size; i += 2) {
+            const quint8 differing = (d[i] ^ d[i + 1]) & 1;
+            d[i] ^= differing;
+            d[i + 1] ^= differing;
         }
+    } else if (order == ByteOrder::SwapPairs) {
+        for (qint64 i = 0; i + 1 < size; i += 2)
+            std::swap(d[i], d[i + 1]);
     }
-    return bytes;
+}
+
+// The bytes that go into the image: all of the file, for the paired orders without an odd last
+// byte. A file that cannot be opened gives none.
+qint64 sampleSize(const QFile &sample, ByteOrder order)
+{
+    if (!sample.isOpen())
+        return 0;
+    return order == ByteOrder::AsRead ? sample.size() : sample.size() & ~qint64(1);
+}
+
+// Copies size bytes of the sample into the image in the format's order; returns the count copied,
+// less than size only when the file gave out early.
+qint64 writeSamples(QFile &sample, qint64 size, ByteOrder order, QIODevice *image)
+{
+    QByteArray block(qMin(size, kBlock), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 wanted = qMin(size - done, kBlock);
+        qint64 part = sample.read(block.data(), wanted);
+        if (part <= 0)
+            break;
+        if (order != ByteOrder::AsRead)
+            part &= ~qint64(1); // wanted is even, so only a short read leaves half a pair
+        reorder(block.data(), part, order);
+        writeOrThrow(image, block.constData(), part, 1);
+        done += part;
+        if (part < wanted)
+            break;
+    }
+    return done;
 }
 
 std::unique_ptr<WaveDataInfo> infoOf(const QString &format)
@@ -173,11 +207,13 @@ void exportWaveData(const QStringList &waveParamPaths, const QString &sampleFold
         }
         const QString format = waveParam.valueString(WAVEPARAM_WAVE_FORMAT, {}, 0);
         const std::unique_ptr<WaveDataInfo> info = infoOf(format);
-        QByteArray bytes =
-            readSamples(samples.absoluteFilePath(PsDataContainer::fileName(PS::WaveData, base + info->fileSuffix())));
+        const ByteOrder order = byteOrderOf(format);
+        QFile sample(samples.absoluteFilePath(PsDataContainer::fileName(PS::WaveData, base + info->fileSuffix())));
+        if (!sample.open(QIODevice::ReadOnly))
+            qDebug().noquote() << "wave data export: no sample file" << sample.fileName();
 
         // A wave that would pass the file's limit goes to the next file, the rest of this one filled.
-        const quint64 n = quint64(bytes.size());
+        const quint64 n = quint64(sample.isOpen() ? sample.size() : 0);
         qint64 byBinDiv = 0;
         if (current + 1 < table.size() && quint64(images[current]->pos()) + n > table[current].limit()) {
             byBinDiv = writeFill(images[current].get(), table[current].limit() - quint64(images[current]->pos()));
@@ -191,7 +227,8 @@ void exportWaveData(const QStringList &waveParamPaths, const QString &sampleFold
             byBank = writeFill(image, nextWaveDataBankStart(p) - p + extra);
         }
         const qint64 byLossless = base == QLatin1String("NA") ? 0 : info->writeAlignment(image);
-        bytes = reordered(std::move(bytes), format);
+        const qint64 address = image->pos();
+        const qint64 size = writeSamples(sample, sampleSize(sample, order), order, image);
 
         const std::pair<const char *, qint64> fills[] = {
             {"byBinDiv", byBinDiv}, {"byBank", byBank}, {"byLossless", byLossless}};
@@ -201,13 +238,12 @@ void exportWaveData(const QStringList &waveParamPaths, const QString &sampleFold
 
         PsDataContainer waveData(PS::WaveData);
         waveData.endBusy();
-        waveData.setValue(uint(image->pos()), WAVEDATA_INFO_ADDRESS, {}, 0, false);
-        waveData.setValue(uint(bytes.size()), WAVEDATA_INFO_SIZE, {}, 0, false);
+        waveData.setValue(uint(address), WAVEDATA_INFO_ADDRESS, {}, 0, false);
+        waveData.setValue(uint(size), WAVEDATA_INFO_SIZE, {}, 0, false);
         const QString path = QDir(work.path()).absoluteFilePath(QString::number(i));
         waveData.save(path);
         waveDataPaths << path;
 
-        writeOrThrow(image, bytes, 1);
         if (messenger)
             emit messenger->progressSignal(double(i) / double(waveParamPaths.size()));
     }
@@ -216,7 +252,7 @@ void exportWaveData(const QStringList &waveParamPaths, const QString &sampleFold
     QByteArray logText;
     for (const QString &line : log)
         logText += line.toLocal8Bit() + '\n';
-    writeOrThrow(logFile.get(), logText, 3);
+    writeOrThrow(logFile.get(), logText.constData(), logText.size(), 3);
 
     QBuffer source;
     gui::PsWriteSourceData(PS::WaveData, PS::Preset, waveDataPaths, &source, gui::PsSourceConstUnlessWin32);
