@@ -18,6 +18,8 @@
 # what the simulated instrument received is printed after the picture.
 # SCREENSHOT_WINDOW takes the window whose title starts with it instead of the main window.
 # SCREENSHOT_SCREEN sets the private screen's size (default 1280x800), for windows larger than it.
+# SCREENSHOT_ARGS holds further arguments of the program (e.g. --test-controller); with
+# SCREENSHOT_ROOT=1 the picture is of the whole private screen, so windows side by side show.
 # With SCREENSHOT_ACTIONS set to a shell file, it runs once the main window is up, with DISPLAY set
 # to the private server, WINDOW to the main window's id and xdotool at hand, to act as a user
 # (click, type, drag); the picture is taken afterwards (of SCREENSHOT_WINDOW, when set).
@@ -32,7 +34,7 @@ package=${SCREENSHOT_PACKAGE:+$(realpath -m "$SCREENSHOT_PACKAGE")}
 binary="$root/build/sk/source/tonalis"
 title="VORAN Tonalis for QN-4T"
 editorhost_page=${SCREENSHOT_EDITORHOST:-}
-arguments=()
+read -r -a arguments <<<"${SCREENSHOT_ARGS:-}"
 if [ -n "$editorhost_page" ]; then
     binary="$root/build/tools/editorhost/editorhost"
     title="editorhost: $editorhost_page"
@@ -83,7 +85,7 @@ env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/sha
     DISPLAY="$display" QT_QPA_PLATFORM=xcb TONALIS_START_MODE="$mode" TONALIS_START_CATEGORY="$category" \
     TONALIS_OPEN_PACKAGE="$package" TONALIS_CARD_VOLUME="$card_volume" \
     EDITORHOST_TOGGLE="${SCREENSHOT_TOGGLE:-}" \
-    "$binary" "${arguments[@]}" >"$home/out.log" 2>&1 &
+    "$binary" ${arguments[@]+"${arguments[@]}"} >"$home/out.log" 2>&1 &
 pids+=($!)
 
 # The main window carries the product title, followed by " <Disconnected>" without an instrument;
@@ -112,10 +114,12 @@ fi
 window=$(xwininfo -display "$display" -root -tree | grep -F "\"$title" | head -n 1)
 id=$(awk '{print $1}' <<<"$window")
 echo "window: $(grep -o '"[^"]*"' <<<"$window" | head -n 1)"
+target=(-id "$id")
+[ "${SCREENSHOT_ROOT:-}" != 1 ] || target=(-root)
 
-xwd -display "$display" -silent -id "$id" >"$home/shot.xwd"
+xwd -display "$display" -silent "${target[@]}" >"$home/shot.xwd"
 python3 - "$home/shot.xwd" "$out" <<'PY'
-# XWD (32-bit ZPixmap, as Xvfb writes at depth 24) to PNG.
+# XWD (ZPixmap at depth 24: 32 bits per pixel for a window, 24 for the whole screen) to PNG.
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
 fields = struct.unpack(">25I", data[:100])
@@ -123,14 +127,15 @@ header_size, width, height = fields[0], fields[4], fields[5]
 bits_per_pixel, bytes_per_line, byte_order = fields[11], fields[12], fields[7]
 ncolors = fields[19]
 pixels = data[header_size + ncolors * 12:]
-assert bits_per_pixel == 32, "expected 32 bits per pixel"
+step = bits_per_pixel // 8
+assert step in (3, 4), "expected 24 or 32 bits per pixel"
 rows = bytearray()
 for y in range(height):
-    line = pixels[y * bytes_per_line:y * bytes_per_line + width * 4]
+    line = pixels[y * bytes_per_line:y * bytes_per_line + width * step]
     rows.append(0)
     for x in range(width):
-        b0, b1, b2, b3 = line[4 * x:4 * x + 4]
-        rows += bytes((b2, b1, b0)) if byte_order == 0 else bytes((b1, b2, b3))
+        pixel = line[step * x:step * x + step]
+        rows += bytes((pixel[2], pixel[1], pixel[0])) if byte_order == 0 else pixel[step - 3:]
 def chunk(kind, body):
     return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
 png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))

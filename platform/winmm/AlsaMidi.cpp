@@ -9,6 +9,7 @@
 // the kernel's "Midi Through" loop-back, which only echoes what it is sent.
 
 #include <platform/winmm/MidiEndpoint.h>
+#include <platform/winmm/MidiMessages.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -165,7 +166,10 @@ public:
         if (!out_)
             return false;
         try {
-            out_->sendMessage(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()));
+            // Whole messages only, so that a malformed buffer leaves nothing half-read in the
+            // encoder and holds back none of its whole messages.
+            for (const QByteArray &message : wholeMidiMessages(bytes))
+                out_->sendMessage(reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()));
             return true;
         } catch (const RtMidiError &) {
             return false; // a device that went away, as on a pulled cable

@@ -10,9 +10,12 @@
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <ted/data/PsDataContainerImage.h>
+#include <ted/gui/tools/GeneralController.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -23,6 +26,8 @@ namespace {
 
 // Leaves the simulated QN-4T out, for users who do not want it among their MIDI ports.
 const QString kNoSimulatedInstrument = QStringLiteral("--no-simulated-instrument");
+// Opens the MIDI test controller beside the main window, which no menu opens.
+const QString kTestController = QStringLiteral("--test-controller");
 
 // Ends the communication thread while the windows and checkers its commands report to still
 // exist: the queued commands are dropped, a running one is cut off from the instrument.
@@ -89,6 +94,16 @@ int main(int argc, char **argv)
             const auto *category = selector->itemData(i).value<data::const_DataCategory *>();
             if (category && category->tag() == startCategory)
                 selector->setCurrentIndex(i);
+        }
+        if (QCoreApplication::arguments().contains(kTestController)) {
+            QTimer::singleShot(0, &window, [&window] {
+                // Beside the main window where the screen has room, else where the system puts it.
+                QWidget *controller = kub::ted::gui::GeneralController::instance();
+                const QRect beside(window.frameGeometry().topRight() + QPoint(1, 0), controller->frameSize());
+                if (window.screen()->availableGeometry().contains(beside))
+                    controller->move(beside.topLeft());
+                kub::ted::gui::GeneralController::showController();
+            });
         }
         if (UnattendedRun::isRequested())
             UnattendedRun::reportShown(&window, window.isConnected());

@@ -55,6 +55,7 @@ private slots:
     void keepsToneEditorSetsApart_data();
     void keepsToneEditorSetsApart();
     void identifiesItself();
+    void readsWholeMessagesAfterMalformedOnes();
     void describesTheSelectedArea();
     void clearsTheTestBuffer();
     void testBufferKeepsTheLastValueOfEveryElement();
@@ -269,6 +270,14 @@ void TestInstrument::identifiesItself()
     QCOMPARE(readText(0, 8), QStringLiteral("QN-9    "));
     QCOMPARE(readText(4, 5), QStringLiteral("35517"));
     QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_BULK_SESSION_ENABLE), QVector<int>{0});
+}
+
+void TestInstrument::readsWholeMessagesAfterMalformedOnes()
+{
+    // As the test controller's manual line may send them.
+    for (const char *malformed : {"f00102", "4064", "f007", "f07e7f0901f7f07e7f", "90"})
+        handler_->send(QByteArray::fromHex(malformed));
+    QCOMPARE(readText(0, 8), QStringLiteral("QN-4T   "));
 }
 
 void TestInstrument::describesTheSelectedArea()

@@ -1,8 +1,9 @@
 // The MIDI calls over in-process devices: device lists, buffers, callbacks and their threads,
-// closing while callbacks run.
+// closing while callbacks run; how a buffer is cut into whole messages for the ALSA encoder.
 
 #include <tests/support/TestMain.h>
 
+#include <platform/winmm/MidiMessages.h>
 #include <platform/winmm/VirtualMidiDevice.h>
 #include <platform/winmm/mmsystem.h>
 
@@ -123,6 +124,8 @@ private slots:
     void aDeviceOpensOnce();
     void closeWaitsForARunningCallback();
     void clockCountsMilliseconds();
+    void buffersBecomeWholeMessages_data();
+    void buffersBecomeWholeMessages();
 };
 
 void TestWinmm::devicesAppearAndLeave()
@@ -299,6 +302,33 @@ void TestWinmm::clockCountsMilliseconds()
     QThread::msleep(20);
     const DWORD elapsed = timeGetTime() - start;
     QVERIFY(elapsed >= 19 && elapsed < 1000);
+}
+
+void TestWinmm::buffersBecomeWholeMessages_data()
+{
+    QTest::addColumn<QByteArray>("buffer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("two messages") << QByteArray::fromHex("903c64b00740") << QStringList{"903c64", "b00740"};
+    QTest::newRow("running status") << QByteArray::fromHex("903c643e64") << QStringList{"903c64", "903e64"};
+    QTest::newRow("program, tune request") << QByteArray::fromHex("c07ff6") << QStringList{"c07f", "f6"};
+    QTest::newRow("sysex without F7, then a note") << QByteArray::fromHex("f00102903c64")
+                                                  << QStringList{"f00102f7", "903c64"};
+    QTest::newRow("sysex without F7 at the end") << QByteArray::fromHex("f007") << QStringList{"f007f7"};
+    QTest::newRow("stray data bytes") << QByteArray::fromHex("4064903c64") << QStringList{"903c64"};
+    QTest::newRow("cut short") << QByteArray::fromHex("903cb00740") << QStringList{"b00740"};
+    QTest::newRow("real time inside sysex") << QByteArray::fromHex("f001f802f7") << QStringList{"f8", "f00102f7"};
+    QTest::newRow("lone F7, undefined bytes") << QByteArray::fromHex("f7f4fd903c64f9") << QStringList{"903c64"};
+    QTest::newRow("no running status after sysex") << QByteArray::fromHex("903c64f07ef74064") << QStringList{"903c64", "f07ef7"};
+}
+
+void TestWinmm::buffersBecomeWholeMessages()
+{
+    QFETCH(QByteArray, buffer);
+    QFETCH(QStringList, messages);
+    QList<QByteArray> expected;
+    for (const QString &m : messages)
+        expected << QByteArray::fromHex(m.toLatin1());
+    QCOMPARE(platform::winmm::wholeMidiMessages(buffer), expected);
 }
 
 TONALIS_TEST_MAIN(TestWinmm)

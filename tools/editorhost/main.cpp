@@ -10,10 +10,13 @@
 // EDITORHOST_TOGGLE=<object name> clicks that button (a check box, or a push button such as
 // pitchEnvButton, which opens an envelope window) once after the page is shown.
 // EDITORHOST_DEMO=1 gives the simulated instrument the program's demo memory (named user data).
+//
+// --wave-data-export runs the wave data export instead (see WaveDataExportRun.h).
 
 #include <tools/editorhost/EditorHostForms.h>
 #include <tools/editorhost/EditorHostPages.h>
 #include <tools/editorhost/InstrumentLogPrinter.h>
+#include <tools/editorhost/WaveDataExportRun.h>
 
 #include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
@@ -75,6 +78,8 @@ int main(int argc, char **argv)
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the pages and quit."));
     parser.addOption(areaOption);
     parser.addOption(listOption);
+    const WaveDataExportRun waveDataExport;
+    waveDataExport.addTo(parser);
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QString help =
@@ -90,6 +95,10 @@ int main(int argc, char **argv)
     if (parser.isSet(listOption)) {
         listPages(out);
         return 0;
+    }
+    if (waveDataExport.isRequested(parser)) {
+        QCoreApplication app(argc, argv);
+        return waveDataExport.exec(parser, err);
     }
     const QString name = parser.positionalArguments().value(0, editorHostPages().first().name);
     const EditorHostPage *page = findEditorHostPage(name);
