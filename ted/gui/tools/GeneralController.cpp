@@ -586,3 +586,5 @@ bool GeneralController::manualLineKey(int key)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_GeneralController.cpp"
