@@ -243,10 +243,18 @@ void PatchZoneUnitWidget::markControllerBlocks()
 
 // Ordering --------------------------------------------------------------------------------------
 
+bool PatchZoneUnitWidget::isReloading() const
+{
+    // A reload shows the set as it is: a range loaded above or below the one shown is not pushed
+    // against the other box's old value.
+    const data::PsDataContainer *container = psDataContainer();
+    return container && container->isBusy();
+}
+
 void PatchZoneUnitWidget::on_mixerKeyRangeLow_currentIndexChanged(int index)
 {
     const int high = ui->mixerKeyRangeHi->currentIndex();
-    if (high != -1 && (high < index || index == -1))
+    if (!isReloading() && high != -1 && (high < index || index == -1))
         ui->mixerKeyRangeLow->setCurrentIndex(high);
     if (PatchZoneWidget *page = zonePage())
         page->refreshKeyWidget();
@@ -255,7 +263,7 @@ void PatchZoneUnitWidget::on_mixerKeyRangeLow_currentIndexChanged(int index)
 void PatchZoneUnitWidget::on_mixerKeyRangeHi_currentIndexChanged(int index)
 {
     const int low = ui->mixerKeyRangeLow->currentIndex();
-    if (index < low || index == -1)
+    if (!isReloading() && (index < low || index == -1))
         ui->mixerKeyRangeHi->setCurrentIndex(low);
     if (PatchZoneWidget *page = zonePage())
         page->refreshKeyWidget();
@@ -264,14 +272,14 @@ void PatchZoneUnitWidget::on_mixerKeyRangeHi_currentIndexChanged(int index)
 void PatchZoneUnitWidget::on_mixerVeloRangeLow_valueChanged(int index)
 {
     const int high = ui->mixerVeloRangeHi->value();
-    if (index >= high)
+    if (!isReloading() && index >= high)
         ui->mixerVeloRangeLow->setValue(high - 1);
 }
 
 void PatchZoneUnitWidget::on_mixerVeloRangeHi_valueChanged(int index)
 {
     const int low = ui->mixerVeloRangeLow->value();
-    if (low >= index)
+    if (!isReloading() && low >= index)
         ui->mixerVeloRangeHi->setValue(low + 1);
 }
 

@@ -91,6 +91,7 @@ private:
     // Resets on the zone's channel the controllers the switch's assignments name.
     void resetAssignedControllers(QWidget *switchWidget);
     int toneNumber(const QString &text);
+    bool isReloading() const;
     PatchZoneWidget *zonePage() const;
 
     Ui::PatchZoneUnitWidget *ui;

@@ -138,6 +138,7 @@ private slots:
     // The unit.
     void keyRangeOrdering_data();
     void keyRangeOrdering();
+    void reloadShowsRangesAsLoaded();
     void velocityOrdering_data();
     void velocityOrdering();
     void displayConversions_data();
@@ -456,6 +457,30 @@ void TestZonePage::keyRangeOrdering()
     takeInstrumentTraffic(*instrument_);
     QCOMPARE(instrument_->value(PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_KEYRANGE_LOW, {1}, 0), expectedLow);
     QCOMPARE(instrument_->value(PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_KEYRANGE_HI, {1}, 0), expectedHigh);
+}
+
+// Loading a set whose ranges lie wholly above the ones shown keeps them: the ordering rules
+// correct the user's moves, not the set.
+void TestZonePage::reloadShowsRangesAsLoaded()
+{
+    auto page = makePage();
+    zonePage(*page)->setAllSyncButtonState(false);
+    Ui::PatchZoneUnitWidget *u = unit(*page, 0);
+    zonePage(*page)->setZoneKeyRange(10, 20, 0);
+    u->mixerVeloRangeHi->setValue(40);
+    u->mixerVeloRangeLow->setValue(20);
+    takeInstrumentTraffic(*instrument_);
+    const std::pair<uint, uint> loaded[] = {{PATCH_ETC_ZONE_KEYRANGE_LOW, 70}, {PATCH_ETC_ZONE_KEYRANGE_HI, 90},
+                                            {PATCH_ETC_ZONE_VELRANGE_LOW, 60}, {PATCH_ETC_ZONE_VELRANGE_HI, 100}};
+    for (const auto &[psId, value] : loaded)
+        page->container->setValue(value, psId, {0}, 0, false);
+    page->page->reloadAllParts();
+    QCOMPARE(u->mixerKeyRangeLow->currentIndex(), 70);
+    QCOMPARE(u->mixerKeyRangeHi->currentIndex(), 90);
+    QCOMPARE(u->mixerVeloRangeLow->value(), 60);
+    QCOMPARE(u->mixerVeloRangeHi->value(), 100);
+    QCOMPARE(page->container->value(PATCH_ETC_ZONE_KEYRANGE_LOW, {0}, 0), 70u);
+    QVERIFY(patchWrites(takeInstrumentTraffic(*instrument_)).isEmpty());
 }
 
 void TestZonePage::velocityOrdering_data()
