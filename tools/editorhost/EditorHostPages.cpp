@@ -90,7 +90,7 @@ const QList<EditorHostPage> &editorHostPages()
          kub::ted::gui::createDspHostPage},
         {QStringLiteral("system"), QStringLiteral("The System page (EDITORHOST_SYSTEM=dspram or reso opens a monitor and reads from the instrument)"),
          kub::ted::gui::createSystemHostPage},
-        {QStringLiteral("stagesetting"), QStringLiteral("The Stage Setting page on its Common tab, read from the instrument"),
+        {QStringLiteral("stagesetting"), QStringLiteral("The Stage Setting page on its Common tab (EDITORHOST_STAGESETTING=zone: its Zone tab), read from the instrument"),
          kub::ted::gui::createStageSettingHostPage},
         {QStringLiteral("patchparts"), QStringLiteral("Four linked stage-setting part units, the effect, controller and sequence units"),
          kub::ted::gui::createPatchPartsHostPage},

@@ -12,10 +12,12 @@
 #include <ted/gui/editors/zone/ControllerAssign.h>
 #include <ted/gui/editors/zone/PatchSystemEffectWidget.h>
 
+#include <simulator/ToneNumbers.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 
 #include <tests/support/LinkedUnitsPage.h>
+#include <tests/support/PsDataBroadcaster.h>
 
 #include <QGridLayout>
 #include <QScreen>
@@ -34,6 +36,7 @@ namespace PS = skpr::sysex::PS;
 using enum skpr::sysex::PsParam::Patch::Id;
 
 constexpr int kParts = 4;
+constexpr int kZoneTab = 0;
 constexpr int kCommonTab = 1;
 constexpr QSize kHostWindow{1270, 790};
 
@@ -111,13 +114,26 @@ const QList<ReadSetHostPage::Seed> kSeeds{
 
 EditorWidgetBase *createStageSettingHostPage(QWidget *parent)
 {
+    QList<ReadSetHostPage::Seed> seeds = kSeeds;
+    // On the Zone tab the zones play user melodies, named with EDITORHOST_DEMO=1.
+    if (qEnvironmentVariable("EDITORHOST_STAGESETTING") == QLatin1String("zone")) {
+        for (quint16 zone = 0; zone < kParts; ++zone)
+            seeds.append({PATCH_PART_TONE_NUM, {zone}, platform::instrument::userToneNumber(PS::Melody, zone + 1)});
+    }
     auto *host = new ReadSetHostPage(
-        PS::Patch, [](QWidget *p) { return new PatchEditorWidget(p); }, kSeeds, parent);
+        PS::Patch, [](QWidget *p) { return new PatchEditorWidget(p); }, seeds, parent);
     host->afterLoad = [](EditorWidgetBase *page) {
-        page->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(kCommonTab);
-        // As much of the tab as the screen holds; EDITORHOST_STAGESETTING=bottom shows its lower part.
+        const QString shown = qEnvironmentVariable("EDITORHOST_STAGESETTING");
+        page->findChild<QTabWidget *>(QStringLiteral("tabWidget"))
+            ->setCurrentIndex(shown == QLatin1String("zone") ? kZoneTab : kCommonTab);
+        // Changes of the zones' Work tones reach the page as the parameter edit mode passes them.
+        auto *broadcaster = new fixture::PsDataBroadcaster;
+        broadcaster->setParent(page);
+        broadcaster->addPage(page);
+        // As much of the tab as the screen holds; EDITORHOST_STAGESETTING=bottom shows its lower
+        // part, =zone the Zone tab.
         page->window()->resize(page->window()->screen()->availableSize().boundedTo(kHostWindow));
-        if (qEnvironmentVariable("EDITORHOST_STAGESETTING") == QLatin1String("bottom")) {
+        if (shown == QLatin1String("bottom")) {
             auto *area = page->findChild<PatchCommonUnitWidget *>()->findChild<QScrollArea *>();
             QTimer::singleShot(0, area, [area] {
                 area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());

@@ -2,7 +2,7 @@
 
 #include "ui_PatchCommonUnitWidget.h"
 
-#include <ted/gui/editors/patch/DataSelectorButtons.h>
+#include <ted/gui/editors/zone/DataSelectorButtons.h>
 #include <ted/gui/editors/patch/PatchItemLists.h>
 #include <ted/gui/editors/zone/PatchCommonKnobSliEditWidget.h>
 #include <ted/gui/editors/zone/PatchCommonPedalEditWidget.h>

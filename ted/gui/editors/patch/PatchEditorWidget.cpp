@@ -2,11 +2,12 @@
 
 #include "ui_PatchEditorWidget.h"
 
-#include <ted/gui/editors/patch/DataSelectorButtons.h>
+#include <ted/gui/editors/zone/DataSelectorButtons.h>
 #include <ted/gui/editors/patch/PatchCommonUnitWidget.h>
 #include <ted/gui/editors/patch/PatchItemLists.h>
 #include <ted/gui/editors/zone/PatchMasterEffectWidget.h>
 #include <ted/gui/editors/zone/PatchSystemEffectWidget.h>
+#include <ted/gui/editors/zone/PatchZoneWidget.h>
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/NoteNames.h>
@@ -57,10 +58,10 @@ void PatchEditorWidget::setupEditor()
 {
     ui->tabWidget->setMinimumSize(10, 10);
 
-    // The adoption order is the order every walk of the page's children takes; the zone page
-    // joins between the master page and the common unit.
+    // The adoption order is the order every walk of the page's children takes.
     adoptIntoTab(new PatchSystemEffectWidget(this), ui->system);
     adoptIntoTab(new PatchMasterEffectWidget(this), ui->master);
+    adoptIntoTab(new PatchZoneWidget(this), ui->zone);
     adoptIntoTab(new PatchCommonUnitWidget(this), ui->common);
 
     ui->tabWidget->setCurrentIndex(0);

@@ -105,7 +105,7 @@ private:
     // Found by adoption order: a detached tab's unit lives in a window of its own.
     PatchCommonUnitWidget *common(Page &page)
     {
-        return qobject_cast<PatchCommonUnitWidget *>(page.page->childEditors().value(2));
+        return qobject_cast<PatchCommonUnitWidget *>(page.page->childEditors().value(3));
     }
 
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -165,10 +165,12 @@ void TestPatchEditor::tabsAndDetachedTitles()
     }
     // The children in adoption order, each alone in its tab's placeholder.
     const QList<EditorWidgetBase *> children = page->page->childEditors();
-    QCOMPARE(children.size(), 3);
+    QCOMPARE(children.size(), 4);
     QCOMPARE(children[0]->metaObject()->className(), "kub::ted::gui::PatchSystemEffectWidget");
     QCOMPARE(children[1]->metaObject()->className(), "kub::ted::gui::PatchMasterEffectWidget");
-    QCOMPARE(children[2], common(*page));
+    QCOMPARE(children[2]->metaObject()->className(), "kub::ted::gui::PatchZoneWidget");
+    QCOMPARE(page->page->form()->zone->layout()->itemAt(0)->widget(), children[2]);
+    QCOMPARE(children[3], common(*page));
     auto *layout = qobject_cast<QHBoxLayout *>(page->page->form()->common->layout());
     QVERIFY(layout);
     QCOMPARE(layout->spacing(), 2);

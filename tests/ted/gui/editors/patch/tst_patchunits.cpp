@@ -9,7 +9,7 @@
 #include "ui_PatchEtcZoneUnitWidget.h"
 #include "ui_PatchPartUnitWidget.h"
 
-#include <ted/gui/editors/patch/DataSelectorButtons.h>
+#include <ted/gui/editors/zone/DataSelectorButtons.h>
 #include <ted/gui/editors/patch/PatchEditorWidget.h>
 #include <ted/gui/editors/patch/PatchEtcControllerUnitWidget.h>
 #include <ted/gui/editors/patch/PatchEtcEffectUnitWidget.h>

@@ -11,8 +11,11 @@ namespace kub::ted::gui {
 
 // A stage setting names a phrase by a number below this; the phrases are the PhraseDir category.
 inline constexpr int kPhraseNumbers = 1000;
+// The model's preset arpeggios; a stage setting's arpeggio numbers count them before the user ones.
+inline constexpr int kPresetArpeggios = 100;
 
-// The memory type (0 preset, 1 user) and number of a combined index.
+// The memory type (0 preset, 1 user) and number of a combined index: the rows the selector lists
+// under Preset (the model's preset names) come first.
 void splitDataIndex(int category, int index, int *number, int *memType);
 // Runs the data selector on the box's item and moves the box to the item chosen; a cancelled
 // selector changes nothing. Phrases are offered from user memory only.

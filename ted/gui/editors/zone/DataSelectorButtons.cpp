@@ -1,4 +1,4 @@
-#include <ted/gui/editors/patch/DataSelectorButtons.h>
+#include <ted/gui/editors/zone/DataSelectorButtons.h>
 
 #include <ped/gui/selector/EditDataSelector.h>
 #include <sk/source/data/DataCategory.h>
@@ -32,11 +32,18 @@ int presetNameCount(int category)
     return dataCategory && model ? int(model->presetNameList(dataCategory).size()) : 0;
 }
 
+// Where a box's user items start after its presets: a stage setting numbers its user arpeggios
+// after the model's preset arpeggios, which the catalog's arpeggio areas do not count.
+int userIndexBase(int category)
+{
+    return presetAreaCount(category) + (category == PS::ArpeggioDir ? kPresetArpeggios : 0);
+}
+
 } // namespace
 
 void splitDataIndex(int category, int index, int *number, int *memType)
 {
-    const int presets = presetAreaCount(category);
+    const int presets = presetNameCount(category);
     if (index < presets) {
         *number = index;
         *memType = PS::Preset;
@@ -53,23 +60,14 @@ void selectDataForComboBox(int category, QComboBox *comboBox)
     auto *selector = new EditDataSelector(owner.get());
     EditDataSelector::Selection selection;
     selection.category = unsigned(category);
-    const int presetRows = presetNameCount(category);
-    const int index = comboBox->currentIndex();
-    if (index < presetRows) {
-        selection.memType = PS::Preset;
-        selection.number = index;
-    } else {
-        selection.memType = PS::User;
-        selection.number = index - presetRows;
-    }
+    splitDataIndex(category, comboBox->currentIndex(), &selection.number, &selection.memType);
     if (category == PS::PhraseDir)
         selector->restrictToUserMemory();
     selector->setCurrentData(&selection);
     if (EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
         return;
     const EditDataSelector::Selection chosen = selector->selection();
-    comboBox->setCurrentIndex(chosen.memType == PS::Preset ? chosen.number
-                                                           : chosen.number + presetAreaCount(category));
+    comboBox->setCurrentIndex(chosen.memType == PS::Preset ? chosen.number : chosen.number + userIndexBase(category));
 }
 
 void updateSelectorButtonText(int index, int category, QAbstractButton *button)
