@@ -25,3 +25,5 @@ bool PatchZoneSynchronizer::isSyncExcluded(EditorPartsMixin *source, EditorParts
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchZoneSynchronizer.cpp"

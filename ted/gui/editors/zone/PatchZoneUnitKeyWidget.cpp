@@ -201,3 +201,5 @@ void PatchZoneUnitKeyWidget::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchZoneUnitKeyWidget.cpp"

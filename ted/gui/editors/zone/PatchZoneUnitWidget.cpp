@@ -619,3 +619,5 @@ void PatchZoneUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, con
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchZoneUnitWidget.cpp"

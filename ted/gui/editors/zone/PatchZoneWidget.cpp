@@ -105,3 +105,5 @@ void PatchZoneWidget::refreshKeyWidget()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_PatchZoneWidget.cpp"
