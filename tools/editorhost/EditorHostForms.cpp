@@ -74,6 +74,12 @@ const QList<EditorHostForm> &editorHostForms()
         {QStringLiteral("tableform"), QStringLiteral("The table editor window"), create<kub::ted::gui::TableEditor>},
         {QStringLiteral("waveparamform"), QStringLiteral("The wave parameter editor window"),
          create<kub::ted::gui::WaveParamEditor>},
+        {QStringLiteral("resonatorform"), QStringLiteral("The resonator editor window"),
+         create<kub::ted::gui::ResonatorEditor>},
+        {QStringLiteral("lmmelodyform"), QStringLiteral("The LM melody editor window"),
+         create<kub::ted::gui::LMMelodyEditor>},
+        {QStringLiteral("lmpianoform"), QStringLiteral("The LM piano editor window"),
+         create<kub::ted::gui::LMPianoEditor>},
     };
     return forms;
 }

@@ -101,6 +101,12 @@ const QList<EditorHostPage> &editorHostPages()
          kub::ted::gui::createTableHostPage},
         {QStringLiteral("waveparam"), QStringLiteral("The wave parameter page with sample addresses and decoder values"),
          kub::ted::gui::createWaveParamHostPage},
+        {QStringLiteral("resonator"), QStringLiteral("The resonator page read from the instrument"),
+         kub::ted::gui::createResonatorHostPage},
+        {QStringLiteral("lmmelody"), QStringLiteral("The LM melody page read from the instrument (EDITORHOST_SCROLL=end shows the last splits)"),
+         kub::ted::gui::createLMMelodyHostPage},
+        {QStringLiteral("lmpiano"), QStringLiteral("The LM piano page read from the instrument (EDITORHOST_SCROLL=end shows channel 1)"),
+         kub::ted::gui::createLMPianoHostPage},
     };
     return pages;
 }

@@ -2,6 +2,7 @@
 #include "ui_LMMelodyEditorWidget.h"
 
 #include <ted/gui/editors/table/LMMelodySplitUnitWidget.h>
+#include <ted/gui/editors/table/SplitAreaWidth.h>
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
@@ -92,6 +93,9 @@ void LMMelodyEditorWidget::setupEditor()
     addCopyAndPasteActions(ui->lfoVibGroupBox, tr("Vib"), QStringLiteral("^\\|LMMELODY_LFO_VIB_"));
     addCopyAndPasteActions(ui->lfoAmpGroupBox, tr("Amp"), QStringLiteral("^\\|LMMELODY_LFO_LFO_"));
     addCopyAndPasteActions(ui->splitGroupBox, tr("All Split"), QStringLiteral("\\|LMMELODY_MELODY_SPLITS_"));
+
+    // Wide enough for a split with its four velocity splits.
+    fitScrollAreaToContentWidth(ui->scrollArea, ui->splitWidget);
 
     // Last, so that a drag anywhere over the splits scrolls the area.
     ui->scrollArea->installFilterToChildren();

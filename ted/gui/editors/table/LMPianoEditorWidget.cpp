@@ -2,13 +2,13 @@
 #include "ui_LMPianoEditorWidget.h"
 
 #include <ted/gui/editors/table/LMPianoLayerWidget.h>
+#include <ted/gui/editors/table/SplitAreaWidth.h>
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kub::ted::gui {
@@ -92,11 +92,8 @@ void LMPianoEditorWidget::setupEditor()
 
     ui->scrollArea->installFilterToChildren();
 
-    // Wide enough for a whole channel with its eight splits: only the height scrolls.
-    const QMargins margins = ui->oscillators->layout()->contentsMargins();
-    const int width = ui->layerPanel->minimumSizeHint().width() + margins.left() + margins.right() +
-                      ui->scrollArea->verticalScrollBar()->sizeHint().width() + 2 * ui->scrollArea->frameWidth();
-    ui->scrollArea->setMinimumWidth(qMax(ui->scrollArea->minimumWidth(), width));
+    // Wide enough for a whole channel with its eight splits.
+    fitScrollAreaToContentWidth(ui->scrollArea, ui->layerPanel);
 }
 
 } // namespace kub::ted::gui
