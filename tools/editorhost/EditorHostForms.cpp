@@ -107,8 +107,11 @@ EditorFormBase *openEditorHostForm(const EditorHostForm &host, const QString &fo
         return form;
     }
 
-    // Rows 1 and 3 selected together, one value changed: both are marked; then row 0 again.
+    // Rows 1 and 3 selected together, one value changed: both are marked; then row 0 again. A
+    // category with fewer Preset areas (Resonator, LMMelody: one) shows its list as it stands.
     auto *list = form->findChild<QTreeWidget *>(QStringLiteral("psTreeWidget"));
+    if (list->topLevelItemCount() < 4)
+        return form;
     form->selectPsFileRow(1);
     list->topLevelItem(3)->setSelected(true);
     kub::ted::data::PsDataContainer *container = form->container();
