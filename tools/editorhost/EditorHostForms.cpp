@@ -76,6 +76,12 @@ const QList<EditorHostForm> &editorHostForms()
         {QStringLiteral("tableform"), QStringLiteral("The table editor window"), create<kub::ted::gui::TableEditor>},
         {QStringLiteral("waveparamform"), QStringLiteral("The wave parameter editor window"),
          create<kub::ted::gui::WaveParamEditor>},
+        {QStringLiteral("resonatorform"), QStringLiteral("The resonator editor window"),
+         create<kub::ted::gui::ResonatorEditor>},
+        {QStringLiteral("lmmelodyform"), QStringLiteral("The LM melody editor window"),
+         create<kub::ted::gui::LMMelodyEditor>},
+        {QStringLiteral("lmpianoform"), QStringLiteral("The LM piano editor window"),
+         create<kub::ted::gui::LMPianoEditor>},
     };
     return forms;
 }
@@ -103,8 +109,11 @@ EditorFormBase *openEditorHostForm(const EditorHostForm &host, const QString &fo
         return form;
     }
 
-    // Rows 1 and 3 selected together, one value changed: both are marked; then row 0 again.
+    // Rows 1 and 3 selected together, one value changed: both are marked; then row 0 again. A
+    // category with fewer Preset areas (Resonator, LMMelody: one) shows its list as it stands.
     auto *list = form->findChild<QTreeWidget *>(QStringLiteral("psTreeWidget"));
+    if (list->topLevelItemCount() < 4)
+        return form;
     form->selectPsFileRow(1);
     list->topLevelItem(3)->setSelected(true);
     kub::ted::data::PsDataContainer *container = form->container();

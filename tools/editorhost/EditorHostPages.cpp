@@ -104,6 +104,12 @@ const QList<EditorHostPage> &editorHostPages()
          kub::ted::gui::createWaveParamHostPage},
         {QStringLiteral("systemsetting"), QStringLiteral("The System Setting page: the Spec page with the master volume and pan, read from the instrument"),
          kub::ted::gui::createSystemSettingHostPage},
+        {QStringLiteral("resonator"), QStringLiteral("The resonator page read from the instrument"),
+         kub::ted::gui::createResonatorHostPage},
+        {QStringLiteral("lmmelody"), QStringLiteral("The LM melody page read from the instrument (EDITORHOST_SCROLL=end shows the last splits)"),
+         kub::ted::gui::createLMMelodyHostPage},
+        {QStringLiteral("lmpiano"), QStringLiteral("The LM piano page read from the instrument (EDITORHOST_SCROLL=end shows channel 1)"),
+         kub::ted::gui::createLMPianoHostPage},
     };
     return pages;
 }

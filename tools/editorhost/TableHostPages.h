@@ -30,5 +30,10 @@ private:
 EditorWidgetBase *createExtTblHostPage(QWidget *parent);
 EditorWidgetBase *createTableHostPage(QWidget *parent);
 EditorWidgetBase *createWaveParamHostPage(QWidget *parent);
+// The resonator, LM melody and LM piano pages on sets read from the instrument after a few values
+// were written there. EDITORHOST_SCROLL=end scrolls the LM pages' split area to its end.
+EditorWidgetBase *createResonatorHostPage(QWidget *parent);
+EditorWidgetBase *createLMMelodyHostPage(QWidget *parent);
+EditorWidgetBase *createLMPianoHostPage(QWidget *parent);
 
 } // namespace kub::ted::gui

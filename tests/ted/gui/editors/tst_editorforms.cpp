@@ -1,4 +1,4 @@
-// The editor windows of the tone, layer-tone, stretch-tune, System, stage-setting, Spec, table and wave parameter categories: each is the form of its category with its
+// The editor windows of the tone, layer-tone, stretch-tune, System, stage-setting, Spec, table, wave parameter, resonator and LM categories: each is the form of its category with its
 // page in the content area, its settings under the category's keys and its files under the
 // category's extension.
 
@@ -99,6 +99,12 @@ void TestEditorForms::forms_data()
         << "kub::ted::gui::TableEditorWidget" << "Table_" << "table";
     QTest::newRow("WaveParam") << FormFactory([] { return new WaveParamEditor; }) << int(PS::WaveParam)
         << "kub::ted::gui::WaveParamEditorWidget" << "WaveParam_" << "waveparam";
+    QTest::newRow("Resonator") << FormFactory([] { return new ResonatorEditor; }) << int(PS::Resonator)
+        << "kub::ted::gui::ResonatorEditorWidget" << "Resonator_" << "resonator";
+    QTest::newRow("LMMelody") << FormFactory([] { return new LMMelodyEditor; }) << int(PS::LMMelody)
+        << "kub::ted::gui::LMMelodyEditorWidget" << "LMMelody_" << "lmmelody";
+    QTest::newRow("LMPiano") << FormFactory([] { return new LMPianoEditor; }) << int(PS::LMPiano)
+        << "kub::ted::gui::LMPianoEditorWidget" << "LMPiano_" << "lmpiano";
 }
 
 void TestEditorForms::forms()
