@@ -102,3 +102,5 @@ void LMMelodyEditorWidget::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LMMelodyEditorWidget.cpp"

@@ -69,3 +69,5 @@ void LMMelodySplitUnitWidget::pasteCurrentSplit()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LMMelodySplitUnitWidget.cpp"

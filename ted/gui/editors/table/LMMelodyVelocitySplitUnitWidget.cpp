@@ -61,3 +61,5 @@ void LMMelodyVelocitySplitUnitWidget::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LMMelodyVelocitySplitUnitWidget.cpp"

@@ -97,3 +97,5 @@ void LMPianoEditorWidget::setupEditor()
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LMPianoEditorWidget.cpp"

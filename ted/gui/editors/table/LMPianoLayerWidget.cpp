@@ -198,3 +198,5 @@ void LMPianoLayerWidget::pasteSplits(const BlockNumber &blocks)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LMPianoLayerWidget.cpp"

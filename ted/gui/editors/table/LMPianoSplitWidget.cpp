@@ -72,3 +72,5 @@ void LMPianoSplitWidget::setKeyNumber(int key)
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_LMPianoSplitWidget.cpp"

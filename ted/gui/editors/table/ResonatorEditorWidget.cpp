@@ -186,3 +186,5 @@ void ResonatorEditorWidget::setPsDataValue(QWidget *partWidget, const QString &v
 }
 
 } // namespace kub::ted::gui
+
+#include "moc_ResonatorEditorWidget.cpp"
