@@ -244,7 +244,7 @@ void TestZonePage::forms()
     QCOMPARE(z->keyWidget->minimumHeight(), 75);
     QCOMPARE(z->label->minimumHeight(), 55);
     QCOMPARE(z->label->textFormat(), Qt::RichText);
-    for (const QString &caption : {"Z1", "Z2", "Z3", "Z4"})
+    for (const char *caption : {"Z1", "Z2", "Z3", "Z4"})
         QVERIFY(z->label->text().contains(QStringLiteral(">%1<").arg(caption)));
     QVERIFY(z->label->text().contains(QStringLiteral("#4682b4")));
 
