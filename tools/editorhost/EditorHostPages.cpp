@@ -94,6 +94,8 @@ const QList<EditorHostPage> &editorHostPages()
          kub::ted::gui::createStageSettingHostPage},
         {QStringLiteral("patchparts"), QStringLiteral("Four linked stage-setting part units, the effect, controller and sequence units"),
          kub::ted::gui::createPatchPartsHostPage},
+        {QStringLiteral("mixer"), QStringLiteral("The mixer page, parts 2 and 6 linked, read from the instrument"),
+         kub::ted::gui::createMixerHostPage},
         {QStringLiteral("patchzones"), QStringLiteral("The four compact stage-setting zone rows, read from the instrument"),
          kub::ted::gui::createPatchZonesHostPage},
         {QStringLiteral("exttbl"), QStringLiteral("The external table page with a curve drawn through two nodes"),

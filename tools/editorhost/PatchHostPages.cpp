@@ -2,6 +2,8 @@
 
 #include <tools/editorhost/ReadSetHostPage.h>
 
+#include <ted/gui/editors/patch/MixerEditorWidget.h>
+#include <ted/gui/editors/patch/MixerPartUnitWidget.h>
 #include <ted/gui/editors/patch/PatchCommonUnitWidget.h>
 #include <ted/gui/editors/patch/PatchEditorWidget.h>
 #include <ted/gui/editors/patch/PatchEtcControllerUnitWidget.h>
@@ -153,6 +155,31 @@ EditorWidgetBase *createPatchZonesHostPage(QWidget *parent)
 {
     return new ReadSetHostPage(
         PS::Patch, [](QWidget *p) { return new PatchUnitsPage(true, p); }, kSeeds, parent);
+}
+
+EditorWidgetBase *createMixerHostPage(QWidget *parent)
+{
+    QList<ReadSetHostPage::Seed> seeds = kSeeds;
+    for (quint16 part = 0; part < kParts; ++part)
+        seeds.append({PATCH_PART_TONE_NUM, {part}, platform::instrument::userToneNumber(PS::Melody, part + 1)});
+    auto *host = new ReadSetHostPage(
+        PS::Patch,
+        [](QWidget *p) {
+            // The tone boxes take the items the Stage Setting page registers.
+            PatchEditorWidget::registerSharedLists();
+            return new MixerEditorWidget(p);
+        },
+        seeds, parent);
+    host->afterLoad = [](EditorWidgetBase *page) {
+        auto *broadcaster = new fixture::PsDataBroadcaster;
+        broadcaster->setParent(page);
+        broadcaster->addPage(page);
+        auto *mixer = static_cast<MixerEditorWidget *>(page);
+        mixer->partUnits()[1]->setSyncButtonState(true);
+        mixer->partUnits()[5]->setSyncButtonState(true);
+        page->window()->resize(page->window()->screen()->availableSize().boundedTo(kHostWindow));
+    };
+    return host;
 }
 
 } // namespace kub::ted::gui

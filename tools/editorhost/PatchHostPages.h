@@ -13,4 +13,8 @@ EditorWidgetBase *createPatchPartsHostPage(QWidget *parent);
 // The four compact zone rows on the Work stage setting read from the instrument.
 EditorWidgetBase *createPatchZonesHostPage(QWidget *parent);
 
+// The mixer's sixteen parts on the Work stage setting read from the instrument, parts 2 and 6
+// linked.
+EditorWidgetBase *createMixerHostPage(QWidget *parent);
+
 } // namespace kub::ted::gui

@@ -1,0 +1,136 @@
+#include <ted/gui/editors/patch/MixerEditorWidget.h>
+
+#include "ui_MixerEditorWidget.h"
+
+#include <ted/gui/editors/patch/MixerMasterUnitWidget.h>
+#include <ted/gui/editors/patch/MixerPartUnitWidget.h>
+#include <ted/gui/editors/patch/MixerPartsSynchronizer.h>
+
+#include <sk/source/ps/PsCatalog.h>
+#include <ted/data/PsTemplate.h>
+
+#include <QHBoxLayout>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include <atomic>
+
+namespace kub::ted::gui {
+
+namespace {
+
+constexpr int kMixerParts = 16;
+constexpr int kLastRelayedPart = 3;
+
+// A row of units at their minimum size, at the top of a vertical layout; the row widget gets
+// the given parent.
+QVBoxLayout *unitRow(const QList<QWidget *> &units, QWidget *rowParent, QWidget **row)
+{
+    auto *rowLayout = new QHBoxLayout;
+    for (QWidget *unit : units)
+        rowLayout->addWidget(unit);
+    rowLayout->setSpacing(0);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    *row = new QWidget(rowParent);
+    (*row)->setLayout(rowLayout);
+    (*row)->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    (*row)->resize((*row)->minimumSizeHint());
+    (*row)->setMinimumSize((*row)->minimumSizeHint());
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(*row);
+    column->addItem(new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Expanding));
+    return column;
+}
+
+} // namespace
+
+MixerEditorWidget::MixerEditorWidget(QWidget *parent) : EditorWidgetBase(parent), ui(new Ui::MixerEditorWidget)
+{
+    ui->setupUi(this);
+}
+
+MixerEditorWidget::~MixerEditorWidget()
+{
+    delete ui;
+}
+
+int MixerEditorWidget::category() const
+{
+    return skpr::sysex::PS::Patch;
+}
+
+void MixerEditorWidget::setupEditor()
+{
+    setPartsSynchronizer(new MixerPartsSynchronizer(psDataContainer(), this));
+
+    QList<QWidget *> row;
+    for (int part = 0; part < kMixerParts; ++part) {
+        auto *unit = new MixerPartUnitWidget(part, this);
+        addChildEditor(unit);
+        row << unit;
+        units_ << unit;
+        if (part == 0) {
+            connect(this, &MixerEditorWidget::part1ToneAreaChangedFromExternal, unit,
+                    &MixerPartUnitWidget::setPart1ToneAreaWithoutSend);
+            connect(this, &MixerEditorWidget::part1DspLineChangedFromExternal, unit,
+                    &MixerPartUnitWidget::setPart1DspLineWithoutSend);
+        }
+        if (part <= kLastRelayedPart) {
+            connect(unit, &MixerPartUnitWidget::part1234Changed, this, &MixerEditorWidget::part1234ChangedFromInternal);
+            connect(this, &MixerEditorWidget::part1234ChangedFromExternal, unit,
+                    &MixerPartUnitWidget::setPart1234DataWithoutSend);
+        }
+    }
+    QWidget *partRow = nullptr;
+    ui->partWidget->setLayout(unitRow(row, nullptr, &partRow));
+
+    // The form has no place for the master controls (the System Setting page shows master volume
+    // and pan); they stay bound but off screen, their row owned by the page.
+    masterUnit_ = new MixerMasterUnitWidget(this);
+    addChildEditor(masterUnit_);
+    QWidget *masterRow = nullptr;
+    auto *masterHolder = new QWidget(this);
+    masterHolder->setLayout(unitRow({masterUnit_}, masterHolder, &masterRow));
+    masterHolder->hide();
+
+    ui->scrollArea->installFilterToChildren();
+}
+
+bool MixerEditorWidget::isPartResonanceReturnEnabled(int part) const
+{
+    return units_.value(part) && units_[part]->isResonanceReturnLevelEnabled();
+}
+
+void MixerEditorWidget::setAllPartSyncButtonState(bool on)
+{
+    for (MixerPartUnitWidget *unit : std::as_const(units_))
+        unit->setSyncButtonState(on);
+}
+
+QSet<QString> MixerEditorWidget::psDataKeys() const
+{
+    static QMutex mutex;
+    static std::atomic<bool> built{false};
+    static QSet<QString> keys;
+    if (!built.load(std::memory_order_acquire)) {
+        const QMutexLocker lock(&mutex);
+        if (!built.load(std::memory_order_relaxed)) {
+            static const QRegularExpression partKey(QStringLiteral("^[\\d\\:]*\\|PATCH_PART_[A-Z0-9_]+\\|\\d+"));
+            const QStringList all = data::PsGetTemplateKeys(category());
+            for (const QString &key : all)
+                if (!partKey.match(key).hasMatch())
+                    keys.insert(key);
+            built.store(true, std::memory_order_release);
+        }
+    }
+    return keys;
+}
+
+} // namespace kub::ted::gui
+
+#include "moc_MixerEditorWidget.cpp"

@@ -1,0 +1,401 @@
+#include <ted/gui/editors/patch/MixerPartUnitWidget.h>
+
+#include "ui_MixerPartUnitWidget.h"
+
+#include <ted/gui/editors/zone/AssignAndPartLists.h>
+#include <ted/gui/editors/zone/ZoneTones.h>
+
+#include <ped/gui/selector/EditDataSelector.h>
+#include <sk/source/base/CheckedConnect.h>
+#include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/gui/framework/converters/FineTune.h>
+#include <ted/gui/framework/form/EditorFormDialogs.h>
+#include <ted/gui/framework/page/PartsSyncButton.h>
+#include <ted/gui/framework/page/PartsSynchronizer.h>
+
+#include <memory>
+
+namespace kub::ted::gui {
+
+namespace {
+
+namespace PS = skpr::sysex::PS;
+using enum skpr::sysex::PsParam::Patch::Id;
+using comm::KeyboardCommunicatorTed;
+using ped::gui::EditDataSelector;
+
+constexpr int kMixerCentRange = 99;
+constexpr int kMixerToneNameLength = 12;
+// Parts 1-4 are the zones: they alone have zone keys, resonance and the relays of part values.
+constexpr int kLastZonePart = 3;
+
+// The part values another page may hand to the mixer through the relay slot.
+bool isRelayablePartValue(uint psId)
+{
+    switch (psId) {
+    case PATCH_PART_TONE_NUM:
+    case PATCH_PART_FINE_TUNE:
+    case PATCH_PART_RESONANCE_ENABLE:
+    case PATCH_PART_RESONANCE_RETURN_LEVEL:
+    case PATCH_PART_VOLUME:
+    case PATCH_PART_PAN:
+    case PATCH_PART_CHO_SEND:
+    case PATCH_PART_REV_SEND:
+    case PATCH_PART_DEL_SEND:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+MixerPartUnitWidget::MixerPartUnitWidget(int part, QWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::MixerPartUnitWidget), mixerPage_(parent), part_(part)
+{
+    ui->setupUi(this);
+    // Number labels line up in a fixed-pitch face.
+    QFont font(QStringLiteral("MS Gothic"));
+    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    ui->toneSelect->setFont(font);
+}
+
+MixerPartUnitWidget::~MixerPartUnitWidget()
+{
+    delete ui;
+}
+
+int MixerPartUnitWidget::category() const
+{
+    return PS::Patch;
+}
+
+void MixerPartUnitWidget::setupEditor()
+{
+    const BlockNumber block{quint16(part_)};
+    const std::pair<EditorPartsMixin *, uint> bindings[] = {
+        {ui->partOnOff, PATCH_PART_PART_ENABLE},
+        {ui->volume, PATCH_PART_VOLUME},
+        {ui->tone, PATCH_PART_TONE_NUM},
+        {ui->coarseTune, PATCH_PART_COARSE_TUNE},
+        {ui->bendRange, PATCH_PART_BEND_RANGE},
+        {ui->pan, PATCH_PART_PAN},
+        {ui->reverbSend, PATCH_PART_REV_SEND},
+        {ui->chorusSend, PATCH_PART_CHO_SEND},
+        {ui->delaySend, PATCH_PART_DEL_SEND},
+        {ui->resonanceSend, PATCH_PART_RESONANCE_ENABLE},
+        {ui->resonanceReturnLevel, PATCH_PART_RESONANCE_RETURN_LEVEL},
+        {ui->fineTune, PATCH_PART_FINE_TUNE},
+    };
+    for (const auto &[control, psId] : bindings)
+        registerParts(control, psId, block, 0);
+
+    {
+        // The dial shows cents in place of the stored value; resetting its range writes nothing.
+        data::PsDataContainer::BusyScope busy(psDataContainer());
+        ui->fineTune->setRange(-kMixerCentRange, kMixerCentRange);
+        ui->fineTune->setCenterValue(0);
+        ui->fineTune->setValue(0);
+        ui->fineTune->updateDragStep();
+    }
+
+    checkedConnect(ui->toneSelect, SIGNAL(clicked()), this, SLOT(onToneSelectClicked()));
+    // The index signal: the box's text also changes while a user types into it.
+    connect(ui->tone, &QComboBox::currentIndexChanged, this,
+            [this](int) { setToneNameTextFromToneComboBoxText(ui->tone->currentText()); });
+    ui->tone->hide();
+    ui->tone->category = PS::Tone;
+
+    ui->partGroupBox->setTitle(tr("Part %1").arg(part_ + 1));
+
+    if (PartsSynchronizer *synchronizer = partsSynchronizer()) {
+        const QString group = QString::number(part_);
+        syncButton_ = new PartsSyncButton(synchronizer, group, this);
+        synchronizer->addController(syncButton_);
+        ui->syncButtonBase->layout()->addWidget(syncButton_);
+        synchronizer->registerParts(parts(), group);
+        syncButton_->setState(false);
+    }
+
+    checkedConnect(psDataContainer(),
+                   SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
+                   SLOT(onChangedPsData(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)));
+
+    if (part_ > kLastZonePart)
+        ui->resonanceGroupBox->hide();
+    // Enabled by a resonance check that finds the part's tone resonating.
+    ui->resonanceReturnLevel->setEnabled(false);
+    ui->toneSelect->setStyleSheet(partsStyleSheet(QStringLiteral("QToolButton")));
+}
+
+bool MixerPartUnitWidget::isResonanceReturnLevelEnabled() const
+{
+    return ui->resonanceReturnLevel->isEnabled();
+}
+
+void MixerPartUnitWidget::setSyncButtonState(bool on)
+{
+    if (syncButton_)
+        syncButton_->setState(on);
+}
+
+// Values -----------------------------------------------------------------------------------------
+
+void MixerPartUnitWidget::setPsDataValue(QWidget *partWidget, const QString &value)
+{
+    data::PsDataContainer *container = psDataContainer();
+    if (partWidget == ui->fineTune) {
+        ui->fineTune->setValueToPsData(container, QString::number(CentToFineTuneValue(ui->fineTune->value())));
+        return;
+    }
+    EditorWidgetBase::setPsDataValue(partWidget, value);
+    // The zone's bend range follows, stored only: the instrument derives it itself. Only the four
+    // zone parts have zone keys.
+    if (partWidget == ui->bendRange && part_ <= kLastZonePart && container) {
+        const BlockNumber block{quint16(part_)};
+        container->setValueString(value, PATCH_ETC_ZONE_BENDRANGE_HI, block, 0, false);
+        container->setValueString(value, PATCH_ETC_ZONE_BENDRANGE_LOW, block, 0, false);
+    }
+}
+
+void MixerPartUnitWidget::reloadWidget(EditorPartsMixin *part)
+{
+    if (part == ui->fineTune) {
+        ui->fineTune->setValue(FineTuneValueToCent(partValueOrDefault(part).toInt()));
+        return;
+    }
+    EditorWidgetBase::reloadWidget(part);
+}
+
+QList<EditorPartsMixin *> MixerPartUnitWidget::relatedParts(EditorPartsMixin *part)
+{
+    QList<EditorPartsMixin *> related = EditorWidgetBase::relatedParts(part);
+    if (part == ui->tone)
+        related << ui->reverbSend << ui->chorusSend << ui->delaySend << ui->resonanceReturnLevel;
+    return related;
+}
+
+// Relay slots ------------------------------------------------------------------------------------
+
+void MixerPartUnitWidget::setPart1ToneAreaWithoutSend(int index)
+{
+    if (part_ != 0)
+        return;
+    data::PsDataContainer::SendLevelScope unsent(psDataContainer());
+    ui->tone->setCurrentIndex(index);
+}
+
+void MixerPartUnitWidget::setPart1DspLineWithoutSend(bool)
+{
+}
+
+void MixerPartUnitWidget::setPart1234DataWithoutSend(uint part, uint psId, QString value)
+{
+    data::PsDataContainer *container = psDataContainer();
+    if (int(part) != part_ || !isRelayablePartValue(psId) || !container)
+        return;
+    const BlockNumber block{quint16(part_)};
+    container->setValueString(value, psId, block, 0, false);
+    reloadPartsByKey(container->key(psId, block, 0));
+}
+
+// Tone -------------------------------------------------------------------------------------------
+
+int MixerPartUnitWidget::toneNumber(const QString &text)
+{
+    return int(psDataContainer()->valueFromStringByKey(text, psDataKey(ui->tone)));
+}
+
+void MixerPartUnitWidget::onToneSelectClicked()
+{
+    // A parentless owner, so the dialog is a window of its own and goes with it.
+    auto owner = std::make_unique<QWidget>();
+    auto *selector = new EditDataSelector(owner.get());
+    int toneCategory = PS::Melody;
+    bool preset = true;
+    int index = 0;
+    skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber(ui->tone->currentText()), &toneCategory, &preset,
+                                                     &index);
+    selector->disableTimbresForZone(uint(part_));
+    EditDataSelector::Selection selection;
+    selection.memType = preset ? PS::Preset : PS::User;
+    selection.category = uint(toneCategory);
+    selection.number = index;
+    selector->setCurrentData(&selection);
+    if (EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
+        return;
+    if (part_ <= kLastZonePart && !isBulkDumpEnabled())
+        return;
+    const EditDataSelector::Selection chosen = selector->selection();
+    applySelectedTone(chosen.memType, int(chosen.category), chosen.number);
+}
+
+bool MixerPartUnitWidget::toneChangeNeedsBulkCheck() const
+{
+    if (part_ <= kLastZonePart)
+        return true;
+    // A synced part passes its tone on to the zones, which the instrument must allow.
+    const PartsSynchronizer *synchronizer = partsSynchronizer();
+    if (!synchronizer || !synchronizer->groupSyncState(QString::number(part_)))
+        return false;
+    for (int zonePart = 0; zonePart <= kLastZonePart; ++zonePart)
+        if (synchronizer->groupSyncState(QString::number(zonePart)))
+            return true;
+    return false;
+}
+
+void MixerPartUnitWidget::applySelectedTone(int memType, int category, int number)
+{
+    if (number < 0)
+        return;
+    if (memType != PS::Preset) {
+        const skpr::data::DataCategory *dataCategory = skpr::data::DataCategory::fromCategoryId(category, 0);
+        skpr::data::KeyboardInfo *model = skpr::data::currentKeyboardInfo;
+        if (dataCategory && model)
+            number += int(model->presetNameList(dataCategory).size());
+    }
+    const int tone = skpr::data::ToneAreaSwitchInfo(category, part_).toKeyboardNumber(number);
+    skpr::gui::WaitingNotifierWindow waiting;
+    if (toneChangeNeedsBulkCheck()) {
+        if (!isBulkDumpEnabled())
+            return;
+        waiting.showIfPermitted();
+    }
+    ui->tone->setCurrentIndex(tone);
+}
+
+void MixerPartUnitWidget::setToneNameTextFromToneComboBoxText(QString text)
+{
+    if (ui->tone->currentIndex() < 0)
+        return;
+    const QPair<QString, QString> labelAndName = toneDisplayNameForZone(toneNumber(text), part_);
+    ui->toneSelect->setText(labelAndName.first + QLatin1Char('\n') + labelAndName.second);
+}
+
+void MixerPartUnitWidget::setToneNameSecondLine(const QString &name)
+{
+    const QString firstLine = ui->toneSelect->text().split(QLatin1Char('\n')).value(0);
+    ui->toneSelect->setText(firstLine + QLatin1Char('\n') + name);
+}
+
+// Resonance and relays ---------------------------------------------------------------------------
+
+bool MixerPartUnitWidget::readResonanceAvailability()
+{
+    if (part_ > kLastZonePart)
+        return false;
+    using enum skpr::sysex::PsParam::Tone::Id;
+    KeyboardCommunicatorTed *communicator = KeyboardCommunicatorTed::instance();
+    bool stringOk = false;
+    const int string = communicator->requestParameterValue(PS::Tone, TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE, 0,
+                                                           part_, {}, PS::Work, &stringOk);
+    bool damperOk = false;
+    const int damper = stringOk ? communicator->requestParameterValue(PS::Tone, TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE,
+                                                                      0, part_, {}, PS::Work, &damperOk)
+                                : 0;
+    if (!stringOk || !damperOk) {
+        skpr::gui::MessageDialog::requestCommunicationError();
+        return false;
+    }
+    return string != 0 || damper != 0;
+}
+
+bool MixerPartUnitWidget::readPartValue(uint psId, int *value)
+{
+    bool ok = false;
+    *value = KeyboardCommunicatorTed::instance()->requestParameterValue(PS::Patch, int(psId), 0, 0,
+                                                                        {quint16(part_)}, PS::Work, &ok);
+    if (!ok)
+        skpr::gui::MessageDialog::requestCommunicationError();
+    return ok;
+}
+
+void MixerPartUnitWidget::onChangedPsData(kub::skpr::sysex::PS::Category category, uint psId,
+                                          kub::skpr::sysex::BlockNumber block, uint)
+{
+    if (category == PS::Patch && psId == PATCH_PART_TONE_NUM && !block.isEmpty() && block.first() == part_)
+        ui->resonanceReturnLevel->setEnabled(readResonanceAvailability());
+}
+
+void MixerPartUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, const QString &key)
+{
+    data::PsDataContainer *own = psDataContainer();
+    if (!changed || !own)
+        return;
+    const BlockNumber partBlock{quint16(part_)};
+    if (changed->category() == PS::Tone) {
+        if (changed->number != part_)
+            return;
+        using enum skpr::sysex::PsParam::Tone::Id;
+        uint target = 0;
+        switch (changed->parameterIdOfKey(key)) {
+        case TONE_TONE_SYS_FX_SEND_CHO_SEND:
+            target = PATCH_PART_CHO_SEND;
+            break;
+        case TONE_TONE_SYS_FX_SEND_REV_SEND:
+            target = PATCH_PART_REV_SEND;
+            break;
+        case TONE_TONE_SYS_FX_SEND_DEL_SEND:
+            target = PATCH_PART_DEL_SEND;
+            break;
+        case TONE_TONE_NAME: {
+            QString name;
+            for (int i = 0; i < kMixerToneNameLength; ++i)
+                name += QChar(changed->value(TONE_TONE_NAME, {}, uint(i)) & 0xff);
+            setToneNameSecondLine(name.trimmed());
+            return;
+        }
+        default:
+            return;
+        }
+        const QString ownKey = own->key(target, partBlock, 0);
+        own->setValueByKey(changed->valueByKey(key), ownKey);
+        reloadPartsByKey(ownKey);
+        return;
+    }
+    if (changed->category() != PS::Patch)
+        return;
+    data::PsDataKey parsed;
+    if (!changed->splitKey(key, parsed) || parsed.block.isEmpty() || parsed.block.first() != part_)
+        return;
+    const uint value = changed->valueByKey(key);
+    if (part1234ParameterIds().contains(int(parsed.psId)) || parsed.psId == PATCH_PART_BEND_RANGE) {
+        const QString ownKey = own->key(parsed.psId, partBlock, 0);
+        own->setValueByKey(value, ownKey);
+        reloadPartsByKey(ownKey);
+        return;
+    }
+    if (parsed.psId != PATCH_PART_TONE_NUM)
+        return;
+    {
+        // Held back on every exit, a failed read included, so later edits announce themselves.
+        data::PsDataContainer::ChangeBlockScope quiet(own);
+        ui->tone->setCurrentIndex(int(value));
+        int returnLevel = 0;
+        if (!readPartValue(PATCH_PART_RESONANCE_RETURN_LEVEL, &returnLevel))
+            return;
+        ui->resonanceReturnLevel->setValue(returnLevel);
+    }
+    ui->resonanceReturnLevel->setEnabled(readResonanceAvailability());
+    if (part_ <= kLastZonePart)
+        return;
+    const std::pair<uint, EditorPartsDial2 *> sends[] = {
+        {PATCH_PART_CHO_SEND, ui->chorusSend}, {PATCH_PART_DEL_SEND, ui->delaySend}, {PATCH_PART_REV_SEND, ui->reverbSend}};
+    for (const auto &[psId, dial] : sends) {
+        int send = 0;
+        if (!readPartValue(psId, &send))
+            return;
+        dial->setValue(send);
+    }
+}
+
+} // namespace kub::ted::gui
+
+#include "moc_MixerPartUnitWidget.cpp"
