@@ -215,26 +215,11 @@ int MixerPartUnitWidget::toneNumber(const QString &text)
 
 void MixerPartUnitWidget::onToneSelectClicked()
 {
-    // A parentless owner, so the dialog is a window of its own and goes with it.
-    auto owner = std::make_unique<QWidget>();
-    auto *selector = new EditDataSelector(owner.get());
-    int toneCategory = PS::Melody;
-    bool preset = true;
-    int index = 0;
-    skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber(ui->tone->currentText()), &toneCategory, &preset,
-                                                     &index);
-    selector->disableTimbresForZone(uint(part_));
-    EditDataSelector::Selection selection;
-    selection.memType = preset ? PS::Preset : PS::User;
-    selection.category = uint(toneCategory);
-    selection.number = index;
-    selector->setCurrentData(&selection);
-    if (EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
+    const std::optional<EditDataSelector::Selection> chosen =
+        selectToneForZone(toneNumber(ui->tone->currentText()), part_);
+    if (!chosen || (part_ <= kLastZonePart && !isBulkDumpEnabled()))
         return;
-    if (part_ <= kLastZonePart && !isBulkDumpEnabled())
-        return;
-    const EditDataSelector::Selection chosen = selector->selection();
-    applySelectedTone(chosen.memType, int(chosen.category), chosen.number);
+    applySelectedTone(chosen->memType, int(chosen->category), chosen->number);
 }
 
 bool MixerPartUnitWidget::toneChangeNeedsBulkCheck() const
@@ -255,13 +240,7 @@ void MixerPartUnitWidget::applySelectedTone(int memType, int category, int numbe
 {
     if (number < 0)
         return;
-    if (memType != PS::Preset) {
-        const skpr::data::DataCategory *dataCategory = skpr::data::DataCategory::fromCategoryId(category, 0);
-        skpr::data::KeyboardInfo *model = skpr::data::currentKeyboardInfo;
-        if (dataCategory && model)
-            number += int(model->presetNameList(dataCategory).size());
-    }
-    const int tone = skpr::data::ToneAreaSwitchInfo(category, part_).toKeyboardNumber(number);
+    const int tone = toneNumberOfSelection(memType == PS::Preset, category, number, part_);
     skpr::gui::WaitingNotifierWindow waiting;
     if (toneChangeNeedsBulkCheck()) {
         if (!isBulkDumpEnabled())

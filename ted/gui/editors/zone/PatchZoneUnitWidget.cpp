@@ -444,39 +444,18 @@ int PatchZoneUnitWidget::toneNumber(const QString &text)
 
 void PatchZoneUnitWidget::onToneSelectClick()
 {
-    // A parentless owner, so the dialog is a window of its own and goes with it.
-    auto owner = std::make_unique<QWidget>();
-    auto *selector = new EditDataSelector(owner.get());
-    int toneCategory = PS::Melody;
-    bool preset = true;
-    int index = 0;
-    skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber(ui->toneNum->currentText()), &toneCategory, &preset,
-                                                     &index);
-    selector->disableTimbresForZone(uint(zone_));
-    EditDataSelector::Selection selection;
-    selection.memType = preset ? PS::Preset : PS::User;
-    selection.category = uint(toneCategory);
-    selection.number = index;
-    selector->setCurrentData(&selection);
-    if (EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
+    const std::optional<EditDataSelector::Selection> chosen =
+        selectToneForZone(toneNumber(ui->toneNum->currentText()), zone_);
+    if (!chosen || !isBulkDumpEnabled())
         return;
-    if (!isBulkDumpEnabled())
-        return;
-    const EditDataSelector::Selection chosen = selector->selection();
-    onSelectTone(chosen.memType == PS::Preset, PS::Category(chosen.category), chosen.number, chosen.name);
+    onSelectTone(chosen->memType == PS::Preset, PS::Category(chosen->category), chosen->number, chosen->name);
 }
 
 void PatchZoneUnitWidget::onSelectTone(bool preset, kub::skpr::sysex::PS::Category category, int number, QString)
 {
     if (number < 0)
         return;
-    if (!preset) {
-        const skpr::data::DataCategory *dataCategory = skpr::data::DataCategory::fromCategoryId(category, 0);
-        skpr::data::KeyboardInfo *model = skpr::data::currentKeyboardInfo;
-        if (dataCategory && model)
-            number += int(model->presetNameList(dataCategory).size());
-    }
-    const int toneNumber = skpr::data::ToneAreaSwitchInfo(category, zone_).toKeyboardNumber(number);
+    const int toneNumber = toneNumberOfSelection(preset, category, number, zone_);
     skpr::gui::WaitingNotifierWindow waiting;
     waiting.showIfPermitted();
     ui->toneNum->setCurrentIndex(toneNumber);

@@ -2,10 +2,17 @@
 
 #include <ped/gui/selector/EditDataSelector.h>
 #include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
+#include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+
+#include <QWidget>
+
+#include <memory>
 
 namespace kub::ted::gui {
 
@@ -46,6 +53,38 @@ QPair<QString, QString> toneDisplayNameForZone(int toneNumber, int zone)
         return {};
     return ped::gui::EditDataSelector::keyboardCurrentDataNumberAndName(
         category, ushort(zone), preset ? PS::Preset : PS::User, index);
+}
+
+std::optional<ped::gui::EditDataSelector::Selection> selectToneForZone(int toneNumber, int zone)
+{
+    using ped::gui::EditDataSelector;
+    // A parentless owner, so the dialog is a window of its own and goes with it.
+    auto owner = std::make_unique<QWidget>();
+    auto *selector = new EditDataSelector(owner.get());
+    int toneCategory = skpr::sysex::PS::Melody;
+    bool preset = true;
+    int index = 0;
+    skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber, &toneCategory, &preset, &index);
+    selector->disableTimbresForZone(uint(zone));
+    EditDataSelector::Selection selection;
+    selection.memType = preset ? skpr::sysex::PS::Preset : skpr::sysex::PS::User;
+    selection.category = uint(toneCategory);
+    selection.number = index;
+    selector->setCurrentData(&selection);
+    if (EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
+        return std::nullopt;
+    return selector->selection();
+}
+
+int toneNumberOfSelection(bool preset, int category, int number, int zone)
+{
+    if (!preset) {
+        const skpr::data::DataCategory *dataCategory = skpr::data::DataCategory::fromCategoryId(category, 0);
+        skpr::data::KeyboardInfo *model = skpr::data::currentKeyboardInfo;
+        if (dataCategory && model)
+            number += int(model->presetNameList(dataCategory).size());
+    }
+    return skpr::data::ToneAreaSwitchInfo(category, zone).toKeyboardNumber(number);
 }
 
 } // namespace kub::ted::gui

@@ -3,8 +3,12 @@
 // The tone rules the stage setting's zone and part pages share: which zones or parts a tone may
 // be copied into when units are linked, and how a zone's tone is labelled on its button.
 
+#include <ped/gui/selector/EditDataSelector.h>
+
 #include <QPair>
 #include <QString>
+
+#include <optional>
 
 namespace kub::ted::data {
 class PsDataContainer;
@@ -23,5 +27,13 @@ bool isToneSyncExcluded(data::PsDataContainer *container, EditorPartsMixin *sour
 // for the zone, read while the caller waits (empty when it does not answer). Two empty texts for
 // a number the tone table lacks.
 QPair<QString, QString> toneDisplayNameForZone(int toneNumber, int zone);
+
+// Opens the tone selector on the area of a global tone number, with the timbres the zone (part)
+// cannot play disabled. Empty when the user cancels.
+std::optional<ped::gui::EditDataSelector::Selection> selectToneForZone(int toneNumber, int zone);
+
+// The global tone number of a selector's choice for a zone (part): a user memory counts after
+// the model's presets of its category.
+int toneNumberOfSelection(bool preset, int category, int number, int zone);
 
 } // namespace kub::ted::gui
