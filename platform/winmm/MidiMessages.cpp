@@ -56,9 +56,7 @@ QList<QByteArray> wholeMidiMessages(QByteArrayView buffer)
             continue;
         }
         if (b == kSysexEnd) {
-            if (!pending.isEmpty() && quint8(pending[0]) == kSysexStart)
-                messages << pending + c;
-            pending.clear();
+            closeSysex();
             runningStatus = 0;
             continue;
         }
