@@ -10,13 +10,9 @@
 #include <ted/data/PsTemplate.h>
 
 #include <QHBoxLayout>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSpacerItem>
 #include <QVBoxLayout>
-
-#include <atomic>
 
 namespace kub::ted::gui {
 
@@ -114,20 +110,15 @@ void MixerEditorWidget::setAllPartSyncButtonState(bool on)
 
 QSet<QString> MixerEditorWidget::psDataKeys() const
 {
-    static QMutex mutex;
-    static std::atomic<bool> built{false};
-    static QSet<QString> keys;
-    if (!built.load(std::memory_order_acquire)) {
-        const QMutexLocker lock(&mutex);
-        if (!built.load(std::memory_order_relaxed)) {
-            static const QRegularExpression partKey(QStringLiteral("^[\\d\\:]*\\|PATCH_PART_[A-Z0-9_]+\\|\\d+"));
-            const QStringList all = data::PsGetTemplateKeys(category());
-            for (const QString &key : all)
-                if (!partKey.match(key).hasMatch())
-                    keys.insert(key);
-            built.store(true, std::memory_order_release);
-        }
-    }
+    // Built once, by whichever thread asks first (a function-local static).
+    static const QSet<QString> keys = [this] {
+        static const QRegularExpression partKey(QStringLiteral("^[\\d\\:]*\\|PATCH_PART_[A-Z0-9_]+\\|\\d+"));
+        QSet<QString> kept;
+        for (const QString &key : data::PsGetTemplateKeys(category()))
+            if (!partKey.match(key).hasMatch())
+                kept.insert(key);
+        return kept;
+    }();
     return keys;
 }
 

@@ -10,10 +10,6 @@
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
 
 #include <QLayout>
-#include <QMutex>
-#include <QMutexLocker>
-
-#include <atomic>
 
 namespace kub::ted::gui {
 
@@ -21,10 +17,6 @@ namespace {
 
 namespace PS = skpr::sysex::PS;
 using enum skpr::sysex::PsParam::Patch::Id;
-
-QMutex keySetMutex;
-std::atomic<bool> keySetBuilt{false};
-QSet<QString> keySet;
 
 } // namespace
 
@@ -64,16 +56,13 @@ void SpecPatchEditorWidget::setupEditor()
 
 QSet<QString> SpecPatchEditorWidget::psDataKeys() const
 {
-    if (!keySetBuilt.load(std::memory_order_acquire)) {
-        const QMutexLocker lock(&keySetMutex);
-        if (!keySetBuilt.load(std::memory_order_relaxed)) {
-            QStringList keys = data::PsGetTemplateKeys(category());
-            keys << psDataContainer()->key(PATCH_MASTER_VOLUME, {}, 0) << psDataContainer()->key(PATCH_MASTER_PAN, {}, 0);
-            keySet = QSet<QString>(keys.cbegin(), keys.cend());
-            keySetBuilt.store(true, std::memory_order_release);
-        }
-    }
-    return keySet;
+    // Built once, by whichever thread asks first (a function-local static).
+    static const QSet<QString> keys = [this] {
+        QStringList all = data::PsGetTemplateKeys(category());
+        all << psDataContainer()->key(PATCH_MASTER_VOLUME, {}, 0) << psDataContainer()->key(PATCH_MASTER_PAN, {}, 0);
+        return QSet<QString>(all.cbegin(), all.cend());
+    }();
+    return keys;
 }
 
 void embedSpecPatchControls(SpecEditorWidget *specPage, SpecPatchEditorWidget *holder)
