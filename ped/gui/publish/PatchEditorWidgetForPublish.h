@@ -1,0 +1,27 @@
+#pragma once
+
+#include <ted/gui/editors/patch/PatchEditorWidget.h>
+
+namespace kub::ted::gui {
+
+// The Stage Setting page of the parameter edit mode. Every reload marks the stage setting as
+// edited (unsent); the keys of the tones embedded in a stage setting are named so that the tab
+// keeps them out of stage-setting images it applies; a part's tone number lists exactly the
+// instrument's tone areas.
+class PatchEditorWidgetForPublish : public PatchEditorWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PatchEditorWidgetForPublish(QWidget *parent = nullptr);
+
+    // A key of a tone, drum or layer-tone item embedded in the stage setting, with or without
+    // block numbers in front.
+    static bool isEmbeddedTimbreKey(const QString &key);
+
+    void reloadAllParts() override;
+    QSet<QString> psDataKeys() const override;
+    void reloadLists() override;
+};
+
+} // namespace kub::ted::gui
