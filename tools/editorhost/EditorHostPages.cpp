@@ -13,6 +13,7 @@
 #include <tools/editorhost/LayerToneHostPage.h>
 #include <tools/editorhost/LookupEditorWidget.h>
 #include <tools/editorhost/PatchHostPages.h>
+#include <tools/editorhost/PublishPartsHostPage.h>
 #include <tools/editorhost/PianoHostPage.h>
 #include <tools/editorhost/PreferenceHostPage.h>
 #include <tools/editorhost/ReadSetHostPage.h>
@@ -96,6 +97,8 @@ const QList<EditorHostPage> &editorHostPages()
          kub::ted::gui::createPatchPartsHostPage},
         {QStringLiteral("mixer"), QStringLiteral("The mixer page, parts 2 and 6 linked, read from the instrument"),
          kub::ted::gui::createMixerHostPage},
+        {QStringLiteral("publishparts"), QStringLiteral("The parameter edit mode's four stage-setting part units with their tone buttons, read from the instrument"),
+         kub::ted::gui::createPublishPartsHostPage},
         {QStringLiteral("patchzones"), QStringLiteral("The four compact stage-setting zone rows, read from the instrument"),
          kub::ted::gui::createPatchZonesHostPage},
         {QStringLiteral("exttbl"), QStringLiteral("The external table page with a curve drawn through two nodes"),
