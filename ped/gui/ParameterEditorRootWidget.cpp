@@ -2,16 +2,33 @@
 
 #include <ped/gui/ParameterEditorWidget.h>
 
+#include <ped/gui/ParameterEditorPage.h>
+#include <ped/gui/publish/PatchEditorWidgetForPublish.h>
+
+#include <sk/source/base/CheckedConnect.h>
+#include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/file/KtFile.h>
 #include <sk/source/gui/DetachableTabWidget.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainerImage.h>
+#include <ted/gui/framework/controls/DataNameLineEdit.h>
+#include <ted/gui/editors/patch/MixerEditorWidget.h>
+#include <ted/gui/editors/patch/SpecEditorWidget.h>
+#include <ted/gui/editors/patch/SpecPatchEditorWidget.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include "ui_ParameterEditorRootWidget.h"
 
+#include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace kub::ped::gui {
+
+namespace PS = skpr::sysex::PS;
 
 namespace {
 
@@ -82,23 +99,108 @@ void ParameterEditorRootWidget::initializeEditors()
                                                 form->tabWidget->tabText(i) + QStringLiteral("Tab"));
 }
 
+QSharedPointer<skpr::file::KtFile> ParameterEditorRootWidget::createInitialFile(int categoryId,
+                                                                           const QByteArray &templateData)
+{
+    const skpr::data::DataCategory *category = skpr::data::DataCategory::fromCategoryId(categoryId);
+    if (!category)
+        return {};
+    QSharedPointer<skpr::file::AbstractFile> file = category->createFile();
+    // An empty template that does not parse leaves the file's own initial entries, which is
+    // as good a start as any.
+    file->parse(templateData);
+    return file.dynamicCast<skpr::file::KtFile>();
+}
+
+void ParameterEditorRootWidget::setInitialData(ted::gui::EditorWidgetBase *editor,
+                                               const QSharedPointer<skpr::file::KtFile> &file)
+{
+    ted::data::PsDataContainer *container = editor->psDataContainer();
+    {
+        // A template is no instrument data: while it fills the container no unit reacts by asking
+        // the instrument (with none answering, each would end in a message box at start-up) and
+        // no other page is told. The reload below shows every value.
+        const ted::data::PsDataContainer::ChangeBlockScope quiet(container);
+        if (file)
+            applyFileEntry(container, file.data());
+        else
+            container->resetToInitialData(false);
+        // What the template gave is what a reset of this editor returns to.
+        container->initialData = container->data();
+        container->resetToInitialData(false);
+    }
+    editor->setPsDataContainerAndReload(container);
+}
+
+void ParameterEditorRootWidget::applyFileEntry(ted::data::PsDataContainer *container, skpr::file::KtFile *file)
+{
+    QHash<int, QByteArray> bodies;
+    for (const skpr::file::KtFile::Entry &entry : file->entries())
+        bodies.insert(entry.id, entry.body);
+    const auto body = bodies.constFind(container->category());
+    if (body != bodies.constEnd())
+        ted::data::PsApplyByteImage(container, *body);
+}
+
 void ParameterEditorRootWidget::buildSettingPage()
 {
-    showUnavailable(form->tabSpec, tr("System Setting"),
-                    tr("Editing the instrument's system settings is not available yet."));
+    auto *page = new ParameterEditorPage(form->tabSpec);
+    auto *spec = new ted::gui::SpecEditorWidget(page);
+    auto *holder = new ted::gui::SpecPatchEditorWidget(page);
+    page->setCategory(PS::Category(spec->category()), new skpr::data::SettingAreaSwitchInfo(page));
+    page->editors = {spec, holder};
+    form->tabSpec->prepareEditor(spec);
+    form->tabSpec->prepareEditor(holder);
+    setInitialData(spec, {});
+    setInitialData(holder, {});
+    form->tabSpec->setupPage(page);
     form->tabSpec->hideDataButtons();
+    form->tabSpec->removeReloadMenu();
+    ted::gui::embedSpecPatchControls(spec, holder);
 }
 
 void ParameterEditorRootWidget::buildPatchPage()
 {
-    showUnavailable(form->tabPatch, tr("Stage Setting"),
-                    tr("Editing the stage setting's zones, effects and controllers is not available yet."));
+    auto *page = new ParameterEditorPage(form->tabPatch);
+    auto *editor = new ted::gui::PatchEditorWidgetForPublish(page);
+    form->tabPatch->prepareEditor(editor);
+    const skpr::data::DataCategory *category = skpr::data::DataCategory::fromCategoryId(editor->category());
+    form->tabWidget->setTabIcon(form->tabWidget->indexOf(form->tabPatch), category->icon16());
+    setInitialData(editor, createInitialFile(category->categoryId(), category->emptyTemplateData(0)));
+    editor->hidePopupWindows();
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(editor);
+    page->setCategory(PS::Patch, new skpr::data::PerformanceAreaSwitchInfo(page));
+    page->dataNameEdit = editor->nameLineEdit();
+    page->dataNameEdit->hide();
+    page->editors = {editor};
+    form->tabPatch->setupPage(page);
+    form->tabPatch->removeReloadMenu();
 }
 
 void ParameterEditorRootWidget::buildMixerPage()
 {
-    showUnavailable(form->tabMixer, tr("Mixer"), tr("Mixing the four zones is not available yet."));
+    auto *page = new ParameterEditorPage(form->tabMixer);
+    auto *mixer = new ted::gui::MixerEditorWidget(page);
+    // The mixer's parts are offered to the rest of the mode through the root.
+    kub::checkedConnect(this, SIGNAL(part1ToneAreaChanged(int)), mixer, SIGNAL(part1ToneAreaChangedFromExternal(int)));
+    kub::checkedConnect(this, SIGNAL(toneDspLineSelectChanged(bool)), mixer,
+                        SIGNAL(part1DspLineChangedFromExternal(bool)));
+    kub::checkedConnect(mixer, SIGNAL(part1234ChangedFromInternal(uint,uint,QString)), this,
+                        SIGNAL(mixerPart1234Changed(uint,uint,QString)));
+    kub::checkedConnect(this, SIGNAL(zonePart1234Changed(uint,uint,QString)), mixer,
+                        SIGNAL(part1234ChangedFromExternal(uint,uint,QString)));
+    form->tabMixer->prepareEditor(mixer);
     form->tabMixer->hideDataButtons();
+    form->tabMixer->removeReloadMenu();
+    mixer->hidePopupWindows();
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mixer);
+    page->setCategory(PS::Patch, new skpr::data::PerformanceAreaSwitchInfo(page));
+    page->editors = {mixer};
+    form->tabMixer->setupPage(page);
 }
 
 void ParameterEditorRootWidget::buildTonePages(ParameterEditorWidget *tab, uint zone)

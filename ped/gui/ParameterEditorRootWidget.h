@@ -7,6 +7,7 @@
 #include <sk/source/ps/PsCatalog.h>
 
 #include <QList>
+#include <QSharedPointer>
 #include <QString>
 #include <QWidget>
 
@@ -19,8 +20,14 @@ class ParameterEditorRootWidget;
 namespace kub::skpr::gui {
 class DetachableTabWidget;
 }
+namespace kub::skpr::file {
+class KtFile;
+}
 namespace kub::ted::data {
 class PsDataContainer;
+}
+namespace kub::ted::gui {
+class EditorWidgetBase;
 }
 
 namespace kub::ped::gui {
@@ -71,6 +78,17 @@ private:
     void buildPatchPage();
     void buildMixerPage();
     void buildTonePages(ParameterEditorWidget *tab, uint zone);
+
+    // The empty data file of a category as a parsed file object; null for a category without
+    // one.
+    static QSharedPointer<skpr::file::KtFile> createInitialFile(int categoryId, const QByteArray &templateData);
+    // Fills the editor's container from the file's entry of its category (without a file, from
+    // the container's own initial data), makes that the data a reset returns to and reloads the
+    // editor. Nothing is sent.
+    static void setInitialData(ted::gui::EditorWidgetBase *editor, const QSharedPointer<skpr::file::KtFile> &file);
+    // The file's body whose id is the container's category, unpacked into it; a later entry of
+    // the same id wins. A file without such an entry leaves the container as it was.
+    static void applyFileEntry(ted::data::PsDataContainer *container, skpr::file::KtFile *file);
 
     std::unique_ptr<Ui::ParameterEditorRootWidget> form;
     QList<ParameterEditorWidget *> allTabs;
