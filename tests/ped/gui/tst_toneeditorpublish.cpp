@@ -27,6 +27,7 @@
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLayout>
 #include <QPushButton>
@@ -368,6 +369,21 @@ void TestToneEditorPublish::dspPage()
     QVERIFY(group->title().isEmpty());
     QCOMPARE(group->minimumHeight(), group->maximumHeight());
     QVERIFY(group->minimumHeight() > 0);
+
+    // A Rotary read with the tone: its switch parameters offer their items.
+    constexpr int kRotary = 11;
+    kub::ted::data::keyboardCommunicatorTed()->sendParameterValue(PS::Tone, TONE_TONE_DSP_ALGORITHM, kRotary, 0, 3,
+                                                                  {}, PS::Work);
+    ZonePage rotary(3);
+    group = rotary.page.findChild<ToneDspEditorWidgetForPublish *>()->findChild<QGroupBox *>("groupBox7bit");
+    int boxes = 0;
+    for (QComboBox *box : group->findChildren<QComboBox *>()) {
+        if (!box->isVisibleTo(group))
+            continue;
+        ++boxes;
+        QVERIFY2(box->count() > 0, qPrintable(box->objectName()));
+    }
+    QVERIFY(boxes > 0);
 }
 
 void TestToneEditorPublish::pageIdentity_data()
