@@ -12,6 +12,7 @@
 #include <ted/gui/editors/tone/ToneEditorWidget.h>
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
 #include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
+#include <ted/gui/framework/converters/HalvedDialConverter.h>
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 
 #include <QLayout>
@@ -290,7 +291,7 @@ void ToneEditorWidgetForPublish::setPsDataValue(QWidget *partWidget, const QStri
         auto *dial = static_cast<EditorPartsDial2 *>(partWidget);
         const uint maximum = uint(skpr::sysex::PsGetParameterAttrib(PS::Tone, partPsId(dial)).max);
         dial->setValueToPsData(container,
-                               QString::number(storedFromHalvedPosition(dial->value(), dial->maximum(), maximum)));
+                               QString::number(HalvedDialConverter::toStored(dial->value(), dial->maximum(), maximum)));
         return;
     }
     EditorWidgetBase::setPsDataValue(partWidget, value);
@@ -328,7 +329,7 @@ void ToneEditorWidgetForPublish::reloadWidget(EditorPartsMixin *part)
         return;
     }
     if (container && isHalvedDial(widget)) {
-        part->setValue(QString::number(halvedPositionFromStored(part->valueFromPsData(container).toUInt())));
+        part->setValue(QString::number(HalvedDialConverter::toPosition(part->valueFromPsData(container).toUInt())));
         return;
     }
     EditorWidgetBase::reloadWidget(part);

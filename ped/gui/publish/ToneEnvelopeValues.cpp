@@ -87,18 +87,6 @@ int storedLevelFromLevel(int level)
     return 2 * level + kToneNeutralLevel;
 }
 
-uint storedFromHalvedPosition(int position, int positionMaximum, uint storedMaximum)
-{
-    if (position >= positionMaximum)
-        return storedMaximum;
-    return uint(qMax(0, position)) * 2;
-}
-
-int halvedPositionFromStored(uint stored)
-{
-    return int(stored >> 1);
-}
-
 QList<quint16> envelopePointBlocks(const QString &objectName)
 {
     const auto has = [&](const char *part) { return objectName.contains(QLatin1String(part), Qt::CaseSensitive); };

@@ -1,9 +1,8 @@
 #pragma once
 
 // The scales of the parameter edit mode's tone page. The tone stores its envelope points as
-// offsets around a neutral middle (levels 0..255 around 128, rates 0..1023 around 512) and its
-// cutoff and resonance as 0..255; the page shows the envelope points on dials of -64..63 and the
-// two filter values on dials of 0..127.
+// offsets around a neutral middle (levels 0..255 around 128, rates 0..1023 around 512); the page
+// shows them on dials of -64..63.
 
 #include <QList>
 #include <QString>
@@ -25,11 +24,6 @@ int rateOffsetFromTime(int time);
 // A Level dial's value of a stored level (toward zero: 127 and 128 both show 0) and back.
 int levelFromStoredLevel(int stored);
 int storedLevelFromLevel(int level);
-
-// The halved filter dials: the stored value of a position (the top position stores the
-// parameter's own maximum, so the top of the range stays reachable) and the position of a value.
-uint storedFromHalvedPosition(int position, int positionMaximum, uint storedMaximum);
-int halvedPositionFromStored(uint stored);
 
 // The blocks an envelope dial writes, told by its object name: a Decay dial writes the three
 // decay blocks, a filter or amp Release dial the two release blocks; no block for another name.

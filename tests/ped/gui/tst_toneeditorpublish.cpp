@@ -26,6 +26,7 @@
 #include <ted/gui/editors/envelope/TvaEnvelopeGraph.h>
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
+#include <ted/gui/framework/converters/HalvedDialConverter.h>
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -243,9 +244,9 @@ void TestToneEditorPublish::levelsAndHalves()
     else if (rule == "show level")
         QCOMPARE(levelFromStoredLevel(in), out);
     else if (rule == "store halved")
-        QCOMPARE(int(storedFromHalvedPosition(in, 127, 255)), out);
+        QCOMPARE(int(HalvedDialConverter::toStored(in, 127, 255)), out);
     else
-        QCOMPARE(halvedPositionFromStored(uint(in)), out);
+        QCOMPARE(HalvedDialConverter::toPosition(uint(in)), out);
 }
 
 void TestToneEditorPublish::pointBlocks_data()
@@ -626,6 +627,9 @@ void TestToneEditorPublish::graphPoints_data()
     QTest::newRow("pitch 1") << 0u << 1u << 64 << 64;
     QTest::newRow("pitch 2") << 0u << 2u << 64 << 64;
     QTest::newRow("pitch 3") << 0u << 3u << -1 << -1;
+    QTest::newRow("amp 0") << 2u << 0u << 64 << 0;
+    QTest::newRow("amp 1") << 2u << 1u << 64 << 64;
+    QTest::newRow("amp 2") << 2u << 2u << 64 << 64;
     QTest::newRow("amp 3") << 2u << 3u << 64 << 64;
     QTest::newRow("filter 3") << 1u << 3u << 64 << 64;
     QTest::newRow("filter 4") << 1u << 4u << -1 << -1;
