@@ -11,6 +11,7 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsTemplate.h>
 #include <ted/data/layertone/LayerToneSplitConversion.h>
+#include <ted/gui/framework/converters/HalvedDialConverter.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 
@@ -309,10 +310,8 @@ void LayerToneOscUnitWidget::setPsDataValue(QWidget *partWidget, const QString &
     for (EditorPartsDial *dial : {ui->pitchLFODepth, ui->filterLFODepth, ui->ampLFODepth}) {
         if (partWidget != dial)
             continue;
-        const int position = value.toInt();
-        const uint stored = position >= dial->maximum()
-            ? uint(skpr::sysex::PsGetParameterAttrib(PS::LayerTone, partPsId(dial)).max)
-            : uint(position * 2);
+        const uint stored = HalvedDialConverter::toStored(
+            value.toInt(), dial->maximum(), uint(skpr::sysex::PsGetParameterAttrib(PS::LayerTone, partPsId(dial)).max));
         part->setValueToPsData(psDataContainer(), QString::number(stored));
         return;
     }
@@ -361,7 +360,8 @@ void LayerToneOscUnitWidget::reloadWidget(EditorPartsMixin *part)
     }
     const uint stored = part->valueFromPsData(psDataContainer()).toUInt();
     auto *dial = static_cast<EditorPartsDial *>(w);
-    dial->setValue(w == ui->pitchCent ? int(qint16(quint16(stored))) + kCentOffset : int(stored >> 1));
+    dial->setValue(w == ui->pitchCent ? int(qint16(quint16(stored))) + kCentOffset
+                                      : HalvedDialConverter::toPosition(stored));
 }
 
 QList<EditorPartsMixin *> LayerToneOscUnitWidget::envelopeDials() const
