@@ -158,7 +158,9 @@ protected:
     bool keyboardAreaChanging = false;
     bool undoRedoBusy = false;
     bool reloadBusy = false;
-    int quietErrors = 0;
+    // While above 0 every tab traces its failures instead of showing them (a reload that the
+    // program started by itself, and the tone tabs' reloads it causes).
+    static int quietErrors;
 
     // The PC current area, set by the data selection.
     skpr::sysex::PS::Category pcCategory = skpr::sysex::PS::NoCategory;

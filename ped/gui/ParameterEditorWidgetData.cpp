@@ -42,6 +42,8 @@ using ted::comm::KeyboardCommunicatorTed;
 using ted::data::PsDataContainer;
 using ted::gui::EditorWidgetBase;
 
+int ParameterEditorWidget::quietErrors = 0;
+
 namespace {
 
 // The instrument numbers a drum's user areas after this many presets.
@@ -570,7 +572,7 @@ void ParameterEditorWidget::reloadAfterConnection()
     if (pcArea < 0)
         return;
     ++quietErrors;
-    const auto loud = qScopeGuard([this] { --quietErrors; });
+    const auto loud = qScopeGuard([] { --quietErrors; });
     on_reloadData_clicked();
 }
 

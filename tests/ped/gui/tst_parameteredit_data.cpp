@@ -31,6 +31,7 @@
 #include <tests/support/TestMain.h>
 #include <tests/support/TraceLines.h>
 
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -226,6 +227,7 @@ private slots:
 
     // Reload.
     void reloadOnceAndOnlyChangesAnnounced();
+    void reloadMenuActionsMoveTheData();
     void oldStageSettingIsCompletedUnsent();
     void reloadTakesTheInstrumentsMark_data();
     void reloadTakesTheInstrumentsMark();
@@ -550,6 +552,32 @@ void TestParameterEditData::reloadOnceAndOnlyChangesAnnounced()
     // The same area again: read, but not announced.
     button(tab, "reloadData")->click();
     QCOMPARE(switched.size(), 1);
+    QVERIFY(boxes().isEmpty());
+}
+
+void TestParameterEditData::reloadMenuActionsMoveTheData()
+{
+    StartedRoot root;
+    SliderEditor *editor = stagePage(root);
+    ParameterEditorWidget *tab = root.tab("tabPatch");
+    auto *menu = tab->findChild<QMenu *>();
+    QVERIFY(menu);
+    QMetaObject::invokeMethod(tab, "setupReloadMenu");
+    const QList<QAction *> actions = menu->actions();
+    QCOMPARE(actions.size(), 2);
+
+    instrument_->selectStageSetting(2);
+    actions.at(1)->trigger(); // "Receive from QN-4T"
+    QCOMPARE(dataLabel(tab), label(PS::Patch, PS::User, 2));
+    QCOMPARE(editor->stored(), instrument_->value(PS::Patch, PS::User, 2, kZoneVolume, {0}, 0));
+
+    {
+        const PsDataContainer::SendLevelScope unsent(editor->psDataContainer());
+        editor->psDataContainer()->setValue(44, kZoneVolume, {0}, 0, true);
+    }
+    actions.at(0)->trigger(); // "Send to QN-4T"
+    takeReceivedMessages(*instrument_);
+    QCOMPARE(instrument_->value(PS::Patch, PS::Work, 0, kZoneVolume, {0}, 0), 44);
     QVERIFY(boxes().isEmpty());
 }
 
