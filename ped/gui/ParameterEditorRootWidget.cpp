@@ -63,8 +63,18 @@ ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent)
     allTabs = {form->tabPatch, form->tabTone1, form->tabTone2, form->tabTone3,
                form->tabTone4, form->tabMixer, form->tabSpec};
     toneTabs = {form->tabTone1, form->tabTone2, form->tabTone3, form->tabTone4};
-    for (ParameterEditorWidget *tab : allTabs)
+    for (ParameterEditorWidget *tab : allTabs) {
+        kub::checkedConnect(tab,
+                            SIGNAL(keyboardCurrentAreaChanged(kub::skpr::sysex::PS::Category,
+                                                              kub::skpr::sysex::PS::MemType, int)),
+                            this,
+                            SLOT(propagateKeyboardCurrentAreaChanging(kub::skpr::sysex::PS::Category,
+                                                                      kub::skpr::sysex::PS::MemType, int)));
         tab->setRootWidget(this);
+    }
+    // The main window relays every connection after its first one; the Stage Setting tab then
+    // reads the instrument again, and the tone tabs follow its zones.
+    kub::checkedConnect(this, SIGNAL(midiDeviceConnectionSucceeded()), form->tabPatch, SLOT(reloadAfterConnection()));
 }
 
 ParameterEditorRootWidget::~ParameterEditorRootWidget() = default;
@@ -223,6 +233,29 @@ void ParameterEditorRootWidget::setEditorTabPrev()
 {
     // From the first tab this asks for an index out of range, which changes nothing.
     setEditorTab(uint(form->tabWidget->currentIndex() - 1));
+}
+
+bool ParameterEditorRootWidget::isLoadingFromFile() const
+{
+    return property("LOADFROMFILE").toBool();
+}
+
+void ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging(skpr::sysex::PS::Category category,
+                                                                     skpr::sysex::PS::MemType, int)
+{
+    if (category != skpr::sysex::PS::Patch)
+        return;
+    for (ParameterEditorWidget *tab : toneTabs)
+        tab->reloadKeyboardToPc();
+}
+
+void ParameterEditorRootWidget::broadcastPsDataChanged(ted::data::PsDataContainer *container, QString key)
+{
+    // Nested broadcasts stack the suspension; recording resumes with the outermost.
+    ted::gui::UndoBuffer::suspendAll();
+    const auto resumeUndo = qScopeGuard([] { ted::gui::UndoBuffer::resumeAll(); });
+    for (ParameterEditorWidget *tab : allTabs)
+        tab->applyBroadcastChange(container, key);
 }
 
 void ParameterEditorRootWidget::setDetachedWindowVisibles(bool b)

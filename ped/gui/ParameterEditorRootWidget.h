@@ -50,6 +50,11 @@ public:
     skpr::gui::DetachableTabWidget *tabWidget() const;
     // False until initializeEditors() has built every tab.
     bool isInitialized() const { return initialized; }
+    // Handed to the tabs' reloads for their duration; nothing reads it.
+    int reloadMode() const { return reloadMode_; }
+    void setReloadMode(int mode) { reloadMode_ = mode; }
+    // Set while a stage-setting file is applied: the tabs then do not follow its zone tones.
+    bool isLoadingFromFile() const;
 
 public slots:
     // An index out of range changes nothing.
@@ -59,6 +64,11 @@ public slots:
     // The detached tab windows, then the Stage Setting and tone tabs' current pages; the Mixer and
     // System Setting tabs are not asked.
     void setDetachedWindowVisibles(bool b);
+    // Another stage setting became the instrument's current one: the tone tabs read their zones.
+    void propagateKeyboardCurrentAreaChanging(kub::skpr::sysex::PS::Category category,
+                                              kub::skpr::sysex::PS::MemType memType, int area);
+    // Hands a changed value to every tab, recording no undo entry meanwhile.
+    void broadcastPsDataChanged(kub::ted::data::PsDataContainer *container, QString key);
 
 signals:
     void part1ToneAreaChanged(int area);
@@ -93,6 +103,9 @@ private:
     std::unique_ptr<Ui::ParameterEditorRootWidget> form;
     QList<ParameterEditorWidget *> allTabs;
     QList<ParameterEditorWidget *> toneTabs;
+    int reloadMode_ = 0;
+
+protected:
     bool initialized = false;
 };
 

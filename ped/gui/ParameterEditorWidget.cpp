@@ -1,6 +1,7 @@
 #include <ped/gui/ParameterEditorWidget.h>
 
 #include <ped/gui/ParameterEditorPage.h>
+#include <ped/gui/ParameterEditorRootWidget.h>
 
 #include <sk/source/base/CheckedConnect.h>
 #include <sk/source/data/KeyboardInfo.h>
@@ -67,6 +68,9 @@ void ParameterEditorWidget::prepareEditor(EditorWidgetBase *editor, int area)
     editor->setWindowFlags(Qt::Widget);
     // Until now the container was busy, so the editor's set-up wrote nothing into it.
     container->endBusy();
+    if (rootWidget)
+        kub::checkedConnect(container, SIGNAL(changed(kub::ted::data::PsDataContainer*,QString)), rootWidget,
+                            SLOT(broadcastPsDataChanged(kub::ted::data::PsDataContainer*,QString)));
 }
 
 void ParameterEditorWidget::setupPages(const QList<ParameterEditorPage *> &pages,
@@ -82,11 +86,16 @@ void ParameterEditorWidget::setupPages(const QList<ParameterEditorPage *> &pages
             kub::checkedConnect(editor, SIGNAL(communicationErrorOccured()), this, SLOT(showCommunicationError()));
             kub::checkedConnect(editor, SIGNAL(bulkDumpDisalbedErrorOccured()), this,
                                 SLOT(showBulkDumpDisabledError()));
+            kub::checkedConnect(editor, SIGNAL(undoBufferAppended()), this, SLOT(onUndoBufferItemAppended()));
+            kub::checkedConnect(editor, SIGNAL(undoBufferChanged()), this, SLOT(setUndoRedoButtonEnabled()));
+            if (ted::data::PsDataContainer *container = editor->psDataContainer())
+                kub::checkedConnect(container, SIGNAL(changed()), this, SLOT(setParameterEditedFlag()));
             kub::checkedConnect(this, SIGNAL(resetWidgetTabPosition()), editor, SLOT(resetWidgetTabPosition()));
         }
     }
     for (int i = 0; i < qMin(pages.size(), categories.size()); ++i)
         pagesByCategory.insert(categories.at(i), pages.at(i));
+    setUndoRedoButtonEnabled();
     createShortcuts();
 }
 
@@ -191,8 +200,10 @@ void ParameterEditorWidget::setupReloadMenu()
 {
     const QString model = skpr::data::currentKeyboardInfo->modelName().trimmed();
     reloadMenu->clear();
-    reloadMenu->addAction(tr("Send to ") + model);
-    reloadMenu->addAction(tr("Receive from ") + model);
+    QAction *send = reloadMenu->addAction(tr("Send to ") + model);
+    kub::checkedConnect(send, SIGNAL(triggered()), this, SLOT(reloadPcToKeyboard()));
+    QAction *receive = reloadMenu->addAction(tr("Receive from ") + model);
+    kub::checkedConnect(receive, SIGNAL(triggered()), this, SLOT(reloadKeyboardToPc()));
 }
 
 void ParameterEditorWidget::setWidgetVisiblesForDsp(bool visible)

@@ -5,10 +5,13 @@
 // attached, the keyboard shortcuts, the data-name area and page switching. The tab edits one data
 // item at a time (its PC current area); area -1 means nothing is selected.
 
+#include <sk/source/base/CommandErrorCode.h>
 #include <sk/source/ps/PsCatalog.h>
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QWidget>
 
 #include <memory>
@@ -21,6 +24,12 @@ namespace Ui {
 class ParameterEditorWidget;
 }
 
+namespace kub::skpr::data {
+class AreaSwitchInfo;
+}
+namespace kub::ted::data {
+class PsDataContainer;
+}
 namespace kub::ted::gui {
 class EditorWidgetBase;
 }
@@ -57,6 +66,14 @@ public:
     void removeReloadMenu();
 
     void setRootWidget(ParameterEditorRootWidget *root) { rootWidget = root; }
+    void setZoneIndex(int zone) { zoneIndex = zone; }
+
+    // The tab's part of the root's broadcast of a changed value: the shown page's editors adapt,
+    // and a tone tab whose zone the stage setting gave another tone reloads.
+    void applyBroadcastChange(ted::data::PsDataContainer *container, const QString &key);
+
+    // While above 0 no edited mark is sent to the instrument (an image is being applied).
+    static int editFlagNotifySuspendCount;
 
 signals:
     void keyboardCurrentAreaChanged(kub::skpr::sysex::PS::Category category, kub::skpr::sysex::PS::MemType memType,
@@ -66,14 +83,34 @@ signals:
     void resetWidgetTabPosition();
 
 public slots:
+    bool reloadPcToKeyboard();
+    bool reloadPcToKeyboard(int reloadMode);
+    bool reloadKeyboardToPc();
+    // Reloads from the instrument as the reload button does when an area is selected, with
+    // failures traced instead of boxed: the instrument has just been (re)connected.
+    void reloadAfterConnection();
     void clickDataSelectButton();
     // Asks the editors of the shown page only.
     void setDetachedWindowVisibles(bool visible);
+    void selectDataByKeyboardCurrent();
+    skpr::comm::CommandErrorCode::T changeKeyboardCurrentArea();
     void onChangePage(int index);
     void setupReloadMenu();
     void setWidgetVisiblesForDsp(bool visible);
     void showCommunicationError();
     void showBulkDumpDisabledError();
+
+private slots:
+    bool onSelectData(kub::skpr::sysex::PS::Category category, kub::skpr::sysex::PS::MemType memType, int area);
+    void on_dataSelect_clicked();
+    void on_reset_clicked();
+    void on_reloadData_clicked();
+    void on_undo_clicked();
+    void on_redo_clicked();
+    void onUndoBufferItemAppended();
+    void setUndoRedoButtonEnabled();
+    void setParameterEditedFlag();
+    void unsetParameterEditedFlag();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -82,6 +119,48 @@ protected:
     QString currentDataLabel() const;
     // The page the stack shows; null when it shows something else.
     ParameterEditorPage *currentPage() const;
+
+    // Data selection and the instrument's current area.
+    void setPcCurrentArea(skpr::sysex::PS::Category category, skpr::sysex::PS::MemType memType, int area);
+    skpr::comm::CommandErrorCode::T setKeyboardCurrentArea(skpr::sysex::PS::Category category,
+                                                           skpr::sysex::PS::MemType memType, int area);
+    int keyboardNumberOfArea(skpr::sysex::PS::Category category, skpr::sysex::PS::MemType memType, int area,
+                             skpr::data::AreaSwitchInfo *areaSwitch) const;
+    bool readKeyboardCurrentArea(skpr::sysex::PS::Category *category, skpr::sysex::PS::MemType *memType, int *area);
+    bool checkBulkSession();
+    void stashEditedData(ParameterEditorPage *page, const QString &label);
+    void restoreEditedData(ParameterEditorPage *page, const QString &label);
+    // The editors sharing a category are told apart by area number: base + k for the k-th.
+    void numberPageContainers(ParameterEditorPage *page);
+
+    // Whole pages between the PC and the instrument.
+    QList<QByteArray> receivePageImages(int *error, ParameterEditorPage *page);
+    skpr::comm::CommandErrorCode::T receivePageData(ParameterEditorPage *page);
+    void applyEditorImage(const QByteArray &image, ted::gui::EditorWidgetBase *editor);
+    void completeAdditionalData();
+    bool sendPageData(ParameterEditorPage *page);
+    int readKeyboardEditFlag(int zone, bool *edited);
+
+    // The edited mark and the page's undo history.
+    void notifyKeyboardEditFlag(int zone, bool edited);
+    void markParameterEdited(bool notifyKeyboard);
+    void clearParameterEdited(bool notifyKeyboard);
+    void clearPageUndoBuffers();
+
+    // Error reports of the data operations: a box, or a trace while the tab reports quietly.
+    void reportCommandError(skpr::comm::CommandErrorCode::T code);
+    // The page of a category; null, traced, when the tab has none (the operation then fails
+    // without a box).
+    ParameterEditorPage *pageOrTrace(skpr::sysex::PS::Category category) const;
+
+    QHash<QString, QList<QPair<int, QByteArray>>> editedDataStash;
+    bool parameterEdited = false;
+    bool keyboardAreaChanging = false;
+    bool undoRedoBusy = false;
+    bool reloadBusy = false;
+    // While above 0 every tab traces its failures instead of showing them (a reload that the
+    // program started by itself, and the tone tabs' reloads it causes).
+    static int quietErrors;
 
     // The PC current area, set by the data selection.
     skpr::sysex::PS::Category pcCategory = skpr::sysex::PS::NoCategory;
@@ -92,6 +171,12 @@ protected:
     QHash<skpr::sysex::PS::Category, ParameterEditorPage *> pagesByCategory;
 
 private:
+    // The System parameter and index of the instrument's edited mark for this tab; false when it
+    // has none.
+    bool editFlagParameter(int zone, int *psId, int *index) const;
+    void stepPageHistory(bool redo);
+    // Tells the other tabs the zone's new tone, sending nothing to the instrument.
+    void announceZoneTone(int toneNumber);
     QList<QToolButton *> dataButtons() const;
     void createShortcuts();
 

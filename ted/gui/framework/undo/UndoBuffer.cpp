@@ -8,6 +8,16 @@ namespace {
 
 int suspendAllCount = 0;
 
+// Each entry is stamped later than every entry before it, in any buffer, so that a page which
+// merges the histories of its editors by time keeps their order even within one millisecond.
+QDateTime nextUndoStamp()
+{
+    static QDateTime last;
+    const QDateTime now = QDateTime::currentDateTime();
+    last = last.isValid() && now <= last ? last.addMSecs(1) : now;
+    return last;
+}
+
 } // namespace
 
 UndoBuffer::UndoBuffer(QObject *parent) : QObject(parent)
@@ -30,7 +40,7 @@ void UndoBuffer::append(const UndoBufferItem &item)
         return;
     removeItemsAfterCurrent();
     std::shared_ptr<UndoBufferItem> copy(item.clone());
-    copy->time = QDateTime::currentDateTime();
+    copy->time = nextUndoStamp();
     copy->owner = this;
     items_.append(copy);
     current_ = int(items_.size()) - 1;

@@ -25,6 +25,7 @@ public:
     // Drops every entry; the null item alone is left, current 0.
     void clear();
     // Records a copy of the item, stamped with the time, unless suspended or the item is invalid.
+    // Stamps strictly increase across all buffers (a burst within one millisecond runs ahead).
     void append(const UndoBufferItem &item);
     // Drops every entry after the current one; no signal.
     void removeItemsAfterCurrent();

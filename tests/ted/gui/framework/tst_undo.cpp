@@ -88,6 +88,7 @@ private slots:
     void replaceAtKeepsTime();
     void suspension();
     void cloneLeavesTimeAndOwner();
+    void stampsIncreaseAcrossBuffers();
 
     void freshPage();
     void changeUndoRedo();
@@ -257,6 +258,21 @@ void TestUndo::cloneLeavesTimeAndOwner()
     const std::unique_ptr<UndoBufferItem> copy(b->currentItem()->clone());
     QVERIFY(copy->time.isNull());
     QVERIFY(!copy->owner);
+}
+
+// Entries of two buffers recorded alternately in a burst keep their order by time alone.
+void TestUndo::stampsIncreaseAcrossBuffers()
+{
+    UndoBuffer a;
+    UndoBuffer b;
+    QList<QDateTime> stamps;
+    for (int i = 0; i < 50; ++i) {
+        UndoBuffer &buffer = i % 2 ? b : a;
+        buffer.append(MarkItem(i));
+        stamps << buffer.currentItem()->time;
+    }
+    for (int i = 1; i < stamps.size(); ++i)
+        QVERIFY2(stamps.at(i - 1) < stamps.at(i), qPrintable(QString::number(i)));
 }
 
 // The page ------------------------------------------------------------------------------------

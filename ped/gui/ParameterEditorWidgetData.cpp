@@ -1,0 +1,669 @@
+// The tab's data operations: which data item it edits and which the instrument plays (kept
+// equal: the instrument is switched first), whole pages between the PC and the instrument's Work
+// memory, the reaction to values changed on other tabs, and reset.
+
+#include <ped/gui/ParameterEditorWidget.h>
+
+#include <ped/gui/ParameterEditorPage.h>
+#include <ped/gui/ParameterEditorRootWidget.h>
+#include <ped/gui/selector/EditDataSelector.h>
+
+#include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainerImage.h>
+#include <ted/data/PsWholeSet.h>
+#include <ted/gui/framework/form/EditorFormDialogs.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/page/PartsSynchronizer.h>
+#include "ui_ParameterEditorWidget.h"
+
+#include <QDebug>
+#include <QLineEdit>
+#include <QScopeGuard>
+
+#include <memory>
+
+namespace kub::ped::gui {
+
+namespace PS = skpr::sysex::PS;
+namespace PsParam = skpr::sysex::PsParam;
+using skpr::comm::CommandErrorCode::T;
+using skpr::data::AreaSwitchInfo;
+using skpr::data::DataCategory;
+using skpr::gui::MessageDialog;
+using skpr::gui::WaitingNotifierWindow;
+using ted::comm::KeyboardCommunicatorTed;
+using ted::data::PsDataContainer;
+using ted::gui::EditorWidgetBase;
+
+int ParameterEditorWidget::quietErrors = 0;
+
+namespace {
+
+// The instrument numbers a drum's user areas after this many presets.
+constexpr int kDrumUserBase = 20;
+
+KeyboardCommunicatorTed *tabCommunicator()
+{
+    return KeyboardCommunicatorTed::instance();
+}
+
+bool isZoneToneCategory(int category)
+{
+    return category == PS::Tone || category == PS::Drum || category == PS::LayerTone;
+}
+
+// The first editor of the page with the category; null when there is none.
+EditorWidgetBase *pageEditorOf(ParameterEditorPage *page, int category)
+{
+    for (EditorWidgetBase *editor : page->editors) {
+        if (editor->category() == category)
+            return editor;
+    }
+    return nullptr;
+}
+
+// Sets the reload mode of the root for a scope and gives the old one back afterwards.
+class ReloadModeScope
+{
+public:
+    ReloadModeScope(ParameterEditorRootWidget *root, int mode) : root_(root)
+    {
+        if (root_) {
+            previous_ = root_->reloadMode();
+            root_->setReloadMode(mode);
+        }
+    }
+    ~ReloadModeScope()
+    {
+        if (root_)
+            root_->setReloadMode(previous_);
+    }
+    ReloadModeScope(const ReloadModeScope &) = delete;
+    ReloadModeScope &operator=(const ReloadModeScope &) = delete;
+
+private:
+    ParameterEditorRootWidget *root_;
+    int previous_ = 0;
+};
+
+} // namespace
+
+// Reports ------------------------------------------------------------------------------------
+
+void ParameterEditorWidget::reportCommandError(T code)
+{
+    if (quietErrors > 0) {
+        qDebug() << objectName() << "data operation failed with code" << int(code);
+        return;
+    }
+    MessageDialog::requestCommandError(code, QVariant());
+}
+
+ParameterEditorPage *ParameterEditorWidget::pageOrTrace(PS::Category category) const
+{
+    ParameterEditorPage *page = pagesByCategory.value(category);
+    if (!page)
+        qDebug() << objectName() << "has no page for category" << int(category);
+    return page;
+}
+
+// Current areas --------------------------------------------------------------------------------
+
+void ParameterEditorWidget::setPcCurrentArea(PS::Category category, PS::MemType memType, int area)
+{
+    ParameterEditorPage *oldPage = pagesByCategory.value(pcCategory);
+    pcCategory = category;
+    pcMemType = memType;
+    pcArea = area;
+    if (parameterEdited)
+        markParameterEdited(false);
+    else
+        clearParameterEdited(false);
+    updateDataButtonsEnabled();
+    ParameterEditorPage *newPage = pagesByCategory.value(category);
+    if (newPage) {
+        form->pages->setCurrentWidget(newPage);
+        numberPageContainers(newPage);
+    }
+    if (newPage != oldPage) {
+        if (oldPage) {
+            for (EditorWidgetBase *editor : oldPage->editors)
+                editor->setDetachedWindowVisibles(false);
+        }
+        if (newPage) {
+            for (EditorWidgetBase *editor : newPage->editors)
+                editor->setDetachedWindowVisibles(true);
+        }
+    }
+    if (DataCategory::isToneCategoryId(category))
+        showFileButtons();
+    emit pcCurrentAreaChanged(category, memType, area);
+}
+
+void ParameterEditorWidget::numberPageContainers(ParameterEditorPage *page)
+{
+    // The base is the area the tab gives every container (the zone on a tone tab); the k-th
+    // editor of a category gets base + k, set afresh each time rather than added up.
+    QHash<int, int> seen;
+    for (EditorWidgetBase *editor : page->editors) {
+        PsDataContainer *container = editor->psDataContainer();
+        if (!container || container->category() == PS::Spec)
+            continue;
+        const int k = seen.value(container->category(), 0);
+        seen.insert(container->category(), k + 1);
+        container->number = zoneIndex + k;
+    }
+}
+
+int ParameterEditorWidget::keyboardNumberOfArea(PS::Category category, PS::MemType memType, int area,
+                                                AreaSwitchInfo *areaSwitch) const
+{
+    if (memType == -1)
+        return 0;
+    int number = area;
+    if (memType == PS::User) {
+        if (category == PS::Tone) {
+            const auto *tones = qobject_cast<const skpr::data::ToneDataCategory *>(DataCategory::fromCategoryId(PS::Tone, 0));
+            number += tones ? tones->presetCount() : 0;
+        } else if (category == PS::Drum) {
+            number += kDrumUserBase;
+        } else {
+            number += skpr::sysex::PsGetCategoryInfo(category).preset.count;
+        }
+    }
+    return areaSwitch ? areaSwitch->toKeyboardNumber(number) : number;
+}
+
+T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemType memType, int area)
+{
+    keyboardAreaChanging = true;
+    const auto done = qScopeGuard([this] { keyboardAreaChanging = false; });
+    ParameterEditorPage *page = pageOrTrace(category);
+    if (!page || !page->areaSwitch)
+        return skpr::comm::CommandErrorCode::Communication;
+    AreaSwitchInfo *areaSwitch = page->areaSwitch;
+    if (!areaSwitch->isSwitchable())
+        return skpr::comm::CommandErrorCode::None;
+    KeyboardCommunicatorTed *communicator = tabCommunicator();
+    if (const T code = communicator->checkBulkSessionEnabled(); code != skpr::comm::CommandErrorCode::None)
+        return code;
+
+    const int number = keyboardNumberOfArea(category, memType, area, areaSwitch);
+    if (areaSwitch->switchesByMidi()) {
+        if (const int code = areaSwitch->switchByMidi(number); code != 0)
+            return T(code);
+    } else {
+        communicator->sendParameterValue(areaSwitch->numberParameterCategory(), areaSwitch->numberParameterId(),
+                                         number, areaSwitch->numberParameterIndex(), 0,
+                                         areaSwitch->numberParameterBlocks(), PS::Work);
+    }
+    const int readBack = areaSwitch->readCurrentNumber();
+    if (readBack == -1)
+        return skpr::comm::CommandErrorCode::Communication;
+
+    emit keyboardCurrentAreaChanged(category, memType, area);
+    if (isZoneToneCategory(category)) {
+        const DataCategory *dataCategory = DataCategory::fromCategoryId(category, 0);
+        const int presets = memType != PS::Preset && dataCategory && skpr::data::currentKeyboardInfo
+                                ? int(skpr::data::currentKeyboardInfo->presetNameList(dataCategory).size())
+                                : 0;
+        const int toneNumber = skpr::data::ToneAreaSwitchInfo(category, zoneIndex).toKeyboardNumber(area + presets);
+        // A differing read-back leaves the stage setting showing what the instrument plays.
+        announceZoneTone(readBack != number ? readBack : toneNumber);
+    }
+    return readBack != number ? skpr::comm::CommandErrorCode::Communication : skpr::comm::CommandErrorCode::None;
+}
+
+void ParameterEditorWidget::announceZoneTone(int toneNumber)
+{
+    if (!rootWidget)
+        return;
+    QObject owner;
+    auto *patch = new PsDataContainer(PS::Patch, &owner);
+    patch->endBusy();
+    const PsDataContainer::SendLevelScope unsent(patch);
+    const QString key = patch->key(PsParam::Patch::PATCH_PART_TONE_NUM, {quint16(zoneIndex)}, 0);
+    patch->setValueByKey(uint(toneNumber), key);
+    rootWidget->broadcastPsDataChanged(patch, key);
+}
+
+T ParameterEditorWidget::changeKeyboardCurrentArea()
+{
+    return setKeyboardCurrentArea(pcCategory, pcMemType, pcArea);
+}
+
+bool ParameterEditorWidget::readKeyboardCurrentArea(PS::Category *category, PS::MemType *memType, int *area)
+{
+    ParameterEditorPage *page = currentPage();
+    if (!page || !page->areaSwitch) {
+        qDebug() << objectName() << "shows no page to read the instrument's current area for";
+        return false;
+    }
+    const int current = page->areaSwitch->currentCategory();
+    int mem = 0;
+    int number = 0;
+    if (current == PS::NoCategory || !page->areaSwitch->readCurrentArea(&mem, &number)) {
+        reportCommandError(skpr::comm::CommandErrorCode::Communication);
+        return false;
+    }
+    *category = PS::Category(current);
+    *memType = PS::MemType(mem);
+    *area = number;
+    return true;
+}
+
+bool ParameterEditorWidget::checkBulkSession()
+{
+    const T code = tabCommunicator()->checkBulkSessionEnabled();
+    if (code == skpr::comm::CommandErrorCode::None)
+        return true;
+    reportCommandError(code);
+    return false;
+}
+
+// Selection ----------------------------------------------------------------------------------
+
+void ParameterEditorWidget::stashEditedData(ParameterEditorPage *page, const QString &label)
+{
+    QList<QPair<int, QByteArray>> images;
+    for (EditorWidgetBase *editor : page->editors)
+        images << qMakePair(editor->category(), ted::data::PsToByteImage(editor->psDataContainer()));
+    editedDataStash.insert(label, images);
+}
+
+void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const QString &label)
+{
+    // As a loaded user data file: each image goes to the first editor of its category not yet
+    // given one (Spec editors take none), then the data goes to the instrument's Work memory.
+    QList<EditorWidgetBase *> open;
+    for (EditorWidgetBase *editor : page->editors) {
+        if (editor->category() != PS::Spec)
+            open << editor;
+    }
+    for (const auto &[category, image] : editedDataStash.value(label)) {
+        for (qsizetype i = 0; i < open.size(); ++i) {
+            if (open.at(i)->category() == category) {
+                applyEditorImage(image, open.takeAt(i));
+                break;
+            }
+        }
+    }
+    completeAdditionalData();
+    reloadPcToKeyboard();
+}
+
+bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memType, int area)
+{
+    if (category == PS::Melody)
+        category = PS::Tone;
+    if (area < 0)
+        return false;
+    ParameterEditorPage *page = pageOrTrace(category);
+    if (!page)
+        return false;
+    WaitingNotifierWindow waiting;
+    waiting.showIfPermitted();
+
+    const QString oldLabel = currentDataLabel();
+    if (parameterEdited) {
+        if (ParameterEditorPage *oldPage = pagesByCategory.value(pcCategory))
+            stashEditedData(oldPage, oldLabel);
+    }
+    const PS::Category oldCategory = pcCategory;
+    const PS::MemType oldMemType = pcMemType;
+    const int oldArea = pcArea;
+    setPcCurrentArea(category, memType, area);
+    const QString newLabel = currentDataLabel();
+
+    if (const T code = setKeyboardCurrentArea(category, memType, area); code != skpr::comm::CommandErrorCode::None) {
+        setPcCurrentArea(oldCategory, oldMemType, oldArea);
+        reportCommandError(code);
+        return false;
+    }
+    form->dataSelect->setText(newLabel);
+    if (!editedDataStash.contains(newLabel)) {
+        if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {
+            reportCommandError(code);
+            return false;
+        }
+        clearParameterEdited(false);
+        return true;
+    }
+    restoreEditedData(page, newLabel);
+    markParameterEdited(false);
+    return true;
+}
+
+void ParameterEditorWidget::on_dataSelect_clicked()
+{
+    if (!form->dataSelect->isVisibleTo(this))
+        return;
+    // A parentless owner, so the dialog is a window of its own and goes with it.
+    auto owner = std::make_unique<QWidget>();
+    auto *selector = new EditDataSelector(owner.get());
+    if (pcCategory == PS::Dsp)
+        selector->enableSpecialTone();
+    QSet<QString> marked(editedDataStash.keyBegin(), editedDataStash.keyEnd());
+    if (parameterEdited)
+        marked.insert(currentDataLabel());
+    selector->setMarkedLabels(marked);
+
+    EditDataSelector::Selection preset;
+    preset.memType = pcMemType;
+    preset.category = unsigned(pcCategory == PS::Tone ? PS::Melody : pcCategory);
+    preset.number = pcArea;
+    if (pcCategory == PS::Patch) {
+        selector->restrictToUserMemory();
+        preset.memType = PS::User;
+    } else if (isZoneToneCategory(pcCategory)) {
+        selector->disableTimbresForZone(unsigned(zoneIndex));
+    }
+    selector->setCurrentData(&preset);
+
+    if (ted::gui::EditorFormDialogs::instance().exec(selector) != QDialog::Accepted || !checkBulkSession())
+        return;
+    const EditDataSelector::Selection chosen = selector->selection();
+    WaitingNotifierWindow waiting;
+    waiting.showIfPermitted();
+    onSelectData(PS::Category(chosen.category), PS::MemType(chosen.memType), chosen.number);
+    emit resetWidgetTabPosition();
+}
+
+void ParameterEditorWidget::selectDataByKeyboardCurrent()
+{
+    PS::Category category = PS::NoCategory;
+    PS::MemType memType = PS::Preset;
+    int area = -1;
+    if (readKeyboardCurrentArea(&category, &memType, &area))
+        onSelectData(category, memType, area);
+}
+
+// Whole pages --------------------------------------------------------------------------------
+
+QList<QByteArray> ParameterEditorWidget::receivePageImages(int *error, ParameterEditorPage *page)
+{
+    QList<ted::comm::TransferItem> requests;
+    for (EditorWidgetBase *editor : page->editors)
+        requests.append({editor->category(), PS::Work, editor->psDataContainer()->number, {}});
+    QList<QByteArray> images;
+    for (const auto &item : tabCommunicator()->receiveBulkData(error, requests))
+        images << item.data;
+    return images;
+}
+
+T ParameterEditorWidget::receivePageData(ParameterEditorPage *page)
+{
+    int error = skpr::comm::CommandErrorCode::None;
+    const QList<QByteArray> images = receivePageImages(&error, page);
+    if (error == skpr::comm::CommandErrorCode::None
+        && (images.size() != page->editors.size()
+            || std::any_of(images.cbegin(), images.cend(), [](const QByteArray &image) { return image.isEmpty(); })))
+        error = skpr::comm::CommandErrorCode::Communication;
+    if (error == skpr::comm::CommandErrorCode::None) {
+        for (qsizetype i = 0; i < images.size(); ++i)
+            applyEditorImage(images.at(i), page->editors.at(i));
+    }
+    completeAdditionalData();
+    return T(error);
+}
+
+void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidgetBase *editor)
+{
+    ted::gui::PartsSynchronizer::suspendAll();
+    const auto resumeSync = qScopeGuard([] { ted::gui::PartsSynchronizer::resumeAll(); });
+    {
+        // Values the image brings mark the label but send no edited mark.
+        ++editFlagNotifySuspendCount;
+        const auto resumeNotify =
+            qScopeGuard([] { editFlagNotifySuspendCount = qMax(editFlagNotifySuspendCount - 1, 0); });
+        PsDataContainer *container = editor->psDataContainer();
+        ted::data::PsApplyByteImage(container, image);
+        editor->setPsDataContainerAndReload(container);
+    }
+    clearPageUndoBuffers();
+    if (ParameterEditorPage *page = pagesByCategory.value(pcCategory); page && page->dataNameEdit)
+        page->dataNameEdit->setEnabled(true);
+}
+
+void ParameterEditorWidget::completeAdditionalData()
+{
+    ParameterEditorPage *page = pagesByCategory.value(pcCategory);
+    if (!page)
+        return;
+    if (page->category == PS::Patch) {
+        EditorWidgetBase *editor = pageEditorOf(page, PS::Patch);
+        PsDataContainer *patch = editor ? editor->psDataContainer() : nullptr;
+        using namespace PsParam::Patch;
+        if (!patch || patch->value(PATCH_ETC_ADDITIONAL_DATA_VERSION, {}, 0) != 0)
+            return;
+        const PsDataContainer::SendLevelScope unsent(patch);
+        const QString noiseKey = patch->key(PATCH_ETC_ADDITIONAL_DAMPER_RESONANCE_NOISE_VOLUME, {}, 0);
+        patch->setValue(patch->defaultValue(noiseKey), PATCH_ETC_ADDITIONAL_DAMPER_RESONANCE_NOISE_VOLUME, {}, 0, true);
+        patch->setValue(1, PATCH_ETC_ADDITIONAL_DATA_VERSION, {}, 0, true);
+        editor->reloadPartsByKey(noiseKey);
+    } else if (page->category == PS::LayerTone) {
+        EditorWidgetBase *toneEditor = pageEditorOf(page, PS::Tone);
+        EditorWidgetBase *layerEditor = pageEditorOf(page, PS::LayerTone);
+        PsDataContainer *tone = toneEditor ? toneEditor->psDataContainer() : nullptr;
+        PsDataContainer *layer = layerEditor ? layerEditor->psDataContainer() : nullptr;
+        using namespace PsParam::LayerTone;
+        if (!tone || !layer || tone->value(PsParam::Tone::TONE_TONE_ADDITIONAL_DATA_VERSION, {}, 0) != 0)
+            return;
+        const PsDataContainer::SendLevelScope toneUnsent(tone);
+        const PsDataContainer::SendLevelScope layerUnsent(layer);
+        const QList<QPair<uint, uint>> copies = {
+            {LAYERTONE_LAYERTONE_OSC_FILTER_KEY_FOLLOW, LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW},
+            {LAYERTONE_LAYERTONE_OSC_FILTER_KEY_FOLLOW_BASE,
+             LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW_BASE},
+            {LAYERTONE_LAYERTONE_OSC_AMP_KEY_FOLLOW, LAYERTONE_LAYERTONE_OSC_ADDITIONAL_AMP_HIGH_KEY_FOLLOW},
+            {LAYERTONE_LAYERTONE_OSC_AMP_KEY_FOLLOW_BASE, LAYERTONE_LAYERTONE_OSC_ADDITIONAL_AMP_HIGH_KEY_FOLLOW_BASE},
+        };
+        for (quint16 oscillator = 0; oscillator < 6; ++oscillator) {
+            const skpr::sysex::BlockNumber block{oscillator};
+            QList<uint> values;
+            for (const auto &copy : copies)
+                values << layer->value(copy.first, block, 0);
+            for (qsizetype i = 0; i < copies.size(); ++i)
+                layer->setValue(values.at(i), copies.at(i).second, block, 0, true);
+            for (const auto &copy : copies)
+                layerEditor->reloadPartsByKey(layer->key(copy.second, block, 0));
+        }
+        tone->setValue(1, PsParam::Tone::TONE_TONE_ADDITIONAL_DATA_VERSION, {}, 0, true);
+    }
+}
+
+bool ParameterEditorWidget::sendPageData(ParameterEditorPage *page)
+{
+    QList<ted::data::PsBulkSendItem> items;
+    for (EditorWidgetBase *editor : page->editors) {
+        if (editor->category() == PS::Spec)
+            continue;
+        if (editor->sendsPsDataSeparately())
+            editor->sendPsDataByBulkDump();
+        else
+            items.append({editor->psDataContainer(), PS::Work, editor->psDataContainer()->number});
+    }
+    const T code = ted::data::PsSendAllByBulkDump(items, {});
+    if (code == skpr::comm::CommandErrorCode::None)
+        return true;
+    reportCommandError(code);
+    return false;
+}
+
+int ParameterEditorWidget::readKeyboardEditFlag(int zone, bool *edited)
+{
+    *edited = false;
+    const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo;
+    int psId = 0;
+    int index = 0;
+    if (!info || !info->sendsEditFlags() || !editFlagParameter(zone, &psId, &index))
+        return 0;
+    bool ok = false;
+    const int value = tabCommunicator()->requestParameterValue(PS::System, psId, index, 0, {}, PS::Work, &ok);
+    if (!ok)
+        return 1;
+    *edited = value != 0;
+    return 0;
+}
+
+// Reloads ------------------------------------------------------------------------------------
+
+bool ParameterEditorWidget::reloadKeyboardToPc()
+{
+    PS::Category category = PS::NoCategory;
+    PS::MemType memType = PS::Preset;
+    int area = -1;
+    if (!readKeyboardCurrentArea(&category, &memType, &area))
+        return false;
+    if (category == PS::Melody)
+        category = PS::Tone;
+    // A tone the tab has no page for (a drum on zone 3) is no data the tab could show.
+    ParameterEditorPage *page = pageOrTrace(category);
+    if (!page)
+        return false;
+    const PS::Category oldCategory = pcCategory;
+    const PS::MemType oldMemType = pcMemType;
+    const int oldArea = pcArea;
+    setPcCurrentArea(category, memType, area);
+    if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {
+        setPcCurrentArea(oldCategory, oldMemType, oldArea);
+        reportCommandError(code);
+        return false;
+    }
+    {
+        const ReloadModeScope mode(rootWidget, 0);
+        if (category != oldCategory || memType != oldMemType || area != oldArea)
+            emit keyboardCurrentAreaChanged(category, memType, area);
+    }
+    bool edited = false;
+    if (const int code = readKeyboardEditFlag(zoneIndex, &edited); code != 0) {
+        reportCommandError(T(code));
+        return false;
+    }
+    if (edited)
+        markParameterEdited(false);
+    else
+        clearParameterEdited(false);
+    return true;
+}
+
+void ParameterEditorWidget::on_reloadData_clicked()
+{
+    if (reloadBusy)
+        return;
+    reloadBusy = true;
+    const auto done = qScopeGuard([this] { reloadBusy = false; });
+    if (!checkBulkSession())
+        return;
+    WaitingNotifierWindow waiting;
+    waiting.showIfPermitted();
+    reloadKeyboardToPc();
+}
+
+void ParameterEditorWidget::reloadAfterConnection()
+{
+    if (pcArea < 0)
+        return;
+    ++quietErrors;
+    const auto loud = qScopeGuard([] { --quietErrors; });
+    on_reloadData_clicked();
+}
+
+bool ParameterEditorWidget::reloadPcToKeyboard()
+{
+    return reloadPcToKeyboard(2);
+}
+
+bool ParameterEditorWidget::reloadPcToKeyboard(int reloadMode)
+{
+    WaitingNotifierWindow waiting;
+    waiting.showIfPermitted();
+    if (!pageOrTrace(pcCategory))
+        return false;
+    if (pcArea < 0)
+        setPcCurrentArea(pcCategory, pcMemType, 0);
+    ParameterEditorPage *page = currentPage();
+    T code = skpr::comm::CommandErrorCode::None;
+    {
+        const ReloadModeScope mode(rootWidget, reloadMode);
+        code = setKeyboardCurrentArea(pcCategory, pcMemType, pcArea);
+    }
+    if (code != skpr::comm::CommandErrorCode::None) {
+        reportCommandError(code);
+        return false;
+    }
+    const bool sent = page && sendPageData(page);
+    // Whatever arrived, the instrument's Work data now differs from what it has stored.
+    notifyKeyboardEditFlag(zoneIndex, true);
+    return sent;
+}
+
+void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, const QString &key)
+{
+    ParameterEditorPage *page = pagesByCategory.value(pcCategory);
+    if (!page)
+        return;
+    for (EditorWidgetBase *editor : page->editors) {
+        if (editor->isNotPropagating(key))
+            editor->propagatePsDataChanged(container, key);
+    }
+    if (keyboardAreaChanging || container->category() != PS::Patch || (rootWidget && rootWidget->isLoadingFromFile()))
+        return;
+    ted::data::PsDataKey parts;
+    if (!container->splitKey(key, parts))
+        return;
+    if (parts.psId == PsParam::Patch::PATCH_PART_TONE_NUM && DataCategory::isToneCategoryId(pcCategory)
+        && !parts.block.isEmpty() && parts.block.first() == zoneIndex)
+        reloadKeyboardToPc();
+}
+
+// Reset --------------------------------------------------------------------------------------
+
+void ParameterEditorWidget::on_reset_clicked()
+{
+    if (!MessageDialog::askResetCurrentData() || !checkBulkSession())
+        return;
+    WaitingNotifierWindow waiting;
+    waiting.showIfPermitted();
+
+    const QString label = currentDataLabel();
+    const bool hadStash = editedDataStash.contains(label);
+    const QList<QPair<int, QByteArray>> stash = editedDataStash.take(label);
+    const bool wasEdited = parameterEdited;
+    clearParameterEdited(false);
+
+    bool selected = false;
+    if (pcCategory == PS::Patch) {
+        // The recall filter off, so that the instrument recalls the whole stage setting; its
+        // old value comes back whatever the recall did.
+        bool ok = false;
+        const int filter = tabCommunicator()->requestSingleValue(&ok, PS::Spec, PsParam::Spec::SPEC_PATCH_FILTER);
+        if (!ok) {
+            reportCommandError(skpr::comm::CommandErrorCode::Communication);
+        } else {
+            tabCommunicator()->sendParameterValue(PS::Spec, PsParam::Spec::SPEC_PATCH_FILTER, 0, 0, 0, {}, PS::Work);
+            selected = onSelectData(pcCategory, pcMemType, pcArea);
+            tabCommunicator()->sendParameterValue(PS::Spec, PsParam::Spec::SPEC_PATCH_FILTER, filter, 0, 0, {},
+                                                  PS::Work);
+            emit resetWidgetTabPosition();
+        }
+    } else {
+        selected = onSelectData(pcCategory, pcMemType, pcArea);
+        emit resetWidgetTabPosition();
+    }
+    if (!selected) {
+        if (wasEdited)
+            markParameterEdited(false);
+        if (hadStash)
+            editedDataStash.insert(label, stash);
+    }
+}
+
+} // namespace kub::ped::gui
