@@ -263,7 +263,13 @@ void ToneEditorWidget::reloadAllParts()
         data::keyboardCommunicatorTed()->sendParameterValue(PS::Patch, kPartToneNumber, allMemoryNumber(container), 0,
                                                             0, {part}, PS::Work);
     }
-    container->setValueString(QStringLiteral("1"), kToneChanged, {}, 0, false);
+    markToneChanged(container);
+}
+
+void ToneEditorWidget::markToneChanged(data::PsDataContainer *container)
+{
+    if (container)
+        container->setValueString(QStringLiteral("1"), kToneChanged, {}, 0, false);
 }
 
 void ToneEditorWidget::setPsDataContainerAndReload(data::PsDataContainer *container)

@@ -40,6 +40,8 @@ public:
     // The all-memory number of an area of the container's memory type; what a stage-setting part
     // stores as its tone.
     static int allMemoryNumber(const data::PsDataContainer *container);
+    // After a full reload the tone counts as changed: "1" in TONE_TONE_CHANGED, stored, not sent.
+    static void markToneChanged(data::PsDataContainer *container);
 
 signals:
     void dspLineSelectChanged(bool on);

@@ -1,0 +1,42 @@
+#include <ped/gui/publish/ToneDspEditorWidgetForPublish.h>
+
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace kub::ted::gui {
+
+namespace {
+
+constexpr int kPublishDsp7BitUnits = 12;
+
+} // namespace
+
+ToneDspEditorWidgetForPublish::ToneDspEditorWidgetForPublish(QWidget *parent) : ToneDspEditorWidget(parent)
+{
+}
+
+int ToneDspEditorWidgetForPublish::parameter7Count() const
+{
+    return kPublishDsp7BitUnits;
+}
+
+void ToneDspEditorWidgetForPublish::setupEditor()
+{
+    DspEditorWidget::setupEditor();
+    // The base page's form is its own; its boxes are reached by their names.
+    if (auto *longGroup = findChild<QGroupBox *>(QStringLiteral("groupBox16bit")))
+        longGroup->hide();
+    if (auto *shortGroup = findChild<QGroupBox *>(QStringLiteral("groupBox7bit"))) {
+        shortGroup->setTitle(QString());
+        // Measured once the units are in, so the box keeps this height whatever the window does.
+        const int height = shortGroup->minimumSizeHint().height();
+        shortGroup->setMinimumHeight(height);
+        shortGroup->setMaximumHeight(height);
+    }
+    if (auto *enable = findChild<QPushButton *>(QStringLiteral("enableButton")))
+        enable->hide();
+}
+
+} // namespace kub::ted::gui
+
+#include "moc_ToneDspEditorWidgetForPublish.cpp"

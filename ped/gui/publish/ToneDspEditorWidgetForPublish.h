@@ -1,0 +1,21 @@
+#pragma once
+
+// The tone's DSP page inside the parameter edit mode's tone page: the algorithm and twelve 7-bit
+// parameters at a fixed height; the long parameters and the bypass button are not offered.
+
+#include <ted/gui/editors/dsp/ToneDspEditorWidget.h>
+
+namespace kub::ted::gui {
+
+class ToneDspEditorWidgetForPublish : public ToneDspEditorWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ToneDspEditorWidgetForPublish(QWidget *parent = nullptr);
+
+    void setupEditor() override;
+    int parameter7Count() const override;
+};
+
+} // namespace kub::ted::gui
