@@ -374,7 +374,6 @@ void TestLayerTonePublish::splitChange()
     constexpr int zone = 1;
     constexpr int oscillator = 4;
     LayerToneZone z(zone);
-    z.readFromInstrument();
     instrument_->setValue(PS::Spec, PS::Work, 0, kInitByWave, {}, 0, initByWave);
     z.layerTone()->setValue(20, LAYERTONE_LAYERTONE_OSC_AMP_PAN, osc(oscillator), 0, true);
     z.layerTone()->setValue(33, LAYERTONE_LAYERTONE_OSC_FILTER_CUTOFF, osc(oscillator), 0, true);
@@ -501,7 +500,6 @@ void TestLayerTonePublish::undoOfAnInitializedSplitChange()
 {
     constexpr int oscillator = 0;
     LayerToneZone z(0);
-    z.readFromInstrument();
     z.page->clearUndoBuffer();
     instrument_->setValue(PS::Spec, PS::Work, 0, kInitByWave, {}, 0, 1);
     unitPart<EditorPartsDial2>(z, oscillator, "pan")->setValue(20);

@@ -86,10 +86,13 @@ void reloadSplitUiNumber(const QString &valueText, data::PsDataContainer *contai
     }
     const BlockNumber osc{quint16(oscillator)};
     const int uiNumber = converter(container->value(sourcePsId, osc, 0));
-    if (uiNumber < 0)
+    const QString shown =
+        uiNumber < 0 ? QString() : container->itemString(container->category(), shownPsId, uint(uiNumber), osc, 0);
+    // Only an item the list holds is shown; anything else would be refused by the list.
+    if (shown.isEmpty() || combo->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         combo->setCurrentIndex(0);
     else
-        combo->setValue(container->itemString(container->category(), shownPsId, uint(uiNumber), osc, 0));
+        combo->setValue(shown);
     container->setValueStringByKey(
         data::PsDataContainer::makeKey(container->category(), EditorWidgetBase::partPsId(combo),
                                        EditorWidgetBase::partPsBlock(combo), EditorWidgetBase::partPsIndex(combo)),
