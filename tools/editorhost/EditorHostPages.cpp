@@ -24,6 +24,7 @@
 #include <tools/editorhost/SwitchesEditorWidget.h>
 #include <tools/editorhost/TableHostPages.h>
 #include <tools/editorhost/ToneHostPage.h>
+#include <tools/editorhost/ToneZoneHostPage.h>
 #include <tools/editorhost/WaveSplitHostPage.h>
 
 #include <ted/gui/editors/tone/MelodyEditorWidget.h>
@@ -115,6 +116,8 @@ const QList<EditorHostPage> &editorHostPages()
          kub::ted::gui::createLMMelodyHostPage},
         {QStringLiteral("lmpiano"), QStringLiteral("The LM piano page read from the instrument (EDITORHOST_SCROLL=end shows channel 1)"),
          kub::ted::gui::createLMPianoHostPage},
+        {QStringLiteral("tonezone"), QStringLiteral("The parameter edit mode's tone page on a zone's Work tone (--area 0-3; EDITORHOST_TONEZONE=dsp or lfo)"),
+         kub::ted::gui::createToneZoneHostPage},
     };
     return pages;
 }
