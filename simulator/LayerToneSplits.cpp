@@ -43,7 +43,7 @@ std::optional<int> splitNumberAt(int uiNumber)
 
 std::optional<SplitSound> soundOfSplit(int splitNumber)
 {
-    if (splitNumber < 0 || splitNumber >= sounds().size())
+    if (splitNumber < 0 || splitNumber >= sounds().size() || !sounds().at(splitNumber).complete)
         return std::nullopt;
     return sounds().at(splitNumber);
 }

@@ -12,7 +12,7 @@ namespace platform::instrument {
 
 // The split number at a place of the split list; none for a place the list does not hold.
 std::optional<int> splitNumberAt(int uiNumber);
-// The sound of a split number; none beyond the table.
+// The sound of a split number; none beyond the table or for a line short of numbers.
 std::optional<kub::ted::data::SplitSound> soundOfSplit(int splitNumber);
 
 } // namespace platform::instrument

@@ -11,6 +11,7 @@
 #include <tools/editorhost/FrameHostPage.h>
 #include <tools/editorhost/HomeHostPage.h>
 #include <tools/editorhost/LayerToneHostPage.h>
+#include <tools/editorhost/LayerTonePublishHostPage.h>
 #include <tools/editorhost/LookupEditorWidget.h>
 #include <tools/editorhost/PatchHostPages.h>
 #include <tools/editorhost/PublishPartsHostPage.h>
@@ -74,6 +75,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::StretchTuneHostPage>},
         {QStringLiteral("layertone"), QStringLiteral("The layer-tone page: six oscillators, amplifier envelopes open"),
          create<kub::ted::gui::LayerToneHostPage>},
+        {QStringLiteral("layertonepublish"), QStringLiteral("The parameter edit mode's layer-tone page of zone 2 with its companion tone controls and Init By Wave switch, read from the instrument"),
+         kub::ted::gui::createLayerTonePublishHostPage},
         {QStringLiteral("selection"), QStringLiteral("The editor forms' area selection dialog and file list"),
          create<kub::ted::gui::SelectionHostPage>},
         {QStringLiteral("preference"), QStringLiteral("The parameter editors' preference dialog"),

@@ -110,8 +110,9 @@ QList<SplitSound> parseInitByWaveTable(const QByteArray &text)
         for (const QByteArray &part : line.split(','))
             if (!part.isEmpty())
                 n.append(part.trimmed().toInt());
-        n.resize(kInitByWaveColumns, 0);
         SplitSound row;
+        row.complete = n.size() >= kInitByWaveColumns;
+        n.resize(kInitByWaveColumns, 0);
         row.cutoff = n[0];
         row.resonance = n[1];
         row.filterType = n[2];

@@ -34,6 +34,7 @@ struct SplitSound {
     QList<int> pitchRates, pitchLevels;   // PitchSteps each
     QList<int> filterRates, filterLevels; // EnvelopeSteps each
     QList<int> ampRates, ampLevels;       // EnvelopeSteps each
+    bool complete = true; // false for a table line short of numbers, which initialises nothing
 };
 
 // One LayerTone value of an oscillator.
@@ -63,7 +64,8 @@ QList<LayerToneSplit> parseLayerToneSplits(const QByteArray &text);
 
 // The wave-initialisation table, ":/<model>/InitByWave.csv": line r holds the sound of split
 // number r as 39 numbers, each followed by ",". Reading stops at the first empty line; a part
-// that is no number counts as 0, and so does a missing one.
+// that is no number counts as 0, and so does a missing one; a line short of numbers is marked
+// incomplete.
 QList<SplitSound> parseInitByWaveTable(const QByteArray &text);
 
 } // namespace kub::ted::data

@@ -125,6 +125,22 @@ void LayerToneEditorWidget::loadSplitList()
     table.addUserPsNames(PS::LayerTone, LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER, PS::Split);
 }
 
+LayerToneOscUnitWidget *LayerToneEditorWidget::createOscUnit(int index)
+{
+    return new LayerToneOscUnitWidget(index, this);
+}
+
+QHBoxLayout *LayerToneEditorWidget::createOscLayout(QWidget *parent)
+{
+    return new QHBoxLayout(parent);
+}
+
+void LayerToneEditorWidget::addOscUnitToLayout(QLayout *layout, QWidget *unit, int stretch)
+{
+    if (auto *row = qobject_cast<QHBoxLayout *>(layout))
+        row->addWidget(unit, stretch);
+}
+
 void LayerToneEditorWidget::reloadLists()
 {
     loadSplitList();

@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+class QHBoxLayout;
+class QLayout;
+
 namespace Ui {
 class LayerToneEditorWidget;
 }
@@ -35,6 +38,12 @@ public:
     virtual void setInitByWaveState(bool on);
     // Registers the split list (read once per process) and the User split names as items.
     virtual void loadSplitList();
+    // Building blocks of the oscillator row for a page that lays its units out itself;
+    // setupEditor builds its own row without them.
+    virtual LayerToneOscUnitWidget *createOscUnit(int index);
+    virtual QHBoxLayout *createOscLayout(QWidget *parent);
+    // layout must be a horizontal box layout; anything else is left as it is.
+    virtual void addOscUnitToLayout(QLayout *layout, QWidget *unit, int stretch);
 
     // Each opens the panel of that envelope in all six units, or folds it in in all six.
     void togglePitchEnvelopes();
@@ -52,12 +61,14 @@ public slots:
 private slots:
     void on_overrideFromSplit_clicked();
 
+protected:
+    Ui::LayerToneEditorWidget *ui;
+
 private:
     void sendInitByWave(bool on);
     void toggleEnvelopes(void (LayerToneOscUnitWidget::*toggle)());
     void adjustOscillatorsHeight();
 
-    Ui::LayerToneEditorWidget *ui;
     QList<EditorWidgetBase *> oscUnits;
 };
 

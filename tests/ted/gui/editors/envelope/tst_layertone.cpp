@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QSet>
 #include <QLabel>
 #include <QSignalSpy>
@@ -214,6 +215,7 @@ private slots:
     void linkedUnitsFollowSameStep();
     void initByWaveSwitch();
     void envelopePanelsOpenTogether();
+    void oscillatorRowHooks();
     void unitNavigation_data();
     void unitNavigation();
     void graphsFollowTheContainer();
@@ -719,6 +721,33 @@ void TestLayerTone::copyOscillatorOneToFour()
     QCOMPARE(p.container.value(33, blocks({1}), 0), 20u);
 }
 
+// The building blocks a page that lays out its oscillators itself takes; setupEditor uses none.
+void TestLayerTone::oscillatorRowHooks()
+{
+    LayerToneEditorWidget page;
+    QWidget row;
+    QHBoxLayout *layout = page.createOscLayout(&row);
+    QCOMPARE(row.layout(), layout);
+    std::unique_ptr<LayerToneOscUnitWidget> unit(page.createOscUnit(3));
+    QVERIFY(!qobject_cast<LayerToneOscUnitWidgetForPublish *>(unit.get()));
+    QCOMPARE(unit->oscillatorIndex(), 3);
+    QCOMPARE(unit->parentWidget(), &page);
+    page.addOscUnitToLayout(layout, unit.get(), 2);
+    QCOMPARE(layout->indexOf(unit.get()), 0);
+    QCOMPARE(layout->stretch(0), 2);
+    // Only a horizontal row takes a unit.
+    QWidget column;
+    auto *vertical = new QVBoxLayout(&column);
+    QWidget other;
+    page.addOscUnitToLayout(vertical, &other, 0);
+    QCOMPARE(vertical->count(), 0);
+    unit.reset();
+
+    Page p;
+    for (EditorWidgetBase *u : p.page.editorUnits())
+        QVERIFY(qobject_cast<LayerToneOscUnitWidgetForPublish *>(u));
+}
+
 // Initialisation ------------------------------------------------------------------------------
 
 void TestLayerTone::rateToTime_data()
@@ -953,6 +982,9 @@ void TestLayerTone::initByWaveTableReading()
     QCOMPARE(garbled[0].filterType, 4);
     QCOMPARE(garbled[0].key, 0);
     QCOMPARE(garbled[0].ampLevels, QList<int>(7, 0));
+    // Such a line initialises nothing; the shipped lines all can.
+    QVERIFY(!garbled[0].complete);
+    QVERIFY(std::all_of(table.cbegin(), table.cend(), [](const auto &row) { return row.complete; }));
 }
 
 void TestLayerTone::instrumentFollowsASplitChoice_data()
@@ -985,8 +1017,12 @@ void TestLayerTone::instrumentFollowsASplitChoice()
     QCOMPARE(converted.size(), 43);
     if (!initByWave) {
         QCOMPARE(instrument_->value(PS::LayerTone, PS::Work, 0, LAYERTONE_LAYERTONE_OSC_FILTER_CUTOFF, {2}, 0), 33);
+        QCOMPARE(p.container.value(LAYERTONE_LAYERTONE_OSC_FILTER_CUTOFF, {2}, 0), 33u);
         return;
     }
+    // The editor window's units follow the pick as the instrument does, without a reload.
+    for (const auto &v : converted)
+        QCOMPARE(p.container.value(v.psId, v.blocks, 0), v.value);
     // What a reload reads from the instrument is what the editor makes of the same row.
     QCOMPARE(int(kub::ted::data::PsReceiveAllParameters(&p.container, PS::Work, 0)), 0);
     QHash<QString, QString> reloaded;
