@@ -229,6 +229,11 @@ void TestPatchEditorPublish::keySetOfThePatchTemplate()
         if (PatchEditorWidgetForPublish::isEmbeddedTimbreKey(key))
             expected.insert(key);
     QCOMPARE(keys, expected);
+    // The stage setting carries its zones' tone, layer-tone and drum copies.
+    for (const uint copied : {uint(PATCH_TONE_LEVEL), uint(PATCH_LAYERTONE_VOLUME),
+                              uint(PATCH_DRUM_INSTRUMENTS_PITCH_PITCH_KEY_CENT)})
+        QVERIFY2(keys.contains(PsDataContainer::makeKey(PS::Patch, copied, {0}, 0)),
+                 qPrintable(kub::skpr::sysex::PsGetParameterName(PS::Patch, copied)));
     QVERIFY(!keys.contains(toneKey(0)));
     QVERIFY(!keys.contains(PsDataContainer::makeKey(PS::Patch, PATCH_ETC_NAME, {}, 0)));
     // The same set for every editor.
