@@ -1,0 +1,137 @@
+// The parameter edit page as the program builds it, against the simulated instrument's demo memory:
+//   - a control change on the Stage Setting page until its parameter write and the edited mark
+//     have left the output port, the broadcast to all seven tabs included (goal: median ≤ 2 ms);
+//   - a reload of the chosen stage setting from the instrument: one bulk receive of the Work stage
+//     setting and its application to the page (goal: under 150 ms for the application, so the
+//     whole reload is an upper bound);
+//   - choosing another stage setting until the page shows it (goal: under 1.5 s).
+//   build/bench/bench_parameteredit
+
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
+
+#include <ped/gui/ParameterEditorPage.h>
+#include <ped/gui/ParameterEditorRootWidget.h>
+#include <ped/gui/ParameterEditorWidget.h>
+
+#include <simulator/DemoMemory.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/gui/framework/controls/EditorPartsSlider.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+
+#include <QCoreApplication>
+#include <QStackedWidget>
+#include <QThread>
+
+#include <chrono>
+#include <memory>
+
+using namespace kub;
+namespace PS = kub::skpr::sysex::PS;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct StartedPage {
+    SimulatedConnection simulated;
+    ped::gui::ParameterEditorRootWidget root;
+    ped::gui::ParameterEditorWidget *stage = nullptr;
+
+    StartedPage()
+    {
+        platform::instrument::fillDemoMemory(simulated.instrument);
+        skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+        root.initializeEditors();
+        root.show();
+        stage = root.findChild<ped::gui::ParameterEditorWidget *>(QStringLiteral("tabPatch"));
+        QCoreApplication::processEvents();
+    }
+
+    bool choose(int area)
+    {
+        bool chosen = false;
+        QMetaObject::invokeMethod(stage, "onSelectData", Q_RETURN_ARG(bool, chosen),
+                                  Q_ARG(kub::skpr::sysex::PS::Category, PS::Patch),
+                                  Q_ARG(kub::skpr::sysex::PS::MemType, PS::User), Q_ARG(int, area));
+        QCoreApplication::processEvents();
+        return chosen;
+    }
+
+    ted::gui::EditorPartsSlider *zoneVolume(int zone)
+    {
+        auto *page = qobject_cast<ped::gui::ParameterEditorPage *>(
+            stage->findChild<QStackedWidget *>(QStringLiteral("pages"))->currentWidget());
+        for (auto *slider : page->editors.value(0)->findChildren<ted::gui::EditorPartsSlider *>())
+            if (slider->property("PSID").toUInt() == skpr::sysex::PsParam::Patch::PATCH_PART_VOLUME &&
+                slider->psBlock().value(0) == zone)
+                return slider;
+        return nullptr;
+    }
+};
+
+void BM_StageControlChangeToPort(benchmark::State &state)
+{
+    StartedPage page;
+    if (!page.simulated.connected || !page.choose(2)) {
+        state.SkipWithError("no stage setting chosen");
+        return;
+    }
+    ted::gui::EditorPartsSlider *volume = page.zoneVolume(1);
+    OutputPortWatch port(page.simulated.communicator);
+    int value = volume->value();
+    for (auto _ : state) {
+        const int before = port.sent;
+        value = value == 100 ? 90 : 100;
+        const auto start = Clock::now();
+        volume->setValue(value);
+        // The parameter write and the edited mark.
+        while (port.sent < before + 2)
+            QThread::yieldCurrentThread();
+        state.SetIterationTime(std::chrono::duration<double>(port.lastSent() - start).count());
+    }
+    page.simulated.communicator->closeDevice();
+}
+BENCHMARK(BM_StageControlChangeToPort)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_StageSettingReload(benchmark::State &state)
+{
+    StartedPage page;
+    if (!page.simulated.connected || !page.choose(2)) {
+        state.SkipWithError("no stage setting chosen");
+        return;
+    }
+    for (auto _ : state) {
+        const bool reloaded = page.stage->reloadKeyboardToPc();
+        QCoreApplication::processEvents();
+        if (!reloaded)
+            state.SkipWithError("reload failed");
+    }
+    page.simulated.communicator->closeDevice();
+}
+BENCHMARK(BM_StageSettingReload)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_StageSettingChoice(benchmark::State &state)
+{
+    StartedPage page;
+    int area = 0;
+    for (auto _ : state) {
+        area = area == 2 ? 4 : 2;
+        if (!page.choose(area))
+            state.SkipWithError("no stage setting chosen");
+    }
+    page.simulated.communicator->closeDevice();
+}
+BENCHMARK(BM_StageSettingChoice)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runWidgetBenchmarks(argc, argv);
+}
