@@ -219,7 +219,9 @@ void ToneEditorWidgetForPublish::arrangeForLayerTone()
     etc->removeWidget(ui->stretchTuningWidget);
     etc->addWidget(ui->stretchTuningWidget);
     ui->toneBase->setFixedHeight(105);
-    ui->portamentoWidget->setMaximumHeight(80);
+    // 80 px, unless the box's switch and dial need more: our dial is taller than the old one and
+    // would be cut off.
+    ui->portamentoWidget->setMaximumHeight(qMax(80, ui->portamentoWidget->minimumSizeHint().height()));
 }
 
 void ToneEditorWidgetForPublish::setDummyTabId()
