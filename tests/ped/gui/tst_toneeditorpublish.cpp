@@ -484,7 +484,9 @@ void TestToneEditorPublish::companionLayout()
     QCOMPARE(etc->layout()->indexOf(stretch), etc->layout()->count() - 1);
     QCOMPARE(p.page.toneBaseWidget()->minimumHeight(), 105);
     QCOMPARE(p.page.toneBaseWidget()->maximumHeight(), 105);
-    QCOMPARE(p.page.portamentoWidget()->maximumHeight(), 80);
+    // At most 80 px, unless the switch and the Time dial need more: the dial is never cut off.
+    const int portamentoHeight = p.page.portamentoWidget()->maximumHeight();
+    QCOMPARE(portamentoHeight, qMax(80, p.page.portamentoWidget()->minimumSizeHint().height()));
     QCOMPARE(p.child("keyOffVelocityMode")->minimumWidth(), 100);
     QCOMPARE(p.page.dspWidget(), p.child("dspEditorWidgetForPublish"));
 }
