@@ -132,6 +132,8 @@ void fillDemoMemory(SimulatedInstrument &instrument)
         instrument.setAreaData(PS::PhraseDir, PS::User, i + i / 4, phrase(QStringLiteral("Phrase %1").arg(i + 1), 1150 + 7 * i));
 
     instrument.selectStageSetting(0);
+    // The system settings are always in Work memory, whole, as the System Setting tab reads them.
+    instrument.setAreaData(PS::Spec, PS::Work, 0, instrument.areaData(PS::Spec, PS::Work, 0));
 }
 
 } // namespace platform::instrument

@@ -110,6 +110,7 @@ private slots:
     void mixerRelaysThroughTheRoot();
     void chosenStageSettingIsShown();
     void stageDialLandsAndUndoes();
+    void systemSettingReloads();
 
 private:
     std::unique_ptr<ParameterEditorRootWidget> startedRoot();
@@ -287,6 +288,18 @@ void TestParameterPages::stageDialLandsAndUndoes()
     QCOMPARE(instrument_->value(PS::Patch, PS::Work, 0, PATCH_PART_VOLUME, {1}, 0), before);
     QCOMPARE(volume->value(), before);
     QVERIFY(button(stage, "redo")->isEnabled());
+}
+
+void TestParameterPages::systemSettingReloads()
+{
+    const auto root = startedRoot();
+    ParameterEditorWidget *setting = tab(*root, "tabSpec");
+    EditorWidgetBase *spec = shownPage(setting)->editors.value(0);
+    const uint filter = kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_FILTER;
+    const int stored = instrument_->value(PS::Spec, PS::Work, 0, int(filter), {}, 0);
+
+    QVERIFY(setting->reloadKeyboardToPc());
+    QCOMPARE(int(spec->psDataContainer()->value(filter, {}, 0)), stored);
 }
 
 TONALIS_TEST_MAIN(TestParameterPages)
