@@ -93,14 +93,14 @@ void DrumEditorWidgetForPublish::changeInstNumber(int g)
     const QList<QAbstractButton *> buttons = ui->buttonGroup->buttons();
     for (int p = 0; p < buttons.size(); ++p)
         buttons[p]->setStyleSheet(p == g ? selectedGroupStyle() : otherGroupStyle());
+    // A unit that stays shown is not hidden meanwhile: hiding and showing twelve units lays out
+    // the whole page again, which took longer than the retargeting itself.
     for (int u = 0; u < units_.size(); ++u) {
         DrumEditorUnitWidgetForPublish *unit = units_[u];
-        unit->hide();
         const int key = kDrumKeysPerGroup * g + u;
-        if (key <= kDrumLastKey) {
+        unit->setVisible(key <= kDrumLastKey);
+        if (key <= kDrumLastKey)
             unit->setInstNumber(key);
-            unit->show();
-        }
     }
     appendUndoBufferItem(DrumAssignKeyUndoBufferItem(ui->buttonGroup, previous, g));
 }
