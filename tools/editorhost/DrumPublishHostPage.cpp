@@ -10,8 +10,6 @@
 
 #include <QButtonGroup>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,8 +30,9 @@ public:
     explicit DrumPublishHostPage(QWidget *parent) : EditorWidgetBase(parent) {}
 
     int category() const override { return PS::Drum; }
-    // Wide enough for the twelve units on the virtual screen of the screenshots.
-    QSize sizeHint() const override { return {1500, 900}; }
+    // Wide and high enough for the twelve units with their pitch envelopes open on the virtual
+    // screen of the screenshots.
+    QSize sizeHint() const override { return {2080, 1060}; }
 
     void setupEditor() override
     {
@@ -45,13 +44,7 @@ public:
         QTimer::singleShot(0, this, [this] {
             zone_->readFromInstrument();
             zone_->page->form()->buttonGroup->button(kHostDrumGroup)->click();
-            zone_->page->toggleAmpEnvelopes();
-            // Once the units have their new height: the amplifier envelopes in view.
-            QTimer::singleShot(0, this, [this] {
-                QScrollArea *area = zone_->page->form()->scrollArea;
-                const QWidget *envelope = zone_->unit(0)->findChild<QWidget *>(QStringLiteral("ampGroupBox"));
-                area->verticalScrollBar()->setValue(envelope->mapTo(area->widget(), QPoint()).y());
-            });
+            zone_->page->togglePitchEnvelopes();
         });
     }
 
@@ -74,6 +67,8 @@ private:
             send(DRUM_DRUM_INSTRUMENTS_TVA_ENVELOPE_DECAY_TIME, key, 200 - 12 * u);
             send(DRUM_DRUM_INSTRUMENTS_TVA_ENVELOPE_DECAY_LEVEL, key, 60 + 10 * u);
             send(DRUM_DRUM_INSTRUMENTS_PITCH_PITCH_KEY_CENT, key, ((u - 6) & 0x7F) << 9);
+            send(DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_LEVEL, {key.first(), 0}, 40 + 16 * u);
+            send(DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE, {key.first(), 1}, 100 + 70 * u);
         }
     }
 

@@ -62,6 +62,7 @@ void DrumEditorWidgetForPublish::setupEditor()
 {
     setPartsSynchronizer(new DrumPartsSynchronizer(psDataContainer(), this));
     auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < kUnitCount; ++i) {
         auto *unit = new DrumEditorUnitWidgetForPublish(i, this);
         addChildEditor(unit);
