@@ -21,7 +21,7 @@ namespace {
 constexpr int kDrumLastKey = 127;
 constexpr int kDrumKeysPerGroup = 12;
 
-const QString &selectedGroupStyle()
+const QString &drumSelectedGroupStyle()
 {
     static const QString sheet = QStringLiteral(
         "QPushButton {     border: 1px solid gray;     border-radius: 1px;     background-color: #C8D5FF;     "
@@ -30,7 +30,7 @@ const QString &selectedGroupStyle()
     return sheet;
 }
 
-const QString &otherGroupStyle()
+const QString &drumOtherGroupStyle()
 {
     static const QString sheet = QStringLiteral(
         "QPushButton {     border: 1px solid gray;     border-radius: 1px;     background-color: #A9A9A9;     "
@@ -93,7 +93,7 @@ void DrumEditorWidgetForPublish::changeInstNumber(int g)
     group = g;
     const QList<QAbstractButton *> buttons = ui->buttonGroup->buttons();
     for (int p = 0; p < buttons.size(); ++p)
-        buttons[p]->setStyleSheet(p == g ? selectedGroupStyle() : otherGroupStyle());
+        buttons[p]->setStyleSheet(p == g ? drumSelectedGroupStyle() : drumOtherGroupStyle());
     // A unit that stays shown is not hidden meanwhile: hiding and showing twelve units lays out
     // the whole page again, which took longer than the retargeting itself.
     for (int u = 0; u < units_.size(); ++u) {

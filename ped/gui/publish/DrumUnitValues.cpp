@@ -10,7 +10,7 @@ constexpr int kDrumRateMiddle = 512;
 constexpr int kDrumDialSteps = 64;
 
 // Rounds toward minus infinity, where / rounds toward zero.
-int floorHalf(int value)
+int drumFloorHalf(int value)
 {
     return value >= 0 ? value / 2 : -((-value + 1) / 2);
 }
@@ -65,7 +65,7 @@ int pitchRateToDialValue(int rate)
         b = 15 - m / 64;
     else if (m <= 928)
         b = 1;
-    return x < 0 ? floorHalf(128 - b) : floorHalf(b - 128);
+    return x < 0 ? drumFloorHalf(128 - b) : drumFloorHalf(b - 128);
 }
 
 } // namespace kub::ted::gui

@@ -118,6 +118,7 @@ private slots:
     void setupShowsTheFirstGroup();
     void keyGroups_data();
     void keyGroups();
+    void pitchGraphFollowsTheNewKey();
     void groupUndoAndRedo();
     void sameGroupRecordsAStep();
     void syncKeepsCoarseAndFineApart_data();
@@ -545,6 +546,23 @@ void TestDrumEditorPublish::keyGroups()
     // Another group shows all twelve again.
     zone.page->form()->buttonGroup->button(1)->click();
     QCOMPARE(visibleUnits(zone), QList<bool>(12, true));
+}
+
+void TestDrumEditorPublish::pitchGraphFollowsTheNewKey()
+{
+    DrumZone zone;
+    constexpr uint kRate = DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE;
+    zone.drum()->setValueString(QStringLiteral("512"), kRate, {0, 1}, 0, false);
+    zone.drum()->setValueString(QStringLiteral("1023"), kRate, {12, 1}, 0, false);
+    zone.page->reloadAllParts();
+    auto *graph = zone.unit(0)->findChild<DrumPitchEnvGraphWidgetSub *>()->graph();
+    QCOMPARE(zone.unit(0)->envelopePointPart(1, 0, false), 64u);
+    // The graph redraws while the unit is retargeted: it shows the new key's rate, a time of 0
+    // drawn as a vertical edge.
+    zone.page->form()->buttonGroup->button(1)->click();
+    QCOMPARE(zone.unit(0)->envelopePointPart(1, 0, false), 0u);
+    QCOMPARE(graph->points().at(1).second, 1023u);
+    QCOMPARE(zone.unit(0)->form()->pitchAttackTime->value(), -64);
 }
 
 void TestDrumEditorPublish::groupUndoAndRedo()
