@@ -12,6 +12,7 @@
 #include <tools/editorhost/HomeHostPage.h>
 #include <tools/editorhost/LayerToneHostPage.h>
 #include <tools/editorhost/LayerTonePublishHostPage.h>
+#include <tools/editorhost/DrumPublishHostPage.h>
 #include <tools/editorhost/LookupEditorWidget.h>
 #include <tools/editorhost/PatchHostPages.h>
 #include <tools/editorhost/PublishPartsHostPage.h>
@@ -77,6 +78,8 @@ const QList<EditorHostPage> &editorHostPages()
          create<kub::ted::gui::LayerToneHostPage>},
         {QStringLiteral("layertonepublish"), QStringLiteral("The parameter edit mode's layer-tone page of zone 2 with its companion tone controls and Init By Wave switch, read from the instrument"),
          kub::ted::gui::createLayerTonePublishHostPage},
+        {QStringLiteral("drumpublish"), QStringLiteral("The parameter edit mode's drum page of zone 1 with its companion tone controls, the C2 octave read from the instrument, pitch envelopes open"),
+         kub::ted::gui::createDrumPublishHostPage},
         {QStringLiteral("selection"), QStringLiteral("The editor forms' area selection dialog and file list"),
          create<kub::ted::gui::SelectionHostPage>},
         {QStringLiteral("preference"), QStringLiteral("The parameter editors' preference dialog"),

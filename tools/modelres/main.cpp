@@ -9,12 +9,14 @@
 //   preset counts;
 // - 451/LayerToneSplits.txt, 451/InitByWave.csv: the layer-tone editor's split list and wave
 //   initialisation rows, placeholders in the instrument's shape;
+// - 451/DrumInsts.txt: the drum instrument names, the instrument's first four, placeholders after;
 // - lcd/: the pictures a transfer shows on the instrument's display, as the data of its display
 //   area: a 128 x 24 dot screen, eight dots a byte from the left, then the update flag.
 
 #include <tools/modelres/LayerToneTables.h>
 
 #include <QDir>
+#include <QList>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -476,6 +478,20 @@ QByteArray presetNames(const char *stem, int count)
     return text;
 }
 
+// One instrument a line, CR LF, three tab-separated fields: the line index, the instrument's
+// sound number and the name the drum units offer; the line index is the value stored.
+QByteArray drumInstruments()
+{
+    constexpr int kDrumInstLines = 291;
+    const QList<QByteArray> known{"Blank Inst", "Std1 Kick1", "Std1 Kick2", "Std2 Kick1"};
+    QByteArray text;
+    for (int n = 0; n < kDrumInstLines; ++n) {
+        const QByteArray name = n < known.size() ? known[n] : "Drum Inst " + QByteArray::number(n).rightJustified(3, '0');
+        text += QByteArray::number(n) + '\t' + QByteArray::number(n == 0 ? 0 : 1000 + n) + '\t' + name + "\r\n";
+    }
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -537,6 +553,7 @@ int main(int argc, char **argv)
     ok = writeText(out, QStringLiteral("451/PresetArpeggioNameList.txt"), presetNames("Arpeggio", 100)) && ok;
     ok = writeText(out, QStringLiteral("451/LayerToneSplits.txt"), modelres::layerToneSplits()) && ok;
     ok = writeText(out, QStringLiteral("451/InitByWave.csv"), modelres::initByWaveTable()) && ok;
+    ok = writeText(out, QStringLiteral("451/DrumInsts.txt"), drumInstruments()) && ok;
     ok = writeText(out, QStringLiteral("lcd/loading.lcd"), lcdPicture(false, -1)) && ok;
     ok = writeText(out, QStringLiteral("lcd/saving.lcd"), lcdPicture(true, -1)) && ok;
     for (int step = 0; step <= kLastLcdStep; ++step) {

@@ -11,24 +11,12 @@
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 
-#include <QHBoxLayout>
-
 namespace kub::ted::gui {
 
 namespace {
 
 namespace PS = skpr::sysex::PS;
 constexpr int kLayerToneSplitCount = 1600;
-
-// Takes a placeholder's layout away and puts the moved widget alone into a new row.
-QHBoxLayout *replaceLayoutWith(QWidget *placeholder, QWidget *moved)
-{
-    delete placeholder->layout();
-    auto *row = new QHBoxLayout(placeholder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(moved);
-    return row;
-}
 
 } // namespace
 
@@ -99,12 +87,12 @@ void LayerToneEditorWidgetForPublish::setLayerToneSpecEditor(LayerToneSpecEditor
 
 void LayerToneEditorWidgetForPublish::setCompanionToneEditor(ToneEditorWidgetForPublish *companion)
 {
-    replaceLayoutWith(ui->toneBase, companion->toneBaseWidget());
+    placeCompanionWidget(ui->toneBase, companion->toneBaseWidget());
     companion->arrangeForLayerTone();
     ui->toneBase->resize(ui->toneBase->minimumSizeHint());
-    replaceLayoutWith(ui->dspEditorWidgetForPublish, companion->dspWidget());
+    placeCompanionWidget(ui->dspEditorWidgetForPublish, companion->dspWidget());
     ui->dspEditorWidgetForPublish->resize(ui->dspEditorWidgetForPublish->minimumSizeHint());
-    replaceLayoutWith(ui->portamentoWidget, companion->portamentoWidget());
+    placeCompanionWidget(ui->portamentoWidget, companion->portamentoWidget());
     ui->portamentoWidget->resize(ui->portamentoWidget->minimumSizeHint());
     companion->setDummyTabId();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHBoxLayout>
+#include <QWidget>
+
 namespace kub::ted::gui {
 
 class ToneEditorWidgetForPublish;
@@ -15,6 +18,18 @@ public:
     TimbreEditorWidgetForPublishMixin &operator=(const TimbreEditorWidgetForPublishMixin &) = delete;
 
     virtual void setCompanionToneEditor(ToneEditorWidgetForPublish *companion) = 0;
+
+protected:
+    // Takes a placeholder's layout away and puts the companion's widget alone into a new row;
+    // the widget moves into the page and stays bound to the companion.
+    static QHBoxLayout *placeCompanionWidget(QWidget *placeholder, QWidget *moved)
+    {
+        delete placeholder->layout();
+        auto *row = new QHBoxLayout(placeholder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(moved);
+        return row;
+    }
 };
 
 } // namespace kub::ted::gui
