@@ -54,6 +54,14 @@ void showUnavailable(ParameterEditorWidget *tab, const QString &title, const QSt
     tab->removeReloadMenu();
 }
 
+// A page shows its main editor alone, edge to edge.
+void holdAlone(ParameterEditorPage *page, QWidget *editor)
+{
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(editor);
+}
+
 } // namespace
 
 ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent)
@@ -178,9 +186,7 @@ void ParameterEditorRootWidget::buildPatchPage()
     form->tabWidget->setTabIcon(form->tabWidget->indexOf(form->tabPatch), category->icon16());
     setInitialData(editor, createInitialFile(category->categoryId(), category->emptyTemplateData(0)));
     editor->hidePopupWindows();
-    auto *layout = new QHBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(editor);
+    holdAlone(page, editor);
     page->setCategory(PS::Patch, new skpr::data::PerformanceAreaSwitchInfo(page));
     page->dataNameEdit = editor->nameLineEdit();
     page->dataNameEdit->hide();
@@ -205,9 +211,7 @@ void ParameterEditorRootWidget::buildMixerPage()
     form->tabMixer->hideDataButtons();
     form->tabMixer->removeReloadMenu();
     mixer->hidePopupWindows();
-    auto *layout = new QHBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mixer);
+    holdAlone(page, mixer);
     page->setCategory(PS::Patch, new skpr::data::PerformanceAreaSwitchInfo(page));
     page->editors = {mixer};
     form->tabMixer->setupPage(page);
