@@ -3,7 +3,11 @@
 #include <ped/gui/ParameterEditorWidget.h>
 
 #include <ped/gui/ParameterEditorPage.h>
+#include <ped/gui/publish/DrumEditorWidgetForPublish.h>
+#include <ped/gui/publish/LayerToneEditorWidgetForPublish.h>
+#include <ped/gui/publish/LayerToneSpecEditorWidget.h>
 #include <ped/gui/publish/PatchEditorWidgetForPublish.h>
+#include <ped/gui/publish/ToneEditorWidgetForPublish.h>
 
 #include <sk/source/base/CheckedConnect.h>
 #include <sk/source/comm/AreaSwitchInfo.h>
@@ -21,38 +25,13 @@
 
 #include <QHBoxLayout>
 #include <QHash>
-#include <QLabel>
 #include <QScopeGuard>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace kub::ped::gui {
 
 namespace PS = skpr::sysex::PS;
 
 namespace {
-
-// What a tab shows until its page builder puts its editors there.
-void showUnavailable(ParameterEditorWidget *tab, const QString &title, const QString &offer)
-{
-    auto *page = new QWidget;
-    auto *heading = new QLabel(title, page);
-    QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.5);
-    font.setBold(true);
-    heading->setFont(font);
-    heading->setAlignment(Qt::AlignCenter);
-    auto *text = new QLabel(offer, page);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    auto *layout = new QVBoxLayout(page);
-    layout->addStretch(1);
-    layout->addWidget(heading);
-    layout->addWidget(text);
-    layout->addStretch(1);
-    tab->findChild<QStackedWidget *>(QStringLiteral("pages"))->addWidget(page);
-    tab->removeReloadMenu();
-}
 
 // A page shows its main editor alone, edge to edge.
 void holdAlone(ParameterEditorPage *page, QWidget *editor)
@@ -162,7 +141,7 @@ void ParameterEditorRootWidget::applyFileEntry(ted::data::PsDataContainer *conta
 
 void ParameterEditorRootWidget::buildSettingPage()
 {
-    auto *page = new ParameterEditorPage(form->tabSpec);
+    auto *page = new ParameterEditorPage(form->tabSpec->pageStack());
     auto *spec = new ted::gui::SpecEditorWidget(page);
     auto *holder = new ted::gui::SpecPatchEditorWidget(page);
     page->setCategory(PS::Category(spec->category()), new skpr::data::SettingAreaSwitchInfo(page));
@@ -179,7 +158,7 @@ void ParameterEditorRootWidget::buildSettingPage()
 
 void ParameterEditorRootWidget::buildPatchPage()
 {
-    auto *page = new ParameterEditorPage(form->tabPatch);
+    auto *page = new ParameterEditorPage(form->tabPatch->pageStack());
     auto *editor = new ted::gui::PatchEditorWidgetForPublish(page);
     form->tabPatch->prepareEditor(editor);
     const skpr::data::DataCategory *category = skpr::data::DataCategory::fromCategoryId(editor->category());
@@ -197,7 +176,7 @@ void ParameterEditorRootWidget::buildPatchPage()
 
 void ParameterEditorRootWidget::buildMixerPage()
 {
-    auto *page = new ParameterEditorPage(form->tabMixer);
+    auto *page = new ParameterEditorPage(form->tabMixer->pageStack());
     auto *mixer = new ted::gui::MixerEditorWidget(page);
     // The mixer's parts are offered to the rest of the mode through the root.
     kub::checkedConnect(this, SIGNAL(part1ToneAreaChanged(int)), mixer, SIGNAL(part1ToneAreaChangedFromExternal(int)));
@@ -219,7 +198,63 @@ void ParameterEditorRootWidget::buildMixerPage()
 
 void ParameterEditorRootWidget::buildTonePages(ParameterEditorWidget *tab, uint zone)
 {
-    showUnavailable(tab, tr("Tone of Zone %1").arg(zone + 1), tr("Editing the tone of this zone is not available yet."));
+    const int area = int(zone);
+    QList<ted::gui::EditorWidgetBase *> mainEditors{new ted::gui::ToneEditorWidgetForPublish};
+    if (zone == 0)
+        mainEditors << new ted::gui::DrumEditorWidgetForPublish;
+    if (zone <= 1)
+        mainEditors << new ted::gui::LayerToneEditorWidgetForPublish;
+
+    QList<ParameterEditorPage *> pages;
+    QList<PS::Category> categories;
+    for (ted::gui::EditorWidgetBase *editor : mainEditors) {
+        auto *page = new ParameterEditorPage(tab->pageStack());
+        holdAlone(page, editor);
+        tab->prepareEditor(editor, area);
+        const auto categoryId = PS::Category(editor->category());
+        const skpr::data::DataCategory *category = skpr::data::DataCategory::fromCategoryId(categoryId);
+        editor->hidePopupWindows();
+
+        if (editor->layout())
+            editor->layout()->setContentsMargins(0, 0, 0, 0);
+        page->setCategory(categoryId, new skpr::data::ToneAreaSwitchInfo(categoryId, area, page));
+        page->editors = {editor};
+
+        const QSharedPointer<skpr::file::KtFile> file =
+            createInitialFile(category->categoryId(), category->emptyTemplateData(0));
+        setInitialData(editor, file);
+
+        if (auto *timbre = dynamic_cast<ted::gui::TimbreEditorWidgetForPublishMixin *>(editor)) {
+            // The drum and layer-tone pages show the zone's tone controls from a companion tone
+            // page, which lives hidden in the page and takes the template's tone entry.
+            auto *companion = new ted::gui::ToneEditorWidgetForPublish(page);
+            companion->hide();
+            tab->prepareEditor(companion, area);
+            companion->hidePopupWindows();
+            page->editors << companion;
+            page->dataNameEdit = companion->nameLineEdit();
+            timbre->setCompanionToneEditor(companion);
+            setInitialData(companion, file);
+        } else {
+            page->dataNameEdit = static_cast<ted::gui::ToneEditorWidgetForPublish *>(editor)->nameLineEdit();
+        }
+        page->dataNameEdit->hide();
+
+        if (auto *layerTone = qobject_cast<ted::gui::LayerToneEditorWidgetForPublish *>(editor)) {
+            // The layer-tone spec is the instrument's one set, never numbered by zone.
+            auto *spec = new ted::gui::LayerToneSpecEditorWidget(page);
+            spec->hide();
+            page->editors << spec;
+            tab->prepareEditor(spec);
+            setInitialData(spec, {});
+            layerTone->setLayerToneSpecEditor(spec);
+        }
+        pages << page;
+        categories << categoryId;
+    }
+    tab->setZoneIndex(area);
+    tab->setupPages(pages, categories);
+    tab->removeReloadMenu();
 }
 
 void ParameterEditorRootWidget::setEditorTab(uint num)

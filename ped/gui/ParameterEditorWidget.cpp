@@ -11,6 +11,7 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include "ui_ParameterEditorWidget.h"
 
+#include <QDateTime>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -102,6 +103,20 @@ void ParameterEditorWidget::setupPages(const QList<ParameterEditorPage *> &pages
 void ParameterEditorWidget::setupPage(ParameterEditorPage *page)
 {
     setupPages({page}, {page->category});
+}
+
+QString ParameterEditorWidget::defaultFileName(const QString &extension) const
+{
+    const ParameterEditorPage *page = currentPage();
+    if (page && page->dataNameEdit)
+        return page->dataNameEdit->text().trimmed() + extension;
+    const QString model = skpr::data::currentKeyboardInfo ? skpr::data::currentKeyboardInfo->modelName().trimmed() : QString();
+    return model + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd-hhmmss")) + extension;
+}
+
+QWidget *ParameterEditorWidget::pageStack() const
+{
+    return form->pages;
 }
 
 void ParameterEditorWidget::createShortcuts()

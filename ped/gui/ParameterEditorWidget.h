@@ -54,6 +54,9 @@ public:
     // creates the shortcuts. categories has one entry per page.
     void setupPages(const QList<ParameterEditorPage *> &pages, const QList<skpr::sysex::PS::Category> &categories);
     void setupPage(ParameterEditorPage *page);
+    // The parent for a new page: one made here joins the stack where it is, while moving a
+    // built page restyles every widget in it.
+    QWidget *pageStack() const;
     // Shows the line edit in the data-name area in place of the one there; null changes nothing.
     void showDataNameEdit(QLineEdit *edit);
     // The file, store and reset buttons are enabled while an area is selected; a hidden data
@@ -119,6 +122,8 @@ protected:
     QString currentDataLabel() const;
     // The page the stack shows; null when it shows something else.
     ParameterEditorPage *currentPage() const;
+    // A file name for the shown data: its name, else the model and the time, with the extension.
+    QString defaultFileName(const QString &extension) const;
 
     // Data selection and the instrument's current area.
     void setPcCurrentArea(skpr::sysex::PS::Category category, skpr::sysex::PS::MemType memType, int area);

@@ -586,7 +586,7 @@ void TestMainWindow::detachedTabComesBackAtTheNextStart()
     window_->show();
     gui::DetachableTabWidget *tabs = form().pageParameterEditor->tabWidget();
     tabs->detachTab(2, true);
-    const QRect placed(120, 130, 520, 420);
+    const QRect placed(40, 30, 700, 640);
     tabs->tabContainer(2)->setGeometry(placed);
     QVERIFY(window_->close());
 

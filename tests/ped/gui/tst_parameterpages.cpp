@@ -1,21 +1,28 @@
 // The parameter edit page as the program builds it, against the simulated instrument with its demo
-// memory: what the Stage Setting, Mixer and System Setting tabs hold after start-up, the mixer's
-// relays through the root, and a stage setting chosen, edited and undone on the real page.
+// memory: what the tabs hold after start-up, the mixer's relays through the root, a stage setting
+// chosen, edited and undone on the real page, and the tone tabs following it.
 
 #include <ped/gui/ParameterEditorPage.h>
 #include <ped/gui/ParameterEditorRootWidget.h>
 #include <ped/gui/ParameterEditorWidget.h>
+#include <ped/gui/publish/DrumEditorWidgetForPublish.h>
+#include <ped/gui/publish/LayerToneEditorWidgetForPublish.h>
+#include <ped/gui/publish/LayerToneSpecEditorWidget.h>
 #include <ped/gui/publish/PatchEditorWidgetForPublish.h>
+#include <ped/gui/publish/ToneEditorWidgetForPublish.h>
 
 #include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/AbstractCommand.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/DataCategory.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/KtFile.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/editors/patch/MixerEditorWidget.h>
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
@@ -70,6 +77,27 @@ ParameterEditorPage *shownPage(ParameterEditorWidget *tab)
     return qobject_cast<ParameterEditorPage *>(tab->findChild<QStackedWidget *>(QStringLiteral("pages"))->currentWidget());
 }
 
+QList<ParameterEditorPage *> stackedPages(ParameterEditorWidget *tab)
+{
+    QList<ParameterEditorPage *> pages;
+    auto *stack = tab->findChild<QStackedWidget *>(QStringLiteral("pages"));
+    for (int i = 0; i < stack->count(); ++i)
+        pages << qobject_cast<ParameterEditorPage *>(stack->widget(i));
+    return pages;
+}
+
+// The tone entry of a category's empty data file.
+QByteArray templateTone(int categoryId)
+{
+    const kub::skpr::data::DataCategory *category = kub::skpr::data::DataCategory::fromCategoryId(categoryId);
+    auto file = category->createFile().dynamicCast<kub::skpr::file::KtFile>();
+    file->parse(category->emptyTemplateData(0));
+    for (const kub::skpr::file::KtFile::Entry &entry : file->entries())
+        if (entry.id == PS::Tone)
+            return entry.body;
+    return {};
+}
+
 QToolButton *button(QWidget *tab, const char *name)
 {
     return tab->findChild<QToolButton *>(QLatin1String(name));
@@ -111,6 +139,8 @@ private slots:
     void chosenStageSettingIsShown();
     void stageDialLandsAndUndoes();
     void systemSettingReloads();
+    void toneTabs_data();
+    void toneTabs();
 
 private:
     std::unique_ptr<ParameterEditorRootWidget> startedRoot();
@@ -300,6 +330,57 @@ void TestParameterPages::systemSettingReloads()
 
     QVERIFY(setting->reloadKeyboardToPc());
     QCOMPARE(int(spec->psDataContainer()->value(filter, {}, 0)), stored);
+}
+
+void TestParameterPages::toneTabs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<QList<int>>("categories");
+    QTest::newRow("zone 1") << "tabTone1" << 0 << QList<int>{PS::Tone, PS::Drum, PS::LayerTone};
+    QTest::newRow("zone 2") << "tabTone2" << 1 << QList<int>{PS::Tone, PS::LayerTone};
+    QTest::newRow("zone 3") << "tabTone3" << 2 << QList<int>{PS::Tone};
+    QTest::newRow("zone 4") << "tabTone4" << 3 << QList<int>{PS::Tone};
+}
+
+void TestParameterPages::toneTabs()
+{
+    QFETCH(QString, name);
+    QFETCH(int, zone);
+    QFETCH(QList<int>, categories);
+    const auto root = startedRoot();
+    ParameterEditorWidget *toneTab = tab(*root, qPrintable(name));
+    QCOMPARE(root->toneEditorWidgets().value(zone), toneTab);
+
+    const QList<ParameterEditorPage *> pages = stackedPages(toneTab);
+    QList<int> shown;
+    for (ParameterEditorPage *page : pages)
+        shown << int(page->category);
+    QCOMPARE(shown, categories);
+    QCOMPARE(shownPage(toneTab), pages.first());
+    QCOMPARE(button(toneTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    QVERIFY(!button(toneTab, "undo")->isEnabled());
+
+    for (ParameterEditorPage *page : pages) {
+        // The page's main editor first; the companion tone page of a drum or layer tone next, its
+        // name the page's name; the layer-tone spec last, the instrument's one set.
+        QList<int> editorCategories;
+        for (EditorWidgetBase *editor : page->editors) {
+            editorCategories << editor->psDataContainer()->category();
+            QCOMPARE(editor->psDataContainer()->number, editor->psDataContainer()->category() == PS::Spec ? 0 : zone);
+        }
+        QList<int> expected{int(page->category)};
+        if (page->category != PS::Tone)
+            expected << PS::Tone;
+        if (page->category == PS::LayerTone)
+            expected << PS::Spec;
+        QCOMPARE(editorCategories, expected);
+        auto *tone = qobject_cast<kub::ted::gui::ToneEditorWidgetForPublish *>(page->editors.value(expected.indexOf(PS::Tone)));
+        QVERIFY(tone);
+        QCOMPARE(page->dataNameEdit, tone->nameLineEdit());
+        // Each page's tone is the tone of its own category's empty file.
+        QCOMPARE(kub::ted::data::PsToByteImage(tone->psDataContainer()), templateTone(page->category));
+    }
 }
 
 TONALIS_TEST_MAIN(TestParameterPages)

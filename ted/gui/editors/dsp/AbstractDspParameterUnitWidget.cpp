@@ -21,8 +21,8 @@ constexpr quint32 kWordMask = (1u << 20) - 1;
 
 } // namespace
 
-AbstractDspParameterUnitWidget::AbstractDspParameterUnitWidget(int index, DspEditorWidget *page)
-    : EditorWidgetBase(page), ui(new Ui::AbstractDspParameterUnitWidget), index_(index), page_(page)
+AbstractDspParameterUnitWidget::AbstractDspParameterUnitWidget(int index, DspEditorWidget *page, QWidget *holder)
+    : EditorWidgetBase(holder ? holder : page), ui(new Ui::AbstractDspParameterUnitWidget), index_(index), page_(page)
 {
     ui->setupUi(this);
 }

@@ -24,7 +24,8 @@ class AbstractDspParameterUnitWidget : public EditorWidgetBase
     Q_OBJECT
 
 public:
-    AbstractDspParameterUnitWidget(int index, DspEditorWidget *page);
+    // holder: the page's widget that shows the unit, when not the page itself.
+    AbstractDspParameterUnitWidget(int index, DspEditorWidget *page, QWidget *holder = nullptr);
     ~AbstractDspParameterUnitWidget() override;
 
     void setupEditor() override;

@@ -134,7 +134,8 @@ template <typename Unit> void DspEditorWidget::createUnits(QList<Unit *> &units,
     units.clear();
     QList<EditorWidgetBase *> laidOut;
     for (int i = 0; i < count; ++i) {
-        auto *unit = new Unit(i, this);
+        // Made where it is shown: moving a built unit restyles every widget in it.
+        auto *unit = new Unit(i, this, base);
         addChildEditor(unit);
         units << unit;
         laidOut << unit;

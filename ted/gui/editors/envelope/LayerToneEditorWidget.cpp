@@ -186,7 +186,8 @@ void LayerToneEditorWidget::setupEditor()
 
     auto *units = new QHBoxLayout;
     for (int i = 0; i < kOscillatorCount; ++i) {
-        auto *unit = new LayerToneOscUnitWidgetForPublish(i, this);
+        // Made where it is shown: moving a built unit restyles every widget in it.
+        auto *unit = new LayerToneOscUnitWidgetForPublish(i, this, ui->testWidget);
         oscUnits << unit;
         addChildEditor(unit);
         units->addWidget(unit, 0);

@@ -99,8 +99,8 @@ data::SplitSound splitSound(data::PsDataContainer *split)
 
 } // namespace
 
-LayerToneOscUnitWidget::LayerToneOscUnitWidget(int oscIndex, LayerToneEditorWidget *page)
-    : EditorWidgetBase(page), ui(new Ui::LayerToneOscUnitWidget), oscIndex(oscIndex), page(page)
+LayerToneOscUnitWidget::LayerToneOscUnitWidget(int oscIndex, LayerToneEditorWidget *page, QWidget *holder)
+    : EditorWidgetBase(holder ? holder : page), ui(new Ui::LayerToneOscUnitWidget), oscIndex(oscIndex), page(page)
 {
     ui->setupUi(this);
     const QFont font = keyNameFont();

@@ -31,7 +31,8 @@ class LayerToneOscUnitWidget : public EditorWidgetBase
     Q_OBJECT
 
 public:
-    LayerToneOscUnitWidget(int oscIndex, LayerToneEditorWidget *page);
+    // holder: the page's widget that shows the unit, when not the page itself.
+    LayerToneOscUnitWidget(int oscIndex, LayerToneEditorWidget *page, QWidget *holder = nullptr);
     ~LayerToneOscUnitWidget() override;
 
     // Level (level true) or time of one envelope point (kind 0 pitch, 1 filter, 2 amplifier) on

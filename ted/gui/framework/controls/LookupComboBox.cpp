@@ -11,7 +11,7 @@
 namespace kub::ted::gui {
 
 LookupComboBox::LookupComboBox(QWidget *parent)
-    : EditorPartsComboBox(parent), candidateView_(new QListView(this)), candidateFilter_(new QSortFilterProxyModel(this))
+    : EditorPartsComboBox(parent), candidateView_(new QListView), candidateFilter_(new QSortFilterProxyModel(this))
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -21,7 +21,9 @@ LookupComboBox::LookupComboBox(QWidget *parent)
     candidateFilter_->setSourceModel(model());
 
     candidateView_->setModel(candidateFilter_);
-    candidateView_->setWindowFlags(Qt::Popup);
+    // Made a popup of this box from the start: turning a child of a large page into a window
+    // walks the page's whole focus chain, once per box.
+    candidateView_->setParent(this, Qt::Popup);
     candidateView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     candidateView_->setFocusProxy(this);
     candidateView_->installEventFilter(this);

@@ -17,7 +17,7 @@ PsLookupComboBox::PsLookupComboBox(QWidget *parent)
 
     // Long name lists: the drop-down always shows its scroll bar and can be resized at its corner.
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    view()->setCornerWidget(new QSizeGrip(this));
+    view()->setCornerWidget(new QSizeGrip(view()));
 }
 
 void PsLookupComboBox::onTrigger()
