@@ -42,6 +42,8 @@ void addTone(SimulatedInstrument &instrument, int toneArea, const QString &name,
     instrument.setValue(PS::Tone, PS::User, toneArea, TONE_TONE_LEVEL, {}, 0, 90 - seed * 3);
     instrument.setValue(PS::Tone, PS::User, toneArea, TONE_TONE_SYS_FX_SEND_REV_SEND, {}, 0, 20 + seed * 5);
     instrument.setValue(PS::Tone, PS::User, toneArea, TONE_TONE_SYS_FX_SEND_CHO_SEND, {}, 0, 10 + seed * 4);
+    // Data the current firmware wrote: nothing the editor would have to complete.
+    instrument.setValue(PS::Tone, PS::User, toneArea, TONE_TONE_ADDITIONAL_DATA_VERSION, {}, 0, 1);
     store(instrument, PS::Tone, toneArea);
 }
 
@@ -118,6 +120,7 @@ void fillDemoMemory(SimulatedInstrument &instrument)
     for (int s = 0; s < int(std::size(stages)); ++s) {
         const int area = s * 2;
         writeName(instrument, PS::Patch, area, PATCH_ETC_NAME, QString::fromLatin1(stages[s].name));
+        instrument.setValue(PS::Patch, PS::User, area, PATCH_ETC_ADDITIONAL_DATA_VERSION, {}, 0, 1);
         for (int zone = 0; zone < 4; ++zone) {
             const BlockNumber part{quint16(zone)};
             instrument.setValue(PS::Patch, PS::User, area, PATCH_PART_TONE_NUM, part, 0, stages[s].zones[zone]);

@@ -607,15 +607,28 @@ void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVecto
     const int zone = h.blocks.value(0);
     if (zone < 0 || zone >= kZones)
         return;
+    if (h.parameterId == PsParam::Patch::PATCH_PART_TONE_NUM)
+        recallZoneTone(zone, values[0], nullptr);
+    else if (partSends().contains(h.parameterId))
+        followPartSend(zone, h.parameterId);
+}
+
+// The stage setting's effect sends of a part and the zone tone's sends that follow them.
+const QHash<int, int> &SimulatedInstrument::partSends()
+{
     using enum PsParam::Patch::Id;
     using enum PsParam::Tone::Id;
     static const QHash<int, int> sends{{PATCH_PART_CHO_SEND, TONE_TONE_SYS_FX_SEND_CHO_SEND},
                                        {PATCH_PART_REV_SEND, TONE_TONE_SYS_FX_SEND_REV_SEND},
                                        {PATCH_PART_DEL_SEND, TONE_TONE_SYS_FX_SEND_DEL_SEND}};
-    if (h.parameterId == PATCH_PART_TONE_NUM)
-        recallZoneTone(zone, values[0], nullptr);
-    else if (sends.contains(h.parameterId))
-        storeValue({PS::Tone, PS::Work, zone, sends.value(h.parameterId), fourBlocks({}), 0}, values[0]);
+    return sends;
+}
+
+// Called with the state locked.
+void SimulatedInstrument::followPartSend(int zone, int patchSendId)
+{
+    const int send = storedValue({PS::Patch, PS::Work, 0, patchSendId, fourBlocks({quint16(zone)}), 0});
+    storeValue({PS::Tone, PS::Work, zone, partSends().value(patchSendId), fourBlocks({}), 0}, send);
 }
 
 // The image an area holds; its category's defaults (the empty template) when it holds none.
@@ -646,6 +659,9 @@ void SimulatedInstrument::recallStageSetting(int number)
         const int tone = storedValue({PS::Patch, PS::Work, 0, PATCH_PART_TONE_NUM, fourBlocks({quint16(zone)}), 0});
         const bool saved = storedValue({PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_TONEDATA_SAVED, fourBlocks({quint16(zone)}), 0}) != 0;
         recallZoneTone(zone, tone, saved ? &image : nullptr);
+        // The zone plays with its part's sends, whatever the tone brought.
+        for (const int send : partSends().keys())
+            followPartSend(zone, send);
     }
 }
 

@@ -187,6 +187,8 @@ private:
     ValueKey messageKey(const ParameterHeader &h, int index) const;
     void followWorkWrite(const ParameterHeader &h, const QVector<int> &values);
     void followSplitChoice(int area, int oscillator, int uiNumber);
+    static const QHash<int, int> &partSends();
+    void followPartSend(int zone, int patchSendId);
     void recallStageSetting(int number);
     void recallZoneTone(int zone, int toneNumber, const QByteArray *savedIn);
     QByteArray storedImage(const AreaKey &key) const;

@@ -80,6 +80,7 @@ private slots:
     void switchToAMissingStageSettingKeepsWork();
     void toneNumberWriteRecallsTheZone();
     void savedZoneDataIsRecalled();
+    void recalledZonesPlayWithTheirPartSends();
     void marksAndFilterAnswerPerIndex();
     void namesFollowTheData();
     void memoryFollowsWhatTheAreasHold();
@@ -736,6 +737,23 @@ void TestInstrument::toneNumberWriteRecallsTheZone()
     QCOMPARE(read(PS::Tone, PS::Work, 2, TONE_TONE_SYS_FX_SEND_REV_SEND), QVector<int>{77});
     QCOMPARE(read(PS::Tone, PS::Work, 1, TONE_TONE_SYS_FX_SEND_REV_SEND),
              QVector<int>{sysex::PsGetParameterAttrib(PS::Tone, TONE_TONE_SYS_FX_SEND_REV_SEND).defaultValue});
+}
+
+// The tone a recall puts on a zone takes the part's effect sends, as a write of a send does.
+void TestInstrument::recalledZonesPlayWithTheirPartSends()
+{
+    using namespace platform::instrument;
+    using enum sysex::PsParam::Patch::Id;
+    storeTone(userToneArea(PS::Melody, 1), QStringLiteral("Own Sends"), 0, 42);
+    instrument_->setValue(PS::Patch, PS::User, 5, PATCH_PART_TONE_NUM, {1}, 0, userToneNumber(PS::Melody, 1));
+    instrument_->setValue(PS::Patch, PS::User, 5, PATCH_PART_CHO_SEND, {1}, 0, 66);
+    instrument_->setValue(PS::Patch, PS::User, 5, PATCH_PART_DEL_SEND, {1}, 0, 9);
+    instrument_->setAreaData(PS::Patch, PS::User, 5, instrument_->areaData(PS::Patch, PS::User, 5));
+
+    instrument_->selectStageSetting(5);
+    QCOMPARE(areaName(PS::Tone, PS::Work, 1), QStringLiteral("Own Sends"));
+    QCOMPARE(read(PS::Tone, PS::Work, 1, TONE_TONE_SYS_FX_SEND_CHO_SEND), QVector<int>{66});
+    QCOMPARE(read(PS::Tone, PS::Work, 1, TONE_TONE_SYS_FX_SEND_DEL_SEND), QVector<int>{9});
 }
 
 // A stage setting with saved zone data plays its own copies, not the stored tones its numbers name.

@@ -141,6 +141,7 @@ private slots:
     void systemSettingReloads();
     void toneTabs_data();
     void toneTabs();
+    void toneTabsFollowTheChosenStageSetting();
 
 private:
     std::unique_ptr<ParameterEditorRootWidget> startedRoot();
@@ -380,6 +381,42 @@ void TestParameterPages::toneTabs()
         QCOMPARE(page->dataNameEdit, tone->nameLineEdit());
         // Each page's tone is the tone of its own category's empty file.
         QCOMPARE(kub::ted::data::PsToByteImage(tone->psDataContainer()), templateTone(page->category));
+    }
+}
+
+void TestParameterPages::toneTabsFollowTheChosenStageSetting()
+{
+    const auto root = startedRoot();
+    picker_->row = 0; // "Grand Stage": a drum kit on zone 1, a layer tone on zone 2
+    takeParameterWrites(*instrument_);
+    button(tab(*root, "tabPatch"), "dataSelect")->click();
+    // Choosing data edits nothing: no edited mark reaches the instrument.
+    for (const ParameterWrite &write : takeParameterWrites(*instrument_))
+        QVERIFY(write.category != PS::System || (write.psId != kub::skpr::sysex::PsParam::System::SYSTEM_UIM_TONE_EDIT_FLAG
+                                                 && write.psId != kub::skpr::sysex::PsParam::System::SYSTEM_UIM_PATCH_EDIT_FLAG));
+
+    const kub::skpr::data::KeyboardInfo *info = kub::skpr::data::currentKeyboardInfo;
+    const struct {
+        const char *name;
+        PS::Category category;
+        int area;
+        QString dataName;
+    } expected[] = {
+        {"tabTone1", PS::Drum, 0, QStringLiteral("Studio Kit")},
+        {"tabTone2", PS::LayerTone, 0, QString()},
+        {"tabTone3", PS::Tone, 0, QString()},
+        {"tabTone4", PS::Tone, 8, QString()},
+    };
+    for (const auto &zone : expected) {
+        ParameterEditorWidget *toneTab = tab(*root, zone.name);
+        ParameterEditorPage *page = shownPage(toneTab);
+        QCOMPARE(page->category, zone.category);
+        const PS::Category listed = zone.category == PS::Tone ? PS::Melody : zone.category;
+        // Nothing is edited yet: no mark on the label.
+        QCOMPARE(button(toneTab, "dataSelect")->text(), info->dataNumberText(listed, PS::User, zone.area));
+        if (!zone.dataName.isEmpty())
+            QCOMPARE(page->dataNameEdit->text().trimmed(), zone.dataName);
+        QVERIFY(!button(toneTab, "undo")->isEnabled());
     }
 }
 
