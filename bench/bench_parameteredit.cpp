@@ -4,7 +4,9 @@
 //   - a reload of the chosen stage setting from the instrument: one bulk receive of the Work stage
 //     setting and its application to the page (goal: under 150 ms for the application, so the
 //     whole reload is an upper bound);
-//   - choosing another stage setting until the page shows it (goal: under 1.5 s).
+//   - choosing another stage setting until the page shows it (goal: under 1.5 s);
+//   - choosing another stage setting until it and the four tone tabs show it, zone 1 switching
+//     between a drum kit and a melody tone (goal: under 2 s).
 //   build/bench/bench_parameteredit
 
 #include <bench/SimulatedConnection.h>
@@ -128,6 +130,30 @@ void BM_StageSettingChoice(benchmark::State &state)
     page.simulated.communicator->closeDevice();
 }
 BENCHMARK(BM_StageSettingChoice)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The tone tabs read their zones within the choice; zone 1 of "Grand Stage" (0) plays a drum kit,
+// that of "Warm Pad Split" (2) a melody tone, so its tab changes page each time.
+void BM_StageSettingChoiceWithToneTabs(benchmark::State &state)
+{
+    StartedPage page;
+    auto *zone1 = page.root.toneEditorWidgets().value(0);
+    auto *pages = zone1->findChild<QStackedWidget *>(QStringLiteral("pages"));
+    int area = 2;
+    for (auto _ : state) {
+        area = area == 2 ? 0 : 2;
+        if (!page.choose(area))
+            state.SkipWithError("no stage setting chosen");
+        const auto shown = qobject_cast<ped::gui::ParameterEditorPage *>(pages->currentWidget());
+        if (!shown || shown->category != (area == 0 ? PS::Drum : PS::Tone))
+            state.SkipWithError("zone 1 shows another page");
+    }
+    page.simulated.communicator->closeDevice();
+}
+BENCHMARK(BM_StageSettingChoiceWithToneTabs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -349,8 +349,12 @@ void TestToneEditorPublish::anyChangeRedrawsEveryHolder()
     }
     container.endBusy();
     owner.asked = 0;
+    // A run of changes redraws each holder once, when the event loop runs: two questions per
+    // point, 3 + 4 + 4 + 2 + 4 + 4 points.
     container.setValue(90, TONE_TONE_LEVEL, {}, 0, false);
-    // Two questions per point: 3 + 4 + 4 + 2 + 4 + 4 points.
+    container.setValue(80, TONE_TONE_LEVEL, {}, 0, false);
+    QCOMPARE(owner.asked, 0);
+    QCoreApplication::processEvents();
     QCOMPARE(owner.asked, 2 * 21);
 }
 
@@ -664,7 +668,7 @@ void TestToneEditorPublish::toneDialLandsAndUndoes()
     auto *amp = p.page.findChild<ToneAmpEnvGraphWidgetSub *>();
     p.dial("ampReleaseTime")->setValue(-64);
     QCOMPARE(instrumentValue(kAmpRate, kZone, {6}), 1023);
-    QCOMPARE(amp->graph()->points().at(3).second, 1023u);
+    QTRY_COMPARE(amp->graph()->points().at(3).second, 1023u);
 
     p.page.undoCurrentData();
     p.page.undoCurrentData();

@@ -54,8 +54,24 @@ void ToneEnvGraphWidgetSub::setupEditor()
     graph_->update();
     kub::checkedConnect(psDataContainer(),
                         SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
-                        SLOT(updateGraph()));
+                        SLOT(scheduleGraphUpdate()));
     updateGraph();
+}
+
+void ToneEnvGraphWidgetSub::scheduleGraphUpdate()
+{
+    // A whole set applied at once changes thousands of values; the graph is drawn anew once, when
+    // the event loop runs again, which is as soon as it could be painted.
+    if (graphUpdatePending_)
+        return;
+    graphUpdatePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (graphUpdatePending_)
+                updateGraph();
+        },
+        Qt::QueuedConnection);
 }
 
 void ToneEnvGraphWidgetSub::reloadAllParts()
@@ -66,6 +82,7 @@ void ToneEnvGraphWidgetSub::reloadAllParts()
 
 void ToneEnvGraphWidgetSub::updateGraph()
 {
+    graphUpdatePending_ = false;
     QList<QPair<uint, uint>> points;
     for (uint i = 0; i < pointCount(); ++i) {
         const uint level = owner_->envelopePointPart(i, envelopeKind(), true);

@@ -12,8 +12,8 @@ class TvaEnvelopeGraph;
 
 // A read-only graph of one envelope of the sound its owner edits. The owner answers the level
 // and time of every point (envelopePointPart, on a 0..128 scale); the holder says how many points
-// there are, where the hold is and whether a centre line is drawn, and redraws after every
-// change of the owner's container.
+// there are, where the hold is and whether a centre line is drawn, and redraws after changes of
+// the owner's container (once for a run of changes) and at every reload.
 class ToneEnvGraphWidgetSub : public EditorWidgetBase
 {
     Q_OBJECT
@@ -38,12 +38,14 @@ public:
     TvaEnvelopeGraph *graph() const { return graph_; }
 
 private slots:
+    void scheduleGraphUpdate();
     void updateGraph();
 
 private:
     Ui::ToneEnvGraphWidgetSub *ui;
     TvaEnvelopeGraph *graph_;
     EditorWidgetBase *owner_;
+    bool graphUpdatePending_ = false;
 };
 
 } // namespace kub::ted::gui

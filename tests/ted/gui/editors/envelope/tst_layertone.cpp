@@ -532,7 +532,7 @@ void TestLayerTone::graphsFollowTheContainer()
     const auto *graph = p.unit(1)->findChild<LayerToneFilterEnvGraphWidgetSub *>();
     p.container.setValue(96, kFilterTime, blocks({1, 2}), 0, false);
     p.container.setValue(100, kFilterLevel, blocks({1, 2}), 0, false);
-    QCOMPARE(graph->graph()->points().at(2), (QPair<uint, uint>(100, 255)));
+    QTRY_COMPARE(graph->graph()->points().at(2), (QPair<uint, uint>(100, 255)));
     // Time 0 is a vertical edge, the longest time nearly a whole step.
     QCOMPARE(graph->graph()->points().at(0).second, 1023u);
     QCOMPARE(graph->rateFromTime(128), 0u);
