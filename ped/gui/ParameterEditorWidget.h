@@ -6,6 +6,7 @@
 // item at a time (its PC current area); area -1 means nothing is selected.
 
 #include <sk/source/base/CommandErrorCode.h>
+#include <sk/source/file/KtFile.h>
 #include <sk/source/ps/PsCatalog.h>
 
 #include <QByteArray>
@@ -184,6 +185,39 @@ private:
     void announceZoneTone(int toneNumber);
     QList<QToolButton *> dataButtons() const;
     void createShortcuts();
+
+    // Store to user memory and saving to a user data file (ParameterEditorWidgetStore.cpp,
+    // ParameterEditorWidgetFiles.cpp). ---------------------------------------------------------
+public:
+    // How long the tab waits after a store before it goes on, so that the instrument has
+    // written its memory; tests shorten it.
+    static constexpr int kDefaultStoreSettleMs = 1000;
+    static void setStoreSettleMs(int ms);
+    // A data key of a zone editor's container (category Tone, LayerTone or Drum) as the stage
+    // setting holds the zone's copy; empty for a category the stage setting keeps none of.
+    static QString patchKeyOfZoneKey(int category, int zone, const QString &key);
+
+protected:
+    // True when the instrument's current data of the zone carries the name the page shows; else
+    // false after a box saying why.
+    bool checkKeyboardCurrentDataName();
+    // On the Stage Setting tab: the four tone tabs' current data into the stage setting's
+    // container, neither sent nor announced.
+    void copyZoneDataToPatch();
+    // One entry per editor of the page, in page order; the stage setting with its zones' data.
+    QList<skpr::file::KtFile::Entry> psDataEntries(ParameterEditorPage *page);
+    QList<skpr::file::KtFile::Entry> psDataEntries();
+
+private slots:
+    void on_saveToMemory_clicked();
+    void on_saveToFile_clicked();
+
+private:
+    // The instrument's current data read into page; false, after a box, when that failed or the
+    // instrument plays data of another page.
+    bool reloadKeyboardToPcKeepingPage(ParameterEditorPage *page);
+    static int storeSettleMs;
+    // End of store and save. -------------------------------------------------------------------
 
     std::unique_ptr<Ui::ParameterEditorWidget> form;
     QMenu *reloadMenu;

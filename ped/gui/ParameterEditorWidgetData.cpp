@@ -103,6 +103,13 @@ void ParameterEditorWidget::reportCommandError(T code)
         qDebug() << objectName() << "data operation failed with code" << int(code);
         return;
     }
+    // A failure the message service has no text for (an unset result, a busy queue) is still a
+    // failure the user must hear of.
+    if (code != skpr::comm::CommandErrorCode::None && code != skpr::comm::CommandErrorCode::Cancelled
+        && MessageDialog::commandErrorMessageType(code) == MessageDialog::None) {
+        MessageDialog::request(MessageDialog::CommunicationError);
+        return;
+    }
     MessageDialog::requestCommandError(code, QVariant());
 }
 
@@ -272,6 +279,9 @@ bool ParameterEditorWidget::checkBulkSession()
 
 void ParameterEditorWidget::stashEditedData(ParameterEditorPage *page, const QString &label)
 {
+    // A stage setting carries its zones' tones, so that restoring it restores what they played.
+    if (page->category == PS::Patch)
+        copyZoneDataToPatch();
     QList<QPair<int, QByteArray>> images;
     for (EditorWidgetBase *editor : page->editors)
         images << qMakePair(editor->category(), ted::data::PsToByteImage(editor->psDataContainer()));

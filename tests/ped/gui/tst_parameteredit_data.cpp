@@ -16,9 +16,6 @@
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
-#include <sk/source/midi/sysex/IPRDecoder.h>
-#include <sk/source/midi/sysex/IPSDecoder.h>
-#include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
@@ -27,6 +24,7 @@
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/MessageTokens.h>
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/TraceLines.h>
@@ -122,57 +120,6 @@ public:
     bool openedOnUser = false;
     bool presetHidden = false;
 };
-
-// The program's messages as short tokens: "R<category>:<id>" a read, "W<category>:<id>=<value>" a
-// write, "CC" and "PC" channel messages, "BULK" a run of other system-exclusive messages.
-QStringList tokens(const QList<SimulatedInstrument::LogEntry> &log)
-{
-    QStringList list;
-    for (const SimulatedInstrument::LogEntry &entry : log) {
-        if (!entry.incoming || entry.bytes.isEmpty())
-            continue;
-        const int status = quint8(entry.bytes.at(0));
-        if ((status & 0xF0) == 0xB0 || (status & 0xF0) == 0xC0) {
-            list << ((status & 0xF0) == 0xB0 ? QStringLiteral("CC") : QStringLiteral("PC"));
-            continue;
-        }
-        try {
-            kub::skpr::sysex::IPSDecoder write;
-            write.decode(entry.bytes);
-            list << QStringLiteral("W%1:%2=%3")
-                        .arg(write.header().area.category)
-                        .arg(write.header().parameterId)
-                        .arg(write.values().value(0));
-            continue;
-        } catch (const kub::skpr::sysex::msg_error &) {
-        }
-        try {
-            kub::skpr::sysex::IPRDecoder read;
-            read.decode(entry.bytes);
-            list << QStringLiteral("R%1:%2").arg(read.header().area.category).arg(read.header().parameterId);
-            continue;
-        } catch (const kub::skpr::sysex::msg_error &) {
-        }
-        if (list.isEmpty() || list.last() != QLatin1String("BULK"))
-            list << QStringLiteral("BULK");
-    }
-    return list;
-}
-
-// Whether the expected tokens appear in this order (others may lie between them).
-bool inOrder(const QStringList &list, const QStringList &expected, QString *missing)
-{
-    qsizetype at = 0;
-    for (const QString &token : expected) {
-        at = list.indexOf(token, at);
-        if (at < 0) {
-            *missing = token;
-            return false;
-        }
-        ++at;
-    }
-    return true;
-}
 
 QString label(int category, int memType, int area)
 {

@@ -1,0 +1,216 @@
+// Storing the tab's data into a user area of the instrument: one bulk transfer of the page's
+// images after the instrument's current data has been read back, and the zones' tone data copied
+// into a stage setting first, since a stage setting carries its zones' tones.
+
+#include <ped/gui/ParameterEditorWidget.h>
+
+#include <ped/gui/ParameterEditorPage.h>
+#include <ped/gui/ParameterEditorRootWidget.h>
+#include <ped/gui/selector/EditDataSelector.h>
+
+#include <sk/source/comm/BulkDumpCommand.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsWholeSet.h>
+#include <ted/gui/framework/form/EditorFormDialogs.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+
+#include <QDebug>
+#include <QLineEdit>
+#include <QThread>
+
+#include <memory>
+
+namespace kub::ped::gui {
+
+namespace PS = skpr::sysex::PS;
+using skpr::comm::BulkDumpCommand;
+using skpr::data::DataCategory;
+using skpr::gui::MessageDialog;
+using ted::data::PsDataContainer;
+using ted::gui::EditorWidgetBase;
+
+int ParameterEditorWidget::storeSettleMs = ParameterEditorWidget::kDefaultStoreSettleMs;
+
+namespace {
+
+// The zone editors whose data the stage setting carries; a layer tone's spec is not among them.
+bool patchCarriesZoneCategory(int category)
+{
+    return category == PS::Tone || category == PS::LayerTone || category == PS::Drum;
+}
+
+} // namespace
+
+void ParameterEditorWidget::setStoreSettleMs(int ms)
+{
+    storeSettleMs = qMax(ms, 0);
+}
+
+QString ParameterEditorWidget::patchKeyOfZoneKey(int category, int zone, const QString &key)
+{
+    QString from;
+    QString to;
+    bool perZone = true;
+    switch (category) {
+    case PS::Tone:
+        from = QStringLiteral("|TONE_TONE_");
+        to = QStringLiteral("|PATCH_TONE_");
+        break;
+    case PS::LayerTone:
+        from = QStringLiteral("|LAYERTONE_LAYERTONE_");
+        to = QStringLiteral("|PATCH_LAYERTONE_");
+        break;
+    case PS::Drum:
+        // The stage setting keeps one drum kit, zone 1's, without a zone block.
+        from = QStringLiteral("|DRUM_DRUM_");
+        to = QStringLiteral("|PATCH_DRUM_");
+        perZone = false;
+        break;
+    default:
+        return {};
+    }
+    QString patchKey = key;
+    patchKey.replace(from, to, Qt::CaseSensitive);
+    if (!perZone)
+        return patchKey;
+    // The zone becomes the first block number; a key without blocks begins with "|".
+    const QString separator = key.startsWith(QLatin1Char('|')) ? QString() : QStringLiteral(":");
+    return QString::number(zone) + separator + patchKey;
+}
+
+void ParameterEditorWidget::copyZoneDataToPatch()
+{
+    ParameterEditorPage *page = pagesByCategory.value(pcCategory);
+    if (!page || page->category != PS::Patch || page->editors.isEmpty() || !rootWidget)
+        return;
+    PsDataContainer *patch = page->editors.first()->psDataContainer();
+    if (!patch)
+        return;
+    QMap<QString, QString> data = patch->data();
+    const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
+    for (qsizetype zone = 0; zone < toneTabs.size(); ++zone) {
+        ParameterEditorPage *tonePage = toneTabs.at(zone)->currentPage();
+        if (!tonePage)
+            continue;
+        for (EditorWidgetBase *editor : tonePage->editors) {
+            PsDataContainer *container = editor->psDataContainer();
+            if (!container || !patchCarriesZoneCategory(container->category()))
+                continue;
+            const QStringList keys = container->data().keys();
+            for (const QString &key : keys) {
+                // The number, not the item name: the stage setting's parameter has items of its own.
+                data.insert(patchKeyOfZoneKey(container->category(), int(zone), key),
+                            QString::number(container->valueByKey(key)));
+            }
+        }
+    }
+    // The values reach the instrument with the next image of the stage setting.
+    const PsDataContainer::ChangeBlockScope unannounced(patch);
+    patch->setAllData(data);
+}
+
+bool ParameterEditorWidget::checkKeyboardCurrentDataName()
+{
+    const DataCategory *dataCategory = DataCategory::fromCategoryId(pcCategory, 0);
+    ParameterEditorPage *page = currentPage();
+    if (!dataCategory || !page) {
+        qDebug() << objectName() << "has no data whose name it could compare";
+        showCommunicationError();
+        return false;
+    }
+    const int category = dataCategory->numberingCategoryIds().value(dataCategory->globalLevel());
+    bool ok = false;
+    const QString name =
+        skpr::comm::KeyboardCommunicator::instance()->requestAreaName(&ok, category, zoneIndex, PS::Work);
+    if (!ok) {
+        showCommunicationError();
+        return false;
+    }
+    // The edit holds only the first characters of a longer name; the rest cannot differ in it.
+    const QLineEdit *edit = page->dataNameEdit;
+    const QString shown = edit ? edit->text().trimmed() : QString();
+    const QString onInstrument = (edit ? name.left(edit->maxLength()) : name).trimmed();
+    if (shown == onInstrument)
+        return true;
+    MessageDialog::request(MessageDialog::PianoDataIsDifferent);
+    return false;
+}
+
+bool ParameterEditorWidget::reloadKeyboardToPcKeepingPage(ParameterEditorPage *page)
+{
+    if (!reloadKeyboardToPc())
+        return false;
+    if (currentPage() == page)
+        return true;
+    // Same name, other kind of data (a drum kit where a melody tone was shown): the page's
+    // data is not what the instrument plays.
+    MessageDialog::request(MessageDialog::PianoDataIsDifferent);
+    return false;
+}
+
+void ParameterEditorWidget::on_saveToMemory_clicked()
+{
+    ParameterEditorPage *page = currentPage();
+    const DataCategory *dataCategory = page ? DataCategory::fromCategoryId(page->category, 0) : nullptr;
+    if (!dataCategory)
+        return;
+    const int row = pcMemType == PS::User ? pcArea : 0;
+    const unsigned selectorCategory = unsigned(page->category == PS::Tone ? PS::Melody : page->category);
+    // A parentless owner, so the dialog is a window of its own and goes with it.
+    auto owner = std::make_unique<QWidget>();
+    auto *selector = new EditDataSelector(owner.get());
+    selector->setModal(true);
+    selector->setCurrentUserArea(selectorCategory, row);
+    if (ted::gui::EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
+        return;
+    if (!checkKeyboardCurrentDataName() || !checkBulkSession())
+        return;
+    skpr::gui::WaitingNotifierWindow waiting;
+    waiting.showIfPermitted();
+    if (!reloadKeyboardToPcKeepingPage(page))
+        return;
+
+    const EditDataSelector::Selection chosen = selector->selection();
+    // One area per numbering level: a drum or layer tone is stored as its own area and as the
+    // tone area that belongs to it. The page's editors come in that order; a layer tone's spec
+    // editor after them is not stored.
+    const QList<int> levels = dataCategory->numberingCategoryIds();
+    const QList<int> numbers = dataCategory->numberPath(dataCategory->localLevel(), chosen.number);
+    QList<ted::data::PsBulkSendItem> items;
+    for (qsizetype i = 0; i < levels.size() && i < numbers.size() && i < page->editors.size(); ++i) {
+        EditorWidgetBase *editor = page->editors.at(i);
+        if (editor->category() == PS::Patch)
+            copyZoneDataToPatch();
+        items.append({editor->psDataContainer(), PS::User, numbers.at(i)});
+    }
+    const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo;
+    const QHash<int, QVariant> options = {
+        {BulkDumpCommand::OptionZoneNotice, DataCategory::isToneCategoryId(page->category)},
+        {BulkDumpCommand::OptionZoneByMemoryWrite, info && info->writesCurrentZoneToMemory()},
+        {BulkDumpCommand::OptionZoneMemoryAddress, info ? info->currentZoneMemoryAddress() : 0u},
+        {BulkDumpCommand::OptionZone, uint(zoneIndex)},
+    };
+    const skpr::comm::CommandErrorCode::T code = ted::data::PsSendAllByBulkDump(items, options);
+    QThread::msleep(ulong(storeSettleMs));
+    if (code != skpr::comm::CommandErrorCode::None) {
+        reportCommandError(code);
+        return;
+    }
+
+    // The stored area is what the tab edits from now on, unedited; edits kept for the old or the
+    // new label would bring back what the store has replaced.
+    const QString oldLabel = currentDataLabel();
+    const PS::Category storedCategory =
+        chosen.category == unsigned(PS::Melody) ? PS::Tone : PS::Category(chosen.category);
+    setPcCurrentArea(storedCategory, PS::MemType(chosen.memType), chosen.number);
+    editedDataStash.remove(oldLabel);
+    editedDataStash.remove(currentDataLabel());
+    clearParameterEdited(false);
+}
+
+} // namespace kub::ped::gui

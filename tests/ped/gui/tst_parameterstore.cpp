@@ -1,0 +1,629 @@
+// Storing a tab's data into the instrument's user memory and saving it to a user data file, on the
+// parameter edit page as the program builds it, against the simulated instrument with its demo
+// memory (stage setting 0 recalled: a drum kit on zone 1, a layer tone on zone 2, melody tones on
+// zones 3 and 4).
+
+#include <ped/gui/ParameterEditorPage.h>
+#include <ped/gui/ParameterEditorRootWidget.h>
+#include <ped/gui/ParameterEditorWidget.h>
+
+#include <simulator/DemoMemory.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/AbstractCommand.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/file/KtFile.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/SaveFileDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainerImage.h>
+#include <ted/gui/framework/form/EditorFormDialogs.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/MessageTokens.h>
+#include <tests/support/ParameterWrites.h>
+#include <tests/support/PrivateHome.h>
+#include <tests/support/TestFiles.h>
+#include <tests/support/TestMain.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMutex>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace kub::ped::gui;
+using kub::skpr::gui::MessageDialog;
+using kub::ted::data::PsDataContainer;
+using kub::ted::gui::EditorWidgetBase;
+using platform::instrument::AreaAddress;
+using platform::instrument::SimulatedInstrument;
+namespace PS = kub::skpr::sysex::PS;
+namespace PsParam = kub::skpr::sysex::PsParam;
+
+namespace {
+
+// Plays the user of the store's area selector and of the save dialog, noting what each showed.
+class ScriptedDialogs : public kub::ted::gui::EditorFormDialogs
+{
+public:
+    int exec(QDialog *dialog) override
+    {
+        title = dialog->windowTitle();
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("dataList"));
+        preselectedRow = list->indexOfTopLevelItem(list->currentItem());
+        if (row < 0)
+            return QDialog::Rejected;
+        list->setCurrentItem(list->topLevelItem(row));
+        dialog->findChild<QPushButton *>(QStringLiteral("ok"))->click();
+        return dialog->result();
+    }
+
+    QString saveFileName(QWidget *, const QString &caption, const QString &folder, const QString &filter) override
+    {
+        saveCaption = caption;
+        proposed = folder;
+        saveFilter = filter;
+        return savePath;
+    }
+
+    int row = 0;
+    QString title;
+    int preselectedRow = -1;
+    QString savePath;
+    QString saveCaption;
+    QString proposed;
+    QString saveFilter;
+};
+
+// A tab that lets the tests hear its error reports.
+class ReportingTab : public ParameterEditorWidget
+{
+public:
+    using ParameterEditorWidget::reportCommandError;
+};
+
+// The areas whose packets the program sent in bulk sessions, in order, each once.
+class SentAreas
+{
+public:
+    explicit SentAreas(SimulatedInstrument &instrument) : instrument_(instrument)
+    {
+        instrument_.bulk().setPacketHook([this](const AreaAddress &area, bool fromProgram) {
+            const QMutexLocker lock(&mutex_);
+            // The picture the transfer shows on the instrument's display is no data.
+            if (fromProgram && area.category != PS::LcdController && (areas_.isEmpty() || !(areas_.last() == area)))
+                areas_ << area;
+        });
+    }
+    ~SentAreas() { instrument_.bulk().setPacketHook({}); }
+
+    QList<QList<int>> areas() const
+    {
+        const QMutexLocker lock(&mutex_);
+        QList<QList<int>> list;
+        for (const AreaAddress &area : areas_)
+            list << QList<int>{area.category, area.memType, area.number};
+        return list;
+    }
+
+private:
+    SimulatedInstrument &instrument_;
+    mutable QMutex mutex_;
+    QList<AreaAddress> areas_;
+};
+
+ParameterEditorWidget *tab(ParameterEditorRootWidget &root, const char *name)
+{
+    return root.findChild<ParameterEditorWidget *>(QLatin1String(name));
+}
+
+ParameterEditorPage *shownPage(ParameterEditorWidget *tab)
+{
+    return qobject_cast<ParameterEditorPage *>(tab->findChild<QStackedWidget *>(QStringLiteral("pages"))->currentWidget());
+}
+
+QToolButton *button(QWidget *tab, const char *name)
+{
+    return tab->findChild<QToolButton *>(QLatin1String(name));
+}
+
+QString dataLabel(QWidget *tab)
+{
+    return button(tab, "dataSelect")->text();
+}
+
+QString label(int category, int memType, int area)
+{
+    return kub::skpr::data::currentKeyboardInfo->dataNumberText(category, memType, area);
+}
+
+bool selectData(ParameterEditorWidget *tab, PS::Category category, PS::MemType memType, int area)
+{
+    bool result = false;
+    const bool invoked = QMetaObject::invokeMethod(tab, "onSelectData", Q_RETURN_ARG(bool, result),
+                                                   Q_ARG(kub::skpr::sysex::PS::Category, category),
+                                                   Q_ARG(kub::skpr::sysex::PS::MemType, memType), Q_ARG(int, area));
+    return invoked && result;
+}
+
+// The editor of the page whose container has the category.
+EditorWidgetBase *editorOf(ParameterEditorPage *page, int category)
+{
+    for (EditorWidgetBase *editor : page->editors)
+        if (editor->psDataContainer()->category() == category)
+            return editor;
+    return nullptr;
+}
+
+QByteArray imageOf(ParameterEditorPage *page, int category)
+{
+    EditorWidgetBase *editor = editorOf(page, category);
+    return editor ? kub::ted::data::PsToByteImage(editor->psDataContainer()) : QByteArray();
+}
+
+// The instrument as that firmware, and the program's description of it.
+void useModel(SimulatedInstrument &instrument, int revision)
+{
+    instrument.setRevision(revision);
+    QString model = QStringLiteral("QN-4T");
+    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, uint(revision));
+}
+
+} // namespace
+
+class TestParameterStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    // Store and the checks before it.
+    void patchKeys_data();
+    void patchKeys();
+    void failuresWithoutTextShowCommunicationError_data();
+    void failuresWithoutTextShowCommunicationError();
+    void melodyToneStoreTellsTheZone_data();
+    void melodyToneStoreTellsTheZone();
+    void timbreStoreWritesBothAreas_data();
+    void timbreStoreWritesBothAreas();
+    void stageSettingStoreCarriesTheZones();
+    void storeDropsKeptEdits();
+    void failedStoreKeepsTheTab();
+    void otherNameOnTheInstrumentRefuses_data();
+    void otherNameOnTheInstrumentRefuses();
+
+    // Saving to a file.
+    void saveProposesASafeName_data();
+    void saveProposesASafeName();
+    void saveWritesThePagesBodies_data();
+    void saveWritesThePagesBodies();
+    void saveFailureNamesThePath();
+
+private:
+    std::unique_ptr<ParameterEditorRootWidget> startedRoot();
+    // The tone tab showing what its zone plays.
+    ParameterEditorWidget *loadedToneTab(ParameterEditorRootWidget &root, const char *name);
+    QStringList boxes();
+
+    QTemporaryDir home_;
+    QTemporaryDir files_;
+    std::unique_ptr<SimulatedInstrument> instrument_;
+    std::shared_ptr<ScriptedPresenter> presenter_;
+    std::shared_ptr<ScriptedDialogs> dialogs_;
+};
+
+void TestParameterStore::initTestCase()
+{
+    QVERIFY(usePrivateHome(home_));
+    QVERIFY(files_.isValid());
+    instrument_ = std::make_unique<SimulatedInstrument>();
+    QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->reconnectByNames(instrument_->portName(),
+                                                                                  instrument_->portName()));
+    MessageDialog::createInstance();
+    MessageDialog::setEnabledGlobally(true);
+    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(300);
+    kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+}
+
+void TestParameterStore::init()
+{
+    useModel(*instrument_, SimulatedInstrument::kRevision);
+    QVERIFY(kub::skpr::data::currentKeyboardInfo);
+    platform::instrument::fillDemoMemory(*instrument_);
+    takeReceivedMessages(*instrument_);
+    presenter_ = std::make_shared<ScriptedPresenter>();
+    MessageDialog::setPresenter(presenter_);
+    dialogs_ = std::make_shared<ScriptedDialogs>();
+    kub::ted::gui::EditorFormDialogs::set(dialogs_);
+    kub::skpr::etc::Settings::instance()->mainDataDirectory = files_.path();
+    ParameterEditorWidget::setStoreSettleMs(0);
+}
+
+void TestParameterStore::cleanup()
+{
+    kub::ted::gui::EditorFormDialogs::set(nullptr);
+    instrument_->bulk().setErrorReplies(0);
+    ParameterEditorWidget::setStoreSettleMs(ParameterEditorWidget::kDefaultStoreSettleMs);
+}
+
+void TestParameterStore::cleanupTestCase()
+{
+    instrument_.reset();
+}
+
+std::unique_ptr<ParameterEditorRootWidget> TestParameterStore::startedRoot()
+{
+    auto root = std::make_unique<ParameterEditorRootWidget>();
+    root->initializeEditors();
+    return root;
+}
+
+ParameterEditorWidget *TestParameterStore::loadedToneTab(ParameterEditorRootWidget &root, const char *name)
+{
+    ParameterEditorWidget *toneTab = tab(root, name);
+    if (!toneTab->reloadKeyboardToPc())
+        return nullptr;
+    takeReceivedMessages(*instrument_);
+    return toneTab;
+}
+
+QStringList TestParameterStore::boxes()
+{
+    QCoreApplication::processEvents();
+    return presenter_->texts();
+}
+
+void TestParameterStore::patchKeys_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("patchKey");
+
+    QTest::newRow("zone 2 tone, no blocks") << int(PS::Tone) << 1 << "|TONE_TONE_NAME|0" << "1|PATCH_TONE_NAME|0";
+    QTest::newRow("zone 3 tone, blocks")
+        << int(PS::Tone) << 2 << "0|TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE|0"
+        << "2:0|PATCH_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE|0";
+    QTest::newRow("drum keeps its blocks") << int(PS::Drum) << 0 << "0:0|DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE|0"
+                                           << "0:0|PATCH_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE|0";
+    QTest::newRow("zone 4 tone, blocks") << int(PS::Tone) << 3 << "1|TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE|0"
+                                         << "3:1|PATCH_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE|0";
+    QTest::newRow("zone 2 layer tone") << int(PS::LayerTone) << 1 << "4|LAYERTONE_LAYERTONE_OSC_REVERB_SEND|0"
+                                       << "1:4|PATCH_LAYERTONE_OSC_REVERB_SEND|0";
+    QTest::newRow("lower case is no name") << int(PS::Tone) << 0 << "|tone_tone_name|0" << "0|tone_tone_name|0";
+    QTest::newRow("spec is not carried") << int(PS::Spec) << 0 << "|SPEC_INIT_BY_WAVE|0" << "";
+}
+
+void TestParameterStore::patchKeys()
+{
+    QFETCH(int, category);
+    QFETCH(int, zone);
+    QFETCH(QString, key);
+    QFETCH(QString, patchKey);
+    QCOMPARE(ParameterEditorWidget::patchKeyOfZoneKey(category, zone, key), patchKey);
+}
+
+void TestParameterStore::failuresWithoutTextShowCommunicationError_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList communication{QStringLiteral("Communication Error")};
+    QTest::newRow("none") << 0 << QStringList();
+    QTest::newRow("cancelled") << 5 << QStringList();
+    QTest::newRow("communication") << 1 << communication;
+    QTest::newRow("memory full") << 2 << QStringList{QStringLiteral("Memory Full")};
+    QTest::newRow("other") << 11 << communication;
+    QTest::newRow("bulk disabled") << 12 << QStringList{QStringLiteral("Bulk Dump is Disabled")};
+    QTest::newRow("unset") << 13 << communication;
+    QTest::newRow("busy") << 14 << communication;
+}
+
+void TestParameterStore::failuresWithoutTextShowCommunicationError()
+{
+    QFETCH(int, code);
+    QFETCH(QStringList, shown);
+    ReportingTab reporting;
+    reporting.reportCommandError(kub::skpr::comm::CommandErrorCode::T(code));
+    QCOMPARE(boxes(), shown);
+}
+
+void TestParameterStore::melodyToneStoreTellsTheZone_data()
+{
+    QTest::addColumn<int>("revision");
+    QTest::addColumn<QStringList>("zoneNotice");
+    QTest::newRow("1.10") << int(SimulatedInstrument::kRevision) << QStringList{QStringLiteral("W0:201=2")};
+    QTest::newRow("1.00") << int(SimulatedInstrument::kRevisionFirmware100)
+                          << QStringList{QStringLiteral("W0:48=%1").arg(int(0x27DC7AEC)), QStringLiteral("W0:51=2")};
+}
+
+void TestParameterStore::melodyToneStoreTellsTheZone()
+{
+    QFETCH(int, revision);
+    QFETCH(QStringList, zoneNotice);
+    useModel(*instrument_, revision);
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone3 = tab(*root, "tabTone3");
+    QVERIFY(selectData(zone3, PS::Tone, PS::User, 3));
+    takeReceivedMessages(*instrument_);
+    dialogs_->row = 7;
+    const SentAreas sent(*instrument_);
+
+    button(zone3, "saveToMemory")->click();
+
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(dialogs_->title, QStringLiteral("Select User Tone Area"));
+    QCOMPARE(dialogs_->preselectedRow, 3);
+    // One image, the tone's, then the zone is named before the session ends.
+    QCOMPARE(sent.areas(), (QList<QList<int>>{{PS::Tone, PS::User, 7}}));
+    const QStringList traffic = tokens(takeReceivedMessages(*instrument_));
+    const qsizetype notice = traffic.indexOf(zoneNotice.first());
+    QVERIFY2(notice > traffic.indexOf(QStringLiteral("BULK")) && notice < traffic.lastIndexOf(QStringLiteral("BULK")),
+             qPrintable(traffic.join(' ')));
+    QString missing;
+    QVERIFY2(inOrder(traffic, zoneNotice, &missing), qPrintable(missing + " in " + traffic.join(' ')));
+    ParameterEditorPage *page = shownPage(zone3);
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 7), imageOf(page, PS::Tone));
+    // The stored area is what the tab edits now.
+    QCOMPARE(dataLabel(zone3), label(PS::Tone, PS::User, 7));
+}
+
+void TestParameterStore::timbreStoreWritesBothAreas_data()
+{
+    QTest::addColumn<QString>("tabName");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("toneArea");
+
+    QTest::newRow("drum user 5") << "tabTone1" << int(PS::Drum) << 5 << 185;
+    QTest::newRow("layer tone user 0") << "tabTone2" << int(PS::LayerTone) << 0 << 200;
+}
+
+void TestParameterStore::timbreStoreWritesBothAreas()
+{
+    QFETCH(QString, tabName);
+    QFETCH(int, category);
+    QFETCH(int, row);
+    QFETCH(int, toneArea);
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone = loadedToneTab(*root, qPrintable(tabName));
+    QVERIFY(zone);
+    ParameterEditorPage *page = shownPage(zone);
+    QCOMPARE(int(page->category), category);
+    dialogs_->row = row;
+    const SentAreas sent(*instrument_);
+
+    button(zone, "saveToMemory")->click();
+
+    QCOMPARE(boxes(), QStringList());
+    // The timbre's own area and its tone area, both user memory; a layer tone's spec stays.
+    QCOMPARE(sent.areas(), (QList<QList<int>>{{category, PS::User, row}, {PS::Tone, PS::User, toneArea}}));
+    QCOMPARE(instrument_->areaData(PS::Category(category), PS::User, row), imageOf(page, category));
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, toneArea), imageOf(page, PS::Tone));
+    QCOMPARE(dataLabel(zone), label(category, PS::User, row));
+}
+
+void TestParameterStore::stageSettingStoreCarriesTheZones()
+{
+    const auto root = startedRoot();
+    ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    dialogs_->row = 0;
+    button(stage, "dataSelect")->click();
+    // A zone-4 value of the tab that the stage setting does not hold yet, sent as an edit is.
+    ParameterEditorPage *zone4 = shownPage(tab(*root, "tabTone4"));
+    PsDataContainer *tone4 = editorOf(zone4, PS::Tone)->psDataContainer();
+    const uint level = tone4->value(PsParam::Tone::TONE_TONE_LEVEL, {}, 0) == 77 ? 78 : 77;
+    tone4->setValue(level, PsParam::Tone::TONE_TONE_LEVEL, {}, 0, true);
+    takeReceivedMessages(*instrument_);
+    dialogs_->row = 4;
+    const SentAreas sent(*instrument_);
+
+    button(stage, "saveToMemory")->click();
+
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(dialogs_->title, QStringLiteral("Select User Stage Setting Area"));
+    QCOMPARE(sent.areas(), (QList<QList<int>>{{PS::Patch, PS::User, 4}}));
+    QCOMPARE(instrument_->value(PS::Patch, PS::User, 4, PsParam::Patch::PATCH_TONE_LEVEL, {3}, 0), int(level));
+    // The zones' data sits in the stage setting's image where the instrument keeps it: zone 1's
+    // drum kit and tone, zone 2's layer tone, zone 4's tone.
+    const QByteArray stored = instrument_->areaData(PS::Patch, PS::User, 4);
+    ParameterEditorPage *zone1 = shownPage(tab(*root, "tabTone1"));
+    ParameterEditorPage *zone2 = shownPage(tab(*root, "tabTone2"));
+    QCOMPARE(zone1->category, PS::Drum);
+    QCOMPARE(zone2->category, PS::LayerTone);
+    QCOMPARE(stored.mid(4660, 6936), imageOf(zone1, PS::Drum));
+    QCOMPARE(stored.mid(1940, 412), imageOf(zone1, PS::Tone));
+    QCOMPARE(stored.mid(4124, 536), imageOf(zone2, PS::LayerTone));
+    QCOMPARE(stored.mid(3176, 412), imageOf(zone4, PS::Tone));
+    // Values go as numbers under the stage setting's own names.
+    PsDataContainer *patch = shownPage(stage)->editors.first()->psDataContainer();
+    PsDataContainer *drum = editorOf(zone1, PS::Drum)->psDataContainer();
+    const QString drumKey = QStringLiteral("0:0|DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE|0");
+    QCOMPARE(patch->data().value(QStringLiteral("0:0|PATCH_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE|0")),
+             QString::number(drum->valueByKey(drumKey)));
+    QCOMPARE(patch->data().value(QStringLiteral("3|PATCH_TONE_LEVEL|0")), QString::number(level));
+    QCOMPARE(dataLabel(stage), label(PS::Patch, PS::User, 4));
+}
+
+void TestParameterStore::storeDropsKeptEdits()
+{
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone3 = tab(*root, "tabTone3");
+    QVERIFY(selectData(zone3, PS::Tone, PS::User, 3));
+    PsDataContainer *tone = editorOf(shownPage(zone3), PS::Tone)->psDataContainer();
+    const uint stored = tone->value(PsParam::Tone::TONE_TONE_LEVEL, {}, 0);
+    const uint edited = stored == 10 ? 11 : 10;
+    tone->setValue(edited, PsParam::Tone::TONE_TONE_LEVEL, {}, 0, true);
+    QCOMPARE(dataLabel(zone3), QStringLiteral("!") + label(PS::Tone, PS::User, 3));
+    // User 4 shown, user 3's edits kept; user 4 then stored over user 3.
+    QVERIFY(selectData(zone3, PS::Tone, PS::User, 4));
+    const uint storedLevel = tone->value(PsParam::Tone::TONE_TONE_LEVEL, {}, 0);
+    QVERIFY(storedLevel != edited);
+    dialogs_->row = 3;
+    ParameterEditorWidget::setStoreSettleMs(ParameterEditorWidget::kDefaultStoreSettleMs);
+    QElapsedTimer clock;
+    clock.start();
+
+    button(zone3, "saveToMemory")->click();
+
+    // The one real-time check of the instrument's settling pause.
+    QVERIFY(clock.elapsed() >= ParameterEditorWidget::kDefaultStoreSettleMs);
+    QCOMPARE(dataLabel(zone3), label(PS::Tone, PS::User, 3));
+    QVERIFY(selectData(zone3, PS::Tone, PS::User, 5));
+    QVERIFY(selectData(zone3, PS::Tone, PS::User, 3));
+    QCOMPARE(tone->value(PsParam::Tone::TONE_TONE_LEVEL, {}, 0), storedLevel);
+    QCOMPARE(dataLabel(zone3), label(PS::Tone, PS::User, 3));
+    QCOMPARE(boxes(), QStringList());
+}
+
+void TestParameterStore::failedStoreKeepsTheTab()
+{
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone3 = tab(*root, "tabTone3");
+    QVERIFY(selectData(zone3, PS::Tone, PS::User, 3));
+    const QByteArray before = instrument_->areaData(PS::Tone, PS::User, 6);
+    instrument_->bulk().setErrorReplies(100);
+    dialogs_->row = 6;
+
+    button(zone3, "saveToMemory")->click();
+
+    QCOMPARE(boxes(), QStringList{QStringLiteral("Communication Error")});
+    QCOMPARE(dataLabel(zone3), label(PS::Tone, PS::User, 3));
+    QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 6), before);
+}
+
+void TestParameterStore::otherNameOnTheInstrumentRefuses_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("store") << "saveToMemory";
+    QTest::newRow("save") << "saveToFile";
+}
+
+void TestParameterStore::otherNameOnTheInstrumentRefuses()
+{
+    QFETCH(QString, command);
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone3 = loadedToneTab(*root, "tabTone3");
+    QVERIFY(zone3);
+    const QString path = files_.filePath(QStringLiteral("refused.ZTN"));
+    dialogs_->savePath = path;
+    dialogs_->row = 9;
+    // Someone renamed the zone's tone on the instrument's panel.
+    instrument_->setValue(PS::Tone, PS::Work, 2, PsParam::Tone::TONE_TONE_NAME, {}, 0, 'Q');
+    const SentAreas sent(*instrument_);
+
+    button(zone3, qPrintable(command))->click();
+
+    QCOMPARE(boxes(), QStringList{QStringLiteral("Piano Data is Different")});
+    QCOMPARE(sent.areas(), QList<QList<int>>());
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestParameterStore::saveProposesASafeName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("blanks around") << " Grand " << "Grand.ZTN";
+    QTest::newRow("colon and question mark") << "Pi:an?o" << "Pi_an_o.ZTN";
+}
+
+void TestParameterStore::saveProposesASafeName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, fileName);
+    const QString folder = files_.filePath(QStringLiteral("not/yet"));
+    kub::skpr::etc::Settings::instance()->mainDataDirectory = folder;
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone3 = loadedToneTab(*root, "tabTone3");
+    QVERIFY(zone3);
+    shownPage(zone3)->dataNameEdit->setText(name);
+    dialogs_->savePath.clear(); // cancelled
+
+    button(zone3, "saveToFile")->click();
+
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(dialogs_->saveCaption, QStringLiteral("Save User Data File"));
+    QCOMPARE(dialogs_->proposed, QDir(folder).filePath(fileName));
+    QCOMPARE(dialogs_->saveFilter, QStringLiteral("Melody tone File (*.ZTN)"));
+    // The save dialog gives a name typed without it the extension.
+    const auto dialog = kub::skpr::gui::createSaveFileDialog(nullptr, dialogs_->saveCaption, dialogs_->proposed,
+                                                              dialogs_->saveFilter);
+    QCOMPARE(dialog->defaultSuffix(), QStringLiteral("ZTN"));
+    QCOMPARE(boxes(), QStringList());
+}
+
+void TestParameterStore::saveWritesThePagesBodies_data()
+{
+    QTest::addColumn<QString>("tabName");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QList<int>>("ids");
+
+    QTest::newRow("drum") << "tabTone1" << int(PS::Drum) << QList<int>{PS::Tone, PS::Drum};
+    QTest::newRow("layer tone") << "tabTone2" << int(PS::LayerTone) << QList<int>{PS::Tone, PS::LayerTone};
+}
+
+void TestParameterStore::saveWritesThePagesBodies()
+{
+    QFETCH(QString, tabName);
+    QFETCH(int, category);
+    QFETCH(QList<int>, ids);
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone = loadedToneTab(*root, qPrintable(tabName));
+    QVERIFY(zone);
+    ParameterEditorPage *page = shownPage(zone);
+    QCOMPARE(int(page->category), category);
+    const kub::skpr::data::DataCategory *dataCategory = kub::skpr::data::DataCategory::fromCategoryId(category);
+    const QString path = files_.filePath(QStringLiteral("saved") + dataCategory->fileExtension());
+    dialogs_->savePath = path;
+
+    button(zone, "saveToFile")->click();
+
+    QCOMPARE(boxes(), QStringList());
+    auto file = dataCategory->createFile().dynamicCast<kub::skpr::file::KtFile>();
+    QCOMPARE(file->load(path), 0);
+    QList<int> saved;
+    for (const kub::skpr::file::KtFile::Entry &entry : file->entries()) {
+        saved << entry.id;
+        QCOMPARE(entry.body, imageOf(page, entry.id));
+    }
+    std::sort(saved.begin(), saved.end());
+    // The layer tone's spec data never reaches the file.
+    QCOMPARE(saved, ids);
+}
+
+void TestParameterStore::saveFailureNamesThePath()
+{
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone3 = loadedToneTab(*root, "tabTone3");
+    QVERIFY(zone3);
+    // A folder that cannot be: a file holds its name.
+    const QString blocker = files_.filePath(QStringLiteral("blocker"));
+    writeFile(blocker, "x");
+    const QString path = blocker + QStringLiteral("/tone.ZTN");
+    dialogs_->savePath = path;
+
+    button(zone3, "saveToFile")->click();
+
+    QCOMPARE(boxes(), QStringList{QStringLiteral("File Write Error\n") + path});
+}
+
+TONALIS_TEST_MAIN(TestParameterStore)
+
+#include "tst_parameterstore.moc"
