@@ -116,6 +116,21 @@ private slots:
     void setParameterEditedFlag();
     void unsetParameterEditedFlag();
 
+    // Exports of the shown page to text files; the form's export buttons stay hidden, so only
+    // tools/editorhost reaches them.
+private slots:
+    void on_exportToSource_clicked();
+    void on_exportToPsFile_clicked();
+
+public:
+    // Every set of the shown page read from the instrument, each into a text file. Not a slot: no
+    // control is named "receiveAll", and the form's wiring by name warns about a slot without one.
+    void on_receiveAll_clicked();
+
+private:
+    // Each editor's set as a text file: the main one at the chosen path, the others beside it.
+    void writePageSetTexts(ParameterEditorPage *page, const QString &chosen, const QString &extension);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -6,6 +6,7 @@
 #include <tools/editorhost/SystemHostPage.h>
 #include <tools/editorhost/SystemSettingHostPage.h>
 #include <tools/editorhost/EnvelopeHostPage.h>
+#include <tools/editorhost/ExportsHostPage.h>
 #include <tools/editorhost/FixtureEditorWidget.h>
 #include <tools/editorhost/FixtureFaderEditorWidget.h>
 #include <tools/editorhost/FrameHostPage.h>
@@ -124,6 +125,8 @@ const QList<EditorHostPage> &editorHostPages()
          kub::ted::gui::createLMPianoHostPage},
         {QStringLiteral("tonezone"), QStringLiteral("The parameter edit mode's tone page on a zone's Work tone (--area 0-3; EDITORHOST_TONEZONE=dsp or lfo)"),
          kub::ted::gui::createToneZoneHostPage},
+        {QStringLiteral("exports"), QStringLiteral("The parameter edit page read from the instrument, with its tabs' hidden C-source, parameter-set file and receive-all commands as buttons (EDITORHOST_EXPORTS=tabTone1 shows that tab)"),
+         create<kub::ted::gui::ExportsHostPage>},
     };
     return pages;
 }

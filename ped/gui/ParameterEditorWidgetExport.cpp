@@ -1,0 +1,189 @@
+// The tab's exports of its shown page to text files on the PC: each editor's set as C source, the
+// page as parameter-set text files, and every parameter read from the instrument one by one. No
+// button of the tab offers them (tools/editorhost does).
+
+#include <ped/gui/ParameterEditorWidget.h>
+
+#include <ped/gui/ParameterEditorPage.h>
+
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/file/AbstractFile.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsWholeSet.h>
+#include <ted/gui/framework/form/EditorFormDialogs.h>
+#include <ted/gui/framework/form/PsSourceData.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+
+#include <QBuffer>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace kub::ped::gui {
+
+namespace PS = skpr::sysex::PS;
+using skpr::gui::MessageDialog;
+using ted::data::PsDataContainer;
+using ted::gui::EditorFormDialogs;
+using ted::gui::EditorWidgetBase;
+
+namespace {
+
+// Every tab's C-source dialog opens where the last one was answered, for the life of the process.
+QString &lastSourceExportFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString exportCategoryName(int category)
+{
+    return skpr::sysex::PsGetCategoryInfo(PS::Category(category)).name;
+}
+
+QString exportDataFolder()
+{
+    const QString folder = skpr::etc::Settings::instance()->mainDataDirectory;
+    skpr::etc::Settings::createDirectoryIfMissing(folder);
+    return folder;
+}
+
+// The set's C-source fragment, written whole or not at all. Throws what the writers throw: the
+// int 2 for the set's text file, the output's error text.
+void writeSetAsSource(const EditorWidgetBase *editor, const QString &path)
+{
+    QTemporaryFile set;
+    if (!set.open())
+        throw set.errorString();
+    set.close();
+    editor->psDataContainer()->save(set.fileName());
+    QBuffer source;
+    ted::gui::PsWriteSourceDataOfFile(editor->category(), PS::Preset, set.fileName(), &source);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(source.data()) != source.data().size() || !out.commit())
+        throw out.errorString();
+}
+
+// Saves the set; false, after "File Write Error" with the path, when it cannot be written.
+bool saveSetText(const PsDataContainer *set, const QString &path)
+{
+    try {
+        set->save(path);
+        return true;
+    } catch (int) {
+    }
+    MessageDialog::requestFileError(2, path);
+    return false;
+}
+
+} // namespace
+
+void ParameterEditorWidget::on_exportToSource_clicked()
+{
+    ParameterEditorPage *page = currentPage();
+    if (!page)
+        return;
+    for (EditorWidgetBase *editor : page->editors) {
+        const QString path = EditorFormDialogs::instance().saveFileName(
+            this, tr("ExportToSource : ") + exportCategoryName(editor->category()), lastSourceExportFolder(),
+            tr("C Source (*.c);;Text (*.txt)"));
+        if (path.isEmpty())
+            continue;
+        lastSourceExportFolder() = QFileInfo(path).absolutePath();
+        try {
+            writeSetAsSource(editor, path);
+        } catch (int) {
+            MessageDialog::requestFileError(2, path);
+        } catch (const QString &error) {
+            qDebug() << objectName() << "C source not written:" << error;
+            MessageDialog::requestFileError(2, path);
+        }
+    }
+}
+
+void ParameterEditorWidget::on_exportToPsFile_clicked()
+{
+    const skpr::data::DataCategory *dataCategory = skpr::data::DataCategory::fromCategoryId(pcCategory, 0);
+    ParameterEditorPage *page = currentPage();
+    if (!dataCategory || !page) {
+        qDebug() << objectName() << "has no data file for category" << int(pcCategory);
+        return;
+    }
+    const QString extension = QLatin1Char('.') + exportCategoryName(pcCategory).toLower();
+    const QString description = dataCategory->createFile()->description();
+    const QString chosen = EditorFormDialogs::instance().saveFileName(
+        this, tr("Save User Data File"), QDir(exportDataFolder()).filePath(defaultFileName(extension)),
+        tr("%1 (*%2)").arg(description, extension));
+    if (chosen.isEmpty())
+        return;
+    skpr::gui::WaitingNotifierWindow waiting;
+    waiting.showIfPermitted();
+    if (!reloadPcToKeyboard() || !reloadKeyboardToPc())
+        return;
+    writePageSetTexts(page, chosen, extension);
+}
+
+void ParameterEditorWidget::writePageSetTexts(ParameterEditorPage *page, const QString &chosen,
+                                              const QString &extension)
+{
+    // One file per editor, so that a page of several sets loses none: the main set under the
+    // chosen name (with the page's extension, as the filter offers it), every further set beside
+    // it under the same base name with its own category's extension. Only the chosen name was
+    // confirmed in the dialog; any other file that exists is replaced only when the user agrees.
+    const QString mainPath = chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
+    const QFileInfo main(mainPath);
+    const QString base = main.dir().filePath(main.completeBaseName());
+    QMessageBox::StandardButton always = QMessageBox::NoButton;
+    for (EditorWidgetBase *editor : page->editors) {
+        const QString path = editor == page->editors.first()
+                                 ? mainPath
+                                 : PsDataContainer::fileName(editor->category(), base);
+        if (path != chosen && QFileInfo::exists(path)) {
+            QMessageBox::StandardButton answer = always;
+            if (answer == QMessageBox::NoButton)
+                answer = MessageDialog::askReplaceFile(path);
+            if (answer == QMessageBox::Cancel)
+                return;
+            if (answer == QMessageBox::YesToAll || answer == QMessageBox::NoToAll)
+                always = answer;
+            if (answer != QMessageBox::Yes && answer != QMessageBox::YesToAll)
+                continue;
+        }
+        editor->prepareToExport();
+        if (!saveSetText(editor->psDataContainer(), path))
+            return;
+    }
+}
+
+void ParameterEditorWidget::on_receiveAll_clicked()
+{
+    ParameterEditorPage *page = currentPage();
+    if (!page)
+        return;
+    const QString folder = exportDataFolder();
+    skpr::gui::WaitingNotifierWindow waiting;
+    waiting.showIfPermitted();
+    for (EditorWidgetBase *editor : page->editors) {
+        // Each container's own Work area: a tone tab's sets are its zone's.
+        PsDataContainer *set = editor->psDataContainer();
+        if (const auto code = ted::data::PsReceiveAllParameters(set, PS::Work, set->number);
+            code != skpr::comm::CommandErrorCode::None) {
+            reportCommandError(code);
+            return;
+        }
+        editor->reloadAllParts();
+        const QString path =
+            EditorFormDialogs::instance().saveFileName(this, exportCategoryName(editor->category()), folder, QString());
+        if (path.isEmpty())
+            continue;
+        if (!saveSetText(set, path))
+            return;
+    }
+}
+
+} // namespace kub::ped::gui

@@ -1,0 +1,384 @@
+// The parameter edit tabs' exports on the page as the program builds it, against the simulated
+// instrument with its demo memory: C source per editor, the page's sets as text files, every
+// parameter read from the zone's own Work area, and what a write that fails shows.
+
+#include <ped/gui/ParameterEditorPage.h>
+#include <ped/gui/ParameterEditorRootWidget.h>
+#include <ped/gui/ParameterEditorWidget.h>
+
+#include <simulator/DemoMemory.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/AbstractCommand.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/settings/Settings.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/TextLines.h>
+#include <ted/gui/framework/form/EditorFormDialogs.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/ParameterWrites.h>
+#include <tests/support/PrivateHome.h>
+#include <tests/support/TestMain.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace kub::ped::gui;
+using kub::skpr::gui::MessageDialog;
+using kub::ted::data::PsDataContainer;
+using kub::ted::gui::EditorWidgetBase;
+using platform::instrument::SimulatedInstrument;
+namespace PS = kub::skpr::sysex::PS;
+using kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL;
+
+namespace {
+
+// Plays the user of the file dialogs: records each question and answers the next scripted path
+// (empty: cancelled).
+class ScriptedFileDialogs : public kub::ted::gui::EditorFormDialogs
+{
+public:
+    struct Question {
+        QString caption, folder, filter;
+    };
+
+    QString saveFileName(QWidget *, const QString &caption, const QString &folder, const QString &filter) override
+    {
+        asked.append({caption, folder, filter});
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+
+    QList<Question> asked;
+    QStringList answers;
+};
+
+ParameterEditorWidget *tab(ParameterEditorRootWidget &root, const char *name)
+{
+    return root.findChild<ParameterEditorWidget *>(QLatin1String(name));
+}
+
+ParameterEditorPage *shownPage(ParameterEditorWidget *tab)
+{
+    return qobject_cast<ParameterEditorPage *>(tab->findChild<QStackedWidget *>(QStringLiteral("pages"))->currentWidget());
+}
+
+EditorWidgetBase *editorOf(ParameterEditorWidget *tab, int category)
+{
+    for (EditorWidgetBase *editor : shownPage(tab)->editors)
+        if (editor->category() == category)
+            return editor;
+    return nullptr;
+}
+
+// The tab's command by name, as tools/editorhost gives it.
+void invoke(ParameterEditorWidget *tab, const char *command)
+{
+    if (qstrcmp(command, "on_receiveAll_clicked") == 0)
+        tab->on_receiveAll_clicked();
+    else
+        QVERIFY(QMetaObject::invokeMethod(tab, command));
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The set as its text file holds it.
+QMap<QString, QString> setOf(const QString &path)
+{
+    return kub::ted::data::readKeyValueLines(path).value_or(QMap<QString, QString>());
+}
+
+QByteArray sourceLevelLine(PsDataContainer *set)
+{
+    return "\n    " + QByteArray::number(set->value(TONE_TONE_LEVEL, {}, 0)) + ", // TONE_TONE_LEVEL\n";
+}
+
+} // namespace
+
+class TestParameterExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void sourceExportOnDrumPage();
+    void textExportOfMelodyTone_data();
+    void textExportOfMelodyTone();
+    void textExportOfDrumPage();
+    void receiveAllReadsTheZonesWorkArea();
+    void unwritablePathShowsWriteError();
+
+private:
+    std::unique_ptr<ParameterEditorRootWidget> startedRoot();
+    // The boxes shown so far, once the requests queued for the GUI thread have arrived.
+    QStringList shownBoxes();
+
+    QTemporaryDir home_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<SimulatedInstrument> instrument_;
+    std::shared_ptr<ScriptedPresenter> presenter_;
+    std::shared_ptr<ScriptedFileDialogs> dialogs_;
+};
+
+void TestParameterExport::initTestCase()
+{
+    QVERIFY(usePrivateHome(home_));
+    instrument_ = std::make_unique<SimulatedInstrument>();
+    platform::instrument::fillDemoMemory(*instrument_);
+    QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->reconnectByNames(instrument_->portName(),
+                                                                                  instrument_->portName()));
+    MessageDialog::createInstance();
+    MessageDialog::setEnabledGlobally(true);
+    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(300);
+    kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+}
+
+void TestParameterExport::init()
+{
+    QString model = QStringLiteral("QN-4T");
+    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
+    QVERIFY(kub::skpr::data::currentKeyboardInfo);
+    folder_ = std::make_unique<QTemporaryDir>();
+    kub::skpr::etc::Settings::instance()->mainDataDirectory = folder_->filePath(QStringLiteral("Data"));
+    presenter_ = std::make_shared<ScriptedPresenter>();
+    MessageDialog::setPresenter(presenter_);
+    dialogs_ = std::make_shared<ScriptedFileDialogs>();
+    kub::ted::gui::EditorFormDialogs::set(dialogs_);
+    instrument_->setBulkSessionEnabled(true);
+    instrument_->selectStageSetting(0);
+}
+
+void TestParameterExport::cleanup()
+{
+    kub::ted::gui::EditorFormDialogs::set(nullptr);
+    MessageDialog::setPresenter(nullptr);
+}
+
+void TestParameterExport::cleanupTestCase()
+{
+    instrument_.reset();
+}
+
+std::unique_ptr<ParameterEditorRootWidget> TestParameterExport::startedRoot()
+{
+    auto root = std::make_unique<ParameterEditorRootWidget>();
+    root->initializeEditors();
+    return root;
+}
+
+QStringList TestParameterExport::shownBoxes()
+{
+    QCoreApplication::processEvents();
+    return presenter_->texts();
+}
+
+void TestParameterExport::sourceExportOnDrumPage()
+{
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone1 = tab(*root, "tabTone1");
+    QVERIFY(zone1->reloadKeyboardToPc()); // the demo's zone 1 plays a drum kit
+    QCOMPARE(shownPage(zone1)->category, PS::Drum);
+    const QDir first(folder_->filePath(QStringLiteral("first")));
+    const QDir second(folder_->filePath(QStringLiteral("second")));
+    QVERIFY(first.mkpath(QStringLiteral(".")) && second.mkpath(QStringLiteral(".")));
+
+    // One dialog per editor in page order; the second opens where the first was answered.
+    dialogs_->answers = {first.filePath(QStringLiteral("kit.c")), first.filePath(QStringLiteral("kit_tone.c"))};
+    invoke(zone1, "on_exportToSource_clicked");
+    QCOMPARE(dialogs_->asked.size(), 2);
+    QCOMPARE(dialogs_->asked.at(0).caption, QStringLiteral("ExportToSource : Drum"));
+    QCOMPARE(dialogs_->asked.at(1).caption, QStringLiteral("ExportToSource : Tone"));
+    QCOMPARE(dialogs_->asked.at(1).folder, first.absolutePath());
+    for (const auto &question : dialogs_->asked)
+        QCOMPARE(question.filter, QStringLiteral("C Source (*.c);;Text (*.txt)"));
+    // Each file holds its editor's set as a C-source fragment.
+    const QByteArray drum = contents(first.filePath(QStringLiteral("kit.c")));
+    QVERIFY(drum.startsWith("// Drum 0  " + QByteArray(50, '-') + "\n"));
+    QVERIFY(!drum.contains("};\n"));
+    const QByteArray tone = contents(first.filePath(QStringLiteral("kit_tone.c")));
+    QVERIFY(tone.startsWith("// Tone 0  "));
+    QVERIFY(tone.contains(sourceLevelLine(editorOf(zone1, PS::Tone)->psDataContainer())));
+
+    // A cancelled first dialog still offers the second, again in the folder chosen last.
+    dialogs_->asked.clear();
+    dialogs_->answers = {QString(), second.filePath(QStringLiteral("only_tone.c"))};
+    invoke(zone1, "on_exportToSource_clicked");
+    QCOMPARE(dialogs_->asked.size(), 2);
+    QCOMPARE(dialogs_->asked.at(0).folder, first.absolutePath());
+    QCOMPARE(dialogs_->asked.at(1).caption, QStringLiteral("ExportToSource : Tone"));
+    QVERIFY(contents(second.filePath(QStringLiteral("only_tone.c"))).startsWith("// Tone 0  "));
+    QCOMPARE(second.entryList(QDir::Files), QStringList{QStringLiteral("only_tone.c")});
+    QCOMPARE(shownBoxes(), QStringList());
+}
+
+void TestParameterExport::textExportOfMelodyTone_data()
+{
+    QTest::addColumn<uint>("revision");
+    QTest::newRow("1.10") << uint(SimulatedInstrument::kRevision);
+    QTest::newRow("1.00") << uint(SimulatedInstrument::kRevisionFirmware100);
+}
+
+void TestParameterExport::textExportOfMelodyTone()
+{
+    QFETCH(uint, revision);
+    QString model = QStringLiteral("QN-4T");
+    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, revision);
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone3 = tab(*root, "tabTone3");
+    QVERIFY(zone3->reloadKeyboardToPc()); // the demo's zone 3 plays a melody tone
+    QCOMPARE(shownPage(zone3)->category, PS::Tone);
+    const QString name = shownPage(zone3)->dataNameEdit->text().trimmed();
+    QCOMPARE(name, QStringLiteral("Bright Grand")); // the demo's melody tone, unchanged by the export
+    const QString data = kub::skpr::etc::Settings::instance()->mainDataDirectory;
+    const QString path = QDir(data).filePath(QStringLiteral("melody.tone"));
+    dialogs_->answers = {path};
+
+    invoke(zone3, "on_exportToPsFile_clicked");
+
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QCOMPARE(dialogs_->asked.at(0).caption, QStringLiteral("Save User Data File"));
+    QCOMPARE(dialogs_->asked.at(0).folder, QDir(data).filePath(name + QStringLiteral(".tone")));
+    QCOMPARE(dialogs_->asked.at(0).filter, QStringLiteral("Melody tone File (*.tone)"));
+    QVERIFY(QFileInfo(data).isDir());
+    // The set as the instrument holds it after the round trip, and nothing beside it.
+    PsDataContainer *tone = editorOf(zone3, PS::Tone)->psDataContainer();
+    QCOMPARE(setOf(path), tone->data());
+    QCOMPARE(setOf(path).value(tone->key(TONE_TONE_LEVEL, {}, 0)).toInt(),
+             instrument_->value(PS::Tone, PS::Work, 2, TONE_TONE_LEVEL, {}, 0));
+    QCOMPARE(QDir(data).entryList(QDir::Files), QStringList{QStringLiteral("melody.tone")});
+    QCOMPARE(shownBoxes(), QStringList());
+}
+
+void TestParameterExport::textExportOfDrumPage()
+{
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone1 = tab(*root, "tabTone1");
+    QVERIFY(zone1->reloadKeyboardToPc());
+    QCOMPARE(shownPage(zone1)->category, PS::Drum);
+    PsDataContainer *drum = editorOf(zone1, PS::Drum)->psDataContainer();
+    PsDataContainer *tone = editorOf(zone1, PS::Tone)->psDataContainer();
+    const QDir out(folder_->path());
+    const QString kit = out.filePath(QStringLiteral("kit.drum"));
+    const QString beside = out.filePath(QStringLiteral("kit.tone"));
+    const QByteArray old = "kept\n";
+
+    // The chosen file, confirmed in the dialog, is written as it is; a file beside it that exists
+    // is replaced only when the user agrees.
+    struct Case {
+        const char *what;
+        bool besideExists;
+        QMessageBox::StandardButton answer;
+        bool besideReplaced;
+    };
+    const Case cases[] = {
+        {"nothing beside", false, QMessageBox::NoButton, true},
+        {"kept on No", true, QMessageBox::No, false},
+        {"replaced on Yes", true, QMessageBox::Yes, true},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(beside);
+        QFile::remove(kit);
+        if (c.besideExists) {
+            QFile file(beside);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        presenter_->boxes.clear();
+        presenter_->answer = [&c](const ScriptedPresenter::Content &, QObject *, const char *) { return c.answer; };
+        dialogs_->answers = {kit};
+
+        invoke(zone1, "on_exportToPsFile_clicked");
+
+        QVERIFY2(setOf(kit) == drum->data(), c.what);
+        QVERIFY2(!drum->data().isEmpty(), c.what);
+        const QStringList asked = c.besideExists ? QStringList{QStringLiteral("\"kit.tone\" already exists.\nReplace it?")}
+                                                 : QStringList();
+        QCOMPARE(shownBoxes(), asked);
+        if (c.besideReplaced)
+            QVERIFY2(setOf(beside) == tone->data(), c.what);
+        else
+            QVERIFY2(contents(beside) == old, c.what);
+    }
+}
+
+void TestParameterExport::receiveAllReadsTheZonesWorkArea()
+{
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone3 = tab(*root, "tabTone3");
+    QCOMPARE(shownPage(zone3)->category, PS::Tone);
+    // A level only the Work tone of zone 3 has, so the file shows where it was read.
+    const int level = instrument_->value(PS::Tone, PS::Work, 0, TONE_TONE_LEVEL, {}, 0) == 11 ? 12 : 11;
+    instrument_->setValue(PS::Tone, PS::Work, 2, TONE_TONE_LEVEL, {}, 0, level);
+    const QString path = folder_->filePath(QStringLiteral("received.tone"));
+    dialogs_->answers = {path};
+    takeReceivedMessages(*instrument_);
+
+    invoke(zone3, "on_receiveAll_clicked");
+
+    QSet<QPair<int, int>> areas; // (memory type, number) of every tone read
+    int reads = 0;
+    for (const auto &entry : takeReceivedMessages(*instrument_)) {
+        kub::skpr::sysex::IPRDecoder read;
+        try {
+            read.decode(entry.bytes);
+        } catch (const kub::skpr::sysex::msg_error &) {
+            continue;
+        }
+        if (read.header().area.category != PS::Tone)
+            continue;
+        ++reads;
+        areas.insert({read.header().area.memType, read.header().area.number});
+    }
+    QVERIFY(reads > 100);
+    QCOMPARE(areas, (QSet<QPair<int, int>>{{PS::Work, 2}}));
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QCOMPARE(dialogs_->asked.at(0).caption, QStringLiteral("Tone"));
+    QCOMPARE(dialogs_->asked.at(0).folder, kub::skpr::etc::Settings::instance()->mainDataDirectory);
+    QCOMPARE(dialogs_->asked.at(0).filter, QString());
+    PsDataContainer *tone = editorOf(zone3, PS::Tone)->psDataContainer();
+    QCOMPARE(setOf(path).value(tone->key(TONE_TONE_LEVEL, {}, 0)).toInt(), level);
+    QCOMPARE(int(tone->value(TONE_TONE_LEVEL, {}, 0)), level);
+    QCOMPARE(shownBoxes(), QStringList());
+}
+
+void TestParameterExport::unwritablePathShowsWriteError()
+{
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone3 = tab(*root, "tabTone3");
+    QVERIFY(zone3->reloadKeyboardToPc());
+    // A file where the path needs a folder: no writer can make it, not even with every right.
+    const QString blocker = folder_->filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString path = blocker + QStringLiteral("/set.tone");
+
+    for (const char *slot : {"on_exportToSource_clicked", "on_exportToPsFile_clicked", "on_receiveAll_clicked"}) {
+        presenter_->boxes.clear();
+        dialogs_->answers = {path};
+        invoke(zone3, slot);
+        QVERIFY2(shownBoxes() == QStringList{QStringLiteral("File Write Error\n") + path}, slot);
+        QVERIFY(!QFileInfo::exists(path));
+    }
+}
+
+TONALIS_TEST_MAIN(TestParameterExport)
+
+#include "tst_parameterexport.moc"
