@@ -165,12 +165,16 @@ private slots:
 private:
     QStringList boxes();
     std::unique_ptr<ParameterEditorRootWidget> startedRoot();
+    // One root for the rows of a test function: building one takes seconds.
+    ParameterEditorRootWidget &functionRoot();
     QString dataPath(const QString &name) const { return folder_->filePath(name); }
 
     std::unique_ptr<SimulatedInstrument> instrument_;
     std::shared_ptr<ScriptedPresenter> presenter_;
     std::shared_ptr<LoadDialogs> dialogs_;
     std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<ParameterEditorRootWidget> root_;
+    QByteArray rootFunction_;
 };
 
 void TestParameterLoad::initTestCase()
@@ -186,6 +190,8 @@ void TestParameterLoad::initTestCase()
 
 void TestParameterLoad::init()
 {
+    if (rootFunction_ != QTest::currentTestFunction())
+        root_.reset();
     QString model = QStringLiteral("QN-4T");
     kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
     QVERIFY(kub::skpr::data::currentKeyboardInfo);
@@ -208,6 +214,7 @@ void TestParameterLoad::cleanup()
 
 void TestParameterLoad::cleanupTestCase()
 {
+    root_.reset();
     instrument_.reset();
 }
 
@@ -222,6 +229,15 @@ std::unique_ptr<ParameterEditorRootWidget> TestParameterLoad::startedRoot()
     auto root = std::make_unique<ParameterEditorRootWidget>();
     root->initializeEditors();
     return root;
+}
+
+ParameterEditorRootWidget &TestParameterLoad::functionRoot()
+{
+    if (!root_) {
+        root_ = startedRoot();
+        rootFunction_ = QTest::currentTestFunction();
+    }
+    return *root_;
 }
 
 void TestParameterLoad::zoneDataOffsets_data()
@@ -278,8 +294,8 @@ void TestParameterLoad::drumBodiesGoByCategory()
 {
     QFETCH(QList<int>, ids);
     QFETCH(bool, asFile);
-    const auto root = startedRoot();
-    ParameterEditorWidget *zone1 = tab(*root, "tabTone1");
+    ParameterEditorRootWidget &root = functionRoot();
+    ParameterEditorWidget *zone1 = tab(root, "tabTone1");
     // The demo's stage setting plays drum kit user 0 on zone 1.
     QVERIFY(zone1->reloadKeyboardToPc());
     QCOMPARE(shownPage(zone1)->category, PS::Drum);
@@ -334,8 +350,8 @@ void TestParameterLoad::refusedFileLoadsNothing()
 {
     QFETCH(QString, name);
     QFETCH(QString, box);
-    const auto root = startedRoot();
-    ParameterEditorWidget *zone3 = tab(*root, "tabTone3");
+    ParameterEditorRootWidget &root = functionRoot();
+    ParameterEditorWidget *zone3 = tab(root, "tabTone3");
     QVERIFY(zone3->reloadKeyboardToPc());
     EditorWidgetBase *tone = editorOf(zone3, PS::Tone);
     const QByteArray before = kub::ted::data::PsToByteImage(tone->psDataContainer());
@@ -380,8 +396,11 @@ void TestParameterLoad::stageSettingSetsUpTheZones()
     QVERIFY(stage->reloadKeyboardToPc());
     const QList<ParameterEditorWidget *> zones = root->toneEditorWidgets();
 
-    // The demo's stage setting 0 with zone 1's own drum kit and tone saved in it, zone 2's copy
-    // present but not marked saved.
+    // The demo's stage setting 0 (drum kit on zone 1, layer tone on zone 2, melody tones on
+    // zones 3 and 4) with zone 1's and zone 2's own data saved in it, zone 2's of older data, and
+    // a copy for zone 3 that is not marked saved.
+    using namespace PsParam::LayerTone;
+    constexpr uint kKeyFollow = 11;
     QByteArray body = instrument_->areaData(PS::Patch, PS::User, 0);
     {
         QObject owner;
@@ -389,18 +408,23 @@ void TestParameterLoad::stageSettingSetsUpTheZones()
         patch->endBusy();
         kub::ted::data::PsApplyByteImage(patch, body);
         const PsDataContainer::SendLevelScope unsent(patch);
-        patch->setValue(1, PATCH_ETC_ZONE_TONEDATA_SAVED, {0}, 0, false);
-        patch->setValue(0, PATCH_ETC_ZONE_TONEDATA_SAVED, {1}, 0, false);
+        for (quint16 zone = 0; zone < 4; ++zone)
+            patch->setValue(zone < 2 ? 1 : 0, PATCH_ETC_ZONE_TONEDATA_SAVED, {zone}, 0, false);
         patch->setValue(kLoadedZoneVolume, PATCH_PART_VOLUME, {1}, 0, false);
         body = kub::ted::data::PsToByteImage(patch);
     }
     const QByteArray drum = drumBody();
     const QByteArray tone = toneBody();
+    const QByteArray olderTone = bodyWith(PS::Tone, PsParam::Tone::TONE_TONE_ADDITIONAL_DATA_VERSION, {}, 0);
+    const QByteArray layer = bodyWith(PS::LayerTone, LAYERTONE_LAYERTONE_OSC_FILTER_KEY_FOLLOW, {2}, kKeyFollow);
     QCOMPARE(drum.size(), 6936);
     QCOMPARE(tone.size(), 412);
+    QCOMPARE(body.size(), 11612);
     body.replace(4660, drum.size(), drum);
     body.replace(1940, tone.size(), tone);
-    body.replace(2352, tone.size(), toneBody(5));
+    body.replace(2352, olderTone.size(), olderTone);
+    body.replace(4124, layer.size(), layer);
+    body.replace(2764, tone.size(), toneBody(5));
     dialogs_->path = dataPath(QStringLiteral("stage.ZPF"));
     writeFile(dialogs_->path, kub::skpr::file::kt::singleBodyImage("ZPF", ownerIdOf(PS::Patch), PS::Patch, body));
     takeReceivedMessages(*instrument_);
@@ -414,7 +438,8 @@ void TestParameterLoad::stageSettingSetsUpTheZones()
     QCOMPARE(instrument_->value(PS::Patch, PS::Work, 0, PATCH_PART_VOLUME, {1}, 0), int(kLoadedZoneVolume));
     QCOMPARE(editorValue(editorOf(stage, PS::Patch), PATCH_PART_VOLUME, {1}), kLoadedZoneVolume);
 
-    // Zone 1: the drum page with the 6936 bytes from 4660 and the 412 from 1940, sent to zone 1.
+    // Zone 1: the drum page with the 6936 bytes from 4660 and the 412 from 1940, sent to zone 1;
+    // nothing of it to undo.
     QCOMPARE(shownPage(zones.at(0))->category, PS::Drum);
     QCOMPARE(kub::ted::data::PsToByteImage(editorOf(zones.at(0), PS::Drum)->psDataContainer()), drum);
     QCOMPARE(kub::ted::data::PsToByteImage(editorOf(zones.at(0), PS::Tone)->psDataContainer()), tone);
@@ -423,13 +448,22 @@ void TestParameterLoad::stageSettingSetsUpTheZones()
     // Loaded data differs from what the instrument stores: marked edited.
     QCOMPARE(button(zones.at(0), "dataSelect")->text(),
              QLatin1Char('!') + kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Drum, PS::User, 0));
+    QVERIFY(!button(zones.at(0), "undo")->isEnabled());
 
-    // Zone 2 keeps what the instrument plays there, not the unsaved copy.
-    EditorWidgetBase *zone2Tone = editorOf(zones.at(1), PS::Tone);
-    const int played = instrument_->value(PS::Tone, PS::Work, 1, PsParam::Tone::TONE_TONE_LEVEL, {}, 0);
+    // Zone 2: the layer-tone page completes the older data on its own page and sends it so.
+    QCOMPARE(shownPage(zones.at(1))->category, PS::LayerTone);
+    EditorWidgetBase *zone2Layer = editorOf(zones.at(1), PS::LayerTone);
+    QCOMPARE(editorValue(zone2Layer, LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW, {2}), kKeyFollow);
+    QCOMPARE(editorValue(editorOf(zones.at(1), PS::Tone), PsParam::Tone::TONE_TONE_ADDITIONAL_DATA_VERSION), 1u);
+    QCOMPARE(instrument_->value(PS::LayerTone, PS::Work, 1, LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW,
+                                {2}, 0),
+             int(kKeyFollow));
+
+    // Zone 3 keeps what the instrument plays there, not the unsaved copy.
+    EditorWidgetBase *zone3Tone = editorOf(zones.at(2), PS::Tone);
+    const int played = instrument_->value(PS::Tone, PS::Work, 2, PsParam::Tone::TONE_TONE_LEVEL, {}, 0);
     QVERIFY(played != 5);
-    QCOMPARE(int(editorValue(zone2Tone, PsParam::Tone::TONE_TONE_LEVEL)), played);
-    QCOMPARE(kub::ted::data::PsToByteImage(zone2Tone->psDataContainer()).size(), 412);
+    QCOMPARE(int(editorValue(zone3Tone, PsParam::Tone::TONE_TONE_LEVEL)), played);
 }
 
 void TestParameterLoad::zoneWithoutPageIsSkipped()
@@ -465,7 +499,8 @@ void TestParameterLoad::zoneWithoutPageIsSkipped()
     QCOMPARE(traces.size(), 1);
     QVERIFY(traces.first().contains(QLatin1String("tabTone3")));
     QCOMPARE(shownPage(zone3)->category, PS::Tone);
-    QCOMPARE(button(zone3, "dataSelect")->text(), zone3Label);
+    // Still the tone it showed (values the stage setting links into it may mark it edited).
+    QCOMPARE(button(zone3, "dataSelect")->text().remove(QLatin1Char('!')), zone3Label);
     // The zones that have a page for their timbre are set up all the same.
     QCOMPARE(shownPage(root->toneEditorWidgets().at(0))->category, PS::Drum);
 }
