@@ -129,7 +129,7 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
     skpr::gui::WaitingNotifierWindow waiting;
     waiting.showIfPermitted();
     const int result = file->load(path);
-    // The owner id first: a file of another model says nothing about the folder it lies in.
+    // A file of another model (owner id) is named without its folder; other failures by path.
     if (!file->isValid()) {
         MessageDialog::request(MessageDialog::FileFormatError, QFileInfo(path).fileName());
         return;
