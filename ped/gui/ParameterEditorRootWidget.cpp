@@ -282,7 +282,8 @@ bool ParameterEditorRootWidget::isLoadingFromFile() const
 void ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging(skpr::sysex::PS::Category category,
                                                                      skpr::sysex::PS::MemType, int)
 {
-    if (category != skpr::sysex::PS::Patch)
+    // A stage setting loaded from a file sets up the tone tabs itself, once it has been sent.
+    if (category != skpr::sysex::PS::Patch || isLoadingFromFile())
         return;
     for (ParameterEditorWidget *tab : toneTabs)
         tab->reloadKeyboardToPc();

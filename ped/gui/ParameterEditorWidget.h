@@ -234,6 +234,37 @@ private:
     static int storeSettleMs;
     // End of store and save. -------------------------------------------------------------------
 
+    // User data files: loading (ParameterEditorWidgetLoad.cpp).
+public:
+    // Byte offset of a zone's tone (3), layer-tone (9) or drum (6) data inside a stage setting's
+    // image, from the stage setting's bit placement; -1 for any other category, or when the
+    // placement holds no such data.
+    static int zoneDataOffset(int category, int zone);
+    // Those bytes of the image; empty when there are none or the image is too short for them.
+    static QByteArray zoneDataImage(const QByteArray &image, int category, int zone);
+    void loadDataFile(skpr::file::KtFile *file);
+    // Each body goes to the shown page's first editor of its category not yet given one (bodies
+    // without an editor are left out); then the page goes to the instrument's Work memory.
+    void loadPsDataEntries(const QList<skpr::file::KtFile::Entry> &entries);
+
+protected:
+    // A stage setting's image into its editor and the instrument, then each tone tab switched to
+    // the tone its zone names and given the zone's data: the image's copy where the stage
+    // setting saved one, else what the instrument plays.
+    void loadPatchData(ted::gui::EditorWidgetBase *editor, const QByteArray &body);
+
+private slots:
+    void on_loadFromFile_clicked();
+
+private:
+    // zoneData false: the body holds no copies of the zones' data (a stash), so every zone plays
+    // what the instrument gives it.
+    void loadEntriesIntoPage(ParameterEditorPage *page, const QList<skpr::file::KtFile::Entry> &entries,
+                             bool zoneData);
+    void loadPatchBody(ted::gui::EditorWidgetBase *editor, const QByteArray &body, bool zoneData);
+    // stage: the body's values by data key.
+    void loadZoneOfPatch(const QHash<QString, quint32> &stage, const QByteArray &body, int zone, bool zoneData);
+
     std::unique_ptr<Ui::ParameterEditorWidget> form;
     QMenu *reloadMenu;
 };

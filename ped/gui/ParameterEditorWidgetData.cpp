@@ -290,23 +290,12 @@ void ParameterEditorWidget::stashEditedData(ParameterEditorPage *page, const QSt
 
 void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const QString &label)
 {
-    // As a loaded user data file: each image goes to the first editor of its category not yet
-    // given one (Spec editors take none), then the data goes to the instrument's Work memory.
-    QList<EditorWidgetBase *> open;
-    for (EditorWidgetBase *editor : page->editors) {
-        if (editor->category() != PS::Spec)
-            open << editor;
-    }
-    for (const auto &[category, image] : editedDataStash.value(label)) {
-        for (qsizetype i = 0; i < open.size(); ++i) {
-            if (open.at(i)->category() == category) {
-                applyEditorImage(image, open.takeAt(i));
-                break;
-            }
-        }
-    }
-    completeAdditionalData();
-    reloadPcToKeyboard();
+    // As a loaded user data file, a stage setting with its zones switched; the stash keeps no
+    // copies of the zones' data, so each zone shows what the instrument then plays.
+    QList<skpr::file::KtFile::Entry> entries;
+    for (const auto &[category, image] : editedDataStash.value(label))
+        entries.append({category, image});
+    loadEntriesIntoPage(page, entries, false);
 }
 
 bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memType, int area)
