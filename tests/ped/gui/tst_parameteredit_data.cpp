@@ -27,6 +27,7 @@
 #include <tests/support/MessageTokens.h>
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
+#include <tests/support/parameterroot/ParameterRoot.h>
 #include <tests/support/TraceLines.h>
 
 #include <QMenu>
@@ -39,6 +40,7 @@
 #include <memory>
 
 using namespace kub::ped::gui;
+using namespace fixture;
 using kub::skpr::gui::MessageDialog;
 using kub::ted::data::PsDataContainer;
 using kub::ted::gui::EditorWidgetBase;
@@ -126,23 +128,9 @@ QString label(int category, int memType, int area)
     return kub::skpr::data::currentKeyboardInfo->dataNumberText(category, memType, area);
 }
 
-QToolButton *button(QWidget *tab, const char *name)
-{
-    return tab->findChild<QToolButton *>(QLatin1String(name));
-}
-
 QString dataLabel(QWidget *tab)
 {
     return button(tab, "dataSelect")->text();
-}
-
-bool selectData(ParameterEditorWidget *tab, PS::Category category, PS::MemType memType, int area)
-{
-    bool result = false;
-    const bool invoked = QMetaObject::invokeMethod(tab, "onSelectData", Q_RETURN_ARG(bool, result),
-                                                   Q_ARG(kub::skpr::sysex::PS::Category, category),
-                                                   Q_ARG(kub::skpr::sysex::PS::MemType, memType), Q_ARG(int, area));
-    return invoked && result;
 }
 
 // The areas the bulk receives read: each is asked for its size once.

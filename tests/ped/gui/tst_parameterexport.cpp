@@ -25,6 +25,7 @@
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/PrivateHome.h>
 #include <tests/support/TestMain.h>
+#include <tests/support/parameterroot/ParameterRoot.h>
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,7 @@
 #include <memory>
 
 using namespace kub::ped::gui;
+using namespace fixture;
 using kub::skpr::gui::MessageDialog;
 using kub::ted::data::PsDataContainer;
 using kub::ted::gui::EditorWidgetBase;
@@ -62,24 +64,6 @@ public:
     QList<Question> asked;
     QStringList answers;
 };
-
-ParameterEditorWidget *tab(ParameterEditorRootWidget &root, const char *name)
-{
-    return root.findChild<ParameterEditorWidget *>(QLatin1String(name));
-}
-
-ParameterEditorPage *shownPage(ParameterEditorWidget *tab)
-{
-    return qobject_cast<ParameterEditorPage *>(tab->findChild<QStackedWidget *>(QStringLiteral("pages"))->currentWidget());
-}
-
-EditorWidgetBase *editorOf(ParameterEditorWidget *tab, int category)
-{
-    for (EditorWidgetBase *editor : shownPage(tab)->editors)
-        if (editor->category() == category)
-            return editor;
-    return nullptr;
-}
 
 // The tab's command by name, as tools/editorhost gives it.
 void invoke(ParameterEditorWidget *tab, const char *command)
@@ -127,7 +111,6 @@ private slots:
     void unwritablePathShowsWriteError();
 
 private:
-    std::unique_ptr<ParameterEditorRootWidget> startedRoot();
     // The boxes shown so far, once the requests queued for the GUI thread have arrived.
     QStringList shownBoxes();
 
@@ -143,12 +126,7 @@ void TestParameterExport::initTestCase()
     QVERIFY(usePrivateHome(home_));
     instrument_ = std::make_unique<SimulatedInstrument>();
     platform::instrument::fillDemoMemory(*instrument_);
-    QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->reconnectByNames(instrument_->portName(),
-                                                                                  instrument_->portName()));
-    MessageDialog::createInstance();
-    MessageDialog::setEnabledGlobally(true);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(300);
-    kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+    QVERIFY(connectParameterRoot(*instrument_));
 }
 
 void TestParameterExport::init()
@@ -175,13 +153,6 @@ void TestParameterExport::cleanup()
 void TestParameterExport::cleanupTestCase()
 {
     instrument_.reset();
-}
-
-std::unique_ptr<ParameterEditorRootWidget> TestParameterExport::startedRoot()
-{
-    auto root = std::make_unique<ParameterEditorRootWidget>();
-    root->initializeEditors();
-    return root;
 }
 
 QStringList TestParameterExport::shownBoxes()
@@ -215,7 +186,7 @@ void TestParameterExport::sourceExportOnDrumPage()
     QVERIFY(!drum.contains("};\n"));
     const QByteArray tone = contents(first.filePath(QStringLiteral("kit_tone.c")));
     QVERIFY(tone.startsWith("// Tone 0  "));
-    QVERIFY(tone.contains(sourceLevelLine(editorOf(zone1, PS::Tone)->psDataContainer())));
+    QVERIFY(tone.contains(sourceLevelLine(editorOf(shownPage(zone1), PS::Tone)->psDataContainer())));
 
     // A cancelled first dialog still offers the second, again in the folder chosen last.
     dialogs_->asked.clear();
@@ -259,7 +230,7 @@ void TestParameterExport::textExportOfMelodyTone()
     QCOMPARE(dialogs_->asked.at(0).filter, QStringLiteral("Melody tone File (*.tone)"));
     QVERIFY(QFileInfo(data).isDir());
     // The set as the instrument holds it after the round trip, and nothing beside it.
-    PsDataContainer *tone = editorOf(zone3, PS::Tone)->psDataContainer();
+    PsDataContainer *tone = editorOf(shownPage(zone3), PS::Tone)->psDataContainer();
     QCOMPARE(setOf(path), tone->data());
     QCOMPARE(setOf(path).value(tone->key(TONE_TONE_LEVEL, {}, 0)).toInt(),
              instrument_->value(PS::Tone, PS::Work, 2, TONE_TONE_LEVEL, {}, 0));
@@ -273,8 +244,8 @@ void TestParameterExport::textExportOfDrumPage()
     ParameterEditorWidget *zone1 = tab(*root, "tabTone1");
     QVERIFY(zone1->reloadKeyboardToPc());
     QCOMPARE(shownPage(zone1)->category, PS::Drum);
-    PsDataContainer *drum = editorOf(zone1, PS::Drum)->psDataContainer();
-    PsDataContainer *tone = editorOf(zone1, PS::Tone)->psDataContainer();
+    PsDataContainer *drum = editorOf(shownPage(zone1), PS::Drum)->psDataContainer();
+    PsDataContainer *tone = editorOf(shownPage(zone1), PS::Tone)->psDataContainer();
     const QDir out(folder_->path());
     const QString kit = out.filePath(QStringLiteral("kit.drum"));
     const QString beside = out.filePath(QStringLiteral("kit.tone"));
@@ -352,7 +323,7 @@ void TestParameterExport::receiveAllReadsTheZonesWorkArea()
     QCOMPARE(dialogs_->asked.at(0).caption, QStringLiteral("Tone"));
     QCOMPARE(dialogs_->asked.at(0).folder, kub::skpr::etc::Settings::instance()->mainDataDirectory);
     QCOMPARE(dialogs_->asked.at(0).filter, QString());
-    PsDataContainer *tone = editorOf(zone3, PS::Tone)->psDataContainer();
+    PsDataContainer *tone = editorOf(shownPage(zone3), PS::Tone)->psDataContainer();
     QCOMPARE(setOf(path).value(tone->key(TONE_TONE_LEVEL, {}, 0)).toInt(), level);
     QCOMPARE(int(tone->value(TONE_TONE_LEVEL, {}, 0)), level);
     QCOMPARE(shownBoxes(), QStringList());

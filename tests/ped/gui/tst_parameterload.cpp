@@ -28,6 +28,7 @@
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestFiles.h>
 #include <tests/support/TestMain.h>
+#include <tests/support/parameterroot/ParameterRoot.h>
 #include <tests/support/TraceLines.h>
 
 #include <QDialog>
@@ -40,6 +41,7 @@
 #include <memory>
 
 using namespace kub::ped::gui;
+using namespace fixture;
 using kub::skpr::file::KtFile;
 using kub::skpr::gui::MessageDialog;
 using kub::ted::data::PsDataContainer;
@@ -78,29 +80,6 @@ public:
     QStringList captions;
     QStringList filters;
 };
-
-ParameterEditorWidget *tab(ParameterEditorRootWidget &root, const char *name)
-{
-    return root.findChild<ParameterEditorWidget *>(QLatin1String(name));
-}
-
-ParameterEditorPage *shownPage(ParameterEditorWidget *tab)
-{
-    return qobject_cast<ParameterEditorPage *>(tab->findChild<QStackedWidget *>(QStringLiteral("pages"))->currentWidget());
-}
-
-EditorWidgetBase *editorOf(ParameterEditorWidget *tab, int category)
-{
-    for (EditorWidgetBase *editor : shownPage(tab)->editors)
-        if (editor->category() == category)
-            return editor;
-    return nullptr;
-}
-
-QToolButton *button(QWidget *tab, const char *name)
-{
-    return tab->findChild<QToolButton *>(QLatin1String(name));
-}
 
 // The body of a category from its empty data file, with one value changed.
 QByteArray bodyWith(int category, uint psId, const kub::skpr::sysex::BlockNumber &block, uint value)
@@ -164,7 +143,6 @@ private slots:
 
 private:
     QStringList boxes();
-    std::unique_ptr<ParameterEditorRootWidget> startedRoot();
     // One root for the rows of a test function: building one takes seconds.
     ParameterEditorRootWidget &functionRoot();
     QString dataPath(const QString &name) const { return folder_->filePath(name); }
@@ -180,12 +158,7 @@ private:
 void TestParameterLoad::initTestCase()
 {
     instrument_ = std::make_unique<SimulatedInstrument>();
-    QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->reconnectByNames(instrument_->portName(),
-                                                                                  instrument_->portName()));
-    MessageDialog::createInstance();
-    MessageDialog::setEnabledGlobally(true);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(300);
-    kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+    QVERIFY(connectParameterRoot(*instrument_));
 }
 
 void TestParameterLoad::init()
@@ -222,13 +195,6 @@ QStringList TestParameterLoad::boxes()
 {
     QCoreApplication::processEvents();
     return presenter_->texts();
-}
-
-std::unique_ptr<ParameterEditorRootWidget> TestParameterLoad::startedRoot()
-{
-    auto root = std::make_unique<ParameterEditorRootWidget>();
-    root->initializeEditors();
-    return root;
 }
 
 ParameterEditorRootWidget &TestParameterLoad::functionRoot()
@@ -299,8 +265,8 @@ void TestParameterLoad::drumBodiesGoByCategory()
     // The demo's stage setting plays drum kit user 0 on zone 1.
     QVERIFY(zone1->reloadKeyboardToPc());
     QCOMPARE(shownPage(zone1)->category, PS::Drum);
-    EditorWidgetBase *drum = editorOf(zone1, PS::Drum);
-    EditorWidgetBase *tone = editorOf(zone1, PS::Tone);
+    EditorWidgetBase *drum = editorOf(shownPage(zone1), PS::Drum);
+    EditorWidgetBase *tone = editorOf(shownPage(zone1), PS::Tone);
     const QByteArray drumBefore = kub::ted::data::PsToByteImage(drum->psDataContainer());
 
     const QHash<int, QByteArray> bodies = {{PS::Tone, toneBody()},
@@ -353,7 +319,7 @@ void TestParameterLoad::refusedFileLoadsNothing()
     ParameterEditorRootWidget &root = functionRoot();
     ParameterEditorWidget *zone3 = tab(root, "tabTone3");
     QVERIFY(zone3->reloadKeyboardToPc());
-    EditorWidgetBase *tone = editorOf(zone3, PS::Tone);
+    EditorWidgetBase *tone = editorOf(shownPage(zone3), PS::Tone);
     const QByteArray before = kub::ted::data::PsToByteImage(tone->psDataContainer());
     const QByteArray work = instrument_->areaData(PS::Tone, PS::Work, 2);
     dialogs_->path = dataPath(name);
@@ -436,13 +402,13 @@ void TestParameterLoad::stageSettingSetsUpTheZones()
 
     // The stage setting is the instrument's Work stage setting.
     QCOMPARE(instrument_->value(PS::Patch, PS::Work, 0, PATCH_PART_VOLUME, {1}, 0), int(kLoadedZoneVolume));
-    QCOMPARE(editorValue(editorOf(stage, PS::Patch), PATCH_PART_VOLUME, {1}), kLoadedZoneVolume);
+    QCOMPARE(editorValue(editorOf(shownPage(stage), PS::Patch), PATCH_PART_VOLUME, {1}), kLoadedZoneVolume);
 
     // Zone 1: the drum page with the 6936 bytes from 4660 and the 412 from 1940, sent to zone 1;
     // nothing of it to undo.
     QCOMPARE(shownPage(zones.at(0))->category, PS::Drum);
-    QCOMPARE(kub::ted::data::PsToByteImage(editorOf(zones.at(0), PS::Drum)->psDataContainer()), drum);
-    QCOMPARE(kub::ted::data::PsToByteImage(editorOf(zones.at(0), PS::Tone)->psDataContainer()), tone);
+    QCOMPARE(kub::ted::data::PsToByteImage(editorOf(shownPage(zones.at(0)), PS::Drum)->psDataContainer()), drum);
+    QCOMPARE(kub::ted::data::PsToByteImage(editorOf(shownPage(zones.at(0)), PS::Tone)->psDataContainer()), tone);
     QCOMPARE(instrument_->areaData(PS::Drum, PS::Work, 0), drum);
     QCOMPARE(instrument_->value(PS::Tone, PS::Work, 0, PsParam::Tone::TONE_TONE_LEVEL, {}, 0), int(kLoadedToneLevel));
     // Loaded data differs from what the instrument stores: marked edited.
@@ -452,15 +418,15 @@ void TestParameterLoad::stageSettingSetsUpTheZones()
 
     // Zone 2: the layer-tone page completes the older data on its own page and sends it so.
     QCOMPARE(shownPage(zones.at(1))->category, PS::LayerTone);
-    EditorWidgetBase *zone2Layer = editorOf(zones.at(1), PS::LayerTone);
+    EditorWidgetBase *zone2Layer = editorOf(shownPage(zones.at(1)), PS::LayerTone);
     QCOMPARE(editorValue(zone2Layer, LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW, {2}), kKeyFollow);
-    QCOMPARE(editorValue(editorOf(zones.at(1), PS::Tone), PsParam::Tone::TONE_TONE_ADDITIONAL_DATA_VERSION), 1u);
+    QCOMPARE(editorValue(editorOf(shownPage(zones.at(1)), PS::Tone), PsParam::Tone::TONE_TONE_ADDITIONAL_DATA_VERSION), 1u);
     QCOMPARE(instrument_->value(PS::LayerTone, PS::Work, 1, LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW,
                                 {2}, 0),
              int(kKeyFollow));
 
     // Zone 3 keeps what the instrument plays there, not the unsaved copy.
-    EditorWidgetBase *zone3Tone = editorOf(zones.at(2), PS::Tone);
+    EditorWidgetBase *zone3Tone = editorOf(shownPage(zones.at(2)), PS::Tone);
     const int played = instrument_->value(PS::Tone, PS::Work, 2, PsParam::Tone::TONE_TONE_LEVEL, {}, 0);
     QVERIFY(played != 5);
     QCOMPARE(int(editorValue(zone3Tone, PsParam::Tone::TONE_TONE_LEVEL)), played);
@@ -518,7 +484,7 @@ void TestParameterLoad::restoredStageSettingSwitchesTheZones()
     // setting is shown.
     const int zone3Tone = instrument_->value(PS::Patch, PS::User, 0, PATCH_PART_TONE_NUM, {2}, 0);
     QVERIFY(zone3Tone != instrument_->value(PS::Patch, PS::User, 0, PATCH_PART_TONE_NUM, {3}, 0));
-    PsDataContainer *patch = editorOf(stage, PS::Patch)->psDataContainer();
+    PsDataContainer *patch = editorOf(shownPage(stage), PS::Patch)->psDataContainer();
     patch->setValueByKey(uint(zone3Tone), patch->key(PATCH_PART_TONE_NUM, {3}, 0));
     takeReceivedMessages(*instrument_);
     dialogs_->row = 1;

@@ -32,6 +32,7 @@
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
+#include <tests/support/parameterroot/ParameterRoot.h>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +44,7 @@
 #include <memory>
 
 using namespace kub::ped::gui;
+using namespace fixture;
 using kub::skpr::gui::MessageDialog;
 using kub::ted::data::PsDataContainer;
 using kub::ted::gui::EditorWidgetBase;
@@ -67,16 +69,6 @@ public:
     int row = 0;
 };
 
-ParameterEditorWidget *tab(ParameterEditorRootWidget &root, const char *name)
-{
-    return root.findChild<ParameterEditorWidget *>(QLatin1String(name));
-}
-
-ParameterEditorPage *shownPage(ParameterEditorWidget *tab)
-{
-    return qobject_cast<ParameterEditorPage *>(tab->findChild<QStackedWidget *>(QStringLiteral("pages"))->currentWidget());
-}
-
 QList<ParameterEditorPage *> stackedPages(ParameterEditorWidget *tab)
 {
     QList<ParameterEditorPage *> pages;
@@ -96,11 +88,6 @@ QByteArray templateTone(int categoryId)
         if (entry.id == PS::Tone)
             return entry.body;
     return {};
-}
-
-QToolButton *button(QWidget *tab, const char *name)
-{
-    return tab->findChild<QToolButton *>(QLatin1String(name));
 }
 
 QStringList shownButtons(QWidget *tab)
@@ -144,7 +131,6 @@ private slots:
     void toneTabsFollowTheChosenStageSetting();
 
 private:
-    std::unique_ptr<ParameterEditorRootWidget> startedRoot();
     EditorWidgetBase *stageEditor(ParameterEditorRootWidget &root);
 
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -156,15 +142,10 @@ void TestParameterPages::initTestCase()
 {
     instrument_ = std::make_unique<SimulatedInstrument>();
     platform::instrument::fillDemoMemory(*instrument_);
-    QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->reconnectByNames(instrument_->portName(),
-                                                                                  instrument_->portName()));
+    QVERIFY(connectParameterRoot(*instrument_));
     QString model = QStringLiteral("QN-4T");
     kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
     QVERIFY(kub::skpr::data::currentKeyboardInfo);
-    MessageDialog::createInstance();
-    MessageDialog::setEnabledGlobally(true);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(300);
-    kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
 }
 
 void TestParameterPages::init()
@@ -185,13 +166,6 @@ void TestParameterPages::cleanup()
 void TestParameterPages::cleanupTestCase()
 {
     instrument_.reset();
-}
-
-std::unique_ptr<ParameterEditorRootWidget> TestParameterPages::startedRoot()
-{
-    auto root = std::make_unique<ParameterEditorRootWidget>();
-    root->initializeEditors();
-    return root;
 }
 
 EditorWidgetBase *TestParameterPages::stageEditor(ParameterEditorRootWidget &root)

@@ -30,6 +30,7 @@
 #include <tests/support/PrivateHome.h>
 #include <tests/support/TestFiles.h>
 #include <tests/support/TestMain.h>
+#include <tests/support/parameterroot/ParameterRoot.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,6 +47,7 @@
 #include <memory>
 
 using namespace kub::ped::gui;
+using namespace fixture;
 using kub::skpr::gui::MessageDialog;
 using kub::ted::data::PsDataContainer;
 using kub::ted::gui::EditorWidgetBase;
@@ -126,21 +128,6 @@ private:
     QList<AreaAddress> areas_;
 };
 
-ParameterEditorWidget *tab(ParameterEditorRootWidget &root, const char *name)
-{
-    return root.findChild<ParameterEditorWidget *>(QLatin1String(name));
-}
-
-ParameterEditorPage *shownPage(ParameterEditorWidget *tab)
-{
-    return qobject_cast<ParameterEditorPage *>(tab->findChild<QStackedWidget *>(QStringLiteral("pages"))->currentWidget());
-}
-
-QToolButton *button(QWidget *tab, const char *name)
-{
-    return tab->findChild<QToolButton *>(QLatin1String(name));
-}
-
 QString dataLabel(QWidget *tab)
 {
     return button(tab, "dataSelect")->text();
@@ -151,36 +138,10 @@ QString label(int category, int memType, int area)
     return kub::skpr::data::currentKeyboardInfo->dataNumberText(category, memType, area);
 }
 
-bool selectData(ParameterEditorWidget *tab, PS::Category category, PS::MemType memType, int area)
-{
-    bool result = false;
-    const bool invoked = QMetaObject::invokeMethod(tab, "onSelectData", Q_RETURN_ARG(bool, result),
-                                                   Q_ARG(kub::skpr::sysex::PS::Category, category),
-                                                   Q_ARG(kub::skpr::sysex::PS::MemType, memType), Q_ARG(int, area));
-    return invoked && result;
-}
-
-// The editor of the page whose container has the category.
-EditorWidgetBase *editorOf(ParameterEditorPage *page, int category)
-{
-    for (EditorWidgetBase *editor : page->editors)
-        if (editor->psDataContainer()->category() == category)
-            return editor;
-    return nullptr;
-}
-
 QByteArray imageOf(ParameterEditorPage *page, int category)
 {
     EditorWidgetBase *editor = editorOf(page, category);
     return editor ? kub::ted::data::PsToByteImage(editor->psDataContainer()) : QByteArray();
-}
-
-// The instrument as that firmware, and the program's description of it.
-void useModel(SimulatedInstrument &instrument, int revision)
-{
-    instrument.setRevision(revision);
-    QString model = QStringLiteral("QN-4T");
-    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, uint(revision));
 }
 
 } // namespace
@@ -218,7 +179,6 @@ private slots:
     void saveFailureNamesThePath();
 
 private:
-    std::unique_ptr<ParameterEditorRootWidget> startedRoot();
     // The tone tab showing what its zone plays.
     ParameterEditorWidget *loadedToneTab(ParameterEditorRootWidget &root, const char *name);
     QStringList boxes();
@@ -235,12 +195,7 @@ void TestParameterStore::initTestCase()
     QVERIFY(usePrivateHome(home_));
     QVERIFY(files_.isValid());
     instrument_ = std::make_unique<SimulatedInstrument>();
-    QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->reconnectByNames(instrument_->portName(),
-                                                                                  instrument_->portName()));
-    MessageDialog::createInstance();
-    MessageDialog::setEnabledGlobally(true);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(300);
-    kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+    QVERIFY(connectParameterRoot(*instrument_));
 }
 
 void TestParameterStore::init()
@@ -267,13 +222,6 @@ void TestParameterStore::cleanup()
 void TestParameterStore::cleanupTestCase()
 {
     instrument_.reset();
-}
-
-std::unique_ptr<ParameterEditorRootWidget> TestParameterStore::startedRoot()
-{
-    auto root = std::make_unique<ParameterEditorRootWidget>();
-    root->initializeEditors();
-    return root;
 }
 
 ParameterEditorWidget *TestParameterStore::loadedToneTab(ParameterEditorRootWidget &root, const char *name)

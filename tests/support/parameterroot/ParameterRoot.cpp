@@ -1,0 +1,76 @@
+#include <tests/support/parameterroot/ParameterRoot.h>
+
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/AbstractCommand.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
+
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace fixture {
+
+using namespace kub::ped::gui;
+namespace PS = kub::skpr::sysex::PS;
+
+bool connectParameterRoot(platform::instrument::SimulatedInstrument &instrument)
+{
+    if (!kub::skpr::comm::KeyboardCommunicator::instance()->reconnectByNames(instrument.portName(),
+                                                                             instrument.portName()))
+        return false;
+    kub::skpr::gui::MessageDialog::createInstance();
+    kub::skpr::gui::MessageDialog::setEnabledGlobally(true);
+    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(300);
+    kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+    return true;
+}
+
+void useModel(platform::instrument::SimulatedInstrument &instrument, int revision)
+{
+    instrument.setRevision(revision);
+    QString model = QStringLiteral("QN-4T");
+    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, uint(revision));
+}
+
+std::unique_ptr<ParameterEditorRootWidget> startedRoot()
+{
+    auto root = std::make_unique<ParameterEditorRootWidget>();
+    root->initializeEditors();
+    return root;
+}
+
+ParameterEditorWidget *tab(ParameterEditorRootWidget &root, const char *name)
+{
+    return root.findChild<ParameterEditorWidget *>(QLatin1String(name));
+}
+
+ParameterEditorPage *shownPage(ParameterEditorWidget *tab)
+{
+    return qobject_cast<ParameterEditorPage *>(tab->findChild<QStackedWidget *>(QStringLiteral("pages"))->currentWidget());
+}
+
+kub::ted::gui::EditorWidgetBase *editorOf(ParameterEditorPage *page, int category)
+{
+    for (kub::ted::gui::EditorWidgetBase *editor : page->editors)
+        if (editor->category() == category)
+            return editor;
+    return nullptr;
+}
+
+QToolButton *button(QWidget *tab, const char *name)
+{
+    return tab->findChild<QToolButton *>(QLatin1String(name));
+}
+
+bool selectData(ParameterEditorWidget *tab, PS::Category category, PS::MemType memType, int area)
+{
+    bool result = false;
+    const bool invoked = QMetaObject::invokeMethod(tab, "onSelectData", Q_RETURN_ARG(bool, result),
+                                                   Q_ARG(kub::skpr::sysex::PS::Category, category),
+                                                   Q_ARG(kub::skpr::sysex::PS::MemType, memType), Q_ARG(int, area));
+    return invoked && result;
+}
+
+} // namespace fixture
