@@ -25,6 +25,9 @@ namespace Ui {
 class ParameterEditorWidget;
 }
 
+namespace kub::skpr::gui {
+class WaitingNotifierWindow;
+}
 namespace kub::skpr::data {
 class AreaSwitchInfo;
 }
@@ -228,9 +231,10 @@ private slots:
     void on_saveToFile_clicked();
 
 private:
-    // The instrument's current data read into page; false, after a box, when that failed or the
-    // instrument plays data of another page.
-    bool reloadKeyboardToPcKeepingPage(ParameterEditorPage *page);
+    // Before the shown data is written anywhere: the instrument still plays it and takes bulk
+    // transfers, and its current data is read into page (the waiting window shown from then on);
+    // false, after a box, when any of that failed or the instrument plays data of another page.
+    bool readBackForWriting(ParameterEditorPage *page, skpr::gui::WaitingNotifierWindow &waiting);
     static int storeSettleMs;
     // End of store and save. -------------------------------------------------------------------
 

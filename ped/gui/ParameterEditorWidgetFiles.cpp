@@ -59,11 +59,8 @@ void ParameterEditorWidget::on_saveToFile_clicked()
         ted::gui::EditorFormDialogs::instance().saveFileName(this, tr("Save User Data File"), proposed, filter);
     if (path.isEmpty())
         return;
-    if (!checkKeyboardCurrentDataName() || !checkBulkSession())
-        return;
     skpr::gui::WaitingNotifierWindow waiting;
-    waiting.showIfPermitted();
-    if (!reloadKeyboardToPcKeepingPage(page))
+    if (!readBackForWriting(page, waiting))
         return;
     file->setEntries(psDataEntries());
     if (const int result = file->save(path); result != 0)

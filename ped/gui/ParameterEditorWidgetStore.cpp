@@ -141,8 +141,11 @@ bool ParameterEditorWidget::checkKeyboardCurrentDataName()
     return false;
 }
 
-bool ParameterEditorWidget::reloadKeyboardToPcKeepingPage(ParameterEditorPage *page)
+bool ParameterEditorWidget::readBackForWriting(ParameterEditorPage *page, skpr::gui::WaitingNotifierWindow &waiting)
 {
+    if (!checkKeyboardCurrentDataName() || !checkBulkSession())
+        return false;
+    waiting.showIfPermitted();
     if (!reloadKeyboardToPc())
         return false;
     if (currentPage() == page)
@@ -168,11 +171,8 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
     selector->setCurrentUserArea(selectorCategory, row);
     if (ted::gui::EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
         return;
-    if (!checkKeyboardCurrentDataName() || !checkBulkSession())
-        return;
     skpr::gui::WaitingNotifierWindow waiting;
-    waiting.showIfPermitted();
-    if (!reloadKeyboardToPcKeepingPage(page))
+    if (!readBackForWriting(page, waiting))
         return;
 
     const EditDataSelector::Selection chosen = selector->selection();
