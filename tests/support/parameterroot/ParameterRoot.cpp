@@ -6,6 +6,7 @@
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <ted/data/PsItemStringTable.h>
 
 #include <QStackedWidget>
 #include <QToolButton>
@@ -24,6 +25,8 @@ bool connectParameterRoot(platform::instrument::SimulatedInstrument &instrument)
     kub::skpr::gui::MessageDialog::setEnabledGlobally(true);
     kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(300);
     kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+    // The item names the program's main window adds, so the pages' lists hold what they show there.
+    kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
     return true;
 }
 

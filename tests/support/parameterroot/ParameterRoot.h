@@ -21,7 +21,8 @@ class SimulatedInstrument;
 namespace fixture {
 
 // The communicator on the instrument's port, with message boxes through the presenter seam, short
-// reply time-outs and no waiting windows. False when the port did not open.
+// reply time-outs, no waiting windows and the program's built-in item names. False when the port
+// did not open.
 bool connectParameterRoot(platform::instrument::SimulatedInstrument &instrument);
 // The instrument as that firmware, and the program's description of it.
 void useModel(platform::instrument::SimulatedInstrument &instrument, int revision);
