@@ -131,9 +131,7 @@ void TestParameterExport::initTestCase()
 
 void TestParameterExport::init()
 {
-    QString model = QStringLiteral("QN-4T");
-    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
-    QVERIFY(kub::skpr::data::currentKeyboardInfo);
+    QVERIFY(useDescription(SimulatedInstrument::kRevision));
     folder_ = std::make_unique<QTemporaryDir>();
     kub::skpr::etc::Settings::instance()->mainDataDirectory = folder_->filePath(QStringLiteral("Data"));
     presenter_ = std::make_shared<ScriptedPresenter>();
@@ -210,8 +208,7 @@ void TestParameterExport::textExportOfMelodyTone_data()
 void TestParameterExport::textExportOfMelodyTone()
 {
     QFETCH(uint, revision);
-    QString model = QStringLiteral("QN-4T");
-    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, revision);
+    useDescription(int(revision));
     const auto root = startedRoot();
     ParameterEditorWidget *zone3 = tab(*root, "tabTone3");
     QVERIFY(zone3->reloadKeyboardToPc()); // the demo's zone 3 plays a melody tone

@@ -165,9 +165,7 @@ void TestParameterLoad::init()
 {
     if (rootFunction_ != QTest::currentTestFunction())
         root_.reset();
-    QString model = QStringLiteral("QN-4T");
-    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
-    QVERIFY(kub::skpr::data::currentKeyboardInfo);
+    QVERIFY(useDescription(SimulatedInstrument::kRevision));
     platform::instrument::fillDemoMemory(*instrument_);
     instrument_->setBulkSessionEnabled(true);
     presenter_ = std::make_shared<ScriptedPresenter>();
@@ -354,9 +352,7 @@ void TestParameterLoad::stageSettingSetsUpTheZones_data()
 void TestParameterLoad::stageSettingSetsUpTheZones()
 {
     QFETCH(int, revision);
-    QString model = QStringLiteral("QN-4T");
-    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, uint(revision));
-    QVERIFY(kub::skpr::data::currentKeyboardInfo);
+    QVERIFY(useDescription(revision));
     const auto root = startedRoot();
     ParameterEditorWidget *stage = tab(*root, "tabPatch");
     QVERIFY(stage->reloadKeyboardToPc());

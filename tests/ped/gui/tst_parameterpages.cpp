@@ -143,9 +143,7 @@ void TestParameterPages::initTestCase()
     instrument_ = std::make_unique<SimulatedInstrument>();
     platform::instrument::fillDemoMemory(*instrument_);
     QVERIFY(connectParameterRoot(*instrument_));
-    QString model = QStringLiteral("QN-4T");
-    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
-    QVERIFY(kub::skpr::data::currentKeyboardInfo);
+    QVERIFY(useDescription(SimulatedInstrument::kRevision));
 }
 
 void TestParameterPages::init()

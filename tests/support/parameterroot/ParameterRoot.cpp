@@ -30,11 +30,17 @@ bool connectParameterRoot(platform::instrument::SimulatedInstrument &instrument)
     return true;
 }
 
+bool useDescription(int revision)
+{
+    QString model = QStringLiteral("QN-4T");
+    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, uint(revision));
+    return kub::skpr::data::currentKeyboardInfo != nullptr;
+}
+
 void useModel(platform::instrument::SimulatedInstrument &instrument, int revision)
 {
     instrument.setRevision(revision);
-    QString model = QStringLiteral("QN-4T");
-    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::find(model, uint(revision));
+    useDescription(revision);
 }
 
 std::unique_ptr<ParameterEditorRootWidget> startedRoot()

@@ -24,6 +24,8 @@ namespace fixture {
 // reply time-outs, no waiting windows and the program's built-in item names. False when the port
 // did not open.
 bool connectParameterRoot(platform::instrument::SimulatedInstrument &instrument);
+// The program's description of the instrument as that firmware; false when it has none.
+bool useDescription(int revision);
 // The instrument as that firmware, and the program's description of it.
 void useModel(platform::instrument::SimulatedInstrument &instrument, int revision);
 // A root whose tabs the start-up build has filled.
