@@ -17,6 +17,7 @@
 #include <sk/source/midi/sysex/SCMDecoder.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
 #include <sk/source/ps/PsParameterNames.h>
+#include <tests/support/CommunicatorIdle.h>
 #include <tests/support/TestMain.h>
 
 
@@ -222,7 +223,7 @@ void TestBulk::cleanup()
     data::currentKeyboardInfo = data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
     instrument_->setRevision(SimulatedInstrument::kRevision);
     instrument_->setReplyDelay(0);
-    QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(communicatorIdle(*communicator_), kCommunicatorSettleMs);
     QTest::qWait(30);
 }
 
@@ -775,6 +776,6 @@ void TestBulk::synchronousTransferBehindALongJobSaysBusy()
     communicator_->enqueueWait(comm::AbstractCommand::defaultReplyTimeout() + 2000, 3);
     QVERIFY(communicator_->receiveBulkDataOne(&error, PS::Tone, 70, PS::User).isEmpty());
     QCOMPARE(error, int(CommandErrorCode::Busy));
-    QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(communicatorIdle(*communicator_), kCommunicatorSettleMs);
     QVERIFY(conversation(*instrument_).isEmpty());
 }

@@ -12,6 +12,7 @@
 #include <sk/source/midi/sysex/IPSDecoder.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
 #include <sk/source/ps/PsParameterNames.h>
+#include <tests/support/CommunicatorIdle.h>
 #include <tests/support/TestMain.h>
 
 
@@ -132,7 +133,7 @@ void TestLibrarian::init()
     comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
     comm::BulkDumpCommand::setDefaultStepTimeout(comm::BulkDumpCommand::kDefaultStepTimeoutMs);
     instrument_->setUimModeStuck(false);
-    QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(communicatorIdle(*communicator_), kCommunicatorSettleMs);
     QTest::qWait(30);
     instrument_->clearLog();
 }

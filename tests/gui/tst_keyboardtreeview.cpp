@@ -3,6 +3,7 @@
 // the replace question of a batch.
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/CommunicatorIdle.h>
 #include <tests/support/PrivateHome.h>
 #include <tests/support/TestMain.h>
 
@@ -140,7 +141,7 @@ void TestKeyboardTreeView::init()
     presenter_ = std::make_shared<ScriptedPresenter>();
     MessageDialog::setPresenter(presenter_);
     MessageDialog::setEnabledGlobally(true);
-    QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(communicatorIdle(*communicator_), kCommunicatorSettleMs);
     instrument_->setBulkSessionEnabled(true);
     instrument_->failAreaQueries(0);
     for (int area = 0; area < 1000; ++area) {
@@ -155,7 +156,7 @@ void TestKeyboardTreeView::cleanup()
 {
     // What a test leaves queued must not reach the next one.
     communicator_->clearCommandQueues();
-    QTRY_VERIFY(communicator_->queues().firstNonEmpty() < 0 && !comm::BulkDumpCommand::isAnyRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(communicatorIdle(*communicator_), kCommunicatorSettleMs);
     // A test that failed with the port closed must not fail every later one.
     if (!communicator_->isConnected())
         QVERIFY(communicator_->reconnect());
