@@ -9,6 +9,7 @@
 #include <sk/source/gui/services/OwnStyle.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/widgets/GroupBoxPaintCache.h>
 #include "ui_ParameterEditorWidget.h"
 
 #include <QDateTime>
@@ -67,6 +68,7 @@ void ParameterEditorWidget::prepareEditor(EditorWidgetBase *editor, int area)
     editor->reloadListsRecursively();
     editor->setupEditor();
     editor->setWindowFlags(Qt::Widget);
+    ted::gui::GroupBoxPaintCache::installOn(editor);
     // Until now the container was busy, so the editor's set-up wrote nothing into it.
     container->endBusy();
     if (rootWidget)

@@ -1,0 +1,58 @@
+#pragma once
+
+// Paints group boxes from a picture of their last look. Under the model's style sheet a group
+// box (rounded corners, borders of unequal width, a gradient) costs more to paint than all the
+// controls inside it, and an editor page that retargets every unit at once repaints dozens of
+// them with unchanged looks. A look (size, title, state) is painted directly the first time and
+// from a picture from its second paint on; a changed style, palette or font drops the picture.
+// Checkable boxes always paint themselves.
+
+#include <QColor>
+#include <QHash>
+#include <QObject>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+class QGroupBox;
+class QWidget;
+
+namespace kub::ted::gui {
+
+class GroupBoxPaintCache : public QObject
+{
+public:
+    // Caches every group box below root that exists now; the cache is a child of root.
+    static GroupBoxPaintCache *installOn(QWidget *root);
+
+    // How many pictures were made, for tests.
+    int picturesMade() const { return picturesMade_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit GroupBoxPaintCache(QObject *parent);
+
+    struct Look {
+        QSize size;
+        qreal ratio = 0;
+        QString title;
+        int state = -1; // the style option's: enabled, focus, active window, …
+        QRgb titleColor = 0;
+        int features = 0;
+        bool operator==(const Look &) const = default;
+    };
+    struct Picture {
+        QPixmap pixmap; // made at the second paint of the same look
+        Look look;
+    };
+
+    // The picture of the box's look, or nullptr when the box is to paint itself this time.
+    const QPixmap *pictureOf(const QGroupBox *box);
+
+    QHash<const QObject *, Picture> pictures_;
+    int picturesMade_ = 0;
+};
+
+} // namespace kub::ted::gui
