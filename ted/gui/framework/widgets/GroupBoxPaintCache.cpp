@@ -81,8 +81,9 @@ bool GroupBoxPaintCache::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Paint: {
         auto *box = qobject_cast<QGroupBox *>(watched);
         // A checkable box paints its check box hovered and pressed, which this cache cannot
-        // see: it paints itself.
-        if (!box || box->isCheckable())
+        // see: it paints itself. So does a tall box, mostly scrolled out of sight, whose picture
+        // would hold megabytes.
+        if (!box || box->isCheckable() || qint64(box->width()) * box->height() > kLargestPicturedArea)
             return false;
         const QPixmap *pixmap = pictureOf(box);
         if (!pixmap)

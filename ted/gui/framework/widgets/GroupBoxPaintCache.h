@@ -5,7 +5,7 @@
 // controls inside it, and an editor page that retargets every unit at once repaints dozens of
 // them with unchanged looks. A look (size, title, state) is painted directly the first time and
 // from a picture from its second paint on; a changed style, palette or font drops the picture.
-// Checkable boxes always paint themselves.
+// Checkable and very large boxes always paint themselves.
 
 #include <QColor>
 #include <QHash>
@@ -22,6 +22,9 @@ namespace kub::ted::gui {
 class GroupBoxPaintCache : public QObject
 {
 public:
+    // Boxes larger than this (in pixels) paint themselves.
+    static constexpr qint64 kLargestPicturedArea = 200'000;
+
     // Caches every group box below root that exists now; the cache is a child of root.
     static GroupBoxPaintCache *installOn(QWidget *root);
 

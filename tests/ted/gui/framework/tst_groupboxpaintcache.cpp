@@ -27,7 +27,8 @@ private slots:
     void picturesLookLikeThePaintedBoxes_data();
     void picturesLookLikeThePaintedBoxes();
     void aLookIsPicturedFromItsSecondPaint();
-    void checkableBoxesPaintThemselves();
+    void boxesThatPaintThemselves_data();
+    void boxesThatPaintThemselves();
 };
 
 namespace {
@@ -136,11 +137,22 @@ void TestGroupBoxPaintCache::aLookIsPicturedFromItsSecondPaint()
     QCOMPARE(cache->picturesMade(), 1);
 }
 
-void TestGroupBoxPaintCache::checkableBoxesPaintThemselves()
+void TestGroupBoxPaintCache::boxesThatPaintThemselves_data()
 {
+    QTest::addColumn<Change>("change");
+    QTest::newRow("checkable") << Change([](QWidget &w) {
+        for (QGroupBox *each : w.findChildren<QGroupBox *>())
+            each->setCheckable(true);
+    });
+    // Over the largest pictured area: two boxes side by side, each about 300 × 700.
+    QTest::newRow("large") << Change([](QWidget &w) { w.resize(620, 720); });
+}
+
+void TestGroupBoxPaintCache::boxesThatPaintThemselves()
+{
+    QFETCH(Change, change);
     auto window = makeWindow();
-    for (QGroupBox *each : window->findChildren<QGroupBox *>())
-        each->setCheckable(true);
+    change(*window);
     GroupBoxPaintCache *cache = GroupBoxPaintCache::installOn(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
