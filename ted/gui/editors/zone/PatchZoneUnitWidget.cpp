@@ -20,6 +20,7 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/data/PsWholeSet.h>
+#include <ted/gui/framework/controls/EditorPartsComboBox.h>
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/converters/FineTune.h>
 #include <ted/gui/framework/form/EditorFormDialogs.h>
@@ -243,44 +244,38 @@ void PatchZoneUnitWidget::markControllerBlocks()
 
 // Ordering --------------------------------------------------------------------------------------
 
-bool PatchZoneUnitWidget::isReloading() const
+// A move that would invert a range is set back before anything is written: the corrected control
+// reports again and only its value is stored and sent, so the set and the instrument never hold
+// an inverted range and the move is one undo step. Keys may meet; velocities stay apart.
+bool PatchZoneUnitWidget::keepsRangeOrder(QWidget *moved)
 {
-    // A reload shows the set as it is: a range loaded above or below the one shown is not pushed
-    // against the other box's old value.
-    const data::PsDataContainer *container = psDataContainer();
-    return container && container->isBusy();
-}
-
-void PatchZoneUnitWidget::on_mixerKeyRangeLow_currentIndexChanged(int index)
-{
-    const int high = ui->mixerKeyRangeHi->currentIndex();
-    if (!isReloading() && high != -1 && (high < index || index == -1))
-        ui->mixerKeyRangeLow->setCurrentIndex(high);
-    if (PatchZoneWidget *page = zonePage())
-        page->refreshKeyWidget();
-}
-
-void PatchZoneUnitWidget::on_mixerKeyRangeHi_currentIndexChanged(int index)
-{
-    const int low = ui->mixerKeyRangeLow->currentIndex();
-    if (!isReloading() && (index < low || index == -1))
-        ui->mixerKeyRangeHi->setCurrentIndex(low);
-    if (PatchZoneWidget *page = zonePage())
-        page->refreshKeyWidget();
-}
-
-void PatchZoneUnitWidget::on_mixerVeloRangeLow_valueChanged(int index)
-{
-    const int high = ui->mixerVeloRangeHi->value();
-    if (!isReloading() && index >= high)
-        ui->mixerVeloRangeLow->setValue(high - 1);
-}
-
-void PatchZoneUnitWidget::on_mixerVeloRangeHi_valueChanged(int index)
-{
+    if (moved == ui->mixerKeyRangeLow || moved == ui->mixerKeyRangeHi)
+        return EditorPartsComboBox::keepRangeOrder(static_cast<QComboBox *>(moved), ui->mixerKeyRangeLow,
+                                                   ui->mixerKeyRangeHi, true);
+    if (moved != ui->mixerVeloRangeLow && moved != ui->mixerVeloRangeHi)
+        return false;
     const int low = ui->mixerVeloRangeLow->value();
-    if (!isReloading() && low >= index)
+    const int high = ui->mixerVeloRangeHi->value();
+    if (low < high)
+        return false;
+    // At the dial's end there is no room to set it back: the move is written as it stands.
+    if (moved == ui->mixerVeloRangeLow)
+        ui->mixerVeloRangeLow->setValue(high - 1);
+    else
         ui->mixerVeloRangeHi->setValue(low + 1);
+    return ui->mixerVeloRangeLow->value() != low || ui->mixerVeloRangeHi->value() != high;
+}
+
+void PatchZoneUnitWidget::on_mixerKeyRangeLow_currentIndexChanged(int)
+{
+    if (PatchZoneWidget *page = zonePage())
+        page->refreshKeyWidget();
+}
+
+void PatchZoneUnitWidget::on_mixerKeyRangeHi_currentIndexChanged(int)
+{
+    if (PatchZoneWidget *page = zonePage())
+        page->refreshKeyWidget();
 }
 
 void PatchZoneUnitWidget::on_zoneEnable_clicked()
@@ -331,6 +326,8 @@ void PatchZoneUnitWidget::setPsDataValue(QWidget *partWidget, const QString &val
         ui->ProgChange->setValueToPsData(container, QString::number(ui->ProgChange->value() - 1));
         return;
     }
+    if (keepsRangeOrder(partWidget))
+        return;
     EditorWidgetBase::setPsDataValue(partWidget, value);
 
     KeyboardCommunicatorTed *communicator = KeyboardCommunicatorTed::instance();

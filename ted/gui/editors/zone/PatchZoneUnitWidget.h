@@ -75,8 +75,6 @@ private slots:
     void on_phraseNumButton_clicked();
     void on_arpNumCombo_currentIndexChanged(int index);
     void on_phraseNumCombo_currentIndexChanged(int index);
-    void on_mixerVeloRangeHi_valueChanged(int index);
-    void on_mixerVeloRangeLow_valueChanged(int index);
     void arpggioTargetSelect(QString index);
     void onToneSelectClick();
     void onSelectTone(bool preset, kub::skpr::sysex::PS::Category category, int number, QString name);
@@ -91,7 +89,8 @@ private:
     // Resets on the zone's channel the controllers the switch's assignments name.
     void resetAssignedControllers(QWidget *switchWidget);
     int toneNumber(const QString &text);
-    bool isReloading() const;
+    // Sets a range control that a move put out of order back; true when it did.
+    bool keepsRangeOrder(QWidget *moved);
     PatchZoneWidget *zonePage() const;
 
     Ui::PatchZoneUnitWidget *ui;

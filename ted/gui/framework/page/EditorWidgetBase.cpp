@@ -556,6 +556,8 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
     auto *part = dynamic_cast<EditorPartsMixin *>(sender());
     if (!part)
         return;
+    // What the change sets off (a correction, a hidden switch, spread keys) is undone with it.
+    const UndoBuffer::Group action(undoBuffer());
     runGuarded(part, [&] { writePartChange(part, value); });
 }
 
@@ -634,6 +636,7 @@ void EditorWidgetBase::partsToDefaultByAction()
     if (!action)
         return;
     EditorPartsMixin *part = action->part();
+    const UndoBuffer::Group one(undoBuffer());
     runGuarded(part, [&] { partsToDefault(part); });
 }
 

@@ -1,6 +1,9 @@
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
+#include <ted/gui/framework/undo/GroupUndoBufferItem.h>
 #include <ted/gui/framework/undo/UndoBufferItem.h>
+
+#include <utility>
 
 namespace kub::ted::gui {
 
@@ -31,6 +34,7 @@ void UndoBuffer::clear()
 {
     items_ = {nullItem()};
     current_ = 0;
+    grouped_.clear();
     emit changed();
 }
 
@@ -38,8 +42,30 @@ void UndoBuffer::append(const UndoBufferItem &item)
 {
     if (isSuspended() || isAllSuspended() || !item.isValid())
         return;
-    removeItemsAfterCurrent();
     std::shared_ptr<UndoBufferItem> copy(item.clone());
+    copy->owner = this;
+    if (groupDepth_ > 0)
+        grouped_ << copy;
+    else
+        record(copy);
+}
+
+void UndoBuffer::beginGroup()
+{
+    ++groupDepth_;
+}
+
+void UndoBuffer::endGroup()
+{
+    if (groupDepth_ == 0 || --groupDepth_ > 0 || grouped_.isEmpty())
+        return;
+    const QList<std::shared_ptr<UndoBufferItem>> entries = std::exchange(grouped_, {});
+    record(entries.size() == 1 ? entries.first() : std::make_shared<GroupUndoBufferItem>(entries));
+}
+
+void UndoBuffer::record(const std::shared_ptr<UndoBufferItem> &copy)
+{
+    removeItemsAfterCurrent();
     copy->time = nextUndoStamp();
     copy->owner = this;
     items_.append(copy);

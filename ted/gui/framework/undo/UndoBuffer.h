@@ -3,7 +3,9 @@
 // The undo history of one parameter set: entries oldest first, behind the shared null item at
 // index 0, and the index of the entry that undo would apply next (0: nothing to undo). Recording
 // drops the redo tail. Appends are ignored while the buffer or all buffers are suspended, and an
-// entry that is not valid is never recorded. GUI thread only.
+// entry that is not valid is never recorded. While a group is open the entries appended are held
+// back and recorded as one entry when the outermost group closes: one action, one undo step.
+// GUI thread only.
 
 #include <QList>
 #include <QObject>
@@ -62,6 +64,11 @@ public:
     static void resumeAll();
     static bool isAllSuspended();
 
+    // Groups nest; closing the outermost one records what was appended meanwhile: nothing, the
+    // single entry itself, or a GroupUndoBufferItem of all of them in order.
+    void beginGroup();
+    void endGroup();
+
     // The one process-wide null item every buffer starts with.
     static std::shared_ptr<UndoBufferItem> nullItem();
 
@@ -86,14 +93,39 @@ public:
         UndoBuffer *buffer_;
     };
 
+    // Makes everything a scope records one undo entry (one user action); a null buffer is left alone.
+    class Group
+    {
+    public:
+        explicit Group(UndoBuffer *buffer) : buffer_(buffer)
+        {
+            if (buffer_)
+                buffer_->beginGroup();
+        }
+        ~Group()
+        {
+            if (buffer_)
+                buffer_->endGroup();
+        }
+        Group(const Group &) = delete;
+        Group &operator=(const Group &) = delete;
+
+    private:
+        UndoBuffer *buffer_;
+    };
+
 signals:
     void appended();
     void changed();
 
 private:
+    void record(const std::shared_ptr<UndoBufferItem> &copy);
+
     QList<std::shared_ptr<UndoBufferItem>> items_;
     int current_ = 0;
     int suspension_ = 0;
+    int groupDepth_ = 0;
+    QList<std::shared_ptr<UndoBufferItem>> grouped_;
 };
 
 } // namespace kub::ted::gui

@@ -89,6 +89,8 @@ private slots:
     void suspension();
     void cloneLeavesTimeAndOwner();
     void stampsIncreaseAcrossBuffers();
+    void groups_data();
+    void groups();
 
     void freshPage();
     void changeUndoRedo();
@@ -273,6 +275,56 @@ void TestUndo::stampsIncreaseAcrossBuffers()
     }
     for (int i = 1; i < stamps.size(); ++i)
         QVERIFY2(stamps.at(i - 1) < stamps.at(i), qPrintable(QString::number(i)));
+}
+
+// What a group gathers is one entry: the single entry itself, or all of them undone last first and
+// redone first first; nested groups record once, when the outermost closes; a suspended append
+// stays out.
+void TestUndo::groups_data()
+{
+    QTest::addColumn<int>("marks");
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<bool>("suspendSecond");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QStringList>("applied");
+    QTest::newRow("empty") << 0 << false << false << 1 << QStringList{};
+    QTest::newRow("one") << 1 << false << false << 2 << QStringList{"undo 1", "redo 1"};
+    QTest::newRow("three") << 3 << false << false << 2
+                           << QStringList{"undo 3", "undo 2", "undo 1", "redo 1", "redo 2", "redo 3"};
+    QTest::newRow("nested") << 3 << true << false << 2
+                            << QStringList{"undo 3", "undo 2", "undo 1", "redo 1", "redo 2", "redo 3"};
+    QTest::newRow("suspended one left out") << 3 << false << true << 2
+                                            << QStringList{"undo 3", "undo 1", "redo 1", "redo 3"};
+}
+
+void TestUndo::groups()
+{
+    QFETCH(int, marks);
+    QFETCH(bool, nested);
+    QFETCH(bool, suspendSecond);
+    QFETCH(int, entries);
+    QFETCH(QStringList, applied);
+    QList<QString> log;
+    UndoBuffer b;
+    QSignalSpy appended(&b, &UndoBuffer::appended);
+    {
+        const UndoBuffer::Group outer(&b);
+        for (int i = 1; i <= marks; ++i) {
+            const UndoBuffer::Group inner(nested ? &b : nullptr);
+            const UndoBuffer::Suspension quiet(suspendSecond && i == 2 ? &b : nullptr);
+            b.append(MarkItem(i, &log));
+        }
+        QCOMPARE(b.items().size(), 1); // nothing recorded while the group is open
+    }
+    QCOMPARE(b.items().size(), entries);
+    QCOMPARE(appended.count(), entries - 1);
+    if (entries > 1) {
+        QCOMPARE(b.currentItem()->owner, &b);
+        QVERIFY(!b.currentItem()->time.isNull());
+    }
+    b.takeUndoItem()->apply(false);
+    b.takeRedoItem()->apply(true);
+    QCOMPARE(QStringList(log), applied);
 }
 
 // The page ------------------------------------------------------------------------------------
