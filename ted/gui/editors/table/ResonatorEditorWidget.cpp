@@ -159,7 +159,7 @@ void ResonatorEditorWidget::ChangeSyncReso(int checkBoxState)
 }
 
 // Two stages, each writing (storing and sending) under its keys; a change that no "Sync All"
-// spreads writes its own key in both.
+// spreads writes its own key in both. What a sync spreads is undone with the change.
 void ResonatorEditorWidget::setPsDataValue(QWidget *partWidget, const QString &value)
 {
     data::PsDataContainer *container = psDataContainer();
@@ -168,8 +168,10 @@ void ResonatorEditorWidget::setPsDataValue(QWidget *partWidget, const QString &v
 
     const QList<SimpleFader *> noiseRow = damperNoiseRowOf(partWidget);
     if (syncNoise && !noiseRow.isEmpty()) {
-        for (SimpleFader *fader : noiseRow)
+        for (SimpleFader *fader : noiseRow) {
+            spread_.noteBefore(container, psDataKey(fader));
             EditorWidgetBase::setPsDataValue(fader, value);
+        }
         reloadAllParts();
     } else {
         EditorWidgetBase::setPsDataValue(partWidget, value);
@@ -180,9 +182,14 @@ void ResonatorEditorWidget::setPsDataValue(QWidget *partWidget, const QString &v
     } else if (spreadsOverKeys(partWidget)) {
         const uint psId = partPsId(partWidget);
         const uint index = partPsIndex(partWidget);
-        for (int key = 0; key < kResonatorKeys; ++key)
-            container->setValueStringByKey(container->key(psId, {quint16(key)}, index), value);
+        for (int key = 0; key < kResonatorKeys; ++key) {
+            const QString keyText = container->key(psId, {quint16(key)}, index);
+            spread_.noteBefore(container, keyText);
+            container->setValueStringByKey(keyText, value);
+        }
     }
+    if (const auto *part = dynamic_cast<const EditorPartsMixin *>(partWidget))
+        spread_.recordIfSettled(this, part);
 }
 
 } // namespace kub::ted::gui

@@ -6,6 +6,7 @@
 // value over the four noise blocks or over all 88 keys.
 
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/page/SpreadUndoRecorder.h>
 
 namespace Ui {
 class ResonatorEditorWidget;
@@ -47,6 +48,7 @@ private:
     bool syncReso = false;
     bool syncNoise = false;
     bool switchingBlock = false;
+    SpreadUndoRecorder spread_;
 };
 
 } // namespace kub::ted::gui
