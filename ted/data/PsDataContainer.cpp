@@ -52,6 +52,24 @@ bool isAddressable(PS::Category category, uint psId, const BlockNumber &block)
     return false;
 }
 
+// An element index at or beyond its parameter's count names no element of the instrument: a
+// write meant for the instrument there is refused whole (neither stored nor sent), so a page that
+// counts past a table's end cannot send it or leave it in the set. Unsent values there are a
+// page's own drawing data, kept with the set. Traced once per key.
+bool isElement(PS::Category category, uint psId, const BlockNumber &block, uint index)
+{
+    const PsParameterAttrib &attrib = PsGetParameterAttrib(category, psId);
+    if (attrib.bitWidth == 0 || index < attrib.count)
+        return true;
+    static QSet<QString> traced;
+    const QString key = PsMakeDataKey(category, psId, block, index);
+    if (!traced.contains(key)) {
+        traced.insert(key);
+        debugPrintKeyValue(key, QStringLiteral("refused: the parameter has %1 elements").arg(attrib.count));
+    }
+    return false;
+}
+
 QHash<QString, PsParameterAttribRecord> &attribOverrides()
 {
     static QHash<QString, PsParameterAttribRecord> overrides;
@@ -258,6 +276,8 @@ void PsDataContainer::setAttribOverride(const QString &key, const PsParameterAtt
 
 void PsDataContainer::setValueString(const QString &text, uint psId, const BlockNumber &block, uint index, bool send)
 {
+    if (send && !isElement(category_, psId, block, index))
+        return;
     if (!isBusy()) {
         const QString k = key(psId, block, index);
         const QString old = std::exchange(data_[k], text);

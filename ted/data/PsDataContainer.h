@@ -96,7 +96,8 @@ public:
     static const PsParameterAttribRecord *attribOverride(const QString &key);
     static void setAttribOverride(const QString &key, const PsParameterAttribRecord &attrib);
 
-    // Writing. setValueString is the one write path.
+    // Writing. setValueString is the one write path. A write to be sent to an element index at or
+    // beyond the parameter's count is refused: nothing is stored or sent.
     void setValueString(const QString &text, uint psId, const BlockNumber &block, uint index, bool send);
     void setValue(uint value, uint psId, const BlockNumber &block, uint index, bool send);
     // A key that names no parameter of the category writes nothing.

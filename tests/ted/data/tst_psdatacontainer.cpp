@@ -118,6 +118,8 @@ private slots:
 
     void writeRules_data();
     void writeRules();
+    void elementsBeyondTheCount_data();
+    void elementsBeyondTheCount();
     void signalArguments();
     void sendsConvertTexts_data();
     void sendsConvertTexts();
@@ -302,6 +304,42 @@ void TestPsDataContainer::writeRules_data()
     QTest::newRow("loading")         << "-"  << "90" << true  << 0  << 0 << true  << 0 << true << "" << 0;
     QTest::newRow("busy")            << "-"  << "90" << true  << 0  << 0 << false << 1 << false << "" << 0;
     QTest::newRow("write-through")   << "-"  << "90" << true  << 0  << 0 << false << 2 << true << all << 1;
+}
+
+// The table holds elements 0 to 127: a write for the instrument beyond them is refused whole,
+// in this container and its linked ones; an unsent value there is a page's drawing data and kept.
+void TestPsDataContainer::elementsBeyondTheCount_data()
+{
+    QTest::addColumn<uint>("index");
+    QTest::addColumn<bool>("send");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("writes"); // the linked container sends too
+    QTest::newRow("last element sent") << 127u << true << true << 2;
+    QTest::newRow("one beyond, sent") << 128u << true << false << 0;
+    QTest::newRow("far beyond, sent") << 499u << true << false << 0;
+    QTest::newRow("beyond, kept unsent") << 499u << false << true << 0;
+}
+
+void TestPsDataContainer::elementsBeyondTheCount()
+{
+    QFETCH(uint, index);
+    QFETCH(bool, send);
+    QFETCH(bool, stored);
+    QFETCH(int, writes);
+    constexpr uint kTable = kub::skpr::sysex::PsParam::Table::TABLE_DAMPER;
+    auto c = live(PS::Table);
+    auto linked = live(PS::Table);
+    c->addLinkedContainer(linked.get());
+    SignalRecorder recorder;
+    QVERIFY(recorder.attach(c.get()));
+    takeWrites();
+
+    c->setValue(9, kTable, {}, index, send);
+
+    QCOMPARE(c->contains(kTable, {}, index), stored);
+    QCOMPARE(linked->contains(kTable, {}, index), stored);
+    QCOMPARE(recorder.order.isEmpty(), !stored);
+    QCOMPARE(takeWrites().size(), writes);
 }
 
 void TestPsDataContainer::writeRules()

@@ -40,12 +40,18 @@ QPoint CurveGraph::nodeAt(int i) const
 void CurveGraph::setNode(int x, int y, int i)
 {
     if (i >= 0 && i < nodes_.size())
-        nodes_[i] = QPoint(x, y);
+        nodes_[i] = onGraph(QPoint(x, y));
 }
 
 void CurveGraph::appendNode(const QPoint &node)
 {
-    nodes_ << node;
+    nodes_ << onGraph(node);
+}
+
+QPoint CurveGraph::onGraph(QPoint node) const
+{
+    node.setX(std::clamp(node.x(), 0, width()));
+    return node;
 }
 
 void CurveGraph::appendCurvePoint(const QPoint &point)

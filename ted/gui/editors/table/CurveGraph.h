@@ -25,7 +25,9 @@ public:
 
     // Node i, except the last node of the list; (-1, -1) outside.
     QPoint nodeAt(int i) const;
-    // Ignored for an index outside the list; no repaint.
+    // Ignored for an index outside the list; no repaint. Both keep a node's x on the graph
+    // (0 to its width), typed or loaded: a node beyond the right edge would sample the curve past
+    // the end of the table.
     void setNode(int x, int y, int i);
     void appendNode(const QPoint &node);
     void appendCurvePoint(const QPoint &point);
@@ -71,6 +73,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QPoint onGraph(QPoint node) const;
     // The node list reaches the node count and the degree lies within the curve's table.
     bool isComputable() const;
 

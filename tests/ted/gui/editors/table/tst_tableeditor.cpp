@@ -77,6 +77,8 @@ private slots:
     void endValuesAsPixelHeights();
     void loadingNodes_data();
     void loadingNodes();
+    void nodeXStaysOnTheGraph_data();
+    void nodeXStaysOnTheGraph();
     void arrangeFile();
     void arrangeFileNameStaysInTheDataFolder();
     void arrangeFileFailureShowsCaution();
@@ -246,6 +248,60 @@ void TestTableEditor::loadingNodes()
     QCOMPARE(p.ui()->firstValueEdit->text(), QStringLiteral("0"));
     QCOMPARE(p.ui()->lastValueEdit->text(), QStringLiteral("127"));
     graph->setNodeCount(2);
+}
+
+// A node typed or loaded beyond the graph's right edge sits on the edge: the curve ends at element
+// 127, which is written, and nothing beyond the table's 128 elements is stored or sent.
+void TestTableEditor::nodeXStaysOnTheGraph_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<int>("nodeX");
+    QTest::newRow("typed -1") << -1 << false << 0;
+    QTest::newRow("typed 0") << 0 << false << 0;
+    QTest::newRow("typed 511") << 511 << false << 511;
+    QTest::newRow("typed 512") << 512 << false << 512;
+    QTest::newRow("typed 2000") << 2000 << false << 512;
+    QTest::newRow("loaded 2000") << 2000 << true << 512;
+}
+
+void TestTableEditor::nodeXStaysOnTheGraph()
+{
+    QFETCH(int, x);
+    QFETCH(bool, loaded);
+    QFETCH(int, nodeX);
+    constexpr int kMidiLeftArea = 2;
+    QMap<QString, QString> set = rising();
+    if (loaded) {
+        const QList<QPoint> nodes{{0, 512}, {x, 256}, {512, 0}};
+        set.insert(key(0, 3), QString::number(nodes.size() - 1));
+        for (int i = 0; i < nodes.size(); ++i) {
+            set.insert(key(i, 1), QString::number(nodes[i].x()));
+            set.insert(key(i, 2), QString::number(nodes[i].y()));
+        }
+    }
+    Page p(kMidiLeftArea, set);
+    auto *ui = p.ui();
+    if (!loaded) {
+        ui->straightButton->click();
+        curvepage::writesOf(*instrument_, PS::Table);
+        ui->nodePointEditWidget->setCurrentIndex(0); // node 1
+        ui->nodePointXValueEdit->setText(QString::number(x));
+        ui->nodePointYValueEdit->setText(QStringLiteral("256"));
+        ui->setnodeButton->click();
+    }
+    QCOMPARE(p.page->graph()->nodes().value(1).x(), nodeX);
+    const QList<ParameterWrite> writes = curvepage::writesOf(*instrument_, PS::Table);
+    QVERIFY(!writes.isEmpty());
+    for (const ParameterWrite &write : writes) {
+        QVERIFY2(write.index < 128, qPrintable(QString::number(write.index)));
+        QCOMPARE(write.number, kMidiLeftArea);
+    }
+    for (const QString &k : p.container->data().keys())
+        QVERIFY2(!k.startsWith(QStringLiteral("|TABLE_DAMPER|")) || k.count(u'|') > 2 || k.section(u'|', 2).toInt() < 128,
+                 qPrintable(k));
+    QCOMPARE(writes.last().index, 127);
+    QCOMPARE(instrument_->value(PS::Table, PS::Work, kMidiLeftArea, kValue, {}, 127), p.stored(-1, 127).toInt());
 }
 
 void TestTableEditor::arrangeFile()
