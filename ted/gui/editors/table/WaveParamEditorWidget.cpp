@@ -203,9 +203,15 @@ void WaveParamEditorWidget::reloadWidget(EditorPartsMixin *part)
 void WaveParamEditorWidget::setPsDataValue(QWidget *partWidget, const QString &value)
 {
     if (isPitchPart(partWidget)) {
-        const qint64 joined =
-            KeyCentConverter().fromKeyAndCent(qint64(ui->coarseWidget->value()), qint64(ui->fineWidget->value()));
-        ui->coarseWidget->setValueToPsData(psDataContainer(), QString::number(joined));
+        const KeyCentConverter pitch;
+        const qint64 key = qint64(ui->coarseWidget->value());
+        const qint64 cent = qint64(ui->fineWidget->value());
+        ui->coarseWidget->setValueToPsData(psDataContainer(), QString::number(pitch.fromKeyAndCent(key, cent)));
+        // A pair beyond the pitch's range was stored clamped: both faders show what was stored.
+        if (!pitch.storesAsIs(key, cent)) {
+            const data::PsDataContainer::BusyScope shown(psDataContainer());
+            reloadWidget(ui->coarseWidget);
+        }
     } else if (SimpleFader *header = headerPairOf(partWidget)) {
         const quint64 joined = header->value() * 256 + lowBytePairOf(partWidget)->value();
         header->setValueToPsData(psDataContainer(), QString::number(joined));

@@ -85,6 +85,8 @@ private slots:
     void pitchShown_data();
     void pitchShown();
     void pitchJoined();
+    void pitchFadersShowWhatIsStored_data();
+    void pitchFadersShowWhatIsStored();
     void blockSwitchStoresNothing();
     void copyAndPasteStartBlock();
     void waveFormat_data();
@@ -221,14 +223,52 @@ void TestWaveParamEditor::pitchJoined()
     ui->fineWidget->setValue(512 - 212);
     QCOMPARE(p.container->data().value(pitchKey), QStringLiteral("2860"));
 
-    ui->coarseWidget->setValue(0); // -64
-    ui->fineWidget->setValue(512); // 0
+    // -64 with -212 lies below the lowest pitch: the lowest is stored, and both faders show it
+    // at once, as a reload does, so that the next step joins the stored pitch.
+    ui->coarseWidget->setValue(0);
     QCOMPARE(p.container->data().value(pitchKey), QStringLiteral("32768"));
+    QCOMPARE(shownText(ui->coarseWidget), QStringLiteral("-63"));
+    QCOMPARE(shownText(ui->fineWidget), QStringLiteral("-512"));
     p.page->reloadAllParts();
     QCOMPARE(shownText(ui->coarseWidget), QStringLiteral("-63"));
     QCOMPARE(shownText(ui->fineWidget), QStringLiteral("-512"));
     takeParameterWrites(*instrument_);
     QCOMPARE(instrument_->value(PS::WaveParam, PS::Work, kArea, WAVEPARAM_PITCH_KEYCENT_PITCH_KEY_CENT, {}, 0), 32768);
+}
+
+// Fine, then coarse: a pair below the lowest pitch is stored as the lowest and both faders show
+// that; a pair stored as it is keeps its own spelling.
+void TestWaveParamEditor::pitchFadersShowWhatIsStored_data()
+{
+    QTest::addColumn<quint64>("fine");
+    QTest::addColumn<quint64>("coarse");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("fineShown");
+    QTest::addColumn<QString>("coarseShown");
+    QTest::newRow("-64 and -1 below the lowest") << quint64(511) << quint64(0) << "32768" << "-512" << "-63";
+    QTest::newRow("-64 and -512 below the lowest") << quint64(0) << quint64(0) << "32768" << "-512" << "-63";
+    QTest::newRow("-64 and 0 the lowest") << quint64(512) << quint64(0) << "32768" << "0" << "-64";
+    QTest::newRow("5 and +300 as set") << quint64(812) << quint64(69) << "2860" << "300" << "5";
+    QTest::newRow("63 and +511 the highest") << quint64(1023) << quint64(127) << "32767" << "511" << "63";
+}
+
+void TestWaveParamEditor::pitchFadersShowWhatIsStored()
+{
+    QFETCH(quint64, fine);
+    QFETCH(quint64, coarse);
+    QFETCH(QString, stored);
+    QFETCH(QString, fineShown);
+    QFETCH(QString, coarseShown);
+    Page p;
+    auto *ui = p.ui();
+    ui->fineWidget->setValue(fine);
+    ui->coarseWidget->setValue(coarse);
+    QCOMPARE(p.container->data().value(key(WAVEPARAM_PITCH_KEYCENT_PITCH_KEY_CENT)), stored);
+    QCOMPARE(shownText(ui->fineWidget), fineShown);
+    QCOMPARE(shownText(ui->coarseWidget), coarseShown);
+    takeParameterWrites(*instrument_);
+    QCOMPARE(instrument_->value(PS::WaveParam, PS::Work, kArea, WAVEPARAM_PITCH_KEYCENT_PITCH_KEY_CENT, {}, 0),
+             stored.toInt());
 }
 
 // A switch shows the other block and stores nothing, whatever the header of the block left holds.
