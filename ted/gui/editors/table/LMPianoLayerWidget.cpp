@@ -7,6 +7,7 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/NoteNames.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 
 #include <QGridLayout>
 
@@ -155,7 +156,8 @@ void LMPianoLayerWidget::on_pasteButton_clicked()
     if (!hasCopied())
         return;
     ui->cpDestLabel->setText(ui->keySelectComboBox->currentText());
-    pasteSplits({quint16(channel), quint16(ui->keySelectComboBox->currentIndex())});
+    appendUndoBufferItem(
+        CopyAndPasteUndoBufferItem(this, pasteSplits({quint16(channel), quint16(ui->keySelectComboBox->currentIndex())})));
     reloadAllParts();
 }
 
@@ -167,8 +169,10 @@ void LMPianoLayerWidget::on_pasteRegionButton_clicked()
     const int high = ui->regionHighKeySelectComboBox->currentIndex();
     ui->cpDestLabel->setText(ui->regionLowKeySelectComboBox->currentText() + QStringLiteral(" - ") +
                              ui->regionHighKeySelectComboBox->currentText());
+    QList<PastedValue> pasted;
     for (int key = low; key <= high; ++key)
-        pasteSplits({quint16(channel), quint16(key)});
+        pasted += pasteSplits({quint16(channel), quint16(key)});
+    appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasted));
     reloadAllParts();
 }
 
@@ -187,14 +191,16 @@ void LMPianoLayerWidget::showCopyError()
     ui->errMsgLabel->show();
 }
 
-void LMPianoLayerWidget::pasteSplits(const BlockNumber &blocks)
+QList<PastedValue> LMPianoLayerWidget::pasteSplits(const BlockNumber &blocks)
 {
     ui->cpDestLabel->show();
     ui->cpPreDestLabel->show();
+    QList<PastedValue> pasted;
     if (blocks.size() < 2)
-        return;
+        return pasted;
     for (int slot = 0; slot < kLMPianoSlots; ++slot)
-        pasteBlockData({blocks[0], blocks[1], quint16(slot)}, slotCopyKey(slot));
+        pasted += pasteBlockData({blocks[0], blocks[1], quint16(slot)}, slotCopyKey(slot));
+    return pasted;
 }
 
 } // namespace kub::ted::gui

@@ -33,7 +33,8 @@ public:
     void setCurrentKey(int key);
     void showCopyError();
     // Slot s of every copied entry into slot s of the key; blocks are the channel and the key.
-    void pasteSplits(const BlockNumber &blocks);
+    // Answers what was written, for the paste's one undo entry.
+    QList<PastedValue> pasteSplits(const BlockNumber &blocks);
 
 private slots:
     void syncGroupBoxEnabled(int checkBoxState);

@@ -1,0 +1,387 @@
+// One user action is one undo step that restores all it wrote, across the pages whose actions
+// write more than one value: a range the ordering rule sets back, a pedal selector and the hidden
+// filter bit it drives, the resonator's Sync All over keys and noise blocks, the LM piano's region
+// paste and the drum page's synced keys. After the action, its undo and its redo the page shows
+// what a reload of it shows and the set and the simulated instrument hold the same values; after
+// the undo they are those from before the action, after the redo those from after it.
+
+#include <tests/support/TestMain.h>
+
+#include <ped/gui/publish/DrumEditorUnitWidgetForPublish.h>
+#include <ted/gui/editors/patch/PatchEditorWidget.h>
+#include <ted/gui/editors/patch/SpecEditorWidget.h>
+#include <ted/gui/editors/table/LMPianoEditorWidget.h>
+#include <ted/gui/editors/table/LMPianoLayerWidget.h>
+#include <ted/gui/editors/table/ResonatorEditorWidget.h>
+#include <ted/gui/editors/zone/PatchZoneUnitWidget.h>
+#include <ted/gui/editors/zone/PatchZoneWidget.h>
+
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/data/Vk451Info.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
+#include <ted/gui/framework/page/PartsSyncButton.h>
+
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/ParameterWrites.h>
+#include <tests/support/drum/DrumZone.h>
+#include <tests/support/systemsetting/SystemSettingPage.h>
+#include <tests/ted/gui/editors/tone/FilledPage.h>
+#include <tests/ted/gui/editors/zone/ZonePage.h>
+
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace kub::ted::gui;
+using kub::skpr::sysex::BlockNumber;
+using kub::ted::data::PsDataContainer;
+using platform::instrument::SimulatedInstrument;
+namespace PS = kub::skpr::sysex::PS;
+namespace Param = kub::skpr::sysex::PsParam;
+
+namespace {
+
+struct Element {
+    uint psId;
+    BlockNumber block;
+    uint index = 0;
+};
+
+// One action on a page: the tree's root page (it undoes, redoes and reloads), its container, the
+// elements the action writes, and the action. The fixture that holds the page lives as long.
+struct Scenario {
+    std::shared_ptr<void> fixture;
+    EditorWidgetBase *root = nullptr;
+    PsDataContainer *container = nullptr;
+    QList<Element> elements;
+    std::function<void()> act;
+};
+
+struct State {
+    QStringList shown;
+    QList<int> stored;
+    QList<int> atInstrument;
+};
+
+template <typename T>
+T *child(QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+void chooseRadio(QWidget *group, const QString &text)
+{
+    for (auto *button : group->findChildren<QRadioButton *>())
+        if (button->text() == text)
+            return button->click();
+    qFatal("no item %s", qPrintable(text));
+}
+
+QMap<QString, QString> valuesAt(SimulatedInstrument &instrument, int category, const QList<Element> &elements)
+{
+    QMap<QString, QString> set;
+    for (const Element &e : elements)
+        set.insert(PsDataContainer::makeKey(category, e.psId, e.block, e.index),
+                   QString::number(instrument.value(PS::Category(category), PS::Work, 0, int(e.psId), e.block, e.index)));
+    return set;
+}
+
+QList<Element> elementsOf(uint psId, const QList<BlockNumber> &blocks)
+{
+    QList<Element> elements;
+    for (const BlockNumber &block : blocks)
+        elements << Element{psId, block};
+    return elements;
+}
+
+QList<BlockNumber> blocksOf(int count)
+{
+    QList<BlockNumber> blocks;
+    for (int b = 0; b < count; ++b)
+        blocks << BlockNumber{quint16(b)};
+    return blocks;
+}
+
+} // namespace
+
+class TestUndoActions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void actionIsOneUndoStep_data();
+    void actionIsOneUndoStep();
+
+private:
+    Scenario scenario(const QString &name);
+    Scenario zoneRange(bool keys, bool moveLow, bool synced);
+    Scenario pedal(int pedal, const QString &item);
+    Scenario resonatorSync(bool noise);
+    Scenario lmPianoPasteRegion();
+    Scenario drumKeySync();
+    State state(const Scenario &s);
+    void verifyAgrees(const Scenario &s, const State &now, const char *step);
+
+    std::unique_ptr<SimulatedInstrument> instrument_;
+    std::shared_ptr<ScriptedPresenter> presenter_;
+};
+
+void TestUndoActions::initTestCase()
+{
+    instrument_ = std::make_unique<SimulatedInstrument>();
+    QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
+    kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
+    kub::skpr::gui::MessageDialog::createInstance();
+    kub::skpr::gui::MessageDialog::setEnabledGlobally(true);
+}
+
+void TestUndoActions::init()
+{
+    presenter_ = std::make_shared<ScriptedPresenter>();
+    kub::skpr::gui::MessageDialog::setPresenter(presenter_);
+    takeParameterWrites(*instrument_);
+}
+
+void TestUndoActions::cleanup()
+{
+    kub::skpr::gui::MessageDialog::setPresenter(nullptr);
+    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::Vk451v0110Info::instance();
+}
+
+void TestUndoActions::cleanupTestCase()
+{
+    instrument_.reset();
+}
+
+// Zone 1 (and with sync, all four zones) from a range of 40 to 60, one of its ends moved past the
+// other: the rule sets it back.
+Scenario TestUndoActions::zoneRange(bool keys, bool moveLow, bool synced)
+{
+    using enum Param::Patch::Id;
+    using Page = ZonePage<PatchEditorWidget>;
+    const uint low = keys ? PATCH_ETC_ZONE_KEYRANGE_LOW : PATCH_ETC_ZONE_VELRANGE_LOW;
+    const uint high = keys ? PATCH_ETC_ZONE_KEYRANGE_HI : PATCH_ETC_ZONE_VELRANGE_HI;
+    const int zones = synced ? 4 : 1;
+    QList<Element> elements = elementsOf(low, blocksOf(zones)) + elementsOf(high, blocksOf(zones));
+
+    auto page = std::make_shared<Page>(kub::skpr::data::Vk451v0110Info::instance(),
+                                       [] { return new PatchEditorWidget; });
+    auto *zonePage = qobject_cast<PatchZoneWidget *>(page->page->childEditors().value(2));
+    zonePage->setAllSyncButtonState(synced);
+    QWidget *unit = zonePage->zoneUnits().first();
+    const auto setEnd = [unit, keys](const char *name, int value) {
+        if (keys)
+            child<QComboBox>(unit, name)->setCurrentIndex(value);
+        else
+            child<QAbstractSlider>(unit, name)->setValue(value);
+    };
+    const char *lowName = keys ? "mixerKeyRangeLow" : "mixerVeloRangeLow";
+    const char *highName = keys ? "mixerKeyRangeHi" : "mixerVeloRangeHi";
+    setEnd(lowName, 0);
+    setEnd(highName, 60);
+    setEnd(lowName, 40);
+    page->page->clearUndoBuffer();
+
+    Scenario s{page, page->page.get(), page->container.get(), elements, {}};
+    s.act = [=] { moveLow ? setEnd(lowName, 76) : setEnd(highName, 20); };
+    return s;
+}
+
+// The System Setting page as read from the instrument, a pedal selector set to an item.
+Scenario TestUndoActions::pedal(int pedal, const QString &item)
+{
+    using enum Param::Spec::Id;
+    auto page = std::make_shared<fixture::SystemSettingPage>();
+    page->readFromInstrument();
+    page->spec->clearUndoBuffer();
+    const uint psId = pedal == 1 ? SPEC_PEDAL1_FILTER : SPEC_PEDAL2_FILTER;
+    QWidget *selector = child<QWidget>(page->spec.data(), pedal == 1 ? "ssfilterPedal1" : "ssfilterPedal2");
+    Scenario s{page, page->spec.data(), page->specContainer(), {{psId, {}}, {SPEC_PATCH_FILTER, {}}}, {}};
+    s.act = [selector, item] { chooseRadio(selector, item); };
+    return s;
+}
+
+// Key C 4 of the damper resonance shown, each key and noise block holding a value of its own; a
+// fader moved with its Sync All on.
+Scenario TestUndoActions::resonatorSync(bool noise)
+{
+    using enum Param::Resonator::Id;
+    constexpr int kKeyC4 = 39;
+    const uint psId = noise ? RESONATOR_DAMPERNOISE_DAMPERENV_DECAY_RATE : RESONATOR_DAMPERRESO_RESOENV_DECAY_RATE;
+    const QList<Element> elements = elementsOf(psId, blocksOf(noise ? 4 : 88));
+    for (const Element &e : elements)
+        instrument_->setValue(PS::Resonator, PS::Work, 0, int(psId), e.block, 0, 1000 + 10 * e.block.first());
+    auto page = std::make_shared<FilledPage<ResonatorEditorWidget>>(PS::Resonator, 0,
+                                                                     valuesAt(*instrument_, PS::Resonator, elements));
+    ResonatorEditorWidget *p = page->page.get();
+    child<QComboBox>(p, "DR_AssignKeySelect")->setCurrentIndex(kKeyC4);
+    child<QCheckBox>(p, noise ? "DamperNoiseSync" : "DamperResoSync")->setChecked(true);
+    auto *fader = child<SimpleFader>(p, noise ? "DN_DE_DecayRate1" : "DR_RE_DecayRate");
+    Scenario s{page, p, page->container.get(), elements, {}};
+    s.act = [fader] { fader->setValue(quint64(5000)); };
+    return s;
+}
+
+// Channel 1, on, its key 33 copied and pasted over keys 30 to 36, each key's slots holding values
+// of their own.
+Scenario TestUndoActions::lmPianoPasteRegion()
+{
+    using enum Param::LMPiano::Id;
+    const QList<uint> ids{LMPIANO_PIANO_CHANNEL_KEY_SPLITS_PIANO_SPLITS_VELOCITY_RANGE_LOW,
+                          LMPIANO_PIANO_CHANNEL_KEY_SPLITS_PIANO_SPLITS_NUMBER,
+                          LMPIANO_PIANO_CHANNEL_KEY_SPLITS_PIANO_SPLITS_MAX_LEVEL};
+    QList<Element> elements;
+    for (uint psId : ids)
+        for (int key = 30; key <= 36; ++key)
+            for (int slot = 0; slot < 8; ++slot)
+                elements << Element{psId, {0, quint16(key), quint16(slot)}};
+    for (const Element &e : elements)
+        instrument_->setValue(PS::LMPiano, PS::Work, 0, int(e.psId), e.block, 0,
+                              (e.block[1] * 5 + e.block[2] * 3 + int(e.psId)) % 100 + 1);
+    instrument_->setValue(PS::LMPiano, PS::Work, 0, LMPIANO_PIANO_CHANNEL_ENABLE, {0}, 0, 1);
+    elements << Element{LMPIANO_PIANO_CHANNEL_ENABLE, {0}};
+    auto page = std::make_shared<FilledPage<LMPianoEditorWidget>>(PS::LMPiano, 0,
+                                                                   valuesAt(*instrument_, PS::LMPiano, elements));
+    LMPianoLayerWidget *channel = page->page->channels().value(0);
+    child<QComboBox>(channel, "keySelectComboBox")->setCurrentIndex(33);
+    child<QPushButton>(channel, "copyButton")->click();
+    child<QComboBox>(channel, "regionHighKeySelectComboBox")->setCurrentIndex(36);
+    child<QComboBox>(channel, "regionLowKeySelectComboBox")->setCurrentIndex(30);
+    child<QComboBox>(channel, "keySelectComboBox")->setCurrentIndex(31); // a pasted key is shown
+    Scenario s{page, page->page.get(), page->container.get(), elements, {}};
+    s.act = [channel] { child<QPushButton>(channel, "pasteRegionButton")->click(); };
+    return s;
+}
+
+// The drum page read from the instrument, units 1 and 2 synced, unit 1's pan moved.
+Scenario TestUndoActions::drumKeySync()
+{
+    auto zone = std::make_shared<fixture::DrumZone>();
+    zone->readFromInstrument();
+    zone->unit(0)->syncControl()->setState(true);
+    zone->unit(1)->syncControl()->setState(true);
+    QList<Element> elements;
+    for (DrumEditorUnitWidgetForPublish *unit : zone->page->units()) {
+        auto *pan = child<QAbstractSlider>(unit, "pan");
+        elements << Element{EditorWidgetBase::partPsId(pan), EditorWidgetBase::partPsBlock(pan),
+                            EditorWidgetBase::partPsIndex(pan)};
+    }
+    auto *pan = child<QAbstractSlider>(zone->unit(0), "pan");
+    const int moved = pan->value() == 20 ? 30 : 20;
+    Scenario s{zone, zone->page, zone->drum(), elements, {}};
+    s.act = [pan, moved] { pan->setValue(moved); };
+    return s;
+}
+
+Scenario TestUndoActions::scenario(const QString &name)
+{
+    if (name == "key range: low above high")
+        return zoneRange(true, true, false);
+    if (name == "key range: high below low")
+        return zoneRange(true, false, false);
+    if (name == "key range: low above high, zones synced")
+        return zoneRange(true, true, true);
+    if (name == "velocity range: low above high")
+        return zoneRange(false, true, false);
+    if (name == "velocity range: high below low")
+        return zoneRange(false, false, false);
+    if (name == "pedal 1 Stage Inc")
+        return pedal(1, QStringLiteral("Stage Inc"));
+    if (name == "pedal 2 Stage Dec")
+        return pedal(2, QStringLiteral("Stage Dec"));
+    if (name == "resonator Sync All")
+        return resonatorSync(false);
+    if (name == "damper noise Sync All")
+        return resonatorSync(true);
+    if (name == "LM piano Paste Region")
+        return lmPianoPasteRegion();
+    if (name == "drum key sync")
+        return drumKeySync();
+    qFatal("no scenario %s", qPrintable(name));
+}
+
+State TestUndoActions::state(const Scenario &s)
+{
+    State now;
+    for (EditorPartsMixin *part : s.root->allParts())
+        now.shown << part->valueString();
+    takeParameterWrites(*instrument_); // everything sent has arrived
+    for (const Element &e : s.elements) {
+        now.stored << int(s.container->value(e.psId, e.block, e.index));
+        now.atInstrument << instrument_->value(PS::Category(s.container->category()), s.container->memType,
+                                               s.container->number, int(e.psId), e.block, e.index);
+    }
+    return now;
+}
+
+// The page shows what a reload shows, and the set and the instrument hold the same values.
+void TestUndoActions::verifyAgrees(const Scenario &s, const State &now, const char *step)
+{
+    s.root->reloadAllParts();
+    QStringList reloaded;
+    for (EditorPartsMixin *part : s.root->allParts())
+        reloaded << part->valueString();
+    QVERIFY2(now.shown == reloaded, step);
+    QVERIFY2(now.stored == now.atInstrument, step);
+}
+
+void TestUndoActions::actionIsOneUndoStep_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char *name :
+         {"key range: low above high", "key range: high below low", "key range: low above high, zones synced",
+          "velocity range: low above high", "velocity range: high below low", "pedal 1 Stage Inc",
+          "pedal 2 Stage Dec", "resonator Sync All", "damper noise Sync All", "LM piano Paste Region",
+          "drum key sync"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestUndoActions::actionIsOneUndoStep()
+{
+    QFETCH(QString, action);
+    const Scenario s = scenario(action);
+    const State before = state(s);
+    verifyAgrees(s, before, "before");
+    QVERIFY(!s.root->canUndo());
+
+    s.act();
+    const State after = state(s);
+    verifyAgrees(s, after, "after the action");
+    QVERIFY(after.stored != before.stored);
+
+    s.root->undoCurrentData();
+    QVERIFY(!s.root->canUndo()); // one step
+    const State undone = state(s);
+    verifyAgrees(s, undone, "after undo");
+    QCOMPARE(undone.stored, before.stored);
+    QCOMPARE(undone.shown, before.shown);
+
+    s.root->redoCurrentData();
+    const State redone = state(s);
+    verifyAgrees(s, redone, "after redo");
+    QCOMPARE(redone.stored, after.stored);
+    QCOMPARE(redone.shown, after.shown);
+}
+
+TONALIS_TEST_MAIN(TestUndoActions)
+#include "tst_undoactions.moc"
