@@ -156,8 +156,8 @@ void LMPianoLayerWidget::on_pasteButton_clicked()
     if (!hasCopied())
         return;
     ui->cpDestLabel->setText(ui->keySelectComboBox->currentText());
-    appendUndoBufferItem(
-        CopyAndPasteUndoBufferItem(this, pasteSplits({quint16(channel), quint16(ui->keySelectComboBox->currentIndex())})));
+    const BlockNumber shownKey{quint16(channel), quint16(ui->keySelectComboBox->currentIndex())};
+    appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasteSplits(shownKey)));
     reloadAllParts();
 }
 

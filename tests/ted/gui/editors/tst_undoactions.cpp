@@ -95,9 +95,10 @@ void chooseRadio(QWidget *group, const QString &text)
 QMap<QString, QString> valuesAt(SimulatedInstrument &instrument, int category, const QList<Element> &elements)
 {
     QMap<QString, QString> set;
-    for (const Element &e : elements)
-        set.insert(PsDataContainer::makeKey(category, e.psId, e.block, e.index),
-                   QString::number(instrument.value(PS::Category(category), PS::Work, 0, int(e.psId), e.block, e.index)));
+    for (const Element &e : elements) {
+        const int value = instrument.value(PS::Category(category), PS::Work, 0, int(e.psId), e.block, e.index);
+        set.insert(PsDataContainer::makeKey(category, e.psId, e.block, e.index), QString::number(value));
+    }
     return set;
 }
 

@@ -297,9 +297,11 @@ void TestTableEditor::nodeXStaysOnTheGraph()
         QVERIFY2(write.index < 128, qPrintable(QString::number(write.index)));
         QCOMPARE(write.number, kMidiLeftArea);
     }
-    for (const QString &k : p.container->data().keys())
-        QVERIFY2(!k.startsWith(QStringLiteral("|TABLE_DAMPER|")) || k.count(u'|') > 2 || k.section(u'|', 2).toInt() < 128,
-                 qPrintable(k));
+    // Table elements are keyed "|TABLE_DAMPER|<element>"; the drawing data carries a block too.
+    for (const QString &k : p.container->data().keys()) {
+        const bool element = k.startsWith(QStringLiteral("|TABLE_DAMPER|")) && k.count(u'|') == 2;
+        QVERIFY2(!element || k.section(u'|', 2).toInt() < 128, qPrintable(k));
+    }
     QCOMPARE(writes.last().index, 127);
     QCOMPARE(instrument_->value(PS::Table, PS::Work, kMidiLeftArea, kValue, {}, 127), p.stored(-1, 127).toInt());
 }
