@@ -5,6 +5,7 @@
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/CommunicatorIdle.h>
 #include <tests/support/PrivateHome.h>
+#include <tests/support/ProgramConsole.h>
 #include <tests/support/TestMain.h>
 
 #include <sk/source/comm/CommandResults.h>
@@ -19,6 +20,7 @@
 #include <sk/source/gui/lists/KeyboardTreeView.h>
 #include <sk/source/gui/lists/MimeData.h>
 #include <sk/source/gui/lists/RemoteTreeViewStackedWidget.h>
+#include <sk/source/gui/lists/TrashLabel.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
 
@@ -99,6 +101,8 @@ private slots:
     void dropOnUnreadRowsWaitsForTheirReads();
     void wrongFilesAreRefused();
     void selectedAreasAreClearedInOrder();
+    void trashDropTracesOnlyWhenAskedFor_data();
+    void trashDropTracesOnlyWhenAskedFor();
     void failedSendNamesItsArea();
     void resultsWithoutACategoryAreErrors_data();
     void resultsWithoutACategoryAreErrors();
@@ -608,6 +612,35 @@ void TestKeyboardTreeView::selectedAreasAreClearedInOrder()
     QCOMPARE(instrument_->areaData(PS::PhraseDir, PS::User, 4), phrase()->transferItems(*empty, 4).last().data);
     QCOMPARE(bulkStarts(*instrument_), 3);
     QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestKeyboardTreeView::trashDropTracesOnlyWhenAskedFor_data()
+{
+    QTest::addColumn<bool>("askedFor");
+    QTest::newRow("normal use") << false;
+    QTest::newRow("debug output asked for") << true;
+}
+
+void TestKeyboardTreeView::trashDropTracesOnlyWhenAskedFor()
+{
+    QFETCH(bool, askedFor);
+    instrument_->setArea(PS::PhraseDir, PS::User, 2, true, QStringLiteral("Take"), 300);
+    auto list = makeList();
+    QVERIFY(list);
+    QVERIFY(settled(*list));
+    const auto *rows = static_cast<QStandardItemModel *>(list->model());
+    list->selectionModel()->select(rows->index(2, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const std::unique_ptr<data::MimeData> dragged(list->createMimeData(list->selectionModel()->selectedIndexes()));
+    QVERIFY(dragged);
+    {
+        const ProgramConsole console(askedFor);
+        gui::TrashLabel::throwAway(dragged.get());
+        QCOMPARE(console.lines().join(u'\n').contains(QStringLiteral("PHRASE")), askedFor);
+        if (!askedFor)
+            QCOMPARE(console.lines(), QStringList());
+    }
+    QVERIFY(settled(*list));
+    QCOMPARE(bulkStarts(*instrument_), 1);
 }
 
 void TestKeyboardTreeView::failedSendNamesItsArea()
