@@ -108,6 +108,24 @@ std::optional<int> nameParameterOf(int category)
     return std::nullopt;
 }
 
+// Writes name into a category's name parameter in data; false, writing nothing, when the data is
+// too short to carry it (the instrument's own data always is long enough) or has no name.
+bool writeName(QByteArray &data, int category, const QString &name)
+{
+    const ImageLayout &layout = layoutOf(category);
+    const std::optional<int> nameId = nameParameterOf(category);
+    const int count = nameId ? PsGetParameterAttrib(PS::Category(category), quint32(*nameId)).count : 0;
+    const auto last = nameId ? layout.fields.constFind(placementKey(category, *nameId, {}, count - 1)) : layout.fields.cend();
+    if (last == layout.fields.cend() || layout.shared || int(last->second / 8) >= data.size())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const auto field = layout.fields.constFind(placementKey(category, *nameId, {}, i));
+        if (field != layout.fields.cend())
+            writeBitField(data, quint32(i < name.size() ? name.at(i).toLatin1() : ' '), field->first, field->second);
+    }
+    return true;
+}
+
 bool isToneCategory(int category)
 {
     return category == PS::Tone || category == PS::Melody || category == PS::Drum || category == PS::LayerTone;
@@ -222,19 +240,8 @@ void SimulatedInstrument::setArea(PS::Category category, PS::MemType memType, in
         return;
     }
     Area area{true, name, QByteArray(size, '\0')};
-    const ImageLayout &layout = layoutOf(category);
-    const std::optional<int> nameId = nameParameterOf(category);
-    const int count = nameId ? PsGetParameterAttrib(category, quint32(*nameId)).count : 0;
-    const auto last = nameId ? layout.fields.constFind(placementKey(category, *nameId, {}, count - 1)) : layout.fields.cend();
-    if (last != layout.fields.cend() && !layout.shared && int(last->second / 8) < size) {
-        // Long enough to carry its name, as the instrument's data always is.
-        for (int i = 0; i < count; ++i) {
-            const auto field = layout.fields.constFind(placementKey(category, *nameId, {}, i));
-            if (field != layout.fields.cend())
-                writeBitField(area.data, quint32(i < name.size() ? name.at(i).toLatin1() : ' '), field->first, field->second);
-        }
+    if (writeName(area.data, category, name))
         area.name.clear();
-    }
     areas_.insert(key, area);
 }
 
@@ -631,11 +638,18 @@ void SimulatedInstrument::followPartSend(int zone, int patchSendId)
     storeValue({PS::Tone, PS::Work, zone, partSends().value(patchSendId), fourBlocks({}), 0}, send);
 }
 
-// The image an area holds; its category's defaults (the empty template) when it holds none.
+// The image an area holds; its category's defaults (the empty template) when it holds none, named
+// from the preset lists for a preset area.
 QByteArray SimulatedInstrument::storedImage(const AreaKey &key) const
 {
     const auto area = areas_.constFind(key);
-    return area != areas_.constEnd() ? area->data : layoutOf(key.category).defaults;
+    if (area != areas_.constEnd())
+        return area->data;
+    QByteArray image = layoutOf(key.category).defaults;
+    if (const QString name = key.memType == PS::Preset ? presetNames_.name(key.category, key.number) : QString();
+        !name.isEmpty())
+        writeName(image, key.category, name);
+    return image;
 }
 
 void SimulatedInstrument::putWorkArea(int category, int zone, const QByteArray &data)
@@ -741,8 +755,12 @@ int SimulatedInstrument::storedValue(const ValueKey &key) const
     const ImageLayout &layout = layoutOf(key.category);
     const auto field = layout.fields.constFind(placementKey(key.category, key.parameterId, key.blocks, key.index));
     if (field != layout.fields.constEnd() && !layout.shared) {
-        const auto area = areas_.constFind({key.category, key.memType, key.number});
-        const QByteArray &image = area != areas_.constEnd() ? area->data : layout.defaults;
+        const AreaKey areaKey{key.category, key.memType, key.number};
+        const auto area = areas_.constFind(areaKey);
+        // A preset area nobody stored still carries its preset's name.
+        const QByteArray image = area != areas_.constEnd() ? area->data
+                                 : key.memType == PS::Preset ? storedImage(areaKey)
+                                                             : layout.defaults;
         return int(quint32(readBitField(image, field->first, field->second)));
     }
     const auto it = values_.constFind(key);

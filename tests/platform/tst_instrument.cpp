@@ -79,6 +79,8 @@ private slots:
     void switchRecallsTheStageSetting();
     void switchToAMissingStageSettingKeepsWork();
     void toneNumberWriteRecallsTheZone();
+    void recalledPresetCarriesItsName_data();
+    void recalledPresetCarriesItsName();
     void savedZoneDataIsRecalled();
     void recalledZonesPlayWithTheirPartSends();
     void marksAndFilterAnswerPerIndex();
@@ -737,6 +739,43 @@ void TestInstrument::toneNumberWriteRecallsTheZone()
     QCOMPARE(read(PS::Tone, PS::Work, 2, TONE_TONE_SYS_FX_SEND_REV_SEND), QVector<int>{77});
     QCOMPARE(read(PS::Tone, PS::Work, 1, TONE_TONE_SYS_FX_SEND_REV_SEND),
              QVector<int>{sysex::PsGetParameterAttrib(PS::Tone, TONE_TONE_SYS_FX_SEND_REV_SEND).defaultValue});
+}
+
+void TestInstrument::recalledPresetCarriesItsName_data()
+{
+    QTest::addColumn<int>("timbre");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("zone");
+    QTest::newRow("melody, first") << int(PS::Melody) << 0 << 0;
+    QTest::newRow("melody, fifth") << int(PS::Melody) << 4 << 3;
+    QTest::newRow("melody, last") << int(PS::Melody) << 299 << 1;
+    QTest::newRow("drum") << int(PS::Drum) << 2 << 0;
+    QTest::newRow("drum, last") << int(PS::Drum) << 19 << 0;
+    QTest::newRow("layer tone") << int(PS::LayerTone) << 7 << 1;
+    QTest::newRow("layer tone on a zone without one") << int(PS::LayerTone) << 49 << 2;
+}
+
+// A preset recalled into a zone answers the name the program lists it by, by the area queries
+// and by its name parameter alike.
+void TestInstrument::recalledPresetCarriesItsName()
+{
+    QFETCH(int, timbre);
+    QFETCH(int, index);
+    QFETCH(int, zone);
+    using enum sysex::PsParam::Patch::Id;
+    const data::DataCategory *category = data::DataCategory::fromCategoryId(timbre);
+    const QString name = data::currentKeyboardInfo->presetNameList(category).value(index);
+    QVERIFY(!name.isEmpty());
+    const int toneNumber = data::currentKeyboardInfo->toneNumber(timbre, index);
+    QVERIFY(toneNumber >= 0);
+    write(PS::Patch, PS::Work, 0, PATCH_PART_TONE_NUM, 0, {toneNumber}, {quint16(zone)});
+    QCOMPARE(areaName(PS::Tone, PS::Work, zone), name);
+    QString byParameter;
+    for (const int v : read(PS::Tone, PS::Work, zone, TONE_TONE_NAME, 0, 16))
+        byParameter.append(QChar(v));
+    QCOMPARE(byParameter.trimmed(), name);
+    // The preset area itself, read by parameter, carries it too.
+    QCOMPARE(read(PS::Tone, PS::Preset, toneNumber, TONE_TONE_NAME, 0, 1), QVector<int>{name.at(0).unicode()});
 }
 
 // The tone a recall puts on a zone takes the part's effect sends, as a write of a send does.
