@@ -2,6 +2,7 @@
 // retries and their message, the memory bar, sending dropped files to areas, clearing areas and
 // the replace question of a batch.
 
+#include <tests/etc/SmfBuilder.h>
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/CommunicatorIdle.h>
 #include <tests/support/PrivateHome.h>
@@ -9,6 +10,7 @@
 #include <tests/support/TestMain.h>
 
 #include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/files/PhraseConvertCommand.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
@@ -104,6 +106,8 @@ private slots:
     void trashDropTracesOnlyWhenAskedFor_data();
     void trashDropTracesOnlyWhenAskedFor();
     void failedSendNamesItsArea();
+    void convertedPhraseKeepsItsName_data();
+    void convertedPhraseKeepsItsName();
     void resultsWithoutACategoryAreErrors_data();
     void resultsWithoutACategoryAreErrors();
     void yesToAllIsAskedOncePerBatch();
@@ -641,6 +645,43 @@ void TestKeyboardTreeView::trashDropTracesOnlyWhenAskedFor()
     }
     QVERIFY(settled(*list));
     QCOMPARE(bulkStarts(*instrument_), 1);
+}
+
+void TestKeyboardTreeView::convertedPhraseKeepsItsName_data()
+{
+    QTest::addColumn<QByteArray>("songName"); // empty: the MIDI file names no song
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("song without a name") << QByteArray() << "my";
+    QTest::newRow("named song") << QByteArray("Lead Line") << "Lead Line";
+}
+
+// A MIDI file converted into my.ZPH, sent to an area and listed again: the area shows the name the
+// phrase file was sent with.
+void TestKeyboardTreeView::convertedPhraseKeepsItsName()
+{
+    QFETCH(QByteArray, songName);
+    QFETCH(QString, listed);
+    QByteArray events;
+    if (!songName.isEmpty())
+        events += smf::msg(0, {0xFF, 0x03, int(songName.size())}) + songName;
+    events += smf::msg(0, {0x90, 60, 100}) + smf::msg(96, {0x80, 60, 64});
+    QTemporaryDir pc;
+    const QDir folder(pc.path());
+    QFile midi(folder.filePath(QStringLiteral("my.mid")));
+    QVERIFY(midi.open(QIODevice::WriteOnly));
+    midi.write(smf::file(96, {events}));
+    midi.close();
+    comm::PhraseConvertCommand convert(midi.fileName(), folder.filePath(QStringLiteral("my.ZPH")), {});
+    convert.run();
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("my.ZPH"))));
+
+    auto list = makeList();
+    QVERIFY(list);
+    QVERIFY(settled(*list));
+    list->sendFileToArea(folder.filePath(QStringLiteral("my.ZPH")), nullptr, 4);
+    QVERIFY(settled(*list));
+    QCOMPARE(rowNames(*list, 4, 1).first().trimmed(), listed);
+    QVERIFY(presenter_->boxes.isEmpty());
 }
 
 void TestKeyboardTreeView::failedSendNamesItsArea()

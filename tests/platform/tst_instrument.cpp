@@ -17,6 +17,8 @@
 
 #include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/PhraseEngineState.h>
+#include <sk/source/etc/PhraseRecordBuffer.h>
 #include <sk/source/file/AbstractFile.h>
 #include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
@@ -913,6 +915,17 @@ void TestInstrument::namesFollowTheData()
 
     write(PS::Tone, PS::User, toneArea, TONE_TONE_NAME, 0, {'B', 'r', 'u', 's', 'h'});
     QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Brush"));
+
+    // A phrase names itself in its header: sent over a named area, it is listed under its own name.
+    instrument_->setArea(PS::PhraseDir, PS::User, 4, true, QStringLiteral("Old Take"), 300);
+    const data::DataCategory *phrases = data::PhraseDataCategory::instance();
+    const QSharedPointer<file::AbstractFile> phrase = phrases->createFile();
+    QCOMPARE(phrase->parse(phrases->emptyTemplateData(4)), 0);
+    QList<data::DataCategory::TransferItem> phraseItems = phrases->transferItems(*phrase, 4);
+    QCOMPARE(phraseItems.size(), 1);
+    phraseItems.first().data.replace(etc::PhraseSongNameOffset, etc::SongNameLength, "Lead Line   ");
+    sendBodies(phraseItems);
+    QCOMPARE(areaName(PS::PhraseDir, PS::User, 4), QStringLiteral("Lead Line"));
 }
 
 // The memory a category reports holds all its areas: a full memory is reached with the last area,
