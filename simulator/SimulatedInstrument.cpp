@@ -131,6 +131,14 @@ bool isToneCategory(int category)
     return category == PS::Tone || category == PS::Melody || category == PS::Drum || category == PS::LayerTone;
 }
 
+// The stage setting's parts, each playing the tone its number names in the Tone Work area of its
+// index; the first kZones of them are the zones.
+int partCount()
+{
+    const auto blocks = PsGetParameterAttrib(PS::Patch, quint32(PsParam::Patch::PATCH_PART_TONE_NUM)).blockSizes;
+    return std::min(blocks.empty() ? 0 : int(blocks.front()), PsGetCategoryInfo(PS::Tone).work.count);
+}
+
 } // namespace
 
 SimulatedInstrument::SimulatedInstrument(const QString &portName)
@@ -598,8 +606,8 @@ SimulatedInstrument::ValueKey SimulatedInstrument::messageKey(const ParameterHea
     return {h.area.category, h.area.memType, h.area.number, h.parameterId, fourBlocks(h.blocks), index};
 }
 
-// What a write into the Work stage setting sets going: a zone's tone number recalls that tone
-// into the zone, and the zone's tone follows the part's effect sends. Called with the state locked.
+// What a write into the Work stage setting sets going: a part's tone number recalls that tone
+// into the part, and the part's tone follows its effect sends. Called with the state locked.
 void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVector<int> &values)
 {
     if (h.area.memType != PS::Work || values.isEmpty())
@@ -612,7 +620,7 @@ void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVecto
     if (h.area.category != PS::Patch || h.area.number != 0)
         return;
     const int zone = h.blocks.value(0);
-    if (zone < 0 || zone >= kZones)
+    if (zone < 0 || zone >= partCount())
         return;
     if (h.parameterId == PsParam::Patch::PATCH_PART_TONE_NUM)
         recallZoneTone(zone, values[0], nullptr);
@@ -657,8 +665,8 @@ void SimulatedInstrument::putWorkArea(int category, int zone, const QByteArray &
     areas_.insert({category, PS::Work, zone}, {true, {}, data});
 }
 
-// A stage setting recalled from user memory into Work, then its zones' tones: the copies it saved
-// of them, or else the tones its numbers name. A number beyond the user areas changes nothing.
+// A stage setting recalled from user memory into Work, then its parts' tones: the copies it saved
+// of its zones' tones, or else the tones its numbers name. A number beyond the user areas changes nothing.
 // Called with the state locked.
 void SimulatedInstrument::recallStageSetting(int number)
 {
@@ -669,9 +677,11 @@ void SimulatedInstrument::recallStageSetting(int number)
     putWorkArea(PS::Patch, 0, image);
     storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_PATCH_EDIT_FLAG, fourBlocks({}), 0}, 0);
     using enum PsParam::Patch::Id;
-    for (int zone = 0; zone < kZones; ++zone) {
+    for (int zone = 0; zone < partCount(); ++zone) {
         const int tone = storedValue({PS::Patch, PS::Work, 0, PATCH_PART_TONE_NUM, fourBlocks({quint16(zone)}), 0});
-        const bool saved = storedValue({PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_TONEDATA_SAVED, fourBlocks({quint16(zone)}), 0}) != 0;
+        // Only the zones keep copies of their tones.
+        const bool saved = zone < kZones
+                           && storedValue({PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_TONEDATA_SAVED, fourBlocks({quint16(zone)}), 0}) != 0;
         recallZoneTone(zone, tone, saved ? &image : nullptr);
         // The zone plays with its part's sends, whatever the tone brought.
         for (const int send : partSends().keys())
@@ -679,9 +689,10 @@ void SimulatedInstrument::recallStageSetting(int number)
     }
 }
 
-// A tone recalled into a zone's Work areas: its Tone data and, for a drum or a layer tone on a
-// zone that can play one, the data of its own category; from a stage setting's saved copies when
-// savedIn is given. The Work tone's timbre type says which. Called with the state locked.
+// A tone recalled into a part's Work areas (a zone's, for the first four): its Tone data and, for
+// a drum or a layer tone on a zone that can play one, the data of its own category; from a stage
+// setting's saved copies when savedIn is given. The Work tone's timbre type says which. Called
+// with the state locked.
 void SimulatedInstrument::recallZoneTone(int zone, int toneNumber, const QByteArray *savedIn)
 {
     const std::optional<TonePlace> place = placeOfTone(toneNumber);
@@ -700,7 +711,8 @@ void SimulatedInstrument::recallZoneTone(int zone, int toneNumber, const QByteAr
         storeValue(timbre, place->timbreType);
     if (place->timbreCategory != PS::Melody && zone < PsGetCategoryInfo(PS::Category(place->timbreCategory)).work.count)
         putWorkArea(place->timbreCategory, zone, imageOf(place->timbreCategory, place->timbreArea));
-    storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, fourBlocks({}), zone}, 0);
+    if (zone < kZones)
+        storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, fourBlocks({}), zone}, 0);
 }
 
 SimulatedInstrument::ReplyFault SimulatedInstrument::replyFault() const

@@ -83,6 +83,7 @@ private slots:
     void toneNumberWriteRecallsTheZone();
     void recalledPresetCarriesItsName_data();
     void recalledPresetCarriesItsName();
+    void stageSettingRecallsEveryPart();
     void savedZoneDataIsRecalled();
     void recalledZonesPlayWithTheirPartSends();
     void marksAndFilterAnswerPerIndex();
@@ -755,6 +756,8 @@ void TestInstrument::recalledPresetCarriesItsName_data()
     QTest::newRow("drum, last") << int(PS::Drum) << 19 << 0;
     QTest::newRow("layer tone") << int(PS::LayerTone) << 7 << 1;
     QTest::newRow("layer tone on a zone without one") << int(PS::LayerTone) << 49 << 2;
+    QTest::newRow("part 5") << int(PS::Melody) << 2 << 4;
+    QTest::newRow("part 16") << int(PS::Drum) << 0 << 15;
 }
 
 // A preset recalled into a zone answers the name the program lists it by, by the area queries
@@ -778,6 +781,22 @@ void TestInstrument::recalledPresetCarriesItsName()
     QCOMPARE(byParameter.trimmed(), name);
     // The preset area itself, read by parameter, carries it too.
     QCOMPARE(read(PS::Tone, PS::Preset, toneNumber, TONE_TONE_NAME, 0, 1), QVector<int>{name.at(0).unicode()});
+}
+
+// The parts beyond the four zones play tones too: a recall puts each one's tone in its Work area.
+void TestInstrument::stageSettingRecallsEveryPart()
+{
+    using namespace platform::instrument;
+    using enum sysex::PsParam::Patch::Id;
+    storeTone(userToneArea(PS::Melody, 3), QStringLiteral("Part Five"), 0, 21);
+    instrument_->setValue(PS::Patch, PS::User, 2, PATCH_PART_TONE_NUM, {4}, 0, userToneNumber(PS::Melody, 3));
+    instrument_->setValue(PS::Patch, PS::User, 2, PATCH_PART_TONE_NUM, {15}, 0, 7);
+    instrument_->setAreaData(PS::Patch, PS::User, 2, instrument_->areaData(PS::Patch, PS::User, 2));
+    instrument_->selectStageSetting(2);
+    QCOMPARE(areaName(PS::Tone, PS::Work, 4), QStringLiteral("Part Five"));
+    const data::DataCategory *melody = data::DataCategory::fromCategoryId(PS::Melody);
+    QCOMPARE(areaName(PS::Tone, PS::Work, 15), data::currentKeyboardInfo->presetNameList(melody).value(7));
+    QCOMPARE(areaName(PS::Tone, PS::Work, 5), data::currentKeyboardInfo->presetNameList(melody).value(0));
 }
 
 // The tone a recall puts on a zone takes the part's effect sends, as a write of a send does.
