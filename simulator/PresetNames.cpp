@@ -19,8 +19,9 @@ const QString kModelNumber = QStringLiteral("451");
 PresetNames::PresetNames()
 {
     using kub::skpr::data::DataCategory;
+    using kub::skpr::data::KeyboardInfo;
     for (const int category : {PS::Melody, PS::Drum, PS::LayerTone, PS::ArpeggioDir})
-        lists_.insert(category, kub::skpr::data::KeyboardInfo::presetNameListOf(kModelNumber, DataCategory::fromCategoryId(category)));
+        lists_.insert(category, KeyboardInfo::presetNameListOf(kModelNumber, DataCategory::fromCategoryId(category)));
 }
 
 QString PresetNames::name(int category, int number) const

@@ -115,7 +115,8 @@ bool writeName(QByteArray &data, int category, const QString &name)
     const ImageLayout &layout = layoutOf(category);
     const std::optional<int> nameId = nameParameterOf(category);
     const int count = nameId ? PsGetParameterAttrib(PS::Category(category), quint32(*nameId)).count : 0;
-    const auto last = nameId ? layout.fields.constFind(placementKey(category, *nameId, {}, count - 1)) : layout.fields.cend();
+    const auto last =
+        nameId ? layout.fields.constFind(placementKey(category, *nameId, {}, count - 1)) : layout.fields.cend();
     if (last == layout.fields.cend() || layout.shared || int(last->second / 8) >= data.size())
         return false;
     for (int i = 0; i < count; ++i) {
@@ -666,8 +667,8 @@ void SimulatedInstrument::putWorkArea(int category, int zone, const QByteArray &
 }
 
 // A stage setting recalled from user memory into Work, then its parts' tones: the copies it saved
-// of its zones' tones, or else the tones its numbers name. A number beyond the user areas changes nothing.
-// Called with the state locked.
+// of its zones' tones, or else the tones its numbers name. A number beyond the user areas changes
+// nothing. Called with the state locked.
 void SimulatedInstrument::recallStageSetting(int number)
 {
     if (number < 0 || number >= PsGetCategoryInfo(PS::Patch).user.count)
@@ -680,8 +681,8 @@ void SimulatedInstrument::recallStageSetting(int number)
     for (int zone = 0; zone < partCount(); ++zone) {
         const int tone = storedValue({PS::Patch, PS::Work, 0, PATCH_PART_TONE_NUM, fourBlocks({quint16(zone)}), 0});
         // Only the zones keep copies of their tones.
-        const bool saved = zone < kZones
-                           && storedValue({PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_TONEDATA_SAVED, fourBlocks({quint16(zone)}), 0}) != 0;
+        const ValueKey savedFlag{PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_TONEDATA_SAVED, fourBlocks({quint16(zone)}), 0};
+        const bool saved = zone < kZones && storedValue(savedFlag) != 0;
         recallZoneTone(zone, tone, saved ? &image : nullptr);
         // The zone plays with its part's sends, whatever the tone brought.
         for (const int send : partSends().keys())

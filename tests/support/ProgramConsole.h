@@ -6,6 +6,8 @@
 #include <sk/source/base/DebugOutput.h>
 #include <tests/support/TraceLines.h>
 
+#include <algorithm>
+
 struct ProgramConsole {
     explicit ProgramConsole(bool debugAskedFor) : filter(debugAskedFor) {}
 

@@ -10,23 +10,23 @@
 
 namespace {
 
+QString quoted(const QString &path)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
 // Why a file in folder could not be written, where the folder tells: it is missing, no folder,
 // or not writable; empty when it looks writable.
 QString folderReason(const QString &folder)
 {
     const QFileInfo info(folder);
     if (!info.exists())
-        return QStringLiteral(" (no folder \"%1\")").arg(QDir::toNativeSeparators(folder));
+        return QStringLiteral(" (no folder %1)").arg(quoted(folder));
     if (!info.isDir())
-        return QStringLiteral(" (\"%1\" is no folder)").arg(QDir::toNativeSeparators(folder));
+        return QStringLiteral(" (%1 is no folder)").arg(quoted(folder));
     if (!info.isWritable())
-        return QStringLiteral(" (the folder \"%1\" is not writable)").arg(QDir::toNativeSeparators(folder));
+        return QStringLiteral(" (the folder %1 is not writable)").arg(quoted(folder));
     return {};
-}
-
-QString quoted(const QString &path)
-{
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
 }
 
 } // namespace
@@ -70,13 +70,16 @@ QString WaveDataExportRun::failedOutput(const QCommandLineParser &parser, int co
         QStringList images;
         for (const kub::ted::data::WaveDataOutputFile &file : kub::ted::data::waveDataOutputFiles())
             images << quoted(QDir(folder).filePath(file.name));
-        return QStringLiteral("the image %1 cannot be written").arg(images.join(QLatin1String(", "))) + folderReason(folder);
+        return QStringLiteral("the image %1 cannot be written").arg(images.join(QLatin1String(", ")))
+               + folderReason(folder);
     }
     case 2:
-        return QStringLiteral("a wave's WaveData set cannot be saved in a work folder under %1").arg(quoted(QDir::tempPath()));
+        return QStringLiteral("a wave's WaveData set cannot be saved in a work folder under %1")
+            .arg(quoted(QDir::tempPath()));
     case 3: {
         const QString log = parser.value(fillLog);
-        return QStringLiteral("the fill log %1 cannot be written").arg(quoted(log)) + folderReason(QFileInfo(log).absolutePath());
+        return QStringLiteral("the fill log %1 cannot be written").arg(quoted(log))
+               + folderReason(QFileInfo(log).absolutePath());
     }
     default:
         return QStringLiteral("unknown failure");

@@ -39,7 +39,8 @@ QByteArray namedAfterFile(QByteArray phrase, const QString &baseName)
 {
     const etc::PhraseHeader unnamed;
     const QByteArray placeholder(unnamed.songName.data(), etc::SongNameLength);
-    if (phrase.size() < etc::PhraseHeaderSize || phrase.mid(etc::PhraseSongNameOffset, etc::SongNameLength) != placeholder)
+    if (phrase.size() < etc::PhraseHeaderSize
+        || phrase.mid(etc::PhraseSongNameOffset, etc::SongNameLength) != placeholder)
         return phrase;
     const QByteArray name =
         file::ToDeviceCharacters(baseName).toLatin1().left(etc::SongNameLength).leftJustified(etc::SongNameLength, ' ');
