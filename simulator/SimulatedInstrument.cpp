@@ -108,9 +108,36 @@ std::optional<int> nameParameterOf(int category)
     return std::nullopt;
 }
 
+// Writes name into a category's name parameter in data; false, writing nothing, when the data is
+// too short to carry it (the instrument's own data always is long enough) or has no name.
+bool writeName(QByteArray &data, int category, const QString &name)
+{
+    const ImageLayout &layout = layoutOf(category);
+    const std::optional<int> nameId = nameParameterOf(category);
+    const int count = nameId ? PsGetParameterAttrib(PS::Category(category), quint32(*nameId)).count : 0;
+    const auto last =
+        nameId ? layout.fields.constFind(placementKey(category, *nameId, {}, count - 1)) : layout.fields.cend();
+    if (last == layout.fields.cend() || layout.shared || int(last->second / 8) >= data.size())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const auto field = layout.fields.constFind(placementKey(category, *nameId, {}, i));
+        if (field != layout.fields.cend())
+            writeBitField(data, quint32(i < name.size() ? name.at(i).toLatin1() : ' '), field->first, field->second);
+    }
+    return true;
+}
+
 bool isToneCategory(int category)
 {
     return category == PS::Tone || category == PS::Melody || category == PS::Drum || category == PS::LayerTone;
+}
+
+// The stage setting's parts, each playing the tone its number names in the Tone Work area of its
+// index; the first kZones of them are the zones.
+int partCount()
+{
+    const auto blocks = PsGetParameterAttrib(PS::Patch, quint32(PsParam::Patch::PATCH_PART_TONE_NUM)).blockSizes;
+    return std::min(blocks.empty() ? 0 : int(blocks.front()), PsGetCategoryInfo(PS::Tone).work.count);
 }
 
 } // namespace
@@ -222,19 +249,8 @@ void SimulatedInstrument::setArea(PS::Category category, PS::MemType memType, in
         return;
     }
     Area area{true, name, QByteArray(size, '\0')};
-    const ImageLayout &layout = layoutOf(category);
-    const std::optional<int> nameId = nameParameterOf(category);
-    const int count = nameId ? PsGetParameterAttrib(category, quint32(*nameId)).count : 0;
-    const auto last = nameId ? layout.fields.constFind(placementKey(category, *nameId, {}, count - 1)) : layout.fields.cend();
-    if (last != layout.fields.cend() && !layout.shared && int(last->second / 8) < size) {
-        // Long enough to carry its name, as the instrument's data always is.
-        for (int i = 0; i < count; ++i) {
-            const auto field = layout.fields.constFind(placementKey(category, *nameId, {}, i));
-            if (field != layout.fields.cend())
-                writeBitField(area.data, quint32(i < name.size() ? name.at(i).toLatin1() : ' '), field->first, field->second);
-        }
+    if (writeName(area.data, category, name))
         area.name.clear();
-    }
     areas_.insert(key, area);
 }
 
@@ -591,8 +607,8 @@ SimulatedInstrument::ValueKey SimulatedInstrument::messageKey(const ParameterHea
     return {h.area.category, h.area.memType, h.area.number, h.parameterId, fourBlocks(h.blocks), index};
 }
 
-// What a write into the Work stage setting sets going: a zone's tone number recalls that tone
-// into the zone, and the zone's tone follows the part's effect sends. Called with the state locked.
+// What a write into the Work stage setting sets going: a part's tone number recalls that tone
+// into the part, and the part's tone follows its effect sends. Called with the state locked.
 void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVector<int> &values)
 {
     if (h.area.memType != PS::Work || values.isEmpty())
@@ -605,7 +621,7 @@ void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVecto
     if (h.area.category != PS::Patch || h.area.number != 0)
         return;
     const int zone = h.blocks.value(0);
-    if (zone < 0 || zone >= kZones)
+    if (zone < 0 || zone >= partCount())
         return;
     if (h.parameterId == PsParam::Patch::PATCH_PART_TONE_NUM)
         recallZoneTone(zone, values[0], nullptr);
@@ -631,11 +647,18 @@ void SimulatedInstrument::followPartSend(int zone, int patchSendId)
     storeValue({PS::Tone, PS::Work, zone, partSends().value(patchSendId), fourBlocks({}), 0}, send);
 }
 
-// The image an area holds; its category's defaults (the empty template) when it holds none.
+// The image an area holds; its category's defaults (the empty template) when it holds none, named
+// from the preset lists for a preset area.
 QByteArray SimulatedInstrument::storedImage(const AreaKey &key) const
 {
     const auto area = areas_.constFind(key);
-    return area != areas_.constEnd() ? area->data : layoutOf(key.category).defaults;
+    if (area != areas_.constEnd())
+        return area->data;
+    QByteArray image = layoutOf(key.category).defaults;
+    if (const QString name = key.memType == PS::Preset ? presetNames_.name(key.category, key.number) : QString();
+        !name.isEmpty())
+        writeName(image, key.category, name);
+    return image;
 }
 
 void SimulatedInstrument::putWorkArea(int category, int zone, const QByteArray &data)
@@ -643,9 +666,9 @@ void SimulatedInstrument::putWorkArea(int category, int zone, const QByteArray &
     areas_.insert({category, PS::Work, zone}, {true, {}, data});
 }
 
-// A stage setting recalled from user memory into Work, then its zones' tones: the copies it saved
-// of them, or else the tones its numbers name. A number beyond the user areas changes nothing.
-// Called with the state locked.
+// A stage setting recalled from user memory into Work, then its parts' tones: the copies it saved
+// of its zones' tones, or else the tones its numbers name. A number beyond the user areas changes
+// nothing. Called with the state locked.
 void SimulatedInstrument::recallStageSetting(int number)
 {
     if (number < 0 || number >= PsGetCategoryInfo(PS::Patch).user.count)
@@ -655,9 +678,11 @@ void SimulatedInstrument::recallStageSetting(int number)
     putWorkArea(PS::Patch, 0, image);
     storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_PATCH_EDIT_FLAG, fourBlocks({}), 0}, 0);
     using enum PsParam::Patch::Id;
-    for (int zone = 0; zone < kZones; ++zone) {
+    for (int zone = 0; zone < partCount(); ++zone) {
         const int tone = storedValue({PS::Patch, PS::Work, 0, PATCH_PART_TONE_NUM, fourBlocks({quint16(zone)}), 0});
-        const bool saved = storedValue({PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_TONEDATA_SAVED, fourBlocks({quint16(zone)}), 0}) != 0;
+        // Only the zones keep copies of their tones.
+        const ValueKey savedFlag{PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_TONEDATA_SAVED, fourBlocks({quint16(zone)}), 0};
+        const bool saved = zone < kZones && storedValue(savedFlag) != 0;
         recallZoneTone(zone, tone, saved ? &image : nullptr);
         // The zone plays with its part's sends, whatever the tone brought.
         for (const int send : partSends().keys())
@@ -665,9 +690,10 @@ void SimulatedInstrument::recallStageSetting(int number)
     }
 }
 
-// A tone recalled into a zone's Work areas: its Tone data and, for a drum or a layer tone on a
-// zone that can play one, the data of its own category; from a stage setting's saved copies when
-// savedIn is given. The Work tone's timbre type says which. Called with the state locked.
+// A tone recalled into a part's Work areas (a zone's, for the first four): its Tone data and, for
+// a drum or a layer tone on a zone that can play one, the data of its own category; from a stage
+// setting's saved copies when savedIn is given. The Work tone's timbre type says which. Called
+// with the state locked.
 void SimulatedInstrument::recallZoneTone(int zone, int toneNumber, const QByteArray *savedIn)
 {
     const std::optional<TonePlace> place = placeOfTone(toneNumber);
@@ -686,7 +712,8 @@ void SimulatedInstrument::recallZoneTone(int zone, int toneNumber, const QByteAr
         storeValue(timbre, place->timbreType);
     if (place->timbreCategory != PS::Melody && zone < PsGetCategoryInfo(PS::Category(place->timbreCategory)).work.count)
         putWorkArea(place->timbreCategory, zone, imageOf(place->timbreCategory, place->timbreArea));
-    storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, fourBlocks({}), zone}, 0);
+    if (zone < kZones)
+        storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, fourBlocks({}), zone}, 0);
 }
 
 SimulatedInstrument::ReplyFault SimulatedInstrument::replyFault() const
@@ -741,8 +768,12 @@ int SimulatedInstrument::storedValue(const ValueKey &key) const
     const ImageLayout &layout = layoutOf(key.category);
     const auto field = layout.fields.constFind(placementKey(key.category, key.parameterId, key.blocks, key.index));
     if (field != layout.fields.constEnd() && !layout.shared) {
-        const auto area = areas_.constFind({key.category, key.memType, key.number});
-        const QByteArray &image = area != areas_.constEnd() ? area->data : layout.defaults;
+        const AreaKey areaKey{key.category, key.memType, key.number};
+        const auto area = areas_.constFind(areaKey);
+        // A preset area nobody stored still carries its preset's name.
+        const QByteArray image = area != areas_.constEnd() ? area->data
+                                 : key.memType == PS::Preset ? storedImage(areaKey)
+                                                             : layout.defaults;
         return int(quint32(readBitField(image, field->first, field->second)));
     }
     const auto it = values_.constFind(key);

@@ -7,6 +7,7 @@
 // real instrument is connected.
 
 #include <simulator/BulkResponder.h>
+#include <simulator/PresetNames.h>
 
 #include <sk/source/midi/sysex/MessageFields.h>
 #include <sk/source/ps/PsCatalog.h>
@@ -201,6 +202,7 @@ private:
     void storeArea(const AreaKey &key, const QByteArray &data);
 
     QString portName_;
+    const PresetNames presetNames_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::shared_ptr<winmm::VirtualMidiDevice> createPorts();
 

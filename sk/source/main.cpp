@@ -8,6 +8,7 @@
 #include <platform/win32/ShellFolders.h>
 #include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
+#include <sk/source/base/DebugOutput.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/tools/GeneralController.h>
@@ -43,6 +44,8 @@ void stopCommunication()
 
 int main(int argc, char **argv)
 {
+    // Before anything can write a trace; held until main returns.
+    const kub::DebugOutputFilter debugOutput;
     QApplication app(argc, argv);
     gui::MessageDialog::createInstance();
     if (UnattendedRun::isRequested())

@@ -230,6 +230,8 @@ private slots:
     void phraseConverterResults_data();
     void phraseConverterResults();
     void phraseFileGetsAFreeName();
+    void phraseWithoutASongNameTakesItsFileName_data();
+    void phraseWithoutASongNameTakesItsFileName();
     void phraseCancelledInTheQueueIsNoSuccess();
     void phraseCancelledWhileConvertingSavesNothing();
     void phraseWithoutModelDescriptionFails();
@@ -727,7 +729,7 @@ void TestFileCommands::phraseFileGetsAFreeName()
     QTemporaryDir pc;
     const QDir dir(pc.path());
     wav::write(dir.filePath("a.b.c"), "taken");
-    const QByteArray phrase = smf::phrase(384, 96, 4, "80FF010000 00FC000000");
+    const QByteArray phrase = smf::phrase(384, 96, 4, "80FF010000 00FC000000", "Named       ");
     ScriptedPhraseCommand command(dir.filePath("in.mid"), dir.filePath("a.b.c"), 0, phrase);
     const comm::PhraseConvertCommandResult result = phraseResult(command);
     QCOMPARE(result.errorCode, 0);
@@ -737,6 +739,43 @@ void TestFileCommands::phraseFileGetsAFreeName()
     QCOMPARE(saved.load(dir.filePath("a(2).b.c")), 0);
     QCOMPARE(saved.data(), phrase);
     QVERIFY(saved.isValid());
+}
+
+void TestFileCommands::phraseWithoutASongNameTakesItsFileName_data()
+{
+    QTest::addColumn<QByteArray>("songName"); // as the converter wrote it
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("savedAs");
+    QTest::addColumn<QByteArray>("phraseName");
+    QTest::newRow("no song name") << QByteArray("Untitled    ") << "my.ZPH" << "my.ZPH" << QByteArray("my          ");
+    QTest::newRow("named song") << QByteArray("Lead Line   ") << "my.ZPH" << "my.ZPH" << QByteArray("Lead Line   ");
+    QTest::newRow("long file name") << QByteArray("Untitled    ") << "Evening practice.ZPH"
+                                    << "Evening practice.ZPH" << QByteArray("Evening prac");
+    QTest::newRow("characters the instrument lacks")
+        << QByteArray("Untitled    ") << QString::fromUtf8("Grüße.ZPH") << QString::fromUtf8("Grüße.ZPH")
+        << QByteArray("Gr__e       ");
+    QTest::newRow("name taken") << QByteArray("Untitled    ") << "taken.ZPH" << "taken(2).ZPH"
+                                << QByteArray("taken(2)    ");
+}
+
+// The phrase takes the name of the file it is saved as when its song has none, so it keeps the
+// name the user sees when it goes to the instrument; the rest of the phrase is as converted.
+void TestFileCommands::phraseWithoutASongNameTakesItsFileName()
+{
+    QFETCH(QByteArray, songName);
+    QFETCH(QString, destination);
+    QFETCH(QString, savedAs);
+    QFETCH(QByteArray, phraseName);
+    QTemporaryDir pc;
+    const QDir dir(pc.path());
+    wav::write(dir.filePath("taken.ZPH"), "taken");
+    const QByteArray records("80FF010000 00FC000000");
+    ScriptedPhraseCommand command(dir.filePath("in.mid"), dir.filePath(destination), 0,
+                                  smf::phrase(384, 96, 4, records, songName));
+    QCOMPARE(phraseResult(command).errorCode, 0);
+    file::KtPhraseDataFile saved;
+    QCOMPARE(saved.load(dir.filePath(savedAs)), 0);
+    QCOMPARE(saved.data(), smf::phrase(384, 96, 4, records, phraseName));
 }
 
 void TestFileCommands::phraseWithoutModelDescriptionFails()

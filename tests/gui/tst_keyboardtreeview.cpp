@@ -2,12 +2,15 @@
 // retries and their message, the memory bar, sending dropped files to areas, clearing areas and
 // the replace question of a batch.
 
+#include <tests/etc/SmfBuilder.h>
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/CommunicatorIdle.h>
 #include <tests/support/PrivateHome.h>
+#include <tests/support/ProgramConsole.h>
 #include <tests/support/TestMain.h>
 
 #include <sk/source/comm/CommandResults.h>
+#include <sk/source/comm/files/PhraseConvertCommand.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
@@ -19,6 +22,7 @@
 #include <sk/source/gui/lists/KeyboardTreeView.h>
 #include <sk/source/gui/lists/MimeData.h>
 #include <sk/source/gui/lists/RemoteTreeViewStackedWidget.h>
+#include <sk/source/gui/lists/TrashLabel.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
 
@@ -99,7 +103,11 @@ private slots:
     void dropOnUnreadRowsWaitsForTheirReads();
     void wrongFilesAreRefused();
     void selectedAreasAreClearedInOrder();
+    void trashDropTracesOnlyWhenAskedFor_data();
+    void trashDropTracesOnlyWhenAskedFor();
     void failedSendNamesItsArea();
+    void convertedPhraseKeepsItsName_data();
+    void convertedPhraseKeepsItsName();
     void resultsWithoutACategoryAreErrors_data();
     void resultsWithoutACategoryAreErrors();
     void yesToAllIsAskedOncePerBatch();
@@ -607,6 +615,72 @@ void TestKeyboardTreeView::selectedAreasAreClearedInOrder()
     QCOMPARE(empty->parse(phrase()->emptyTemplateData(2)), 0);
     QCOMPARE(instrument_->areaData(PS::PhraseDir, PS::User, 4), phrase()->transferItems(*empty, 4).last().data);
     QCOMPARE(bulkStarts(*instrument_), 3);
+    QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestKeyboardTreeView::trashDropTracesOnlyWhenAskedFor_data()
+{
+    QTest::addColumn<bool>("askedFor");
+    QTest::newRow("normal use") << false;
+    QTest::newRow("debug output asked for") << true;
+}
+
+void TestKeyboardTreeView::trashDropTracesOnlyWhenAskedFor()
+{
+    QFETCH(bool, askedFor);
+    instrument_->setArea(PS::PhraseDir, PS::User, 2, true, QStringLiteral("Take"), 300);
+    auto list = makeList();
+    QVERIFY(list);
+    QVERIFY(settled(*list));
+    const auto *rows = static_cast<QStandardItemModel *>(list->model());
+    list->selectionModel()->select(rows->index(2, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const std::unique_ptr<data::MimeData> dragged(list->createMimeData(list->selectionModel()->selectedIndexes()));
+    QVERIFY(dragged);
+    {
+        const ProgramConsole console(askedFor);
+        gui::TrashLabel::throwAway(dragged.get());
+        QCOMPARE(console.lines().join(u'\n').contains(QStringLiteral("PHRASE")), askedFor);
+        if (!askedFor)
+            QCOMPARE(console.lines(), QStringList());
+    }
+    QVERIFY(settled(*list));
+    QCOMPARE(bulkStarts(*instrument_), 1);
+}
+
+void TestKeyboardTreeView::convertedPhraseKeepsItsName_data()
+{
+    QTest::addColumn<QByteArray>("songName"); // empty: the MIDI file names no song
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("song without a name") << QByteArray() << "my";
+    QTest::newRow("named song") << QByteArray("Lead Line") << "Lead Line";
+}
+
+// A MIDI file converted into my.ZPH, sent to an area and listed again: the area shows the name the
+// phrase file was sent with.
+void TestKeyboardTreeView::convertedPhraseKeepsItsName()
+{
+    QFETCH(QByteArray, songName);
+    QFETCH(QString, listed);
+    QByteArray events;
+    if (!songName.isEmpty())
+        events += smf::msg(0, {0xFF, 0x03, int(songName.size())}) + songName;
+    events += smf::msg(0, {0x90, 60, 100}) + smf::msg(96, {0x80, 60, 64});
+    QTemporaryDir pc;
+    const QDir folder(pc.path());
+    QFile midi(folder.filePath(QStringLiteral("my.mid")));
+    QVERIFY(midi.open(QIODevice::WriteOnly));
+    midi.write(smf::file(96, {events}));
+    midi.close();
+    comm::PhraseConvertCommand convert(midi.fileName(), folder.filePath(QStringLiteral("my.ZPH")), {});
+    convert.run();
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("my.ZPH"))));
+
+    auto list = makeList();
+    QVERIFY(list);
+    QVERIFY(settled(*list));
+    list->sendFileToArea(folder.filePath(QStringLiteral("my.ZPH")), nullptr, 4);
+    QVERIFY(settled(*list));
+    QCOMPARE(rowNames(*list, 4, 1).first().trimmed(), listed);
     QVERIFY(presenter_->boxes.isEmpty());
 }
 

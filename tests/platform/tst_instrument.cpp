@@ -17,6 +17,8 @@
 
 #include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/PhraseEngineState.h>
+#include <sk/source/etc/PhraseRecordBuffer.h>
 #include <sk/source/file/AbstractFile.h>
 #include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
@@ -79,6 +81,9 @@ private slots:
     void switchRecallsTheStageSetting();
     void switchToAMissingStageSettingKeepsWork();
     void toneNumberWriteRecallsTheZone();
+    void recalledPresetCarriesItsName_data();
+    void recalledPresetCarriesItsName();
+    void stageSettingRecallsEveryPart();
     void savedZoneDataIsRecalled();
     void recalledZonesPlayWithTheirPartSends();
     void marksAndFilterAnswerPerIndex();
@@ -739,6 +744,61 @@ void TestInstrument::toneNumberWriteRecallsTheZone()
              QVector<int>{sysex::PsGetParameterAttrib(PS::Tone, TONE_TONE_SYS_FX_SEND_REV_SEND).defaultValue});
 }
 
+void TestInstrument::recalledPresetCarriesItsName_data()
+{
+    QTest::addColumn<int>("timbre");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("zone");
+    QTest::newRow("melody, first") << int(PS::Melody) << 0 << 0;
+    QTest::newRow("melody, fifth") << int(PS::Melody) << 4 << 3;
+    QTest::newRow("melody, last") << int(PS::Melody) << 299 << 1;
+    QTest::newRow("drum") << int(PS::Drum) << 2 << 0;
+    QTest::newRow("drum, last") << int(PS::Drum) << 19 << 0;
+    QTest::newRow("layer tone") << int(PS::LayerTone) << 7 << 1;
+    QTest::newRow("layer tone on a zone without one") << int(PS::LayerTone) << 49 << 2;
+    QTest::newRow("part 5") << int(PS::Melody) << 2 << 4;
+    QTest::newRow("part 16") << int(PS::Drum) << 0 << 15;
+}
+
+// A preset recalled into a zone answers the name the program lists it by, by the area queries
+// and by its name parameter alike.
+void TestInstrument::recalledPresetCarriesItsName()
+{
+    QFETCH(int, timbre);
+    QFETCH(int, index);
+    QFETCH(int, zone);
+    using enum sysex::PsParam::Patch::Id;
+    const data::DataCategory *category = data::DataCategory::fromCategoryId(timbre);
+    const QString name = data::currentKeyboardInfo->presetNameList(category).value(index);
+    QVERIFY(!name.isEmpty());
+    const int toneNumber = data::currentKeyboardInfo->toneNumber(timbre, index);
+    QVERIFY(toneNumber >= 0);
+    write(PS::Patch, PS::Work, 0, PATCH_PART_TONE_NUM, 0, {toneNumber}, {quint16(zone)});
+    QCOMPARE(areaName(PS::Tone, PS::Work, zone), name);
+    QString byParameter;
+    for (const int v : read(PS::Tone, PS::Work, zone, TONE_TONE_NAME, 0, 16))
+        byParameter.append(QChar(v));
+    QCOMPARE(byParameter.trimmed(), name);
+    // The preset area itself, read by parameter, carries it too.
+    QCOMPARE(read(PS::Tone, PS::Preset, toneNumber, TONE_TONE_NAME, 0, 1), QVector<int>{name.at(0).unicode()});
+}
+
+// The parts beyond the four zones play tones too: a recall puts each one's tone in its Work area.
+void TestInstrument::stageSettingRecallsEveryPart()
+{
+    using namespace platform::instrument;
+    using enum sysex::PsParam::Patch::Id;
+    storeTone(userToneArea(PS::Melody, 3), QStringLiteral("Part Five"), 0, 21);
+    instrument_->setValue(PS::Patch, PS::User, 2, PATCH_PART_TONE_NUM, {4}, 0, userToneNumber(PS::Melody, 3));
+    instrument_->setValue(PS::Patch, PS::User, 2, PATCH_PART_TONE_NUM, {15}, 0, 7);
+    instrument_->setAreaData(PS::Patch, PS::User, 2, instrument_->areaData(PS::Patch, PS::User, 2));
+    instrument_->selectStageSetting(2);
+    QCOMPARE(areaName(PS::Tone, PS::Work, 4), QStringLiteral("Part Five"));
+    const data::DataCategory *melody = data::DataCategory::fromCategoryId(PS::Melody);
+    QCOMPARE(areaName(PS::Tone, PS::Work, 15), data::currentKeyboardInfo->presetNameList(melody).value(7));
+    QCOMPARE(areaName(PS::Tone, PS::Work, 5), data::currentKeyboardInfo->presetNameList(melody).value(0));
+}
+
 // The tone a recall puts on a zone takes the part's effect sends, as a write of a send does.
 void TestInstrument::recalledZonesPlayWithTheirPartSends()
 {
@@ -874,6 +934,17 @@ void TestInstrument::namesFollowTheData()
 
     write(PS::Tone, PS::User, toneArea, TONE_TONE_NAME, 0, {'B', 'r', 'u', 's', 'h'});
     QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Brush"));
+
+    // A phrase names itself in its header: sent over a named area, it is listed under its own name.
+    instrument_->setArea(PS::PhraseDir, PS::User, 4, true, QStringLiteral("Old Take"), 300);
+    const data::DataCategory *phrases = data::PhraseDataCategory::instance();
+    const QSharedPointer<file::AbstractFile> phrase = phrases->createFile();
+    QCOMPARE(phrase->parse(phrases->emptyTemplateData(4)), 0);
+    QList<data::DataCategory::TransferItem> phraseItems = phrases->transferItems(*phrase, 4);
+    QCOMPARE(phraseItems.size(), 1);
+    phraseItems.first().data.replace(etc::PhraseSongNameOffset, etc::SongNameLength, "Lead Line   ");
+    sendBodies(phraseItems);
+    QCOMPARE(areaName(PS::PhraseDir, PS::User, 4), QStringLiteral("Lead Line"));
 }
 
 // The memory a category reports holds all its areas: a full memory is reached with the last area,

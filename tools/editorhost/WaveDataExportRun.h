@@ -29,6 +29,10 @@ struct WaveDataExportRun {
 
     void addTo(QCommandLineParser &parser) const;
     bool isRequested(const QCommandLineParser &parser) const { return parser.isSet(run); }
-    // 0 when everything was written, 2 for missing options, 1 when the export failed.
+    // 0 when everything was written, 2 for missing options, 1 when the export failed; a failure
+    // names the export's code and the output that could not be written, with its path.
     int exec(const QCommandLineParser &parser, QTextStream &err) const;
+
+private:
+    QString failedOutput(const QCommandLineParser &parser, int code) const;
 };

@@ -231,7 +231,12 @@ int KeyboardInfo::toToneNumber(const DataCategory *category, int number, int tar
 
 QStringList KeyboardInfo::presetNameList(const DataCategory *category) const
 {
-    QFile list(QStringLiteral(":/%1/%2").arg(modelNumber(), category->presetListName()));
+    return presetNameListOf(modelNumber(), category);
+}
+
+QStringList KeyboardInfo::presetNameListOf(const QString &modelNumber, const DataCategory *category)
+{
+    QFile list(QStringLiteral(":/%1/%2").arg(modelNumber, category->presetListName()));
     if (category->presetListName().isEmpty() || !list.open(QIODevice::ReadOnly))
         return {};
     QStringList names;

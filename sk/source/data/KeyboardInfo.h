@@ -113,8 +113,10 @@ public:
     int toneNumber(int categoryId, int index) const;
     void resolveToneArea(int categoryId, int number, int &outCategoryId, int &outNumber) const;
     int toToneNumber(const DataCategory *category, int number, int targetCategoryId) const;
-    // The lines of the category's preset name list; empty when it has none.
+    // The lines of the category's preset name list; empty when it has none. The same for a model
+    // by its number, for whoever has no description of it (the simulated instrument).
     QStringList presetNameList(const DataCategory *category) const;
+    static QStringList presetNameListOf(const QString &modelNumber, const DataCategory *category);
 
 protected:
     explicit KeyboardInfo(QObject *parent);

@@ -27,7 +27,7 @@ QByteArray PhraseHeader::bytes() const
     qToLittleEndian<quint32>(phraseLength, p + 12);
     p[17] = char(ticksPerBeat);
     p[18] = char(beatsPerMeasure);
-    std::copy(songName.begin(), songName.end(), p + 22);
+    std::copy(songName.begin(), songName.end(), p + PhraseSongNameOffset);
     return header;
 }
 

@@ -13,6 +13,7 @@ enum : quint8 { Control = 0x80, ExtendedNote = 0xAA, End = 0xFC, LongDelta = 0xF
 } // namespace PhraseRecordKind
 
 constexpr int PhraseHeaderSize = 34;
+constexpr int PhraseSongNameOffset = 22; // 12 characters, space-padded
 constexpr int PhraseRecordSize = 5;
 constexpr int PhraseRecordLimit = 8192; // the record bytes of one phrase stay below this
 

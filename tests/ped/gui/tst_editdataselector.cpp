@@ -13,6 +13,7 @@
 #include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/ps/PsParameterNames.h>
 
+#include <tests/support/ProgramConsole.h>
 #include <tests/support/TestMain.h>
 
 #include <QGroupBox>
@@ -95,6 +96,8 @@ private slots:
 
     // The dialog.
     void form();
+    void windowFlagsTraceOnlyWhenAskedFor_data();
+    void windowFlagsTraceOnlyWhenAskedFor();
     void userRowCounts_data();
     void userRowCounts();
     void specialAndPresetRows_data();
@@ -193,6 +196,26 @@ void TestEditDataSelector::form()
     QCOMPARE(d.selector->memoryButton(-1), d.radio("special"));
     QCOMPARE(d.selector->memoryButton(1), d.radio("user"));
     QCOMPARE(d.selector->memoryButton(3), d.radio("preset"));
+}
+
+void TestEditDataSelector::windowFlagsTraceOnlyWhenAskedFor_data()
+{
+    QTest::addColumn<bool>("askedFor");
+    QTest::newRow("normal use") << false;
+    QTest::newRow("debug output asked for") << true;
+}
+
+void TestEditDataSelector::windowFlagsTraceOnlyWhenAskedFor()
+{
+    QFETCH(bool, askedFor);
+    const ProgramConsole console(askedFor);
+    {
+        Dialog d;
+        d.open(0, PS::Melody);
+    }
+    QCOMPARE(console.hasLineStartingWith(QStringLiteral("EditDataSelector window flags")), askedFor);
+    if (!askedFor)
+        QCOMPARE(console.lines(), QStringList());
 }
 
 void TestEditDataSelector::userRowCounts_data()

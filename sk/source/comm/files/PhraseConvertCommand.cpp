@@ -7,6 +7,7 @@
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/etc/PhraseConverter.h>
 #include <sk/source/etc/PhraseEngineState.h>
+#include <sk/source/etc/PhraseRecordBuffer.h>
 #include <sk/source/file/AbstractFile.h>
 #include <sk/source/file/FileResult.h>
 #include <sk/source/file/FileUtil.h>
@@ -28,6 +29,22 @@ CommandErrorCode::T commandErrorOfPhraseResult(int result)
     case etc::PhraseResult::WriteError: return CommandErrorCode::FileWrite;
     default: return CommandErrorCode::PhraseConvert; // a bad track, nothing to convert, or unknown
     }
+}
+
+// A song without a name of its own leaves the converter's placeholder in the phrase, and a phrase
+// file the user knows as "my.ZPH" would reach the instrument as "Untitled". Such a phrase takes the
+// base name of the file it is saved as instead, in the instrument's characters; a phrase named by
+// its song keeps that name.
+QByteArray namedAfterFile(QByteArray phrase, const QString &baseName)
+{
+    const etc::PhraseHeader unnamed;
+    const QByteArray placeholder(unnamed.songName.data(), etc::SongNameLength);
+    if (phrase.size() < etc::PhraseHeaderSize
+        || phrase.mid(etc::PhraseSongNameOffset, etc::SongNameLength) != placeholder)
+        return phrase;
+    const QByteArray name =
+        file::ToDeviceCharacters(baseName).toLatin1().left(etc::SongNameLength).leftJustified(etc::SongNameLength, ' ');
+    return phrase.replace(etc::PhraseSongNameOffset, etc::SongNameLength, name);
 }
 
 } // namespace
@@ -100,7 +117,7 @@ void PhraseConvertCommand::savePhraseFile(const QByteArray &phrase, const QStrin
     const QString path = file::UniqueFilePath(destination.absoluteDir(), destination.baseName(),
                                               QLatin1Char('.') + destination.completeSuffix(), true);
     const QSharedPointer<file::AbstractFile> phraseFile = data::PhraseDataCategory::instance()->createFile();
-    phraseFile->setData(phrase);
+    phraseFile->setData(namedAfterFile(phrase, QFileInfo(path).baseName()));
     if (const int result = phraseFile->save(path)) {
         // The name was reserved by an empty file, which must not stay behind.
         QFile::remove(path);

@@ -53,6 +53,8 @@ private slots:
     void progressEndsAtOne();
     void failedExportLeavesEarlierOutputs();
     void editorHostWritesTheSameOutputs();
+    void editorHostNamesTheOutputThatFailed_data();
+    void editorHostNamesTheOutputThatFailed();
 
 private:
     // Writes the set and sample files of the waves and exports them into the output folder.
@@ -273,6 +275,51 @@ void TestWaveDataExport::editorHostWritesTheSameOutputs()
     QCOMPARE(fileContents(path(QStringLiteral("host/wavedata.bin"))), image());
     QCOMPARE(fileContents(path(QStringLiteral("host/fill.log"))), log());
     QCOMPARE(fileContents(path(QStringLiteral("host/ps_wavedata.c"))), source());
+}
+
+void TestWaveDataExport::editorHostNamesTheOutputThatFailed_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("fillLog");
+    QTest::addColumn<QString>("cSource");
+    QTest::addColumn<QString>("message"); // %1 stands for the test's folder
+    QTest::newRow("missing output folder")
+        << "missing" << "fill.log" << "ps_wavedata.c"
+        << "the wave data export failed with code 1: the image \"%1/missing/wavedata.bin\" cannot be written "
+           "(no folder \"%1/missing\")";
+    QTest::newRow("output folder that is a file")
+        << "blocker" << "fill.log" << "ps_wavedata.c"
+        << "the wave data export failed with code 1: the image \"%1/blocker/wavedata.bin\" cannot be written "
+           "(\"%1/blocker\" is no folder)";
+    QTest::newRow("missing fill-log folder")
+        << "out" << "logs/fill.log" << "ps_wavedata.c"
+        << "the wave data export failed with code 3: the fill log \"%1/logs/fill.log\" cannot be written "
+           "(no folder \"%1/logs\")";
+    QTest::newRow("missing C-source folder")
+        << "out" << "fill.log" << "sources/ps_wavedata.c"
+        << "the wave data export failed: the C source \"%1/sources/ps_wavedata.c\" cannot be written: ";
+}
+
+// The export's codes say little on a command line: the host adds which output failed, and where.
+void TestWaveDataExport::editorHostNamesTheOutputThatFailed()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, fillLog);
+    QFETCH(QString, cSource);
+    QFETCH(QString, message);
+    writeFile(path(QStringLiteral("blocker")), "a file where a folder should be");
+    const QString set = path(QStringLiteral("sets/A.waveparam"));
+    writeFile(set, "|WAVEPARAM_WAVE_FORMAT|0\tPCM\n");
+    writeFile(path(QStringLiteral("samples/A.wavedata")), QByteArray(16, 1));
+    QProcess host;
+    host.start(QStringLiteral(EDITORHOST_BINARY),
+               {QStringLiteral("--wave-data-export"), QStringLiteral("--samples"), path(QStringLiteral("samples")),
+                QStringLiteral("--output"), path(output), QStringLiteral("--c-source"), path(cSource),
+                QStringLiteral("--fill-log"), path(fillLog), set});
+    QVERIFY(host.waitForFinished(30000));
+    QCOMPARE(host.exitCode(), 1);
+    const QString written = QString::fromLocal8Bit(host.readAllStandardError());
+    QVERIFY2(written.contains(message.arg(QDir(folder_->path()).absolutePath())), qPrintable(written));
 }
 
 TONALIS_TEST_MAIN(TestWaveDataExport)
