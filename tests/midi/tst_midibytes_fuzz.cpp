@@ -24,6 +24,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kub::skpr;
 using platform::instrument::SimulatedInstrument;
 using platform::winmm::wholeMidiMessages;
@@ -191,20 +193,30 @@ void TestMidiBytesFuzz::instrumentTakesAnyBytes()
     midi::DeviceHandler handler;
     QVERIFY(handler.openByNames(instrument.portName(), instrument.portName()));
     QVERIFY(answers(handler));
+    instrument.clearLog();
     QRandomGenerator random(16102);
+    int sent = 0;
     QElapsedTimer clock;
     clock.start();
     for (int round = 1; round <= kInstrumentRounds; ++round) {
         const QByteArray bytes =
             round % 3 ? randomInstrumentMessage(random) : kLines[random.bounded(int(std::size(kLines)))];
-        handler.send(round % 2 ? mutated(bytes, random, 4) : bytes);
+        const QByteArray message = round % 2 ? mutated(bytes, random, 4) : bytes;
+        handler.send(message);
+        sent += message.isEmpty() ? 0 : 1;
         if (round % kCheckEvery == 0) {
             // Whatever session the bytes opened is given up first, as the program does.
             handler.send(sysex::RJCEncoder(0, 0, 0).encode());
             QVERIFY2(answers(handler), qPrintable(QStringLiteral("silent after round %1").arg(round)));
         }
     }
-    qInfo("%d messages to the instrument, %lld ms", kInstrumentRounds, clock.elapsed());
+    // Every message reached the instrument and was taken (a line of several messages may arrive
+    // as several).
+    const QList<SimulatedInstrument::LogEntry> log = instrument.log();
+    const auto taken = std::count_if(log.cbegin(), log.cend(), [](const auto &entry) { return entry.incoming; });
+    const int checks = 2 * (kInstrumentRounds / kCheckEvery); // a reject and a request each
+    QVERIFY2(taken >= sent + checks, qPrintable(QStringLiteral("%1 of %2 taken").arg(taken).arg(sent + checks)));
+    qInfo("%d messages to the instrument, %lld ms", sent, clock.elapsed());
 }
 
 TONALIS_TEST_GUILESS_MAIN(TestMidiBytesFuzz)
