@@ -60,11 +60,19 @@ class TestWaveDataExportFuzz : public QObject
 private slots:
     void initTestCase();
     void mutatedInputs();
+
+private:
+    QTemporaryDir temp_;
 };
 
 void TestWaveDataExportFuzz::initTestCase()
 {
     PsItemStringTable::instance().addBuiltInItems();
+    // The export's work folders go to a temporary folder of this test's own, so that a test run
+    // beside it that checks the system's temporary folder for them never sees these.
+    QVERIFY(temp_.isValid());
+    qputenv("TMPDIR", QFile::encodeName(temp_.path()));
+    QCOMPARE(QDir::tempPath(), temp_.path());
 }
 
 void TestWaveDataExportFuzz::mutatedInputs()
