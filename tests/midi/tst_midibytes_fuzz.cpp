@@ -16,7 +16,6 @@
 #include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/midi/sysex/SCMEncoder.h>
 #include <sk/source/ps/PsCatalog.h>
-#include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/Mutation.h>
 #include <tests/support/TestMain.h>
 

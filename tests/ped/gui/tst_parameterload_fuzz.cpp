@@ -23,7 +23,6 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/Mutation.h>
-#include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
 
