@@ -41,3 +41,22 @@ function(tonalis_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# tonalis_add_sanitized_copy(<name> SOURCES <files…> LIBS <targets…>)
+# A copy of readers of outside input built with the address and undefined-behaviour sanitizers,
+# for their mutation tests, so that a read out of range fails the test instead of passing
+# unnoticed. An object library: the test that links it holds these objects whatever else it links,
+# and the plain library's object of the same source is never taken, as long as that source is an
+# object of its own there (a library batched into unity sources keeps it out of the batch). Only
+# the copy is instrumented: the tests keep the shared precompiled header, which a sanitized
+# compile cannot use; linking brings the sanitizers' run time.
+set(tonalis_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+function(tonalis_add_sanitized_copy name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} OBJECT ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    target_compile_options(${name} PRIVATE ${tonalis_sanitizers})
+    target_link_options(${name} INTERFACE ${tonalis_sanitizers})
+    # The readers hold no Qt objects of their own.
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endfunction()

@@ -5,6 +5,7 @@
 
 #include <sk/source/base/CheckedConnect.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/file/FileUtil.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/OwnStyle.h>
 #include <ted/data/PsDataContainer.h>
@@ -110,10 +111,17 @@ void ParameterEditorWidget::setupPage(ParameterEditorPage *page)
 QString ParameterEditorWidget::defaultFileName(const QString &extension) const
 {
     const ParameterEditorPage *page = currentPage();
-    if (page && page->dataNameEdit)
-        return page->dataNameEdit->text().trimmed() + extension;
-    const QString model = skpr::data::currentKeyboardInfo ? skpr::data::currentKeyboardInfo->modelName().trimmed() : QString();
-    return model + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd-hhmmss")) + extension;
+    QString name;
+    if (page && page->dataNameEdit) {
+        name = page->dataNameEdit->text().trimmed();
+    } else {
+        const QString model =
+            skpr::data::currentKeyboardInfo ? skpr::data::currentKeyboardInfo->modelName().trimmed() : QString();
+        name = model + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd-hhmmss"));
+    }
+    // The name is typed or comes from the instrument: it must neither choose the folder nor be
+    // too long to save.
+    return FitFileBaseName(skpr::file::ToSafeFileName(name), extension) + extension;
 }
 
 QWidget *ParameterEditorWidget::pageStack() const

@@ -141,7 +141,8 @@ protected:
     QString currentDataLabel() const;
     // The page the stack shows; null when it shows something else.
     ParameterEditorPage *currentPage() const;
-    // A file name for the shown data: its name, else the model and the time, with the extension.
+    // A safe file name for the shown data: its name, else the model and the time, with the
+    // extension; shortened where needed so that it can be saved.
     QString defaultFileName(const QString &extension) const;
 
     // Data selection and the instrument's current area.

@@ -7,7 +7,6 @@
 
 #include <sk/source/data/DataCategory.h>
 #include <sk/source/etc/settings/Settings.h>
-#include <sk/source/file/FileUtil.h>
 #include <sk/source/file/KtFile.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
@@ -52,7 +51,7 @@ void ParameterEditorWidget::on_saveToFile_clicked()
     const QString extension = dataCategory->fileExtension();
     const QString folder = skpr::etc::Settings::instance()->mainDataDirectory;
     skpr::etc::Settings::createDirectoryIfMissing(folder);
-    const QString proposed = QDir(folder).filePath(skpr::file::ToSafeFileName(defaultFileName(extension)));
+    const QString proposed = QDir(folder).filePath(defaultFileName(extension));
     // The filter's suffix is the dialog's default one, so a name typed without it gets it.
     const QString filter = QStringLiteral("%1 (*%2)").arg(file->description(), extension);
     const QString path =

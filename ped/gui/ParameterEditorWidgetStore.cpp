@@ -16,6 +16,7 @@
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsWholeSet.h>
+#include <ted/gui/framework/controls/EditorPartsLineEdit.h>
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
@@ -42,6 +43,15 @@ namespace {
 bool patchCarriesZoneCategory(int category)
 {
     return category == PS::Tone || category == PS::LayerTone || category == PS::Drum;
+}
+
+// The name as the data-name field shows it, so that a name the instrument holds compares with
+// the field: the field shows a character the instrument's display has not (a line end, 0x7F) as
+// "_" and holds only the first characters of a longer name.
+QString asShownIn(const QLineEdit *edit, const QString &name)
+{
+    const auto *field = qobject_cast<const ted::gui::EditorPartsLineEdit *>(edit);
+    return (field ? field->normalizedText(name) : name).left(edit->maxLength()).trimmed();
 }
 
 } // namespace
@@ -131,10 +141,9 @@ bool ParameterEditorWidget::checkKeyboardCurrentDataName()
         showCommunicationError();
         return false;
     }
-    // The edit holds only the first characters of a longer name; the rest cannot differ in it.
     const QLineEdit *edit = page->dataNameEdit;
-    const QString shown = edit ? edit->text().trimmed() : QString();
-    const QString onInstrument = (edit ? name.left(edit->maxLength()) : name).trimmed();
+    const QString shown = edit ? asShownIn(edit, edit->text()) : QString();
+    const QString onInstrument = edit ? asShownIn(edit, name) : name.trimmed();
     if (shown == onInstrument)
         return true;
     MessageDialog::request(MessageDialog::PianoDataIsDifferent);

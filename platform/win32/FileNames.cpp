@@ -20,6 +20,11 @@ bool isReservedDeviceName(const QString &lowerName)
     return names.contains(lowerName);
 }
 
+bool isControlCharacter(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
 } // namespace
 
 QString ToSafeFileName(const QString &name)
@@ -35,7 +40,8 @@ QString ToSafeFileName(const QString &name)
     if (safe.startsWith(QLatin1Char('.')))
         safe[0] = QLatin1Char('_');
     for (QChar &c : safe) {
-        if (notAllowed.contains(c))
+        // Control characters too: a NUL cuts the path short, a line end breaks the lists of names.
+        if (notAllowed.contains(c) || isControlCharacter(c))
             c = QLatin1Char('_');
     }
     return safe;
@@ -46,8 +52,7 @@ bool IsPlainFileName(const QString &name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
-        return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20
-            || c.unicode() == 0x7F;
+        return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || isControlCharacter(c);
     });
 }
 

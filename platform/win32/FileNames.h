@@ -6,7 +6,8 @@
 #include <QString>
 
 // A name Windows accepts as a file name: an empty name becomes "_", reserved device names get a
-// trailing "_", dot names and a leading dot become "_", and the characters *?|\/":>< become "_".
+// trailing "_", dot names and a leading dot become "_", and the characters *?|\/":>< and the
+// control characters (below 0x20, and 0x7F) become "_".
 QString ToSafeFileName(const QString &name);
 
 // A plain file name that stays in the folder it is joined to: not empty, not "." or "..", no

@@ -176,7 +176,10 @@ void TestFileUtil::safeFileName_data()
     QTest::newRow("separators") << "a/b:c" << "a_b_c";
     QTest::newRow("every forbidden character") << "*?|\\/\":><" << "_________";
     QTest::newRow("leading dot") << ".cfg" << "_cfg";
-    QTest::newRow("control character stays") << "a\tb" << "a\tb";
+    QTest::newRow("tab") << "a\tb" << "a_b";
+    QTest::newRow("line feed") << "ab\ncd.ZTN" << "ab_cd.ZTN";
+    QTest::newRow("NUL") << QString::fromLatin1("a\0b.ZTN", 7) << "a_b.ZTN";
+    QTest::newRow("delete") << "a\x7F" << "a_";
 }
 
 void TestFileUtil::safeFileName()

@@ -7,6 +7,7 @@
 #include <ped/gui/ParameterEditorRootWidget.h>
 #include <ped/gui/ParameterEditorWidget.h>
 
+#include <platform/win32/FileNames.h>
 #include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/AbstractCommand.h>
@@ -18,6 +19,7 @@
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/SaveFileDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <sk/source/ps/PsCatalog.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainerImage.h>
@@ -33,6 +35,7 @@
 #include <tests/support/parameterroot/ParameterRoot.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -79,13 +82,14 @@ public:
         saveCaption = caption;
         proposed = folder;
         saveFilter = filter;
-        return savePath;
+        return acceptProposal ? folder : savePath;
     }
 
     int row = 0;
     QString title;
     int preselectedRow = -1;
     QString savePath;
+    bool acceptProposal = false; // answers the proposed path instead of savePath
     QString saveCaption;
     QString proposed;
     QString saveFilter;
@@ -177,6 +181,8 @@ private slots:
     void saveWritesThePagesBodies_data();
     void saveWritesThePagesBodies();
     void saveFailureNamesThePath();
+    void outsideNamesStayInTheDataFolder_data();
+    void outsideNamesStayInTheDataFolder();
 
 private:
     // The tone tab showing what its zone plays.
@@ -188,6 +194,7 @@ private:
     std::unique_ptr<SimulatedInstrument> instrument_;
     std::shared_ptr<ScriptedPresenter> presenter_;
     std::shared_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<ParameterEditorRootWidget> namesRoot_;
 };
 
 void TestParameterStore::initTestCase()
@@ -221,6 +228,7 @@ void TestParameterStore::cleanup()
 
 void TestParameterStore::cleanupTestCase()
 {
+    namesRoot_.reset();
     instrument_.reset();
 }
 
@@ -570,6 +578,85 @@ void TestParameterStore::saveFailureNamesThePath()
     button(zone3, "saveToFile")->click();
 
     QCOMPARE(boxes(), QStringList{QStringLiteral("File Write Error\n") + path});
+}
+
+void TestParameterStore::outsideNamesStayInTheDataFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("refused");
+    // The instrument reads a name up to a NUL, the field shows the NUL as a blank: the names
+    // differ, so save and store are refused. The export asks the instrument for no name.
+    const QList<std::tuple<const char *, QString, bool>> names = {
+        {"parent folders", QStringLiteral("../../x"), false},
+        {"separator", QStringLiteral("AC/DC Piano"), false},
+        {"colon", QStringLiteral("a:b"), false},
+        {"line feed", QStringLiteral("ab\ncd"), false},
+        {"NUL", QString::fromLatin1("a\0b", 3), true},
+        {"delete", QStringLiteral("_\x7F"), false},
+        {"250 characters", QStringLiteral("Piano/").repeated(42).left(250), false},
+    };
+    for (const auto &[row, name, refused] : names) {
+        QTest::addRow("%s, exportToPsFile", row) << name << QStringLiteral("exportToPsFile") << false;
+        for (const char *command : {"saveToFile", "saveToMemory"})
+            QTest::addRow("%s, %s", row, command) << name << QString::fromLatin1(command) << refused;
+    }
+}
+
+// Names from the instrument (and one typed, longer than the field holds) never choose the folder
+// of a file: the proposed name is accepted as it stands, and the file lands in the data folder
+// under a plain name. A name the field shows otherwise (a line end or 0x7F as "_") still matches
+// the instrument's, so save and store go ahead; a refusal writes and sends nothing.
+void TestParameterStore::outsideNamesStayInTheDataFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, command);
+    QFETCH(bool, refused);
+    QDir top(files_.filePath(QStringLiteral("top")));
+    QVERIFY(top.removeRecursively());
+    const QString data = top.filePath(QStringLiteral("in/data"));
+    kub::skpr::etc::Settings::instance()->mainDataDirectory = data;
+    const int nameLength = int(kub::skpr::sysex::PsGetParameterAttrib(PS::Tone, PsParam::Tone::TONE_TONE_NAME).count);
+    const QString held = name.left(nameLength).leftJustified(nameLength);
+    for (int i = 0; i < nameLength; ++i)
+        instrument_->setValue(PS::Tone, PS::Work, 2, PsParam::Tone::TONE_TONE_NAME, {}, i, held.at(i).unicode());
+    // One page for all rows: building it takes seconds, and each row reloads the zone it uses.
+    if (!namesRoot_)
+        namesRoot_ = startedRoot();
+    ParameterEditorWidget *zone3 = loadedToneTab(*namesRoot_, "tabTone3");
+    QVERIFY(zone3);
+    if (name.size() > nameLength)
+        shownPage(zone3)->dataNameEdit->setText(name); // typed, as far as the field takes it
+    dialogs_->acceptProposal = true;
+    dialogs_->row = 9;
+    const SentAreas sent(*instrument_);
+
+    if (command == QLatin1String("exportToPsFile"))
+        QVERIFY(QMetaObject::invokeMethod(zone3, "on_exportToPsFile_clicked"));
+    else
+        button(zone3, qPrintable(command))->click();
+
+    QStringList written;
+    QDirIterator files(top.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        written << files.next();
+    if (refused) {
+        QCOMPARE(boxes(), QStringList{QStringLiteral("Piano Data is Different")});
+        QCOMPARE(sent.areas(), QList<QList<int>>());
+        QCOMPARE(written, QStringList());
+        return;
+    }
+    QCOMPARE(boxes(), QStringList());
+    if (command == QLatin1String("saveToMemory")) {
+        QCOMPARE(sent.areas(), (QList<QList<int>>{{PS::Tone, PS::User, 9}}));
+        QCOMPARE(written, QStringList());
+        return;
+    }
+    QCOMPARE(written.size(), 1);
+    const QFileInfo file(written.first());
+    QCOMPARE(file.absolutePath(), QDir(data).absolutePath());
+    QVERIFY2(IsPlainFileName(file.fileName()), qPrintable(file.fileName()));
+    QVERIFY(FileNameBytes(file.fileName()) <= kMaxSavedFileNameBytes);
 }
 
 TONALIS_TEST_MAIN(TestParameterStore)
