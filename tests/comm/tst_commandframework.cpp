@@ -286,7 +286,7 @@ void TestCommandFramework::idleThreadSleepsUntilWoken()
     thread.queues().enqueue(3, probe("late"));
     QTRY_VERIFY(journalHas("late:finalize"));
     QVERIFY(served.elapsed() < 1000);
-    QTRY_VERIFY(steps <= 3);
+    // The step that ran it and the one after, which finds the queues empty; then none.
     QTest::qWait(50);
     QVERIFY2(steps <= 3, qPrintable(QString::number(steps)));
     thread.quit();
