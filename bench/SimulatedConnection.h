@@ -34,13 +34,21 @@ struct OutputPortWatch {
     std::atomic<int> sent{0};
 
     explicit OutputPortWatch(kub::skpr::comm::KeyboardCommunicator *communicator)
+        : connection_(QObject::connect(communicator->deviceHandler(), &kub::skpr::midi::DeviceHandler::sent,
+                                       communicator,
+                                       [this](const QByteArray &) {
+                                           sentAt = Clock::now().time_since_epoch().count();
+                                           ++sent;
+                                       },
+                                       Qt::DirectConnection))
     {
-        QObject::connect(communicator->deviceHandler(), &kub::skpr::midi::DeviceHandler::sent, communicator,
-                         [this](const QByteArray &) {
-                             sentAt = Clock::now().time_since_epoch().count();
-                             ++sent;
-                         },
-                         Qt::DirectConnection);
     }
+    // The communicator outlives a benchmark: the next one's messages must not count here.
+    ~OutputPortWatch() { QObject::disconnect(connection_); }
+    OutputPortWatch(const OutputPortWatch &) = delete;
+    OutputPortWatch &operator=(const OutputPortWatch &) = delete;
     Clock::time_point lastSent() const { return Clock::time_point(Clock::duration(sentAt.load())); }
+
+private:
+    QMetaObject::Connection connection_;
 };

@@ -3,24 +3,20 @@
 // files and the tone page reloaded (goal: median under 30 ms).
 //   build/bench/bench_editorform
 
+#include <bench/FormDataFolder.h>
 #include <bench/SimulatedConnection.h>
 #include <bench/WidgetBenchmarks.h>
 
 #include <ted/gui/editors/tone/ToneEditorForms.h>
 
-#include <ted/data/EditorSettings.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
-#include <ted/data/PsListFile.h>
-#include <ted/data/PsTemplate.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace kub::ted::gui;
-using kub::ted::data::EditorSettings;
 namespace PS = kub::skpr::sysex::PS;
 
 namespace {
@@ -28,33 +24,12 @@ namespace {
 constexpr int kEntries = 370;
 constexpr int kLinked = 3;
 
-// A Preset list of 370 sets, each holding every Tone element.
-void prepareFolder(const QTemporaryDir &folder)
-{
-    auto &values = EditorSettings::instance()->values;
-    values[EditorSettings::categoryKey(PS::Tone, EditorSettings::Directory)] = folder.filePath(QStringLiteral("Data"));
-    values[EditorSettings::categoryKey(PS::Tone, EditorSettings::PresetList)] = folder.filePath(QStringLiteral("tone.lst"));
-    values[EditorSettings::categoryKey(PS::Tone, EditorSettings::PresetNumber)] = kEntries;
-    QStringList names;
-    kub::ted::data::PsDataContainer set(PS::Tone);
-    set.endBusy();
-    set.sendLevel = -1;
-    const QStringList keys = kub::ted::data::PsGetTemplateKeys(PS::Tone);
-    for (int i = 0; i < kEntries; ++i) {
-        names << QStringLiteral("Tone %1").arg(i, 3, 10, QLatin1Char('0'));
-        for (const QString &key : keys)
-            set.setValueStringByKey(key, set.defaultValueString(key));
-        set.save(QDir(folder.filePath(QStringLiteral("Data"))).filePath(kub::ted::data::PsDataContainer::fileName(PS::Tone, names.last())));
-    }
-    kub::ted::data::PsListFile(names).write(folder.filePath(QStringLiteral("tone.lst")));
-}
-
 void BM_ToneFormEntryChange(benchmark::State &state)
 {
     SimulatedConnection simulated;
     kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
     QTemporaryDir folder;
-    prepareFolder(folder);
+    prepareFormFolder(folder, PS::Tone, kEntries);
     ToneEditor form;
     form.initialize();
     form.endContainerBusy();

@@ -1,18 +1,23 @@
-// The resonator and LM piano pages. LMPianoPasteRegion: "Paste Region" over all 128 keys of an LM
-// piano channel, that is the eight copied split slots written into every key (6,144 values stored
-// and queued for the instrument) and the channel reloaded; the page's own time, from the click
-// until the slot returns (goal: median under 200 ms). ResonatorSyncedChange: a damper-resonator
-// fader set with the resonator "Sync All" on, its own key and then all 88 keys written (89 values
-// stored and queued; goal: median under 5 ms). Between runs the instrument is given the time to
-// take every queued value.
+// The resonator and LM piano pages, alone and in their editor windows. LMPianoPasteRegion:
+// "Paste Region" over all 128 keys of an LM piano channel, that is the eight copied split slots
+// written into every key (6,144 values stored and queued for the instrument) and the channel
+// reloaded; the page's own time, from the click until the slot returns (goal: median under
+// 200 ms). ResonatorSyncedChange: a damper-resonator fader set with the resonator "Sync All" on,
+// its own key and then all 88 keys written (89 values stored and queued; goal: median under
+// 5 ms). The Form variants do the same in the editor window on an entry of its list, up to the
+// end of the event-loop turn that follows, where the window keeps the changed set in its unsaved
+// buffer (goals: Paste Region under 250 ms, Sync All under 20 ms). Between runs the instrument
+// is given the time to take every queued value.
 //   build/bench/bench_lmeditors
 
+#include <bench/FormDataFolder.h>
 #include <bench/SimulatedConnection.h>
 #include <bench/WidgetBenchmarks.h>
 
 #include <ted/gui/editors/table/LMPianoEditorWidget.h>
 #include <ted/gui/editors/table/LMPianoLayerWidget.h>
 #include <ted/gui/editors/table/ResonatorEditorWidget.h>
+#include <ted/gui/editors/table/TableEditorForms.h>
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
@@ -21,9 +26,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include <functional>
 
 using namespace kub;
 namespace PS = kub::skpr::sysex::PS;
@@ -45,24 +54,42 @@ bool drained(const OutputPortWatch &watch, int sentBefore, int count)
     return watch.sent - sentBefore >= count;
 }
 
-void BM_LMPianoPasteRegion(benchmark::State &state)
+// Times action, and with inWindow the event-loop turn after it, letting count values reach the
+// instrument between runs. reports_ms: the window's time, between runs, for the events the
+// commands of a run sent back.
+void timeAction(benchmark::State &state, const OutputPortWatch &watch, int count, bool inWindow,
+                const std::function<void()> &action)
+{
+    double reportSeconds = 0;
+    for (auto _ : state) {
+        const int sentBefore = watch.sent;
+        action();
+        if (inWindow)
+            QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (!drained(watch, sentBefore, count)) {
+            state.SkipWithError("the queued values did not all reach the instrument");
+            break;
+        }
+        if (inWindow) {
+            // What the sent commands report back to the window, kept out of the next run's turn.
+            QElapsedTimer reports;
+            reports.start();
+            QCoreApplication::processEvents();
+            reportSeconds += double(reports.nsecsElapsed()) / 1e9;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["values"] = count;
+    if (inWindow)
+        state.counters["reports_ms"] = reportSeconds * 1000 / double(state.iterations());
+}
+
+// Key 60's slots stored, the other keys as a received set holds them, the channel on, key 60
+// copied and the region set to every key: the page's "Paste Region" button.
+QPushButton *preparePasteRegion(ted::gui::LMPianoEditorWidget &page, ted::data::PsDataContainer &container)
 {
     using enum skpr::sysex::PsParam::LMPiano::Id;
-    SimulatedConnection simulated;
-    if (!simulated.connected) {
-        state.SkipWithError("no simulated instrument");
-        return;
-    }
-    OutputPortWatch watch(simulated.communicator);
-    ted::data::PsItemStringTable::instance().addBuiltInItems();
-    ted::data::PsDataContainer container(PS::LMPiano);
-    container.setLocation(PS::Work, 0);
-    ted::gui::LMPianoEditorWidget page;
-    page.setPsDataContainer(&container);
-    page.reloadListsRecursively();
-    page.setupEditor();
-    container.endBusy();
-    // Key 60's slots stored, the other keys as a received set holds them.
     container.setLoading(true);
     for (quint16 key = 0; key < kKeys; ++key)
         for (quint16 slot = 0; slot < 8; ++slot)
@@ -79,22 +106,62 @@ void BM_LMPianoPasteRegion(benchmark::State &state)
     channel->findChild<QPushButton *>(QStringLiteral("copyButton"))->click();
     channel->findChild<QComboBox *>(QStringLiteral("regionHighKeySelectComboBox"))->setCurrentIndex(kKeys - 1);
     channel->findChild<QComboBox *>(QStringLiteral("regionLowKeySelectComboBox"))->setCurrentIndex(0);
-    auto *paste = channel->findChild<QPushButton *>(QStringLiteral("pasteRegionButton"));
+    return channel->findChild<QPushButton *>(QStringLiteral("pasteRegionButton"));
+}
 
-    for (auto _ : state) {
-        const int sentBefore = watch.sent;
-        paste->click();
-        state.PauseTiming();
-        if (!drained(watch, sentBefore, kKeys * kValuesPerKey)) {
-            state.SkipWithError("the queued values did not all reach the instrument");
-            break;
-        }
-        state.ResumeTiming();
+// Key 40 chosen and the resonator "Sync All" on: the decay-rate fader spreads over every key.
+ted::gui::SimpleFader *prepareSyncAll(ted::gui::ResonatorEditorWidget &page)
+{
+    page.reloadAllParts();
+    page.findChild<QComboBox *>(QStringLiteral("DR_AssignKeySelect"))->setCurrentIndex(39);
+    page.findChild<QCheckBox *>(QStringLiteral("DamperResoSync"))->setChecked(true);
+    return page.findChild<ted::gui::SimpleFader *>(QStringLiteral("DR_RE_DecayRate"));
+}
+
+void BM_LMPianoPasteRegion(benchmark::State &state)
+{
+    SimulatedConnection simulated;
+    if (!simulated.connected) {
+        state.SkipWithError("no simulated instrument");
+        return;
     }
-    state.counters["values"] = kKeys * kValuesPerKey;
+    OutputPortWatch watch(simulated.communicator);
+    ted::data::PsItemStringTable::instance().addBuiltInItems();
+    ted::data::PsDataContainer container(PS::LMPiano);
+    container.setLocation(PS::Work, 0);
+    ted::gui::LMPianoEditorWidget page;
+    page.setPsDataContainer(&container);
+    page.reloadListsRecursively();
+    page.setupEditor();
+    container.endBusy();
+    QPushButton *paste = preparePasteRegion(page, container);
+    timeAction(state, watch, kKeys * kValuesPerKey, false, [paste] { paste->click(); });
     simulated.communicator->closeDevice();
 }
 BENCHMARK(BM_LMPianoPasteRegion)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LMPianoFormPasteRegion(benchmark::State &state)
+{
+    SimulatedConnection simulated;
+    if (!simulated.connected) {
+        state.SkipWithError("no simulated instrument");
+        return;
+    }
+    OutputPortWatch watch(simulated.communicator);
+    ted::data::PsItemStringTable::instance().addBuiltInItems();
+    QTemporaryDir folder;
+    prepareFormFolder(folder, PS::LMPiano, 1);
+    ted::gui::LMPianoEditor form;
+    form.initialize();
+    form.endContainerBusy();
+    auto *page = qobject_cast<ted::gui::LMPianoEditorWidget *>(form.editor());
+    QPushButton *paste = preparePasteRegion(*page, *form.container());
+    timeAction(state, watch, kKeys * kValuesPerKey, true, [paste] { paste->click(); });
+    if (form.unsavedPsFileNames().size() != 1)
+        state.SkipWithError("the window kept no unsaved set");
+    simulated.communicator->closeDevice();
+}
+BENCHMARK(BM_LMPianoFormPasteRegion)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ResonatorSyncedChange(benchmark::State &state)
 {
@@ -111,26 +178,35 @@ void BM_ResonatorSyncedChange(benchmark::State &state)
     page.reloadListsRecursively();
     page.setupEditor();
     container.endBusy();
-    page.reloadAllParts();
-    page.findChild<QComboBox *>(QStringLiteral("DR_AssignKeySelect"))->setCurrentIndex(39);
-    page.findChild<QCheckBox *>(QStringLiteral("DamperResoSync"))->setChecked(true);
-    auto *fader = page.findChild<ted::gui::SimpleFader *>(QStringLiteral("DR_RE_DecayRate"));
-
+    ted::gui::SimpleFader *fader = prepareSyncAll(page);
     quint64 value = 1000;
-    for (auto _ : state) {
-        const int sentBefore = watch.sent;
-        fader->setValue(++value);
-        state.PauseTiming();
-        if (!drained(watch, sentBefore, kResonatorWrites)) {
-            state.SkipWithError("the queued values did not all reach the instrument");
-            break;
-        }
-        state.ResumeTiming();
-    }
-    state.counters["values"] = kResonatorWrites;
+    timeAction(state, watch, kResonatorWrites, false, [&] { fader->setValue(++value); });
     simulated.communicator->closeDevice();
 }
 BENCHMARK(BM_ResonatorSyncedChange)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ResonatorFormSyncedChange(benchmark::State &state)
+{
+    SimulatedConnection simulated;
+    if (!simulated.connected) {
+        state.SkipWithError("no simulated instrument");
+        return;
+    }
+    OutputPortWatch watch(simulated.communicator);
+    ted::data::PsItemStringTable::instance().addBuiltInItems();
+    QTemporaryDir folder;
+    prepareFormFolder(folder, PS::Resonator, 1);
+    ted::gui::ResonatorEditor form;
+    form.initialize();
+    form.endContainerBusy();
+    ted::gui::SimpleFader *fader = prepareSyncAll(*qobject_cast<ted::gui::ResonatorEditorWidget *>(form.editor()));
+    quint64 value = 1000;
+    timeAction(state, watch, kResonatorWrites, true, [&] { fader->setValue(++value); });
+    if (form.unsavedPsFileNames().size() != 1)
+        state.SkipWithError("the window kept no unsaved set");
+    simulated.communicator->closeDevice();
+}
+BENCHMARK(BM_ResonatorFormSyncedChange)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -10,12 +10,14 @@
 #include <sk/source/comm/CommunicationThread.h>
 #include <sk/source/midi/DeviceHandler.h>
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <stdexcept>
 
 using namespace kub::skpr;
@@ -149,6 +151,7 @@ private slots:
     void textResultComesFirst();
     void queuesByPriorityThenOrder();
     void runningCommandIsNotInterrupted();
+    void idleThreadSleepsUntilWoken();
     void failingJobCancelsItsSeries();
     void suspendPausesAndResumes();
     void queueEdges();
@@ -265,6 +268,29 @@ void TestCommandFramework::runningCommandIsNotInterrupted()
     QCOMPARE(takeJournal().filter(":step"), (QStringList{"slow:step", "urgent:step", "quick:step"}));
     thread.quit();
     thread.wait();
+}
+
+void TestCommandFramework::idleThreadSleepsUntilWoken()
+{
+    // The one real-time test of the idle thread: it takes no loop steps while the queues are
+    // empty, yet a command enqueued after a while of idling runs at once and quit ends it.
+    comm::CommunicationThread thread;
+    std::atomic<int> steps{0};
+    QObject::connect(&thread, &comm::CommunicationThread::proceed, &thread, [&] { ++steps; },
+                     Qt::DirectConnection);
+    thread.start();
+    QTest::qWait(100);
+    QVERIFY2(steps <= 1, qPrintable(QString::number(steps)));
+    QElapsedTimer served;
+    served.start();
+    thread.queues().enqueue(3, probe("late"));
+    QTRY_VERIFY(journalHas("late:finalize"));
+    QVERIFY(served.elapsed() < 1000);
+    // The step that ran it and the one after, which finds the queues empty; then none.
+    QTest::qWait(50);
+    QVERIFY2(steps <= 3, qPrintable(QString::number(steps)));
+    thread.quit();
+    QVERIFY(thread.wait(1000));
 }
 
 void TestCommandFramework::failingJobCancelsItsSeries()

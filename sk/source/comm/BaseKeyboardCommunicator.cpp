@@ -24,7 +24,6 @@ BaseKeyboardCommunicator::BaseKeyboardCommunicator(QObject *parent)
 BaseKeyboardCommunicator::~BaseKeyboardCommunicator()
 {
     thread_->quit();
-    thread_->queues().wake();
     thread_->wait();
     delete thread_;
     deviceHandler_->close();

@@ -14,7 +14,8 @@ void CommandQueues::enqueue(int queue, const CommandPtr &command)
         QMutexLocker lock(&mutex_);
         queues_[size_t(queue)].append(command);
     }
-    wake();
+    if (wake_)
+        wake_();
 }
 
 int CommandQueues::firstNonEmpty() const
@@ -73,18 +74,9 @@ bool CommandQueues::isEmpty(int queue) const
     return queue < 0 || queue >= kQueueCount || queues_[size_t(queue)].isEmpty();
 }
 
-void CommandQueues::waitForWork(int ms)
+void CommandQueues::setWakeHandler(std::function<void()> handler)
 {
-    QMutexLocker lock(&wakeMutex_);
-    // Tested under the wake lock: an enqueue between the test and the wait still wakes it.
-    if (firstNonEmpty() < 0)
-        work_.wait(&wakeMutex_, QDeadlineTimer(ms));
-}
-
-void CommandQueues::wake()
-{
-    QMutexLocker lock(&wakeMutex_);
-    work_.wakeAll();
+    wake_ = std::move(handler);
 }
 
 } // namespace kub::skpr::comm

@@ -3,11 +3,10 @@
 #include <sk/source/comm/AbstractCommand.h>
 
 #include <QList>
-#include <QMutex>
 #include <QRecursiveMutex>
-#include <QWaitCondition>
 
 #include <array>
+#include <functional>
 
 namespace kub::skpr::comm {
 
@@ -30,16 +29,14 @@ public:
     QList<CommandPtr> takeQueries(int queue);
     bool isEmpty(int queue) const;
 
-    // Blocks the communication thread while every queue is empty, at most ms milliseconds; an
-    // enqueue (or wake) ends the wait at once.
-    void waitForWork(int ms);
-    void wake();
+    // Called after every enqueue, on the enqueuing thread and outside the lock: the
+    // communication thread's wake-up.
+    void setWakeHandler(std::function<void()> handler);
 
 private:
     std::array<QList<CommandPtr>, kQueueCount> queues_;
     mutable QRecursiveMutex mutex_;
-    QMutex wakeMutex_;
-    QWaitCondition work_;
+    std::function<void()> wake_;
 };
 
 } // namespace kub::skpr::comm

@@ -294,6 +294,8 @@ bool EditorFormBase::loadAsCurrentEntry(const QString &path, const QString &name
 bool EditorFormBase::loadAsEntry(const QString &path, const QString &name, PsDataContainer *container, int row)
 {
     const PS::MemType memType = PS::MemType(memTypeFromName(ui->memTypeComboBox->currentText()));
+    // A set still to be written into the buffer is written before its container takes another.
+    flushUnsavedBuffer();
     try {
         container->load(path, name, memType, row);
     } catch (int) {
@@ -312,6 +314,7 @@ bool EditorFormBase::loadPsFile()
 
 void EditorFormBase::loadSelectedPsFiles()
 {
+    flushUnsavedBuffer();
     psDataContainer->clearLinkedContainers();
     linkedContainers.clear();
     loadPsFile();
@@ -354,9 +357,23 @@ void EditorFormBase::setPsDataToUnsavedBuffer(QString baseName, PsDataContainer 
         it = unsavedBuffer.insert(baseName, file);
         ui->psTreeWidget->setItemHighlightedByName(baseName, true);
     }
-    // A failed write leaves the entry marked: its earlier unsaved data are still in the file.
-    guarded(QStringLiteral("The changes of %1 could not be kept in %2.").arg(baseName, (*it)->fileName()),
-            [&] { container->save((*it)->fileName()); });
+    // The mark shows at once; a page that writes value by value has its set written once.
+    if (pendingBufferWrites.isEmpty())
+        QMetaObject::invokeMethod(this, [this] { flushUnsavedBuffer(); }, Qt::QueuedConnection);
+    pendingBufferWrites.insert(baseName, container);
+}
+
+void EditorFormBase::flushUnsavedBuffer()
+{
+    const auto pending = std::exchange(pendingBufferWrites, {});
+    for (auto entry = pending.cbegin(); entry != pending.cend(); ++entry) {
+        const auto it = unsavedBuffer.constFind(entry.key());
+        if (it == unsavedBuffer.cend() || !entry.value())
+            continue;
+        // A failed write leaves the entry marked: its earlier unsaved data are still in the file.
+        guarded(QStringLiteral("The changes of %1 could not be kept in %2.").arg(entry.key(), (*it)->fileName()),
+                [&] { entry.value()->save((*it)->fileName()); });
+    }
 }
 
 void EditorFormBase::setPsDataToUnsavedBuffer(QString baseName)
@@ -372,12 +389,14 @@ void EditorFormBase::setPsDataToUnsavedBuffer()
 
 void EditorFormBase::discardUnsavedPsFile(const QString &baseName)
 {
+    pendingBufferWrites.remove(baseName);
     unsavedBuffer.remove(baseName);
     ui->psTreeWidget->setItemHighlightedByName(baseName, false);
 }
 
 bool EditorFormBase::commitUnsavedPsFile(const QString &baseName)
 {
+    flushUnsavedBuffer();
     const auto it = unsavedBuffer.constFind(baseName);
     if (it == unsavedBuffer.cend())
         return false;

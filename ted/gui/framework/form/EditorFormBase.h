@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -170,6 +171,10 @@ private:
     QString settingKey(int item) const;
     // Asks which unsaved entries to save before closing; false keeps the window open.
     bool confirmUnsavedOnClose();
+    // Writes the sets changed since the last write into their unsaved-buffer files. A run of
+    // changes is written once, at the next turn of the event loop; whatever reads those files,
+    // or loads another set into a container, calls it first.
+    void flushUnsavedBuffer();
 
     Ui::EditorFormBase *ui;
     data::PsListFile psList;
@@ -177,6 +182,8 @@ private:
     QList<QSharedPointer<data::PsDataContainer>> linkedContainers;
     EditorWidgetBase *editorWidget = nullptr;
     QHash<QString, QSharedPointer<QTemporaryFile>> unsavedBuffer;
+    // The entries whose buffer file is behind their container, with that container.
+    QHash<QString, QPointer<data::PsDataContainer>> pendingBufferWrites;
     bool partsViewMode = false;
     QAction *createFileAction = nullptr;
     QAction *importFileAction = nullptr;

@@ -150,6 +150,28 @@ std::function<int(QDialog *)> chooseArea(int memType, int number)
     };
 }
 
+// Points the temporary folder, where the unsaved buffer's files are made, elsewhere while it lives.
+class TempPathOverride
+{
+public:
+    explicit TempPathOverride(const QString &path)
+        : wasSet_(qEnvironmentVariableIsSet("TMPDIR")), old_(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", path.toLocal8Bit());
+    }
+    ~TempPathOverride()
+    {
+        if (wasSet_)
+            qputenv("TMPDIR", old_);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    bool wasSet_;
+    QByteArray old_;
+};
+
 QStringList cautions(const ScriptedPresenter &presenter)
 {
     QStringList texts;
@@ -185,6 +207,7 @@ private slots:
     void editsSurviveAChangeOfEntry();
     void linkedEntriesAreMarked();
     void failedBufferWriteKeepsTheMark();
+    void bufferHoldsARunOfChangesAfterOneTurn();
     void resetCurrentDataUnmarksOnlyTheCurrent();
     // File operations.
     void createNewFile();
@@ -483,16 +506,13 @@ void TestEditorForm::failedBufferWriteKeepsTheMark()
     // The buffer's file can no longer be replaced: a folder stands where it was. The buffer
     // lies in a temporary folder of this test's own.
     const QTemporaryDir tempFolder;
-    const bool tmpdirSet = qEnvironmentVariableIsSet("TMPDIR");
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    qputenv("TMPDIR", tempFolder.path().toLocal8Bit());
-    form->discardUnsavedPsFile(QStringLiteral("A"));
-    form->edit();
-    form->edit();
-    if (tmpdirSet)
-        qputenv("TMPDIR", tmpdir);
-    else
-        qunsetenv("TMPDIR");
+    {
+        const TempPathOverride tempPath(tempFolder.path());
+        form->discardUnsavedPsFile(QStringLiteral("A"));
+        form->edit();
+        form->edit();
+    }
+    QCoreApplication::processEvents(); // the run of changes written
     QStringList bufferFiles;
     for (const QFileInfo &info : QDir(tempFolder.path()).entryInfoList(QDir::Files))
         if (DataFolder::valueIn(info.absoluteFilePath(), kHammerKey) == QLatin1String("1"))
@@ -502,10 +522,49 @@ void TestEditorForm::failedBufferWriteKeepsTheMark()
     QVERIFY(QDir().mkdir(bufferFiles[0]));
 
     form->edit();
+    QCoreApplication::processEvents();
     QCOMPARE(cautions(*presenter_).size(), 1);
     QVERIFY(cautions(*presenter_)[0].contains(QLatin1String("A")));
     QVERIFY(form->marked(0));
     QCOMPARE(form->unsavedPsFileNames(), QStringList{"A"});
+}
+
+void TestEditorForm::bufferHoldsARunOfChangesAfterOneTurn()
+{
+    DataFolder folder(PS::Tone, 1);
+    folder.writeList(QStringLiteral("Preset"), {"A"});
+    folder.writeSet(QStringLiteral("A"), {{kHammerKey, "0"}});
+    auto form = openForm();
+    const QTemporaryDir tempFolder;
+    {
+        const TempPathOverride tempPath(tempFolder.path());
+        for (int i = 0; i < 5; ++i)
+            form->edit();
+    }
+    QVERIFY(form->marked(0)); // at once
+
+    // One turn of the event loop: the buffer holds the set as it is after the fifth change.
+    QCoreApplication::processEvents();
+    const QFileInfoList files = QDir(tempFolder.path()).entryInfoList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString buffer = files[0].absoluteFilePath();
+    QTemporaryFile expected;
+    QVERIFY(expected.open());
+    expected.close();
+    form->container()->save(expected.fileName());
+    QFile written(buffer);
+    QFile saved(expected.fileName());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), saved.readAll());
+    QCOMPARE(DataFolder::valueIn(buffer, kHammerKey), QStringLiteral("1"));
+
+    // A read of the buffer before the turn writes the newest set first.
+    form->edit();
+    QVERIFY(form->commitUnsavedPsFile(QStringLiteral("A")));
+    QCOMPARE(DataFolder::valueIn(folder.setPath("A"), kHammerKey), QStringLiteral("0"));
+    QCoreApplication::processEvents(); // nothing left to write for a committed entry
+    QVERIFY(form->unsavedPsFileNames().isEmpty());
 }
 
 void TestEditorForm::resetCurrentDataUnmarksOnlyTheCurrent()
