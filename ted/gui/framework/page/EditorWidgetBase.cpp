@@ -271,11 +271,14 @@ void EditorWidgetBase::showRelayedValue(const QString &key, uint value)
 
 void EditorWidgetBase::reloadStaleOwnParts(const QString &key)
 {
-    if (isReloadLocked())
+    data::PsDataKey changed;
+    if (isReloadLocked() || !container_->splitKey(key, changed))
         return;
     PsDataContainer::BusyScope busy(container_);
     for (EditorPartsMixin *part : std::as_const(parts_)) {
-        if (psDataKey(part->widget()) == key && part->valueString() != partValueOrDefault(part))
+        // Every change passes every part of the page: the number first, the key only on a match.
+        if (partPsId(part->widget()) == changed.psId && psDataKey(part->widget()) == key
+            && part->valueString() != partValueOrDefault(part))
             reloadWidget(part);
     }
 }
