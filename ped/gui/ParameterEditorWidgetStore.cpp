@@ -220,6 +220,12 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
     editedDataStash.remove(oldLabel);
     editedDataStash.remove(currentDataLabel());
     clearParameterEdited(false);
+    // The instrument plays the stored area from now on too, so that a later read-back (a save, a
+    // reload) finds the area the tab names rather than the one the edit began from. Its Work data
+    // already is what was stored.
+    if (const skpr::comm::CommandErrorCode::T switched = changeKeyboardCurrentArea();
+        switched != skpr::comm::CommandErrorCode::None)
+        reportCommandError(switched);
 }
 
 } // namespace kub::ped::gui

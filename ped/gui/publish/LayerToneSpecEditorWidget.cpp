@@ -46,8 +46,8 @@ void LayerToneSpecEditorWidget::applyPsDataChanged(data::PsDataContainer *change
 {
     if (!changed || changed->category() != PS::Spec || changed->parameterIdOfKey(key) != kSpecInitByWave)
         return;
-    // Stored in this editor's container, not sent: the propagation holds sending off.
-    initByWaveSwitch_->setValue(changed->valueStringByKey(key));
+    // The System Setting tab's switch: shown here, not sent again and no edit of the layer tone.
+    showRelayedValue(key, changed->valueByKey(key));
 }
 
 } // namespace kub::ted::gui

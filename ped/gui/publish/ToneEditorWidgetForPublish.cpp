@@ -10,6 +10,7 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/editors/tone/ToneEditorWidget.h>
+#include <ted/gui/editors/zone/AssignAndPartLists.h>
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
 #include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 #include <ted/gui/framework/converters/HalvedDialConverter.h>
@@ -387,25 +388,12 @@ void ToneEditorWidgetForPublish::applyPsDataChanged(PsDataContainer *changed, co
     data::PsDataKey parsed;
     if (!changed->splitKey(key, parsed) || parsed.block.isEmpty() || int(parsed.block.first()) != container->number)
         return;
-    uint tonePsId = 0;
-    switch (parsed.psId) {
-    case PATCH_PART_CHO_SEND:
-        tonePsId = TONE_TONE_SYS_FX_SEND_CHO_SEND;
-        break;
-    case PATCH_PART_REV_SEND:
-        tonePsId = TONE_TONE_SYS_FX_SEND_REV_SEND;
-        break;
-    case PATCH_PART_DEL_SEND:
-        tonePsId = TONE_TONE_SYS_FX_SEND_DEL_SEND;
-        break;
-    default:
-        return;
-    }
-    // Runs while the change is propagated, which holds sending off: the instrument already
-    // follows its stage setting, so the tone's copy is stored and shown, not sent.
-    const QString toneKey = PsDataContainer::makeKey(PS::Tone, tonePsId, {}, 0);
-    container->setValueByKey(changed->valueByKey(key), toneKey);
-    reloadPartsByKey(toneKey);
+    const std::optional<uint> tonePsId = toneSendOfPartSend(parsed.psId);
+    // The instrument's zone tone follows a part send written to it, so the tone's copy is shown
+    // (not sent, no edit of the tone). A send that only came with loaded stage-setting data was
+    // not followed: the tone keeps its own.
+    if (tonePsId && changed->sendLevel >= 0)
+        showRelayedValue(PsDataContainer::makeKey(PS::Tone, *tonePsId, {}, 0), changed->valueByKey(key));
 }
 
 } // namespace kub::ted::gui

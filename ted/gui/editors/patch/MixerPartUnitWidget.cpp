@@ -188,8 +188,8 @@ void MixerPartUnitWidget::setPart1ToneAreaWithoutSend(int index)
 {
     if (part_ != 0)
         return;
-    data::PsDataContainer::SendLevelScope unsent(psDataContainer());
-    ui->tone->setCurrentIndex(index);
+    if (index >= 0)
+        showRelayedValue(psDataKey(ui->tone), uint(index));
 }
 
 void MixerPartUnitWidget::setPart1DspLineWithoutSend(bool)
@@ -313,30 +313,19 @@ void MixerPartUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, con
         if (changed->number != part_)
             return;
         using enum skpr::sysex::PsParam::Tone::Id;
-        uint target = 0;
-        switch (changed->parameterIdOfKey(key)) {
-        case TONE_TONE_SYS_FX_SEND_CHO_SEND:
-            target = PATCH_PART_CHO_SEND;
-            break;
-        case TONE_TONE_SYS_FX_SEND_REV_SEND:
-            target = PATCH_PART_REV_SEND;
-            break;
-        case TONE_TONE_SYS_FX_SEND_DEL_SEND:
-            target = PATCH_PART_DEL_SEND;
-            break;
-        case TONE_TONE_NAME: {
+        const uint psId = changed->parameterIdOfKey(key);
+        if (psId == TONE_TONE_NAME) {
             QString name;
             for (int i = 0; i < kMixerToneNameLength; ++i)
                 name += QChar(changed->value(TONE_TONE_NAME, {}, uint(i)) & 0xff);
             setToneNameSecondLine(name.trimmed());
             return;
         }
-        default:
-            return;
-        }
-        const QString ownKey = own->key(target, partBlock, 0);
-        own->setValueByKey(changed->valueByKey(key), ownKey);
-        reloadPartsByKey(ownKey);
+        // Only a send the tone page wrote to the instrument is the part's: sends that came with
+        // loaded tone data are the tone's own, and the part keeps the stage setting's.
+        const std::optional<uint> target = partSendOfToneSend(psId);
+        if (target && changed->sendLevel >= 0)
+            showRelayedValue(own->key(*target, partBlock, 0), changed->valueByKey(key));
         return;
     }
     if (changed->category() != PS::Patch)
@@ -345,33 +334,28 @@ void MixerPartUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, con
     if (!changed->splitKey(key, parsed) || parsed.block.isEmpty() || parsed.block.first() != part_)
         return;
     const uint value = changed->valueByKey(key);
-    if (part1234ParameterIds().contains(int(parsed.psId)) || parsed.psId == PATCH_PART_BEND_RANGE) {
-        const QString ownKey = own->key(parsed.psId, partBlock, 0);
-        own->setValueByKey(value, ownKey);
-        reloadPartsByKey(ownKey);
+    // The effect sends too: the stage setting's are the part's, whatever its zone's tone brought.
+    if (part1234ParameterIds().contains(int(parsed.psId)) || parsed.psId == PATCH_PART_BEND_RANGE
+        || toneSendOfPartSend(parsed.psId)) {
+        showRelayedValue(own->key(parsed.psId, partBlock, 0), value);
         return;
     }
     if (parsed.psId != PATCH_PART_TONE_NUM)
         return;
-    {
-        // Held back on every exit, a failed read included, so later edits announce themselves.
-        data::PsDataContainer::ChangeBlockScope quiet(own);
-        ui->tone->setCurrentIndex(int(value));
-        int returnLevel = 0;
-        if (!readPartValue(PATCH_PART_RESONANCE_RETURN_LEVEL, &returnLevel))
-            return;
-        ui->resonanceReturnLevel->setValue(returnLevel);
-    }
+    // This part only: the tone was chosen elsewhere, so the synced parts keep theirs.
+    showRelayedValue(own->key(PATCH_PART_TONE_NUM, partBlock, 0), value);
+    int returnLevel = 0;
+    if (!readPartValue(PATCH_PART_RESONANCE_RETURN_LEVEL, &returnLevel))
+        return;
+    showRelayedValue(own->key(PATCH_PART_RESONANCE_RETURN_LEVEL, partBlock, 0), uint(returnLevel));
     ui->resonanceReturnLevel->setEnabled(readResonanceAvailability());
     if (part_ <= kLastZonePart)
         return;
-    const std::pair<uint, EditorPartsDial2 *> sends[] = {
-        {PATCH_PART_CHO_SEND, ui->chorusSend}, {PATCH_PART_DEL_SEND, ui->delaySend}, {PATCH_PART_REV_SEND, ui->reverbSend}};
-    for (const auto &[psId, dial] : sends) {
+    for (const uint psId : {PATCH_PART_CHO_SEND, PATCH_PART_DEL_SEND, PATCH_PART_REV_SEND}) {
         int send = 0;
         if (!readPartValue(psId, &send))
             return;
-        dial->setValue(send);
+        showRelayedValue(own->key(psId, partBlock, 0), uint(send));
     }
 }
 

@@ -74,4 +74,34 @@ QList<int> part1234ParameterIds()
     return ids;
 }
 
+namespace {
+
+const QList<QPair<uint, uint>> &toneAndPartSends()
+{
+    using namespace skpr::sysex::PsParam;
+    static const QList<QPair<uint, uint>> sends{
+        {Tone::TONE_TONE_SYS_FX_SEND_CHO_SEND, Patch::PATCH_PART_CHO_SEND},
+        {Tone::TONE_TONE_SYS_FX_SEND_REV_SEND, Patch::PATCH_PART_REV_SEND},
+        {Tone::TONE_TONE_SYS_FX_SEND_DEL_SEND, Patch::PATCH_PART_DEL_SEND}};
+    return sends;
+}
+
+} // namespace
+
+std::optional<uint> partSendOfToneSend(uint toneSendId)
+{
+    for (const auto &[tone, part] : toneAndPartSends())
+        if (tone == toneSendId)
+            return part;
+    return std::nullopt;
+}
+
+std::optional<uint> toneSendOfPartSend(uint partSendId)
+{
+    for (const auto &[tone, part] : toneAndPartSends())
+        if (part == partSendId)
+            return tone;
+    return std::nullopt;
+}
+
 } // namespace kub::ted::gui

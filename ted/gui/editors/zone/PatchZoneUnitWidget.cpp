@@ -65,11 +65,12 @@ private:
     data::PsDataContainer *container_;
 };
 
-// The parameters the zone mirrors from other pages' part values; the part's bend range is not.
+// The parameters the zone mirrors from other pages' part values (the effect sends included, which
+// the Mixer edits too); the part's bend range is not.
 bool isRelayedPartParameter(uint psId)
 {
     return part1234ParameterIds().contains(int(psId)) || psId == PATCH_ETC_ZONE_BENDRANGE_HI
-        || psId == PATCH_ETC_ZONE_BENDRANGE_LOW;
+        || psId == PATCH_ETC_ZONE_BENDRANGE_LOW || toneSendOfPartSend(psId);
 }
 
 } // namespace
@@ -543,30 +544,18 @@ void PatchZoneUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, con
             return;
         using enum skpr::sysex::PsParam::Tone::Id;
         const uint psId = changed->parameterIdOfKey(key);
-        uint target = 0;
-        switch (psId) {
-        case TONE_TONE_SYS_FX_SEND_CHO_SEND:
-            target = PATCH_PART_CHO_SEND;
-            break;
-        case TONE_TONE_SYS_FX_SEND_REV_SEND:
-            target = PATCH_PART_REV_SEND;
-            break;
-        case TONE_TONE_SYS_FX_SEND_DEL_SEND:
-            target = PATCH_PART_DEL_SEND;
-            break;
-        case TONE_TONE_NAME: {
+        if (psId == TONE_TONE_NAME) {
             QString name;
             for (int i = 0; i < kNameLength; ++i)
                 name += QChar(changed->value(TONE_TONE_NAME, {}, uint(i)));
             setToneNameSecondLine(name.trimmed());
             return;
         }
-        default:
-            return;
-        }
-        const QString ownKey = own->key(target, zoneBlock, 0);
-        own->setValueByKey(changed->valueByKey(key), ownKey);
-        reloadPartsByKey(ownKey);
+        // Only a send the tone page wrote to the instrument is the zone's: sends that came with
+        // loaded tone data are the tone's own, and the stage setting keeps its part's.
+        const std::optional<uint> target = partSendOfToneSend(psId);
+        if (target && changed->sendLevel >= 0)
+            showRelayedValue(own->key(*target, zoneBlock, 0), changed->valueByKey(key));
         return;
     }
     if (changed->category() != PS::Patch)
@@ -576,20 +565,15 @@ void PatchZoneUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, con
         return;
     const uint value = changed->valueByKey(key);
     if (isRelayedPartParameter(parsed.psId)) {
-        const QString ownKey = own->key(parsed.psId, zoneBlock, 0);
-        own->setValueByKey(value, ownKey);
-        reloadPartsByKey(ownKey);
+        showRelayedValue(own->key(parsed.psId, zoneBlock, 0), value);
     } else if (parsed.psId == PATCH_PART_TONE_NUM) {
-        {
-            // Held back on every exit, a failed read included, so later edits announce themselves.
-            data::PsDataContainer::ChangeBlockScope quiet(own);
-            ui->toneNum->setCurrentIndex(int(value));
-            bool ok = false;
-            const int returnLevel = KeyboardCommunicatorTed::instance()->requestParameterValue(
-                PS::Patch, PATCH_PART_RESONANCE_RETURN_LEVEL, 0, 0, zoneBlock, PS::Work, &ok);
-            if (ok)
-                ui->mixerResoRetLev->setValue(returnLevel);
-        }
+        // This zone only: the tone was chosen elsewhere, so the synced zones keep theirs.
+        showRelayedValue(own->key(PATCH_PART_TONE_NUM, zoneBlock, 0), value);
+        bool ok = false;
+        const int returnLevel = KeyboardCommunicatorTed::instance()->requestParameterValue(
+            PS::Patch, PATCH_PART_RESONANCE_RETURN_LEVEL, 0, 0, zoneBlock, PS::Work, &ok);
+        if (ok)
+            showRelayedValue(own->key(PATCH_PART_RESONANCE_RETURN_LEVEL, zoneBlock, 0), uint(returnLevel));
         ui->mixerResoRetLev->setEnabled(readResonanceAvailability());
     }
 }

@@ -4,6 +4,7 @@
 #include <ted/gui/framework/page/ActionWithEditorParts.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/page/PartsSynchronizer.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/windows/ErrorLogForm.h>
 
@@ -17,6 +18,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVariantList>
 #include <QWheelEvent>
@@ -253,6 +255,34 @@ void EditorWidgetBase::reloadPartsByKey(const QString &key)
         child->reloadPartsByKey(key);
 }
 
+void EditorWidgetBase::showRelayedValue(const QString &key, uint value)
+{
+    if (!hasContainer())
+        return;
+    PartsSynchronizer::suspendAll();
+    const auto resume = qScopeGuard([] { PartsSynchronizer::resumeAll(); });
+    {
+        const PsDataContainer::SendLevelScope unsent(container_);
+        const PsDataContainer::ChangeBlockScope unannounced(container_);
+        container_->setValueByKey(value, key);
+    }
+    reloadPartsByKey(key);
+}
+
+void EditorWidgetBase::reloadStaleOwnParts(const QString &key)
+{
+    data::PsDataKey changed;
+    if (isReloadLocked() || !container_->splitKey(key, changed))
+        return;
+    PsDataContainer::BusyScope busy(container_);
+    for (EditorPartsMixin *part : std::as_const(parts_)) {
+        // Every change passes every part of the page: the number first, the key only on a match.
+        if (partPsId(part->widget()) == changed.psId && psDataKey(part->widget()) == key
+            && part->valueString() != partValueOrDefault(part))
+            reloadWidget(part);
+    }
+}
+
 void EditorWidgetBase::reloadListsRecursively()
 {
     if (!hasContainer())
@@ -305,6 +335,11 @@ void EditorWidgetBase::traceFailedValue(EditorPartsMixin *part, const QString &t
 void EditorWidgetBase::propagatePsDataChanged(PsDataContainer *changed, const QString &key)
 {
     if (container_) {
+        // A value another editor of this container wrote to the instrument (a write around this
+        // one) shows here too. Values stored without sending (an image applied, a relay) are
+        // shown by whoever stores them.
+        if (changed == container_ && changed->sendLevel >= 0)
+            reloadStaleOwnParts(key);
         // Values written while this editor follows another container are stored, not sent.
         struct Scope {
             EditorWidgetBase *editor;

@@ -84,6 +84,11 @@ public:
 
     void reloadPartIfRegistered(EditorPartsMixin *part);
     void reloadPartsByKey(const QString &key);
+    // Shows a value that arrived from elsewhere (another page, a broadcast, a reload): stored
+    // under key without being sent or announced, shown on this editor's controls of the key, spread
+    // to no linked control and recorded for no undo. Where a value comes from decides this, so
+    // every relay goes through here.
+    void showRelayedValue(const QString &key, uint value);
     void reloadListsRecursively();
     void setPartItemList(EditorPartsMixin *part);
     // The part's text from the container; the editor's default only for a null text.
@@ -217,6 +222,8 @@ private:
     // Reports of a page used before it has a container are dropped (asserted in debug builds).
     bool hasContainer() const;
     void writePartChange(EditorPartsMixin *part, const QString &value);
+    // Reloads this editor's own controls of key that show something else than the container.
+    void reloadStaleOwnParts(const QString &key);
     // Runs a step of a slot; a text thrown is traced as a failed value, anything else traced too.
     void runGuarded(EditorPartsMixin *part, const std::function<void()> &step);
     void moveToUnit(int step);

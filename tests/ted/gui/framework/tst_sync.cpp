@@ -104,6 +104,9 @@ private slots:
     void fourLinkedFadersAndUndo();
     void undoAndRedoLinkNothing_data();
     void undoAndRedoLinkNothing();
+    void relayedValueIsOnlyShown();
+    void writeAroundIsShown_data();
+    void writeAroundIsShown();
 
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -506,6 +509,50 @@ void TestSync::undoAndRedoLinkNothing()
         QCOMPARE(mixer_->volume(i), QStringLiteral("100"));
     QCOMPARE(page.undoBuffer()->items().size(), entries);
     QVERIFY(PartsSynchronizer::isEnabled());
+}
+
+// Values from elsewhere -----------------------------------------------------------------------
+
+void TestSync::relayedValueIsOnlyShown()
+{
+    mixer_->linkUnits({0, 1, 2, 3});
+    QSignalSpy announced(&mixer_->container, SIGNAL(changed()));
+    const qsizetype entries = mixer_->page.undoBuffer()->items().size();
+
+    mixer_->page.units[1]->showRelayedValue(mixer_->volumeKey(1), 77);
+
+    QCOMPARE(mixer_->page.units[1]->fader->value(), quint64(77));
+    QCOMPARE(mixer_->volume(1), QStringLiteral("77"));
+    for (int i : {0, 2, 3})
+        QCOMPARE(mixer_->volume(i), QStringLiteral("100"));
+    QCOMPARE(announced.size(), 0);
+    QCOMPARE(mixer_->page.undoBuffer()->items().size(), entries);
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+    QVERIFY(PartsSynchronizer::isEnabled());
+}
+
+void TestSync::writeAroundIsShown_data()
+{
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<quint64>("shown");
+    // A value the program wrote to the instrument for another page of the container shows; one
+    // stored without sending (an image applied, a relay) is shown by whoever stores it.
+    QTest::newRow("written to the instrument") << true << quint64(55);
+    QTest::newRow("stored unsent") << false << quint64(100);
+}
+
+void TestSync::writeAroundIsShown()
+{
+    QFETCH(bool, sent);
+    QFETCH(quint64, shown);
+    const QString key = mixer_->volumeKey(2);
+    {
+        const PsDataContainer::SendLevelScope unsent(sent ? nullptr : &mixer_->container);
+        mixer_->container.setValue(55, kPartVolume, {2}, 0, true);
+        mixer_->page.propagatePsDataChanged(&mixer_->container, key);
+    }
+    QCOMPARE(mixer_->page.units[2]->fader->value(), shown);
+    QCOMPARE(mixer_->volume(2), QStringLiteral("55"));
 }
 
 TONALIS_TEST_MAIN(TestSync)

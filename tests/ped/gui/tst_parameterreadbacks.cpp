@@ -1,0 +1,195 @@
+// Values that reach a tab other than by the user's hand on it, on the parameter edit page as the
+// program builds it against the simulated instrument's demo memory: a value one page of a
+// container writes shows on the other pages of that container, and the reads from the instrument
+// (reload, store, save) leave every tab showing what the instrument holds, with no edited mark
+// on a tab the user did not edit.
+
+#include <ped/gui/ParameterEditorPage.h>
+#include <ped/gui/ParameterEditorRootWidget.h>
+#include <ped/gui/ParameterEditorWidget.h>
+
+#include <simulator/DemoMemory.h>
+#include <simulator/SimulatedInstrument.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/gui/editors/zone/PatchZoneUnitWidget.h>
+#include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
+#include <ted/gui/framework/controls/EditorPartsSlider.h>
+#include <ted/gui/framework/controls/LookupComboBox.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
+
+#include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/ParameterWrites.h>
+#include <tests/support/TestMain.h>
+#include <tests/support/parameterroot/ParameterRoot.h>
+#include <tests/support/parameterroot/ScriptedChoices.h>
+#include <tests/support/parameterroot/ZoneValues.h>
+
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace kub::ped::gui;
+using namespace fixture;
+using kub::skpr::gui::MessageDialog;
+using kub::ted::data::PsDataContainer;
+using kub::ted::gui::EditorWidgetBase;
+using platform::instrument::SimulatedInstrument;
+namespace PS = kub::skpr::sysex::PS;
+namespace PsParam = kub::skpr::sysex::PsParam;
+
+namespace {
+
+constexpr int kWarmPadSplit = 2; // the demo's stage setting with a melody tone on every zone
+constexpr int kOtherStageSetting = 0;
+constexpr int kStoreArea = 5;
+constexpr int kUserMelody = 50;
+
+} // namespace
+
+class TestParameterReadbacks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void dspAlgorithmShowsOnTheTonePage_data();
+    void dspAlgorithmShowsOnTheTonePage();
+    void readBacksLeaveTheInstrumentsValuesUnmarked_data();
+    void readBacksLeaveTheInstrumentsValuesUnmarked();
+
+private:
+    QTemporaryDir files_;
+    std::unique_ptr<SimulatedInstrument> instrument_;
+    std::shared_ptr<ScriptedPresenter> presenter_;
+    std::shared_ptr<ScriptedChoices> dialogs_;
+};
+
+void TestParameterReadbacks::initTestCase()
+{
+    QVERIFY(files_.isValid());
+    instrument_ = std::make_unique<SimulatedInstrument>();
+    QVERIFY(connectParameterRoot(*instrument_));
+    QVERIFY(useDescription(SimulatedInstrument::kRevision));
+}
+
+void TestParameterReadbacks::init()
+{
+    platform::instrument::fillDemoMemory(*instrument_);
+    instrument_->setBulkSessionEnabled(true);
+    takeReceivedMessages(*instrument_);
+    presenter_ = std::make_shared<ScriptedPresenter>();
+    MessageDialog::setPresenter(presenter_);
+    dialogs_ = std::make_shared<ScriptedChoices>();
+    dialogs_->savePath = files_.filePath(QStringLiteral("saved.stage"));
+    kub::ted::gui::EditorFormDialogs::set(dialogs_);
+    ParameterEditorWidget::setStoreSettleMs(0);
+}
+
+void TestParameterReadbacks::cleanup()
+{
+    kub::ted::gui::EditorFormDialogs::set(nullptr);
+    ParameterEditorWidget::setStoreSettleMs(ParameterEditorWidget::kDefaultStoreSettleMs);
+    QCOMPARE(presenter_->texts(), QStringList());
+}
+
+void TestParameterReadbacks::cleanupTestCase()
+{
+    instrument_.reset();
+}
+
+void TestParameterReadbacks::dspAlgorithmShowsOnTheTonePage_data()
+{
+    QTest::addColumn<QStringList>("algorithms");
+    // Each switches the panning the other way: on for any effect, off for none.
+    QTest::newRow("Rotary, then Through") << QStringList{"Rotary", "Through"};
+    QTest::newRow("Through, then Drive Rotary") << QStringList{"Through", "Drive Rotary"};
+}
+
+void TestParameterReadbacks::dspAlgorithmShowsOnTheTonePage()
+{
+    QFETCH(QStringList, algorithms);
+    using PsParam::Tone::TONE_TONE_DYNAMIC_PANNING;
+    const auto root = startedRoot();
+    ParameterEditorWidget *zone1 = tab(*root, "tabTone1");
+    QVERIFY(selectData(zone1, PS::Tone, PS::User, kUserMelody));
+    EditorWidgetBase *tone = editorOf(shownPage(zone1), PS::Tone);
+    PsDataContainer *container = tone->psDataContainer();
+    auto *algorithm = tone->findChild<kub::ted::gui::LookupComboBox *>(QStringLiteral("dspAlgorithm"));
+    auto *panning = tone->findChild<kub::ted::gui::EditorPartsIlluminatedSwitchButton *>(QStringLiteral("dynamicPanning"));
+    QVERIFY(algorithm && panning);
+
+    for (const QString &name : algorithms) {
+        algorithm->setCurrentIndex(algorithm->findText(name));
+        takeReceivedMessages(*instrument_);
+        const uint stored = container->value(TONE_TONE_DYNAMIC_PANNING, {}, 0);
+        QCOMPARE(stored, name == QLatin1String("Through") ? 0u : 1u);
+        QCOMPARE(instrument_->value(PS::Tone, PS::Work, 0, TONE_TONE_DYNAMIC_PANNING, {}, 0), int(stored));
+        QCOMPARE(panning->valueString(), container->valueString(TONE_TONE_DYNAMIC_PANNING, {}, 0));
+    }
+}
+
+void TestParameterReadbacks::readBacksLeaveTheInstrumentsValuesUnmarked_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("marked");
+
+    // Zone 2 plays a tone whose own sends differ from its part's in the stage setting.
+    QTest::newRow("Reload of the Stage Setting tab") << "reload stage" << QStringList();
+    QTest::newRow("Reload of the tone tab") << "reload tone" << QStringList();
+    QTest::newRow("Store of the stage setting") << "store" << QStringList();
+    // Only the tab the user edited keeps its mark.
+    QTest::newRow("Save after returning to kept edits") << "save after return" << QStringList{"tabPatch"};
+}
+
+void TestParameterReadbacks::readBacksLeaveTheInstrumentsValuesUnmarked()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, marked);
+    const auto root = startedRoot();
+    ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    ParameterEditorWidget *zone2 = tab(*root, "tabTone2");
+    dialogs_->row = kWarmPadSplit;
+    button(stage, "dataSelect")->click();
+    QVERIFY(selectData(zone2, PS::Tone, PS::User, kUserMelody));
+    const ZoneValues chosen = zoneValues(*root, *instrument_);
+    compareWithInstrument(chosen);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(chosen.instrumentToneSends.mid(2, 2) != chosen.instrumentSends.mid(2, 2));
+    QCOMPARE(markedTabs(*root), QStringList());
+
+    if (action == QLatin1String("reload stage")) {
+        QVERIFY(stage->reloadKeyboardToPc());
+    } else if (action == QLatin1String("reload tone")) {
+        QVERIFY(zone2->reloadKeyboardToPc());
+    } else if (action == QLatin1String("store")) {
+        dialogs_->row = kStoreArea;
+        button(stage, "saveToMemory")->click();
+    } else {
+        using enum PsParam::Patch::Id;
+        kub::ted::gui::EditorPartsSlider *volume = nullptr;
+        for (auto *slider : zoneUnit(*root, 0)->findChildren<kub::ted::gui::EditorPartsSlider *>())
+            if (slider->property("PSID").toUInt() == PATCH_PART_VOLUME)
+                volume = slider;
+        QVERIFY(volume);
+        volume->setValue(volume->value() > 10 ? volume->value() - 7 : volume->value() + 7);
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+        QCOMPARE(markedTabs(*root), QStringList{"tabPatch"});
+        button(stage, "saveToFile")->click();
+    }
+
+    compareWithInstrument(zoneValues(*root, *instrument_));
+    QCOMPARE(markedTabs(*root), marked);
+}
+
+TONALIS_TEST_MAIN(TestParameterReadbacks)
+
+#include "tst_parameterreadbacks.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+// Plays the user of the parameter edit page's data selectors (a row of the list, then OK) and of
+// its save dialog (a path), without opening either.
+
+#include <ted/gui/framework/form/EditorFormDialogs.h>
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace fixture {
+
+class ScriptedChoices : public kub::ted::gui::EditorFormDialogs
+{
+public:
+    int exec(QDialog *dialog) override
+    {
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("dataList"));
+        list->setCurrentItem(list->topLevelItem(row));
+        dialog->findChild<QPushButton *>(QStringLiteral("ok"))->click();
+        return dialog->result();
+    }
+
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return savePath; }
+
+    int row = 0;
+    QString savePath;
+};
+
+} // namespace fixture
