@@ -607,8 +607,9 @@ SimulatedInstrument::ValueKey SimulatedInstrument::messageKey(const ParameterHea
     return {h.area.category, h.area.memType, h.area.number, h.parameterId, fourBlocks(h.blocks), index};
 }
 
-// What a write into the Work stage setting sets going: a part's tone number recalls that tone
-// into the part, and the part's tone follows its effect sends. Called with the state locked.
+// What a write into Work sets going: a part's tone number recalls that tone into the part; a
+// part's effect send and its zone tone's send follow each other, whichever is written. Called
+// with the state locked.
 void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVector<int> &values)
 {
     if (h.area.memType != PS::Work || values.isEmpty())
@@ -616,6 +617,12 @@ void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVecto
     if (h.area.category == PS::LayerTone
         && h.parameterId == PsParam::LayerTone::LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER) {
         followSplitChoice(h.area.number, h.blocks.value(0), values[0]);
+        return;
+    }
+    if (h.area.category == PS::Tone && h.area.number >= 0 && h.area.number < kZones) {
+        const int patchSendId = partSends().key(int(h.parameterId), -1);
+        if (patchSendId >= 0)
+            storeValue({PS::Patch, PS::Work, 0, patchSendId, fourBlocks({quint16(h.area.number)}), 0}, values[0]);
         return;
     }
     if (h.area.category != PS::Patch || h.area.number != 0)

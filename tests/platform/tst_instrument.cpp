@@ -742,6 +742,16 @@ void TestInstrument::toneNumberWriteRecallsTheZone()
     QCOMPARE(read(PS::Tone, PS::Work, 2, TONE_TONE_SYS_FX_SEND_REV_SEND), QVector<int>{77});
     QCOMPARE(read(PS::Tone, PS::Work, 1, TONE_TONE_SYS_FX_SEND_REV_SEND),
              QVector<int>{sysex::PsGetParameterAttrib(PS::Tone, TONE_TONE_SYS_FX_SEND_REV_SEND).defaultValue});
+
+    // And the other way: a zone tone's send written is its part's send; a part past the zones has
+    // no zone tone to follow.
+    const QVector<int> part2Chorus = read(PS::Patch, PS::Work, 0, PATCH_PART_CHO_SEND, 0, 1, {1});
+    write(PS::Tone, PS::Work, 2, TONE_TONE_SYS_FX_SEND_CHO_SEND, 0, {55});
+    QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_PART_CHO_SEND, 0, 1, {2}), QVector<int>{55});
+    QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_PART_CHO_SEND, 0, 1, {1}), part2Chorus);
+    const QVector<int> part6Delay = read(PS::Patch, PS::Work, 0, PATCH_PART_DEL_SEND, 0, 1, {5});
+    write(PS::Tone, PS::Work, 5, TONE_TONE_SYS_FX_SEND_DEL_SEND, 0, {33});
+    QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_PART_DEL_SEND, 0, 1, {5}), part6Delay);
 }
 
 void TestInstrument::recalledPresetCarriesItsName_data()
