@@ -233,6 +233,48 @@ void TestShellWidgets::toolButtonStyleSheetText()
                      "QToolButton::hover { background-color:white; font: bold; }\n"));
 }
 
+namespace {
+
+// Starts a timer thread and counts its timeouts on the test's thread: a QSignalSpy would be filled
+// on the timer's thread, behind the back of the test reading it (the first timeout may even come
+// before a wait on the spy takes its count, leaving it waiting for one that never comes). The
+// thread is ended on every way out of a case, as a QThread destroyed while it runs aborts the
+// whole test program.
+class TimerThreadRun
+{
+public:
+    explicit TimerThreadRun(etc::TimerThread *thread) : thread_(thread)
+    {
+        QObject::connect(thread, &etc::TimerThread::timeout, &counter_, [this] { ++timeouts_; });
+        thread->start();
+    }
+    ~TimerThreadRun()
+    {
+        thread_->quit();
+        thread_->wait();
+    }
+    TimerThreadRun(const TimerThreadRun &) = delete;
+    TimerThreadRun &operator=(const TimerThreadRun &) = delete;
+
+    // Ends the thread; false when it did not end in time. The timeouts it emitted are all
+    // counted afterwards.
+    bool stop()
+    {
+        thread_->quit();
+        const bool ended = thread_->wait(30000);
+        QCoreApplication::sendPostedEvents(&counter_);
+        return ended;
+    }
+    int timeouts() const { return timeouts_; }
+
+private:
+    etc::TimerThread *thread_;
+    QObject counter_; // lives on the test's thread, so the count is queued to it
+    int timeouts_ = 0;
+};
+
+} // namespace
+
 void TestShellWidgets::timerThreadTimesOutAtOnce_data()
 {
     QTest::addColumn<bool>("withParent");
@@ -247,15 +289,13 @@ void TestShellWidgets::timerThreadTimesOutAtOnce()
     auto *thread = new etc::TimerThread(withParent ? &owner : nullptr);
     std::unique_ptr<etc::TimerThread> unowned(withParent ? nullptr : thread);
     thread->interval = 3600 * 1000;
-    QSignalSpy spy(thread, SIGNAL(timeout()));
     std::atomic<QThread *> emittedOn = nullptr;
     QObject::connect(thread, &etc::TimerThread::timeout, thread,
                      [&emittedOn] { emittedOn = QThread::currentThread(); }, Qt::DirectConnection);
-    thread->start();
-    QVERIFY(spy.wait(30000));
-    thread->quit();
-    QVERIFY(thread->wait(30000));
-    QCOMPARE(spy.size(), 1);
+    TimerThreadRun run(thread);
+    QTRY_COMPARE_WITH_TIMEOUT(run.timeouts(), 1, 30000);
+    QVERIFY(run.stop());
+    QCOMPARE(run.timeouts(), 1);
     // Its turns run on the started thread, never on the creator's.
     QCOMPARE(emittedOn.load(), static_cast<QThread *>(thread));
     QCOMPARE(thread->parent(), withParent ? &owner : nullptr);
@@ -265,11 +305,9 @@ void TestShellWidgets::timerThreadRepeats()
 {
     etc::TimerThread thread;
     thread.interval = 2;
-    QSignalSpy spy(&thread, SIGNAL(timeout()));
-    thread.start();
-    QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 3, 30000);
-    thread.quit();
-    QVERIFY(thread.wait(30000));
+    TimerThreadRun run(&thread);
+    QTRY_VERIFY_WITH_TIMEOUT(run.timeouts() >= 3, 30000);
+    QVERIFY(run.stop());
 }
 
 void TestShellWidgets::fileTypeIcons()

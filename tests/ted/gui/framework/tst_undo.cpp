@@ -382,8 +382,15 @@ void TestUndo::newChangeDropsRedoTail()
     QCOMPARE(mixer_->volume(0), QStringLiteral("1"));
 }
 
+// A burst of entries (an earlier case here) leaves the stamps running ahead of the clock, so the
+// clock is first let past the last stamp: from then on an entry is stamped with the clock.
 void TestUndo::itemTimes()
 {
+    UndoBuffer probe;
+    probe.append(MarkItem(0));
+    const qint64 ahead = QDateTime::currentDateTime().msecsTo(probe.currentItem()->time);
+    QVERIFY2(ahead < 1000, qPrintable(QString::number(ahead)));
+    QTest::qSleep(int(qMax<qint64>(ahead, 0)) + 1);
     const QDateTime before = QDateTime::currentDateTime();
     setVolume(1, 10);
     const QDateTime t = mixer_->page.undoItemTime();

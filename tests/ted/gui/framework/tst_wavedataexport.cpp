@@ -12,6 +12,7 @@
 #include <ted/gui/framework/form/WaveDataExport.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,7 +28,7 @@ struct Wave {
     QString sampleSuffix; // "", "_e" or "_l"
 };
 
-// Every "tonalis_WaveOut_" folder in the temporary folder.
+// Every "tonalis_WaveOut_" folder in the temporary folder (this process's own, see initTestCase).
 QStringList workFolders()
 {
     return QDir::temp().entryList({QStringLiteral("tonalis_WaveOut_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
@@ -65,10 +66,15 @@ private:
     QByteArray source() const { return fileContents(path(QStringLiteral("ps_wavedata.c"))); }
 
     std::unique_ptr<QTemporaryDir> folder_;
+    QTemporaryDir temp_;
 };
 
 void TestWaveDataExport::initTestCase()
 {
+    // The export's work folders are counted, so no other process may make or leave any here.
+    QVERIFY(temp_.isValid());
+    qputenv("TMPDIR", QFile::encodeName(temp_.path()));
+    QCOMPARE(QDir::tempPath(), temp_.path());
     PsItemStringTable::instance().addBuiltInItems();
 }
 
