@@ -7,6 +7,10 @@
 
 #include <ted/gui/framework/controls/EditorPartsComboBox.h>
 
+#include <QFont>
+
+#include <optional>
+
 class QListView;
 class QSortFilterProxyModel;
 
@@ -22,7 +26,8 @@ public:
     // One font for the box, its candidate list and its edit field.
     void applyFont(const QFont &font);
 
-    QListView *candidateView() const { return candidateView_; }
+    // Made on first use: most boxes of a page are never typed into.
+    QListView *candidateView();
     bool isCandidateListShown() const { return candidatesShown_; }
 
     // The box's own drop-down; it closes the candidate list.
@@ -41,9 +46,11 @@ private slots:
     void showCandidate();
 
 private:
-    QListView *candidateView_;
+    QListView *candidateView_ = nullptr;
     bool candidatesShown_ = false;
-    QSortFilterProxyModel *candidateFilter_;
+    QSortFilterProxyModel *candidateFilter_ = nullptr;
+    // The font applyFont gave, for a candidate list made later.
+    std::optional<QFont> candidateFont_;
 };
 
 } // namespace kub::ted::gui
