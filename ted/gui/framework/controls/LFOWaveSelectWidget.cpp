@@ -38,6 +38,8 @@ LFOWaveSelectWidget::LFOWaveSelectWidget(int category, int psId, EditorWidgetBas
     : EditorWidgetBase(parent), category_(category), psId_(psId), ui_(std::make_unique<Ui::LFOWaveSelectWidget>())
 {
     ui_->setupUi(this);
+    // Each item carries its wave's picture.
+    ui_->lfoWaveList->keepOwnItems();
 }
 
 LFOWaveSelectWidget::~LFOWaveSelectWidget() = default;

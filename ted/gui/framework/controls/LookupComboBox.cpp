@@ -6,9 +6,29 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QHash>
 #include <QSortFilterProxyModel>
+#include <QStringListModel>
+#include <QWeakPointer>
 
 namespace kub::ted::gui {
+
+namespace {
+
+// The one model of each list that boxes show at the moment.
+QSharedPointer<QStringListModel> sharedListModel(const QStringList &items)
+{
+    static QHash<QStringList, QWeakPointer<QStringListModel>> models;
+    if (QSharedPointer<QStringListModel> model = models.value(items).toStrongRef())
+        return model;
+    // Later, as a box may let go of its model in the middle of its own signals.
+    QSharedPointer<QStringListModel> model(new QStringListModel(items), &QObject::deleteLater);
+    models.insert(items, model);
+    models.removeIf([](const auto &entry) { return entry.value().isNull(); });
+    return model;
+}
+
+} // namespace
 
 LookupComboBox::LookupComboBox(QWidget *parent) : EditorPartsComboBox(parent)
 {
@@ -48,6 +68,26 @@ QListView *LookupComboBox::candidateView()
         candidateView_->setFont(*candidateFont_);
     kub::checkedConnect(candidateView_, SIGNAL(clicked(QModelIndex)), this, SLOT(decideCurrentCandidate()));
     return candidateView_;
+}
+
+void LookupComboBox::replaceItems(const QStringList &items)
+{
+    if (!sharesItemLists_) {
+        EditorPartsComboBox::replaceItems(items);
+        return;
+    }
+    // As clearing would: no current item. A new model then makes its first item current, as
+    // refilling an empty box would.
+    setCurrentIndex(-1);
+    QSharedPointer<QStringListModel> shared = sharedListModel(items);
+    if (model() != shared.data()) {
+        setModel(shared.data());
+        if (candidateFilter_)
+            candidateFilter_->setSourceModel(model());
+    }
+    sharedItems_ = shared;
+    if (currentIndex() < 0 && count() > 0)
+        setCurrentIndex(0);
 }
 
 void LookupComboBox::applyFont(const QFont &font)

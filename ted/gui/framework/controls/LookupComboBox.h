@@ -8,11 +8,13 @@
 #include <ted/gui/framework/controls/EditorPartsComboBox.h>
 
 #include <QFont>
+#include <QSharedPointer>
 
 #include <optional>
 
 class QListView;
 class QSortFilterProxyModel;
+class QStringListModel;
 
 namespace kub::ted::gui {
 
@@ -22,6 +24,10 @@ class LookupComboBox : public EditorPartsComboBox {
 public:
     explicit LookupComboBox(QWidget *parent = nullptr);
     ~LookupComboBox() override;
+
+    // For a box that decorates its items (pictures, data): it keeps a list model of its own.
+    // Called before the box gets its first list.
+    void keepOwnItems() { sharesItemLists_ = false; }
 
     // One font for the box, its candidate list and its edit field.
     void applyFont(const QFont &font);
@@ -37,6 +43,10 @@ public:
     static constexpr int kCandidateListHeight = 100;
 
 protected:
+    // Boxes given the same list share one model of it: a page holds many boxes of the same long
+    // name list. The items are then read-only; a box filled item by item, or told to keep its
+    // own items, has a model of its own.
+    void replaceItems(const QStringList &items) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -51,6 +61,9 @@ private:
     QSortFilterProxyModel *candidateFilter_ = nullptr;
     // The font applyFont gave, for a candidate list made later.
     std::optional<QFont> candidateFont_;
+    // Holds the shared model of the box's list; the last box to let go deletes it.
+    QSharedPointer<QStringListModel> sharedItems_;
+    bool sharesItemLists_ = true;
 };
 
 } // namespace kub::ted::gui
