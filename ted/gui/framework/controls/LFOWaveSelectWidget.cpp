@@ -62,8 +62,7 @@ LookupComboBox *LFOWaveSelectWidget::waveList() const
 LFOWaveSelectWidget *LFOWaveSelectWidget::addToPage(EditorWidgetBase *page, int psId, QWidget *container)
 {
     auto *selector = new LFOWaveSelectWidget(page->category(), psId, page);
-    page->addChildEditor(selector);
-    placeInContainer(container, selector);
+    page->adoptInContainer(container, selector);
     return selector;
 }
 
