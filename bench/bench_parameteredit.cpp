@@ -6,7 +6,9 @@
 //     whole reload is an upper bound);
 //   - choosing another stage setting until the page shows it (goal: under 1.5 s);
 //   - choosing another stage setting until it and the four tone tabs show it, zone 1 switching
-//     between a drum kit and a melody tone (goal: under 2 s).
+//     between a drum kit and a melody tone (goal: under 2 s);
+//   - a switch to the next tab until it is painted, round all seven tabs and again (goal: under
+//     100 ms).
 //   build/bench/bench_parameteredit
 
 #include <bench/SimulatedConnection.h>
@@ -24,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QThread>
 
 #include <chrono>
@@ -154,6 +157,20 @@ BENCHMARK(BM_StageSettingChoiceWithToneTabs)
     ->Iterations(4)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+void BM_TabSwitch(benchmark::State &state)
+{
+    StartedPage page;
+    auto *tabs = page.root.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    for (auto _ : state) {
+        tabs->setCurrentIndex((tabs->currentIndex() + 1) % tabs->count());
+        // The switch lays out and posts the paint of the new tab; the second turn paints it.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    page.simulated.communicator->closeDevice();
+}
+BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(14)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -2,7 +2,8 @@
 // program's report that its last window is gone until the process has ended (the communication
 // thread stopped and joined on the way). The real program, unattended, offscreen, in a private
 // home; each iteration is one start and one close, and only the end is timed. Goal: under 200 ms,
-// so a new start right after a close never finds the old copy still running.
+// so a new start right after a close never finds the old copy still running. An empty Qt Widgets
+// program closed the same way runs beside it as the yardstick.
 
 #include <tests/support/PrivateHome.h>
 
@@ -26,7 +27,7 @@ bool readLine(QProcess &program, QByteArray &output, const QByteArray &line)
     return true;
 }
 
-void lastWindowClosedToProcessGone(benchmark::State &state)
+void lastWindowClosedToProcessGone(benchmark::State &state, const char *binary)
 {
     QTemporaryDir home;
     const QProcessEnvironment environment = privateProgramEnvironment(home);
@@ -34,7 +35,7 @@ void lastWindowClosedToProcessGone(benchmark::State &state)
     for (auto _ : state) {
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.start(TONALIS_BINARY, {});
+        program.start(QString::fromLocal8Bit(binary), {});
         QByteArray output;
         if (!readLine(program, output, "Main window shown: connected")) {
             state.SkipWithError("the main window did not come up connected");
@@ -58,8 +59,10 @@ void lastWindowClosedToProcessGone(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(lastWindowClosedToProcessGone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)
-    ->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(lastWindowClosedToProcessGone, tonalis, TONALIS_BINARY)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(lastWindowClosedToProcessGone, emptyWidgetsProgram, EMPTY_WIDGETS_PROGRAM)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {

@@ -174,10 +174,8 @@ void DrumEditorUnitWidgetForPublish::setupEditor()
         {new DrumFilterEnvGraphWidgetSub(this), ui->filterEnvelopeGraph},
         {new DrumAmpEnvGraphWidgetSub(this), ui->ampEnvelopeGraph},
     };
-    for (const auto &[holder, place] : graphs) {
-        addChildEditor(holder);
-        placeInContainer(place, holder);
-    }
+    for (const auto &[holder, place] : graphs)
+        adoptInContainer(place, holder);
     for (QWidget *panel : {ui->pitchEnvelopeWidget, ui->filterEnvelopeWidget, ui->ampEnvelopeWidget}) {
         panel->setMinimumHeight(0);
         panel->setMaximumHeight(0);

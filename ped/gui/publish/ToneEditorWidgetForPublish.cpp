@@ -171,18 +171,15 @@ void ToneEditorWidgetForPublish::setupEditor()
     registerParts(ui->portamentoTime, TONE_TONE_ADDITIONAL_PORTAMENTO_TIME, {}, 0);
 
     auto *dsp = new ToneDspEditorWidgetForPublish(this);
-    addChildEditor(dsp);
-    placeInContainer(ui->dspEditorWidgetForPublish, dsp);
+    adoptInContainer(ui->dspEditorWidgetForPublish, dsp);
 
     const QList<QPair<ToneEnvGraphWidgetSub *, QWidget *>> graphs{
         {new TonePitchEnvGraphWidgetSub(this), ui->pitchEnvelopeGraph},
         {new ToneFilterEnvGraphWidgetSub(this), ui->filterEnvelopeGraph},
         {new ToneAmpEnvGraphWidgetSub(this), ui->ampEnvelopeGraph},
     };
-    for (const auto &[holder, place] : graphs) {
-        addChildEditor(holder);
-        placeInContainer(place, holder);
-    }
+    for (const auto &[holder, place] : graphs)
+        adoptInContainer(place, holder);
 
     nameLineEdit_ = new DataNameLineEdit(this);
     registerParts(nameLineEdit_, TONE_TONE_NAME, {}, 0);

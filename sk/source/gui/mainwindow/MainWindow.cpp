@@ -143,6 +143,9 @@ MainWindow::~MainWindow()
 {
     if (CloseLockable::mainWindow() == this)
         CloseLockable::setMainWindow(nullptr);
+    // Without its native window the tree has no repaint manager, so deleting the many thousand
+    // widgets below skips the walk each one would make of its own subtree for pending repaints.
+    destroy();
 }
 
 void MainWindow::makeConnectionsBeforeFirstAttempt()

@@ -197,10 +197,8 @@ void LayerToneEditorWidget::setupEditor()
 
     auto *vibrato = new LFOWaveSelectWidget(PS::LayerTone, kVibWave, this);
     auto *lfo = new LFOWaveSelectWidget(PS::LayerTone, kLfoWave, this);
-    addChildEditor(vibrato);
-    addChildEditor(lfo);
-    placeInContainer(ui->lfoVibWave, vibrato);
-    placeInContainer(ui->lfoAmpWave, lfo);
+    adoptInContainer(ui->lfoVibWave, vibrato);
+    adoptInContainer(ui->lfoAmpWave, lfo);
 
     addCopyAndPasteActions(this, tr("All Layertone"), QStringLiteral(".+"));
     ui->scrollArea->installFilterToChildren();

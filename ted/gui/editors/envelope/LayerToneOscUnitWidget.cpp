@@ -143,12 +143,9 @@ void LayerToneOscUnitWidget::setupEditor()
     auto *pitchGraph = new LayerTonePitchEnvGraphWidgetSub(this);
     auto *filterGraph = new LayerToneFilterEnvGraphWidgetSub(this);
     auto *ampGraph = new LayerToneAmpEnvGraphWidgetSub(this);
-    addChildEditor(pitchGraph);
-    addChildEditor(filterGraph);
-    addChildEditor(ampGraph);
-    placeInContainer(ui->pitchEnvelopeGraph, pitchGraph);
-    placeInContainer(ui->filterEnvelopeGraph, filterGraph);
-    placeInContainer(ui->ampEnvelopeGraph, ampGraph);
+    adoptInContainer(ui->pitchEnvelopeGraph, pitchGraph);
+    adoptInContainer(ui->filterEnvelopeGraph, filterGraph);
+    adoptInContainer(ui->ampEnvelopeGraph, ampGraph);
 
     ui->splitNumber_longStyle->category = PS::Split;
     ui->splitNumber_longStyle->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));

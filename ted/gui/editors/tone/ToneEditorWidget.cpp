@@ -113,8 +113,7 @@ void ToneEditorWidget::setupEditor()
         addDetachedChildEditor(window);
 
     auto *sub = new ToneEditorWidgetSub(this);
-    addChildEditor(sub);
-    placeInContainer(ui->publishWidget, sub);
+    adoptInContainer(ui->publishWidget, sub);
     // The sub-page fills its place to the edge: the page is wide enough as it is.
     ui->publishWidget->layout()->setContentsMargins(0, 0, 0, 0);
 

@@ -71,16 +71,21 @@ void EditorPartsComboBox::setItemList(const QStringList &items)
 {
     const int oldIndex = currentIndex();
     const QString oldText = currentText();
-    clear();
     QStringList trimmed;
     trimmed.reserve(items.size());
     for (const QString &item : items)
         trimmed << item.trimmed();
-    addItems(trimmed);
+    replaceItems(trimmed);
     if (oldIndex >= 0 && oldIndex < count() && itemText(oldIndex) == oldText)
         setCurrentIndex(oldIndex);
     else
         setCurrentIndex(exactIndexOf(oldText));
+}
+
+void EditorPartsComboBox::replaceItems(const QStringList &items)
+{
+    clear();
+    addItems(items);
 }
 
 QString EditorPartsComboBox::valueString() const

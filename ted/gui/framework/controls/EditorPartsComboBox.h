@@ -37,6 +37,11 @@ public:
 signals:
     void psDataChangeRequired(QString value);
 
+protected:
+    // Puts these items in place of the box's items, reporting the changes of the current item
+    // that clearing and refilling the box reports.
+    virtual void replaceItems(const QStringList &items);
+
 private slots:
     void emitPsDataChangeRequired(QString value);
     // The index signal, not the text one: an editable box changes its text while the user types.

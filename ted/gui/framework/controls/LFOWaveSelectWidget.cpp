@@ -38,6 +38,8 @@ LFOWaveSelectWidget::LFOWaveSelectWidget(int category, int psId, EditorWidgetBas
     : EditorWidgetBase(parent), category_(category), psId_(psId), ui_(std::make_unique<Ui::LFOWaveSelectWidget>())
 {
     ui_->setupUi(this);
+    // Each item carries its wave's picture.
+    ui_->lfoWaveList->keepOwnItems();
 }
 
 LFOWaveSelectWidget::~LFOWaveSelectWidget() = default;
@@ -60,8 +62,7 @@ LookupComboBox *LFOWaveSelectWidget::waveList() const
 LFOWaveSelectWidget *LFOWaveSelectWidget::addToPage(EditorWidgetBase *page, int psId, QWidget *container)
 {
     auto *selector = new LFOWaveSelectWidget(page->category(), psId, page);
-    page->addChildEditor(selector);
-    placeInContainer(container, selector);
+    page->adoptInContainer(container, selector);
     return selector;
 }
 

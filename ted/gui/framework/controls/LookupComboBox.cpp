@@ -6,44 +6,96 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QHash>
 #include <QSortFilterProxyModel>
+#include <QStringListModel>
+#include <QWeakPointer>
 
 namespace kub::ted::gui {
 
-LookupComboBox::LookupComboBox(QWidget *parent)
-    : EditorPartsComboBox(parent), candidateView_(new QListView), candidateFilter_(new QSortFilterProxyModel(this))
+namespace {
+
+// The one model of each list that boxes show at the moment.
+QSharedPointer<QStringListModel> sharedListModel(const QStringList &items)
+{
+    static QHash<QStringList, QWeakPointer<QStringListModel>> models;
+    if (QSharedPointer<QStringListModel> model = models.value(items).toStrongRef())
+        return model;
+    // Later, as a box may let go of its model in the middle of its own signals.
+    QSharedPointer<QStringListModel> model(new QStringListModel(items), &QObject::deleteLater);
+    models.insert(items, model);
+    models.removeIf([](const auto &entry) { return entry.value().isNull(); });
+    return model;
+}
+
+} // namespace
+
+LookupComboBox::LookupComboBox(QWidget *parent) : EditorPartsComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr); // the candidate list does the completing
-
-    candidateFilter_->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    candidateFilter_->setSourceModel(model());
-
-    candidateView_->setModel(candidateFilter_);
-    // Made a popup of this box from the start: turning a child of a large page into a window
-    // walks the page's whole focus chain, once per box.
-    candidateView_->setParent(this, Qt::Popup);
-    candidateView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    candidateView_->setFocusProxy(this);
-    candidateView_->installEventFilter(this);
-    candidateView_->hide();
-
     kub::checkedConnect(this, SIGNAL(editTextChanged(QString)), this, SLOT(changeSearchText(QString)));
-    kub::checkedConnect(candidateView_, SIGNAL(clicked(QModelIndex)), this, SLOT(decideCurrentCandidate()));
 }
 
 LookupComboBox::~LookupComboBox()
 {
+    if (!candidateView_)
+        return;
     // Hiding the list on the way out would set the current item of a box half destroyed.
     candidateView_->removeEventFilter(this);
     delete candidateView_;
 }
 
+QListView *LookupComboBox::candidateView()
+{
+    if (candidateView_)
+        return candidateView_;
+    candidateFilter_ = new QSortFilterProxyModel(this);
+    candidateFilter_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    candidateFilter_->setSourceModel(model());
+
+    candidateView_ = new QListView;
+    candidateView_->setModel(candidateFilter_);
+    // Made a popup of this box from the start: turning a child of a large page into a window
+    // walks the page's whole focus chain.
+    candidateView_->setParent(this, Qt::Popup);
+    candidateView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    candidateView_->setFocusProxy(this);
+    candidateView_->installEventFilter(this);
+    candidateView_->hide();
+    if (candidateFont_)
+        candidateView_->setFont(*candidateFont_);
+    kub::checkedConnect(candidateView_, SIGNAL(clicked(QModelIndex)), this, SLOT(decideCurrentCandidate()));
+    return candidateView_;
+}
+
+void LookupComboBox::replaceItems(const QStringList &items)
+{
+    if (!sharesItemLists_) {
+        EditorPartsComboBox::replaceItems(items);
+        return;
+    }
+    // As clearing would: no current item. A new model then makes its first item current, as
+    // refilling an empty box would.
+    setCurrentIndex(-1);
+    QSharedPointer<QStringListModel> shared = sharedListModel(items);
+    if (model() != shared.data()) {
+        setModel(shared.data());
+        if (candidateFilter_)
+            candidateFilter_->setSourceModel(model());
+    }
+    sharedItems_ = shared;
+    if (currentIndex() < 0 && count() > 0)
+        setCurrentIndex(0);
+}
+
 void LookupComboBox::applyFont(const QFont &font)
 {
     setFont(font);
-    candidateView_->setFont(font);
+    candidateFont_ = font;
+    if (candidateView_)
+        candidateView_->setFont(font);
     lineEdit()->setFont(font);
 }
 
@@ -60,6 +112,7 @@ void LookupComboBox::showCandidate()
 {
     if (candidatesShown_ || !hasFocus())
         return;
+    candidateView();
     candidateFilter_->setFilterFixedString(currentText());
     candidateView_->setCurrentIndex(candidateFilter_->index(0, 0));
     candidateView_->setGeometry(QRect(mapToGlobal(QPoint(0, height())), QSize(width(), kCandidateListHeight)));
@@ -98,7 +151,8 @@ void LookupComboBox::keyPressEvent(QKeyEvent *event)
 
 void LookupComboBox::showPopup()
 {
-    candidateView_->hide();
+    if (candidateView_)
+        candidateView_->hide();
     EditorPartsComboBox::showPopup();
 }
 

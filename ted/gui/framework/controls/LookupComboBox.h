@@ -7,8 +7,14 @@
 
 #include <ted/gui/framework/controls/EditorPartsComboBox.h>
 
+#include <QFont>
+#include <QSharedPointer>
+
+#include <optional>
+
 class QListView;
 class QSortFilterProxyModel;
+class QStringListModel;
 
 namespace kub::ted::gui {
 
@@ -19,10 +25,15 @@ public:
     explicit LookupComboBox(QWidget *parent = nullptr);
     ~LookupComboBox() override;
 
+    // For a box that decorates its items (pictures, data): it keeps a list model of its own.
+    // Called before the box gets its first list.
+    void keepOwnItems() { sharesItemLists_ = false; }
+
     // One font for the box, its candidate list and its edit field.
     void applyFont(const QFont &font);
 
-    QListView *candidateView() const { return candidateView_; }
+    // Made on first use: most boxes of a page are never typed into.
+    QListView *candidateView();
     bool isCandidateListShown() const { return candidatesShown_; }
 
     // The box's own drop-down; it closes the candidate list.
@@ -32,6 +43,10 @@ public:
     static constexpr int kCandidateListHeight = 100;
 
 protected:
+    // Boxes given the same list share one model of it: a page holds many boxes of the same long
+    // name list. The items are then read-only; a box filled item by item, or told to keep its
+    // own items, has a model of its own.
+    void replaceItems(const QStringList &items) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -41,9 +56,14 @@ private slots:
     void showCandidate();
 
 private:
-    QListView *candidateView_;
+    QListView *candidateView_ = nullptr;
     bool candidatesShown_ = false;
-    QSortFilterProxyModel *candidateFilter_;
+    QSortFilterProxyModel *candidateFilter_ = nullptr;
+    // The font applyFont gave, for a candidate list made later.
+    std::optional<QFont> candidateFont_;
+    // Holds the shared model of the box's list; the last box to let go deletes it.
+    QSharedPointer<QStringListModel> sharedItems_;
+    bool sharesItemLists_ = true;
 };
 
 } // namespace kub::ted::gui

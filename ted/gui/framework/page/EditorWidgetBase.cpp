@@ -488,6 +488,12 @@ void EditorWidgetBase::placeInContainer(QWidget *container, QWidget *child)
     container->setContentsMargins(0, 0, 0, 0);
 }
 
+void EditorWidgetBase::adoptInContainer(QWidget *container, EditorWidgetBase *child)
+{
+    placeInContainer(container, child);
+    addChildEditor(child);
+}
+
 void EditorWidgetBase::embedInGrid(QWidget *host, QWidget *widget, bool noMargins)
 {
     auto *grid = new QGridLayout(host);

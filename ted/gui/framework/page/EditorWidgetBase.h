@@ -65,6 +65,10 @@ public:
     // Puts a child (a unit, a sub-page, a selector) alone into an empty container of a form,
     // through a box layout on the container, without margins.
     static void placeInContainer(QWidget *container, QWidget *child);
+    // Places the child, then adopts it. In this order the move into its place meets widgets not
+    // yet polished: moving a built and polished child within a styled page repolishes each of
+    // its widgets.
+    void adoptInContainer(QWidget *container, EditorWidgetBase *child);
     QList<EditorWidgetBase *> childEditors() const { return childEditors_; }
     EditorWidgetBase *parentEditor() const { return parentEditor_; }
     EditorWidgetBase *clipboardRoot() const { return clipboardRoot_; }

@@ -1,7 +1,7 @@
 // The lookup combo boxes on a small Tone page against the simulated instrument: the candidate
 // list (filter, keys, clicks, what closes it and what it takes), "Open Editor" before and after
 // registration, the tone groups of the tone-number box, the numbered name list and the plain
-// completing box.
+// completing box; boxes of the same list sharing one model, and the candidate list made on first use.
 
 #include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
@@ -22,6 +22,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSizeGrip>
 #include <QStandardItemModel>
@@ -94,6 +95,20 @@ struct LookupPage {
     LookupComboBox *box;
 };
 
+// The current-item reports of a box while it takes a new list.
+QList<int> reportsOfNewList(EditorPartsComboBox *box, const QStringList &first, const QStringList &second,
+                            int current)
+{
+    box->setItemList(first);
+    box->setCurrentIndex(current);
+    QSignalSpy reports(box, SIGNAL(currentIndexChanged(int)));
+    box->setItemList(second);
+    QList<int> indexes;
+    for (const QList<QVariant> &report : reports)
+        indexes << report.first().toInt();
+    return indexes;
+}
+
 QStringList toneNames(int count)
 {
     QStringList names;
@@ -121,6 +136,11 @@ private slots:
     void programValuesOpenNothing();
     void dropDownClosesCandidates();
     void destroyedWhileOpen();
+    void candidateListMadeOnFirstUse();
+
+    void sameListsShareOneModel();
+    void newListReportsLikeARefill_data();
+    void newListReportsLikeARefill();
 
     void openEditor();
     void registeredBoxShowsPartMenu();
@@ -460,6 +480,94 @@ void TestLookupCombo::obsoleteLookup()
     QCOMPARE(box.completer()->caseSensitivity(), Qt::CaseInsensitive);
     QCOMPARE(box.completer()->completionMode(), QCompleter::PopupCompletion);
     QCOMPARE(box.completer()->model(), box.model());
+}
+
+
+// A box nobody types into never makes its candidate list; the first typing does, in the font the
+// box was given.
+void TestLookupCombo::candidateListMadeOnFirstUse()
+{
+    LookupPage fixture;
+    QFont font(QStringLiteral("Sans"), 15);
+    fixture.box->applyFont(font);
+    const auto popups = [&fixture] {
+        const QList<QListView *> views = fixture.box->findChildren<QListView *>();
+        return std::count_if(views.begin(), views.end(), [](QListView *view) { return view->isWindow(); });
+    };
+    QCOMPARE(popups(), 0);
+
+    QVERIFY(fixture.focus());
+    type(fixture.box, "rg");
+    QVERIFY(fixture.box->isCandidateListShown());
+    QCOMPARE(popups(), 1);
+    QCOMPARE(candidates(fixture.box), QStringList({"Organ"}));
+    QCOMPARE(fixture.box->candidateView()->font().pointSize(), 15);
+}
+
+// Boxes given equal lists show one model; another list gets another, and a model goes once no
+// box shows it. A box that keeps its own items never shares.
+void TestLookupCombo::sameListsShareOneModel()
+{
+    auto first = std::make_unique<LookupComboBox>();
+    LookupComboBox second;
+    LookupComboBox other;
+    LookupComboBox own;
+    own.keepOwnItems();
+    first->setItemList(kNames);
+    second.setItemList({" Piano 1", "E.Piano 1 ", "Organ"}); // the same once trimmed
+    other.setItemList({"Organ"});
+    own.setItemList(kNames);
+
+    QCOMPARE(first->model(), second.model());
+    QCOMPARE(second.count(), 3);
+    QCOMPARE(second.itemText(0), QString("Piano 1"));
+    QVERIFY(other.model() != first->model());
+    QVERIFY(own.model() != first->model());
+    QCOMPARE(own.itemText(2), QString("Organ"));
+
+    // Each box keeps its own current item on the shared list.
+    first->setCurrentIndex(2);
+    second.setCurrentIndex(1);
+    QCOMPARE(first->currentText(), QString("Organ"));
+    QCOMPARE(second.currentText(), QString("E.Piano 1"));
+
+    QPointer<QAbstractItemModel> shared = second.model();
+    first.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(shared);
+    second.setItemList({"Organ"});
+    QCOMPARE(second.model(), other.model());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!shared);
+}
+
+void TestLookupCombo::newListReportsLikeARefill_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<int>("current");
+
+    QTest::newRow("the same list, current item kept") << kNames << kNames << 2;
+    QTest::newRow("another list with the current item") << kNames << QStringList{"Organ", "Piano 1"} << 2;
+    QTest::newRow("another list without it") << kNames << QStringList{"Strings", "Brass"} << 1;
+    QTest::newRow("first item current") << kNames << kNames << 0;
+    QTest::newRow("no current item") << kNames << QStringList{"Strings"} << -1;
+}
+
+// A box on a shared list reports its current item as a box that clears and refills its own.
+void TestLookupCombo::newListReportsLikeARefill()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(int, current);
+
+    EditorPartsComboBox plain;
+    plain.setEditable(true);
+    LookupComboBox lookup;
+    const QList<int> refill = reportsOfNewList(&plain, first, second, current);
+    QCOMPARE(reportsOfNewList(&lookup, first, second, current), refill);
+    QCOMPARE(lookup.currentIndex(), plain.currentIndex());
+    QCOMPARE(lookup.currentText(), plain.currentText());
 }
 
 TONALIS_TEST_MAIN(TestLookupCombo)
