@@ -97,6 +97,12 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 [ -n "$window" ] || { echo "no main window appeared" >&2; cat "$home/out.log" >&2; exit 1; }
+# The window exists, unmapped, while the program builds its pages; it is shown once start-up ends.
+window_id=$(awk '{print $1}' <<<"$window")
+for _ in $(seq 600); do
+    xwininfo -display "$display" -id "$window_id" 2>/dev/null | grep -q 'Map State: IsViewable' && break
+    sleep 0.1
+done
 sleep 1.5 # the first paint and the page switch
 if [ -n "$actions" ]; then
     main_id=$(xwininfo -display "$display" -root -tree | grep -F "\"$title" | head -n 1 | awk '{print $1}')
