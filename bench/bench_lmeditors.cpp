@@ -118,7 +118,11 @@ ted::gui::SimpleFader *prepareSyncAll(ted::gui::ResonatorEditorWidget &page)
     return page.findChild<ted::gui::SimpleFader *>(QStringLiteral("DR_RE_DecayRate"));
 }
 
-void BM_LMPianoPasteRegion(benchmark::State &state)
+// Times the action prepare makes ready on a page of the kind Form edits: alone on its own Work
+// container, or (inForm) in the editor window on an entry of its list.
+template <typename Form, typename Page>
+void timeOnPage(benchmark::State &state, PS::Category category, bool inForm, int count,
+                const std::function<std::function<void()>(Page &, ted::data::PsDataContainer &)> &prepare)
 {
     SimulatedConnection simulated;
     if (!simulated.connected) {
@@ -127,84 +131,65 @@ void BM_LMPianoPasteRegion(benchmark::State &state)
     }
     OutputPortWatch watch(simulated.communicator);
     ted::data::PsItemStringTable::instance().addBuiltInItems();
-    ted::data::PsDataContainer container(PS::LMPiano);
-    container.setLocation(PS::Work, 0);
-    ted::gui::LMPianoEditorWidget page;
-    page.setPsDataContainer(&container);
-    page.reloadListsRecursively();
-    page.setupEditor();
-    container.endBusy();
-    QPushButton *paste = preparePasteRegion(page, container);
-    timeAction(state, watch, kKeys * kValuesPerKey, false, [paste] { paste->click(); });
+    if (inForm) {
+        QTemporaryDir folder;
+        prepareFormFolder(folder, category, 1);
+        Form form;
+        form.initialize();
+        form.endContainerBusy();
+        timeAction(state, watch, count, true, prepare(*qobject_cast<Page *>(form.editor()), *form.container()));
+        if (form.unsavedPsFileNames().size() != 1)
+            state.SkipWithError("the window kept no unsaved set");
+    } else {
+        ted::data::PsDataContainer container(category);
+        container.setLocation(PS::Work, 0);
+        Page page;
+        page.setPsDataContainer(&container);
+        page.reloadListsRecursively();
+        page.setupEditor();
+        container.endBusy();
+        timeAction(state, watch, count, false, prepare(page, container));
+    }
     simulated.communicator->closeDevice();
+}
+
+std::function<void()> pasteRegion(ted::gui::LMPianoEditorWidget &page, ted::data::PsDataContainer &container)
+{
+    QPushButton *paste = preparePasteRegion(page, container);
+    return [paste] { paste->click(); };
+}
+
+std::function<void()> syncedChange(ted::gui::ResonatorEditorWidget &page, ted::data::PsDataContainer &)
+{
+    ted::gui::SimpleFader *fader = prepareSyncAll(page);
+    return [fader, value = quint64(1000)]() mutable { fader->setValue(++value); };
+}
+
+void BM_LMPianoPasteRegion(benchmark::State &state)
+{
+    timeOnPage<ted::gui::LMPianoEditor, ted::gui::LMPianoEditorWidget>(state, PS::LMPiano, false, kKeys * kValuesPerKey,
+                                                                       pasteRegion);
 }
 BENCHMARK(BM_LMPianoPasteRegion)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LMPianoFormPasteRegion(benchmark::State &state)
 {
-    SimulatedConnection simulated;
-    if (!simulated.connected) {
-        state.SkipWithError("no simulated instrument");
-        return;
-    }
-    OutputPortWatch watch(simulated.communicator);
-    ted::data::PsItemStringTable::instance().addBuiltInItems();
-    QTemporaryDir folder;
-    prepareFormFolder(folder, PS::LMPiano, 1);
-    ted::gui::LMPianoEditor form;
-    form.initialize();
-    form.endContainerBusy();
-    auto *page = qobject_cast<ted::gui::LMPianoEditorWidget *>(form.editor());
-    QPushButton *paste = preparePasteRegion(*page, *form.container());
-    timeAction(state, watch, kKeys * kValuesPerKey, true, [paste] { paste->click(); });
-    if (form.unsavedPsFileNames().size() != 1)
-        state.SkipWithError("the window kept no unsaved set");
-    simulated.communicator->closeDevice();
+    timeOnPage<ted::gui::LMPianoEditor, ted::gui::LMPianoEditorWidget>(state, PS::LMPiano, true, kKeys * kValuesPerKey,
+                                                                       pasteRegion);
 }
 BENCHMARK(BM_LMPianoFormPasteRegion)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ResonatorSyncedChange(benchmark::State &state)
 {
-    SimulatedConnection simulated;
-    if (!simulated.connected) {
-        state.SkipWithError("no simulated instrument");
-        return;
-    }
-    OutputPortWatch watch(simulated.communicator);
-    ted::data::PsDataContainer container(PS::Resonator);
-    container.setLocation(PS::Work, 0);
-    ted::gui::ResonatorEditorWidget page;
-    page.setPsDataContainer(&container);
-    page.reloadListsRecursively();
-    page.setupEditor();
-    container.endBusy();
-    ted::gui::SimpleFader *fader = prepareSyncAll(page);
-    quint64 value = 1000;
-    timeAction(state, watch, kResonatorWrites, false, [&] { fader->setValue(++value); });
-    simulated.communicator->closeDevice();
+    timeOnPage<ted::gui::ResonatorEditor, ted::gui::ResonatorEditorWidget>(state, PS::Resonator, false, kResonatorWrites,
+                                                                           syncedChange);
 }
 BENCHMARK(BM_ResonatorSyncedChange)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ResonatorFormSyncedChange(benchmark::State &state)
 {
-    SimulatedConnection simulated;
-    if (!simulated.connected) {
-        state.SkipWithError("no simulated instrument");
-        return;
-    }
-    OutputPortWatch watch(simulated.communicator);
-    ted::data::PsItemStringTable::instance().addBuiltInItems();
-    QTemporaryDir folder;
-    prepareFormFolder(folder, PS::Resonator, 1);
-    ted::gui::ResonatorEditor form;
-    form.initialize();
-    form.endContainerBusy();
-    ted::gui::SimpleFader *fader = prepareSyncAll(*qobject_cast<ted::gui::ResonatorEditorWidget *>(form.editor()));
-    quint64 value = 1000;
-    timeAction(state, watch, kResonatorWrites, true, [&] { fader->setValue(++value); });
-    if (form.unsavedPsFileNames().size() != 1)
-        state.SkipWithError("the window kept no unsaved set");
-    simulated.communicator->closeDevice();
+    timeOnPage<ted::gui::ResonatorEditor, ted::gui::ResonatorEditorWidget>(state, PS::Resonator, true, kResonatorWrites,
+                                                                           syncedChange);
 }
 BENCHMARK(BM_ResonatorFormSyncedChange)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 
