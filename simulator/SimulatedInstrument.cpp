@@ -634,6 +634,23 @@ void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVecto
         recallZoneTone(zone, values[0], nullptr);
     else if (partSends().contains(h.parameterId))
         followPartSend(zone, h.parameterId);
+    else if (zone < kZones)
+        followBendRange(zone, int(h.parameterId), values[0]);
+}
+
+// A zone's bend range and its part's follow each other: the part takes the larger of the zone's
+// two, and a part's range written is both of the zone's. Called with the state locked.
+void SimulatedInstrument::followBendRange(int zone, int patchId, int value)
+{
+    using enum PsParam::Patch::Id;
+    const auto key = [zone](int id) { return ValueKey{PS::Patch, PS::Work, 0, id, fourBlocks({quint16(zone)}), 0}; };
+    if (patchId == PATCH_ETC_ZONE_BENDRANGE_HI || patchId == PATCH_ETC_ZONE_BENDRANGE_LOW) {
+        storeValue(key(PATCH_PART_BEND_RANGE),
+                   qMax(storedValue(key(PATCH_ETC_ZONE_BENDRANGE_HI)), storedValue(key(PATCH_ETC_ZONE_BENDRANGE_LOW))));
+    } else if (patchId == PATCH_PART_BEND_RANGE) {
+        storeValue(key(PATCH_ETC_ZONE_BENDRANGE_HI), value);
+        storeValue(key(PATCH_ETC_ZONE_BENDRANGE_LOW), value);
+    }
 }
 
 // The stage setting's effect sends of a part and the zone tone's sends that follow them.

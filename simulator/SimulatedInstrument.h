@@ -190,6 +190,7 @@ private:
     void followSplitChoice(int area, int oscillator, int uiNumber);
     static const QHash<int, int> &partSends();
     void followPartSend(int zone, int patchSendId);
+    void followBendRange(int zone, int patchId, int value);
     void recallStageSetting(int number);
     void recallZoneTone(int zone, int toneNumber, const QByteArray *savedIn);
     QByteArray storedImage(const AreaKey &key) const;

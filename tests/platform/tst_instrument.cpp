@@ -81,6 +81,7 @@ private slots:
     void switchRecallsTheStageSetting();
     void switchToAMissingStageSettingKeepsWork();
     void toneNumberWriteRecallsTheZone();
+    void bendRangesFollowEachOther();
     void recalledPresetCarriesItsName_data();
     void recalledPresetCarriesItsName();
     void stageSettingRecallsEveryPart();
@@ -752,6 +753,26 @@ void TestInstrument::toneNumberWriteRecallsTheZone()
     const QVector<int> part6Delay = read(PS::Patch, PS::Work, 0, PATCH_PART_DEL_SEND, 0, 1, {5});
     write(PS::Tone, PS::Work, 5, TONE_TONE_SYS_FX_SEND_DEL_SEND, 0, {33});
     QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_PART_DEL_SEND, 0, 1, {5}), part6Delay);
+}
+
+// A zone's part plays the larger of the zone's two bend ranges; a part's range written is both of
+// its zone's; a part past the zones has no zone range.
+void TestInstrument::bendRangesFollowEachOther()
+{
+    using enum sysex::PsParam::Patch::Id;
+    write(PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_BENDRANGE_LOW, 0, {5}, {1});
+    write(PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_BENDRANGE_HI, 0, {3}, {1});
+    QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_PART_BEND_RANGE, 0, 1, {1}), QVector<int>{5});
+    write(PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_BENDRANGE_HI, 0, {9}, {1});
+    QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_PART_BEND_RANGE, 0, 1, {1}), QVector<int>{9});
+
+    write(PS::Patch, PS::Work, 0, PATCH_PART_BEND_RANGE, 0, {12}, {1});
+    QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_BENDRANGE_HI, 0, 1, {1}), QVector<int>{12});
+    QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_BENDRANGE_LOW, 0, 1, {1}), QVector<int>{12});
+
+    const QVector<int> zone4High = read(PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_BENDRANGE_HI, 0, 1, {3});
+    write(PS::Patch, PS::Work, 0, PATCH_PART_BEND_RANGE, 0, {7}, {4});
+    QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_ETC_ZONE_BENDRANGE_HI, 0, 1, {3}), zone4High);
 }
 
 void TestInstrument::recalledPresetCarriesItsName_data()

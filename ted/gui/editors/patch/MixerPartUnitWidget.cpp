@@ -160,8 +160,8 @@ void MixerPartUnitWidget::setPsDataValue(QWidget *partWidget, const QString &val
     // zone parts have zone keys.
     if (partWidget == ui->bendRange && part_ <= kLastZonePart && container) {
         const BlockNumber block{quint16(part_)};
-        container->setValueString(value, PATCH_ETC_ZONE_BENDRANGE_HI, block, 0, false);
-        container->setValueString(value, PATCH_ETC_ZONE_BENDRANGE_LOW, block, 0, false);
+        storeDerivedValue(value, PATCH_ETC_ZONE_BENDRANGE_HI, block, 0);
+        storeDerivedValue(value, PATCH_ETC_ZONE_BENDRANGE_LOW, block, 0);
     }
 }
 

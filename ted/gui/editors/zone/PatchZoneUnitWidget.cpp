@@ -340,7 +340,9 @@ void PatchZoneUnitWidget::setPsDataValue(QWidget *partWidget, const QString &val
     } else if (partWidget == ui->mixerBendRangeDown || partWidget == ui->mixerBendRangeUp) {
         // The part's bend range follows the zone's larger one; the instrument derives it itself.
         const int larger = qMax(ui->mixerBendRangeDown->value(), ui->mixerBendRangeUp->value());
-        container->setValue(uint(larger), PATCH_PART_BEND_RANGE, {quint16(zone_)}, 0, false);
+        const BlockNumber part{quint16(zone_)};
+        storeDerivedValue(container->itemString(PS::Patch, PATCH_PART_BEND_RANGE, uint(larger), part, 0),
+                          PATCH_PART_BEND_RANGE, part, 0);
     } else if (knobSwitches_.contains(partWidget) || sliderSwitches_.contains(partWidget)
                || pedalSwitches_.contains(partWidget) || partWidget == ui->wheelEnable) {
         if (static_cast<EditorPartsIlluminatedSwitchButton *>(partWidget)->isOff())

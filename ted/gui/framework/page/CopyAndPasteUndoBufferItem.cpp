@@ -7,22 +7,29 @@
 
 namespace kub::ted::gui {
 
-CopyAndPasteUndoBufferItem::CopyAndPasteUndoBufferItem(EditorWidgetBase *editor, const QList<PastedValue> &entries)
-    : editor_(editor), entries_(entries)
+CopyAndPasteUndoBufferItem::CopyAndPasteUndoBufferItem(EditorWidgetBase *editor, const QList<PastedValue> &entries,
+                                                       Delivery delivery)
+    : editor_(editor), entries_(entries), delivery_(delivery)
 {
 }
 
 CopyAndPasteUndoBufferItem *CopyAndPasteUndoBufferItem::clone() const
 {
-    return new CopyAndPasteUndoBufferItem(editor_, entries_);
+    return new CopyAndPasteUndoBufferItem(editor_, entries_, delivery_);
 }
 
 void CopyAndPasteUndoBufferItem::apply(bool redo)
 {
     const UndoBuffer::Suspension quiet(owner);
     data::PsDataContainer *container = editor_->psDataContainer();
-    for (const PastedValue &e : std::as_const(entries_))
-        container->setValueStringByKey(e.key, redo ? e.newText : e.oldText);
+    for (const PastedValue &e : std::as_const(entries_)) {
+        const QString &text = redo ? e.newText : e.oldText;
+        data::PsDataKey key;
+        if (delivery_ == Delivery::Send)
+            container->setValueStringByKey(e.key, text);
+        else if (container->splitKey(e.key, key))
+            container->setValueString(text, key.psId, key.block, key.index, false);
+    }
     editor_->reloadAllParts();
 }
 

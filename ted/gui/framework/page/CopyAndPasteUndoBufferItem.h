@@ -1,7 +1,8 @@
 #pragma once
 
 // The undo entry of a group paste: per data key the text before and after, written back into
-// the pasting editor's container.
+// the pasting editor's container; sent to the instrument, or stored only where the instrument
+// derives the values itself.
 
 #include <ted/gui/framework/undo/EditorClipboard.h>
 #include <ted/gui/framework/undo/UndoBufferItem.h>
@@ -15,7 +16,10 @@ class EditorWidgetBase;
 class CopyAndPasteUndoBufferItem : public UndoBufferItem
 {
 public:
-    CopyAndPasteUndoBufferItem(EditorWidgetBase *editor, const QList<PastedValue> &entries);
+    enum class Delivery { Send, StoreOnly };
+
+    CopyAndPasteUndoBufferItem(EditorWidgetBase *editor, const QList<PastedValue> &entries,
+                               Delivery delivery = Delivery::Send);
 
     EditorWidgetBase *editor() const { return editor_; }
     const QList<PastedValue> &entries() const { return entries_; }
@@ -26,6 +30,7 @@ public:
 private:
     EditorWidgetBase *editor_;
     QList<PastedValue> entries_;
+    Delivery delivery_;
 };
 
 } // namespace kub::ted::gui

@@ -2,6 +2,7 @@
 
 #include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/page/ActionWithEditorParts.h>
+#include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
@@ -267,6 +268,19 @@ void EditorWidgetBase::showRelayedValue(const QString &key, uint value)
         container_->setValueByKey(value, key);
     }
     reloadPartsByKey(key);
+}
+
+void EditorWidgetBase::storeDerivedValue(const QString &text, uint psId, const BlockNumber &block, uint index)
+{
+    if (!hasContainer())
+        return;
+    const QString key = PsDataContainer::makeKey(container_->category(), psId, block, index);
+    const QString before = container_->valueStringByKey(key);
+    container_->setValueString(text, psId, block, index, false);
+    const QString after = container_->valueStringByKey(key);
+    if (after != before)
+        appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, {PastedValue{key, before, after}},
+                                                        CopyAndPasteUndoBufferItem::Delivery::StoreOnly));
 }
 
 void EditorWidgetBase::reloadStaleOwnParts(const QString &key)

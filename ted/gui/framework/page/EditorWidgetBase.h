@@ -93,6 +93,9 @@ public:
     // to no linked control and recorded for no undo. Where a value comes from decides this, so
     // every relay goes through here.
     void showRelayedValue(const QString &key, uint value);
+    // Stores a value the instrument derives itself from the one just written (not sent), recorded
+    // for undo so that the user's action puts it back with the rest of what it wrote.
+    void storeDerivedValue(const QString &text, uint psId, const skpr::sysex::BlockNumber &block, uint index);
     void reloadListsRecursively();
     void setPartItemList(EditorPartsMixin *part);
     // The part's text from the container; the editor's default only for a null text.

@@ -1,13 +1,16 @@
 // One user action is one undo step that restores all it wrote, across the pages whose actions
 // write more than one value: a range the ordering rule sets back, a pedal selector and the hidden
-// filter bit it drives, the resonator's Sync All over keys and noise blocks, the LM piano's region
-// paste and the drum page's synced keys. After the action, its undo and its redo the page shows
+// filter bit it drives, the bend ranges a zone's and a part's derive from each other, the
+// resonator's Sync All over keys and noise blocks, the LM piano's region paste and the drum page's
+// synced keys. After the action, its undo and its redo the page shows
 // what a reload of it shows and the set and the simulated instrument hold the same values; after
 // the undo they are those from before the action, after the redo those from after it.
 
 #include <tests/support/TestMain.h>
 
 #include <ped/gui/publish/DrumEditorUnitWidgetForPublish.h>
+#include <ted/gui/editors/patch/MixerEditorWidget.h>
+#include <ted/gui/editors/patch/MixerPartUnitWidget.h>
 #include <ted/gui/editors/patch/PatchEditorWidget.h>
 #include <ted/gui/editors/patch/SpecEditorWidget.h>
 #include <ted/gui/editors/table/LMPianoEditorWidget.h>
@@ -137,6 +140,8 @@ private:
     Scenario scenario(const QString &name);
     Scenario zoneRange(bool keys, bool moveLow, bool synced);
     Scenario pedal(int pedal, const QString &item);
+    Scenario zoneBendRange();
+    Scenario mixerBendRange();
     Scenario resonatorSync(bool noise);
     Scenario lmPianoPasteRegion();
     Scenario drumKeySync();
@@ -205,6 +210,45 @@ Scenario TestUndoActions::zoneRange(bool keys, bool moveLow, bool synced)
 
     Scenario s{page, page->page.get(), page->container.get(), elements, {}};
     s.act = [=] { moveLow ? setEnd(lowName, 76) : setEnd(highName, 20); };
+    return s;
+}
+
+// Zone 1's bend range from 2 down and 2 up, its up range raised: the part's range follows.
+Scenario TestUndoActions::zoneBendRange()
+{
+    using enum Param::Patch::Id;
+    using Page = ZonePage<PatchEditorWidget>;
+    auto page = std::make_shared<Page>(kub::skpr::data::Vk451v0110Info::instance(),
+                                       [] { return new PatchEditorWidget; });
+    auto *zonePage = qobject_cast<PatchZoneWidget *>(page->page->childEditors().value(2));
+    zonePage->setAllSyncButtonState(false);
+    QWidget *unit = zonePage->zoneUnits().first();
+    auto *down = child<QAbstractSlider>(unit, "mixerBendRangeDown");
+    auto *up = child<QAbstractSlider>(unit, "mixerBendRangeUp");
+    down->setValue(2);
+    up->setValue(2);
+    page->page->clearUndoBuffer();
+    const QList<Element> elements{{PATCH_ETC_ZONE_BENDRANGE_HI, {0}}, {PATCH_ETC_ZONE_BENDRANGE_LOW, {0}},
+                                  {PATCH_PART_BEND_RANGE, {0}}};
+    Scenario s{page, page->page.get(), page->container.get(), elements, {}};
+    s.act = [up] { up->setValue(12); };
+    return s;
+}
+
+// The Mixer's part 2 from a bend range of 3, raised to 12: the zone's two ranges follow.
+Scenario TestUndoActions::mixerBendRange()
+{
+    using enum Param::Patch::Id;
+    using Page = ZonePage<MixerEditorWidget>;
+    auto page = std::make_shared<Page>(kub::skpr::data::Vk451v0110Info::instance(),
+                                       [] { return new MixerEditorWidget; });
+    auto *bend = child<QAbstractSlider>(page->page->partUnits().value(1), "bendRange");
+    bend->setValue(3);
+    page->page->clearUndoBuffer();
+    const QList<Element> elements{{PATCH_PART_BEND_RANGE, {1}}, {PATCH_ETC_ZONE_BENDRANGE_HI, {1}},
+                                  {PATCH_ETC_ZONE_BENDRANGE_LOW, {1}}};
+    Scenario s{page, page->page.get(), page->container.get(), elements, {}};
+    s.act = [bend] { bend->setValue(12); };
     return s;
 }
 
@@ -310,6 +354,10 @@ Scenario TestUndoActions::scenario(const QString &name)
         return pedal(1, QStringLiteral("Stage Inc"));
     if (name == "pedal 2 Stage Dec")
         return pedal(2, QStringLiteral("Stage Dec"));
+    if (name == "zone bend range")
+        return zoneBendRange();
+    if (name == "Mixer part bend range")
+        return mixerBendRange();
     if (name == "resonator Sync All")
         return resonatorSync(false);
     if (name == "damper noise Sync All")
@@ -352,7 +400,7 @@ void TestUndoActions::actionIsOneUndoStep_data()
     for (const char *name :
          {"key range: low above high", "key range: high below low", "key range: low above high, zones synced",
           "velocity range: low above high", "velocity range: high below low", "pedal 1 Stage Inc",
-          "pedal 2 Stage Dec", "resonator Sync All", "damper noise Sync All", "LM piano Paste Region",
+          "pedal 2 Stage Dec", "zone bend range", "Mixer part bend range", "resonator Sync All", "damper noise Sync All", "LM piano Paste Region",
           "drum key sync"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
