@@ -8,7 +8,6 @@
 #include <ped/gui/ParameterEditorRootWidget.h>
 #include <ped/gui/ParameterEditorWidget.h>
 
-#include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/ps/PsParameterNames.h>
@@ -20,13 +19,13 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/ped/gui/ScriptedRootSession.h>
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
 #include <tests/support/parameterroot/ScriptedChoices.h>
 #include <tests/support/parameterroot/ZoneValues.h>
 
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <memory>
@@ -65,43 +64,27 @@ private slots:
     void readBacksLeaveTheInstrumentsValuesUnmarked();
 
 private:
-    QTemporaryDir files_;
-    std::unique_ptr<SimulatedInstrument> instrument_;
-    std::shared_ptr<ScriptedPresenter> presenter_;
-    std::shared_ptr<ScriptedChoices> dialogs_;
+    ScriptedRootSession session_;
 };
 
 void TestParameterReadbacks::initTestCase()
 {
-    QVERIFY(files_.isValid());
-    instrument_ = std::make_unique<SimulatedInstrument>();
-    QVERIFY(connectParameterRoot(*instrument_));
-    QVERIFY(useDescription(SimulatedInstrument::kRevision));
+    QVERIFY(session_.start());
 }
 
 void TestParameterReadbacks::init()
 {
-    platform::instrument::fillDemoMemory(*instrument_);
-    instrument_->setBulkSessionEnabled(true);
-    takeReceivedMessages(*instrument_);
-    presenter_ = std::make_shared<ScriptedPresenter>();
-    MessageDialog::setPresenter(presenter_);
-    dialogs_ = std::make_shared<ScriptedChoices>();
-    dialogs_->savePath = files_.filePath(QStringLiteral("saved.stage"));
-    kub::ted::gui::EditorFormDialogs::set(dialogs_);
-    ParameterEditorWidget::setStoreSettleMs(0);
+    session_.begin();
 }
 
 void TestParameterReadbacks::cleanup()
 {
-    kub::ted::gui::EditorFormDialogs::set(nullptr);
-    ParameterEditorWidget::setStoreSettleMs(ParameterEditorWidget::kDefaultStoreSettleMs);
-    QCOMPARE(presenter_->texts(), QStringList());
+    QCOMPARE(session_.end(), QStringList());
 }
 
 void TestParameterReadbacks::cleanupTestCase()
 {
-    instrument_.reset();
+    session_.instrument.reset();
 }
 
 void TestParameterReadbacks::dspAlgorithmShowsOnTheTonePage_data()
@@ -127,10 +110,10 @@ void TestParameterReadbacks::dspAlgorithmShowsOnTheTonePage()
 
     for (const QString &name : algorithms) {
         algorithm->setCurrentIndex(algorithm->findText(name));
-        takeReceivedMessages(*instrument_);
+        takeReceivedMessages(*session_.instrument);
         const uint stored = container->value(TONE_TONE_DYNAMIC_PANNING, {}, 0);
         QCOMPARE(stored, name == QLatin1String("Through") ? 0u : 1u);
-        QCOMPARE(instrument_->value(PS::Tone, PS::Work, 0, TONE_TONE_DYNAMIC_PANNING, {}, 0), int(stored));
+        QCOMPARE(session_.instrument->value(PS::Tone, PS::Work, 0, TONE_TONE_DYNAMIC_PANNING, {}, 0), int(stored));
         QCOMPARE(panning->valueString(), container->valueString(TONE_TONE_DYNAMIC_PANNING, {}, 0));
     }
 }
@@ -155,10 +138,10 @@ void TestParameterReadbacks::readBacksLeaveTheInstrumentsValuesUnmarked()
     const auto root = startedRoot();
     ParameterEditorWidget *stage = tab(*root, "tabPatch");
     ParameterEditorWidget *zone2 = tab(*root, "tabTone2");
-    dialogs_->row = kWarmPadSplit;
+    session_.dialogs->row = kWarmPadSplit;
     button(stage, "dataSelect")->click();
     QVERIFY(selectData(zone2, PS::Tone, PS::User, kUserMelody));
-    const ZoneValues chosen = zoneValues(*root, *instrument_);
+    const ZoneValues chosen = zoneValues(*root, *session_.instrument);
     compareWithInstrument(chosen);
     if (QTest::currentTestFailed())
         return;
@@ -170,7 +153,7 @@ void TestParameterReadbacks::readBacksLeaveTheInstrumentsValuesUnmarked()
     } else if (action == QLatin1String("reload tone")) {
         QVERIFY(zone2->reloadKeyboardToPc());
     } else if (action == QLatin1String("store")) {
-        dialogs_->row = kStoreArea;
+        session_.dialogs->row = kStoreArea;
         button(stage, "saveToMemory")->click();
     } else {
         using enum PsParam::Patch::Id;
@@ -186,7 +169,7 @@ void TestParameterReadbacks::readBacksLeaveTheInstrumentsValuesUnmarked()
         button(stage, "saveToFile")->click();
     }
 
-    compareWithInstrument(zoneValues(*root, *instrument_));
+    compareWithInstrument(zoneValues(*root, *session_.instrument));
     QCOMPARE(markedTabs(*root), marked);
 }
 

@@ -7,7 +7,6 @@
 #include <ped/gui/ParameterEditorRootWidget.h>
 #include <ped/gui/ParameterEditorWidget.h>
 
-#include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/gui/services/MessageDialog.h>
@@ -15,9 +14,9 @@
 #include <ted/gui/editors/patch/MixerPartUnitWidget.h>
 #include <ted/gui/editors/zone/PatchZoneUnitWidget.h>
 #include <ted/gui/editors/zone/ZoneTones.h>
-#include <ted/gui/framework/form/EditorFormDialogs.h>
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/ped/gui/ScriptedRootSession.h>
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
@@ -25,7 +24,6 @@
 #include <tests/support/parameterroot/ZoneValues.h>
 
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <memory>
@@ -75,49 +73,33 @@ private slots:
 private:
     std::unique_ptr<ParameterEditorRootWidget> rootWithStageSetting(int area);
 
-    QTemporaryDir files_;
-    std::unique_ptr<SimulatedInstrument> instrument_;
-    std::shared_ptr<ScriptedPresenter> presenter_;
-    std::shared_ptr<ScriptedChoices> dialogs_;
+    ScriptedRootSession session_;
 };
 
 void TestParameterValues::initTestCase()
 {
-    QVERIFY(files_.isValid());
-    instrument_ = std::make_unique<SimulatedInstrument>();
-    QVERIFY(connectParameterRoot(*instrument_));
-    QVERIFY(useDescription(SimulatedInstrument::kRevision));
+    QVERIFY(session_.start());
 }
 
 void TestParameterValues::init()
 {
-    platform::instrument::fillDemoMemory(*instrument_);
-    instrument_->setBulkSessionEnabled(true);
-    takeReceivedMessages(*instrument_);
-    presenter_ = std::make_shared<ScriptedPresenter>();
-    MessageDialog::setPresenter(presenter_);
-    dialogs_ = std::make_shared<ScriptedChoices>();
-    dialogs_->savePath = files_.filePath(QStringLiteral("saved.stage"));
-    kub::ted::gui::EditorFormDialogs::set(dialogs_);
-    ParameterEditorWidget::setStoreSettleMs(0);
+    session_.begin();
 }
 
 void TestParameterValues::cleanup()
 {
-    kub::ted::gui::EditorFormDialogs::set(nullptr);
-    ParameterEditorWidget::setStoreSettleMs(ParameterEditorWidget::kDefaultStoreSettleMs);
-    QCOMPARE(presenter_->texts(), QStringList());
+    QCOMPARE(session_.end(), QStringList());
 }
 
 void TestParameterValues::cleanupTestCase()
 {
-    instrument_.reset();
+    session_.instrument.reset();
 }
 
 std::unique_ptr<ParameterEditorRootWidget> TestParameterValues::rootWithStageSetting(int area)
 {
     auto root = startedRoot();
-    dialogs_->row = area;
+    session_.dialogs->row = area;
     button(tab(*root, "tabPatch"), "dataSelect")->click();
     return root;
 }
@@ -150,7 +132,7 @@ void TestParameterValues::toneChoiceReachesItsOwnZones()
     QFETCH(QList<int>, linkedMixerParts);
     QFETCH(QList<int>, changedParts);
     const auto root = rootWithStageSetting(kWarmPadSplit);
-    const ZoneValues before = zoneValues(*root, *instrument_);
+    const ZoneValues before = zoneValues(*root, *session_.instrument);
     compareWithInstrument(before);
     if (QTest::currentTestFailed())
         return;
@@ -168,7 +150,7 @@ void TestParameterValues::toneChoiceReachesItsOwnZones()
     else
         zoneUnit(*root, zone)->findChild<QComboBox *>(QStringLiteral("toneNum"))->setCurrentIndex(chosen);
 
-    const ZoneValues after = zoneValues(*root, *instrument_);
+    const ZoneValues after = zoneValues(*root, *session_.instrument);
     QList<int> expected = before.instrumentTones;
     for (int part : changedParts)
         expected[part] = chosen;
@@ -182,7 +164,7 @@ void TestParameterValues::toneChoiceReachesItsOwnZones()
     // Away and back: kept edits come back as they were; anything else as the instrument keeps it.
     QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
     QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
-    const ZoneValues back = zoneValues(*root, *instrument_);
+    const ZoneValues back = zoneValues(*root, *session_.instrument);
     compareWithInstrument(back);
     if (QTest::currentTestFailed())
         return;
@@ -190,21 +172,21 @@ void TestParameterValues::toneChoiceReachesItsOwnZones()
     QCOMPARE(markedTabs(*root), stageEdited ? QStringList{"tabPatch"} : QStringList());
 
     // Stored, and then saved: the tab names the stored area, and neither changes a value.
-    dialogs_->row = kStoreArea;
+    session_.dialogs->row = kStoreArea;
     button(tab(*root, "tabPatch"), "saveToMemory")->click();
-    const ZoneValues stored = zoneValues(*root, *instrument_);
+    const ZoneValues stored = zoneValues(*root, *session_.instrument);
     compareWithInstrument(stored);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(stored.instrumentTones, back.instrumentTones);
     for (int part = 0; part < kZones; ++part)
-        QCOMPARE(instrument_->value(PS::Patch, PS::User, kStoreArea, PATCH_PART_TONE_NUM, {quint16(part)}, 0),
+        QCOMPARE(session_.instrument->value(PS::Patch, PS::User, kStoreArea, PATCH_PART_TONE_NUM, {quint16(part)}, 0),
                  stored.instrumentTones.at(part));
     QCOMPARE(dataLabel(*root, "tabPatch"), label(PS::Patch, PS::User, kStoreArea));
     QCOMPARE(markedTabs(*root), QStringList());
 
     button(tab(*root, "tabPatch"), "saveToFile")->click();
-    const ZoneValues saved = zoneValues(*root, *instrument_);
+    const ZoneValues saved = zoneValues(*root, *session_.instrument);
     compareWithInstrument(saved);
     QCOMPARE(saved.instrumentTones, stored.instrumentTones);
     QCOMPARE(saved.instrumentSends, stored.instrumentSends);
