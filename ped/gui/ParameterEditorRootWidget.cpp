@@ -23,6 +23,7 @@
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include "ui_ParameterEditorRootWidget.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QScopeGuard>
@@ -47,6 +48,8 @@ ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent)
     : QWidget(parent), form(std::make_unique<Ui::ParameterEditorRootWidget>())
 {
     form->setupUi(this);
+    idleBuild.setInterval(0);
+    connect(&idleBuild, &QTimer::timeout, this, &ParameterEditorRootWidget::runNextBuildStep);
     allTabs = {form->tabPatch, form->tabTone1, form->tabTone2, form->tabTone3,
                form->tabTone4, form->tabMixer, form->tabSpec};
     toneTabs = {form->tabTone1, form->tabTone2, form->tabTone3, form->tabTone4};
@@ -71,29 +74,107 @@ skpr::gui::DetachableTabWidget *ParameterEditorRootWidget::tabWidget() const
     return form->tabWidget;
 }
 
+QList<ParameterEditorRootWidget::BuildStep> ParameterEditorRootWidget::buildSteps()
+{
+    // The Stage Setting tab ends at 0.3, which the first tone tab reports again as its start.
+    QList<BuildStep> steps{{form->tabSpec, {0.0}, [this] { buildSettingPage(); }},
+                           {form->tabPatch, {0.1}, [this] { buildPatchPage(); }}};
+    for (int i = 0; i < toneTabs.size(); ++i) {
+        const QList<double> progress = i == 0 ? QList<double>{0.3, 0.3} : QList<double>{0.15 * i + 0.3};
+        steps.append({toneTabs.at(i), progress, [this, i] { buildTonePages(toneTabs.at(i), uint(i)); }});
+    }
+    steps.append({form->tabMixer, {0.9}, [this] { buildMixerPage(); }});
+    return steps;
+}
+
 void ParameterEditorRootWidget::initializeEditors()
 {
+    pendingBuilds = buildSteps();
+    ensureEditorsBuilt();
+}
+
+void ParameterEditorRootWidget::initializeEditorsInIdleTurns()
+{
+    pendingBuilds = buildSteps();
+    // Any input finds every tab there, as it would have after a build all at once.
+    qApp->installEventFilter(this);
+    bool stageSettingBuilt = false;
+    while (!pendingBuilds.isEmpty() && !stageSettingBuilt) {
+        stageSettingBuilt = pendingBuilds.first().tab == form->tabPatch;
+        runNextBuildStep();
+    }
+    if (isVisible())
+        idleBuild.start();
+}
+
+void ParameterEditorRootWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A zero timer fires once the event loop has nothing else to do, so the window is drawn and
+    // answers first.
+    if (!pendingBuilds.isEmpty())
+        idleBuild.start();
+}
+
+void ParameterEditorRootWidget::ensureEditorsBuilt()
+{
+    // A page being built may itself reach the root; it meets the tabs as far as they are built,
+    // as it always did.
+    if (building)
+        return;
+    while (!pendingBuilds.isEmpty())
+        runNextBuildStep();
+}
+
+void ParameterEditorRootWidget::runNextBuildStep()
+{
+    if (pendingBuilds.isEmpty())
+        return;
     // Filling the editors with their first data is nothing the user could undo.
     ted::gui::UndoBuffer::suspendAll();
-    const auto resumeUndo = qScopeGuard([] { ted::gui::UndoBuffer::resumeAll(); });
+    building = true;
+    const auto resumeUndo = qScopeGuard([this] {
+        building = false;
+        ted::gui::UndoBuffer::resumeAll();
+    });
+    const BuildStep step = pendingBuilds.takeFirst();
+    for (double progress : step.progress)
+        emit signalInitializeProgress(progress);
+    step.build();
+    if (!pendingBuilds.isEmpty())
+        return;
 
-    emit signalInitializeProgress(0.0);
-    buildSettingPage();
-    emit signalInitializeProgress(0.1);
-    buildPatchPage();
-    emit signalInitializeProgress(0.3);
-    for (int i = 0; i < toneTabs.size(); ++i) {
-        emit signalInitializeProgress(0.15 * i + 0.3);
-        buildTonePages(toneTabs.at(i), uint(i));
-    }
-    emit signalInitializeProgress(0.9);
-    buildMixerPage();
+    idleBuild.stop();
+    qApp->removeEventFilter(this);
     emit signalInitializeProgress(1.0);
     initialized = true;
-
     for (int i = 0; i < form->tabWidget->count(); ++i)
         form->tabWidget->setDetachedWindowTitle(form->tabWidget->tabContainer(i),
                                                 form->tabWidget->tabText(i) + QStringLiteral("Tab"));
+}
+
+bool ParameterEditorRootWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::DragEnter:
+        ensureEditorsBuilt();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QList<ParameterEditorWidget *> ParameterEditorRootWidget::toneEditorWidgets()
+{
+    ensureEditorsBuilt();
+    return toneTabs;
 }
 
 QSharedPointer<skpr::file::KtFile> ParameterEditorRootWidget::createInitialFile(int categoryId,
@@ -259,6 +340,7 @@ void ParameterEditorRootWidget::buildTonePages(ParameterEditorWidget *tab, uint 
 
 void ParameterEditorRootWidget::setEditorTab(uint num)
 {
+    ensureEditorsBuilt();
     if (num < uint(form->tabWidget->count()))
         form->tabWidget->setCurrentIndex(int(num));
 }
@@ -285,12 +367,14 @@ void ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging(skpr::sysex
     // A stage setting loaded from a file sets up the tone tabs itself, once it has been sent.
     if (category != skpr::sysex::PS::Patch || isLoadingFromFile())
         return;
+    ensureEditorsBuilt();
     for (ParameterEditorWidget *tab : toneTabs)
         tab->reloadKeyboardToPc();
 }
 
 void ParameterEditorRootWidget::broadcastPsDataChanged(ted::data::PsDataContainer *container, QString key)
 {
+    ensureEditorsBuilt();
     // Nested broadcasts stack the suspension; recording resumes with the outermost.
     ted::gui::UndoBuffer::suspendAll();
     const auto resumeUndo = qScopeGuard([] { ted::gui::UndoBuffer::resumeAll(); });
@@ -300,6 +384,7 @@ void ParameterEditorRootWidget::broadcastPsDataChanged(ted::data::PsDataContaine
 
 void ParameterEditorRootWidget::setDetachedWindowVisibles(bool b)
 {
+    // A tab not built yet has no detached window.
     form->tabWidget->setDetachedWindowVisibles(b);
     form->tabPatch->setDetachedWindowVisibles(b);
     for (ParameterEditorWidget *tab : toneTabs)

@@ -9,8 +9,10 @@
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -45,10 +47,17 @@ public:
     // Builds every tab in a fixed order, with undo recording suspended throughout, and reports
     // the progress from 0 to 1.
     void initializeEditors();
-    // The four tone tabs, Tone Z1 first.
-    QList<ParameterEditorWidget *> toneEditorWidgets() const { return toneTabs; }
+    // The same build, in the same order, but only up to the Stage Setting tab, which the program
+    // shows first; the other tabs follow a page per idle turn of the event loop. Whatever reaches
+    // the tabs through this root before then, and any user input, first builds what is left, so
+    // nothing meets a tab that is not there yet.
+    void initializeEditorsInIdleTurns();
+    // Builds at once what initializeEditorsInIdleTurns() left for later.
+    void ensureEditorsBuilt();
+    // The four tone tabs, Tone Z1 first, built.
+    QList<ParameterEditorWidget *> toneEditorWidgets();
     skpr::gui::DetachableTabWidget *tabWidget() const;
-    // False until initializeEditors() has built every tab.
+    // False until every tab is built.
     bool isInitialized() const { return initialized; }
     // Handed to the tabs' reloads for their duration; nothing reads it.
     int reloadMode() const { return reloadMode_; }
@@ -83,7 +92,21 @@ signals:
     void midiDeviceConnectionSucceeded();
     void signalInitializeProgress(double);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    struct BuildStep {
+        ParameterEditorWidget *tab;
+        // Reported before the step.
+        QList<double> progress;
+        std::function<void()> build;
+    };
+    // The tabs' build, step by step, in their fixed order.
+    QList<BuildStep> buildSteps();
+    void runNextBuildStep();
+
     void buildSettingPage();
     void buildPatchPage();
     void buildMixerPage();
@@ -104,6 +127,9 @@ private:
     QList<ParameterEditorWidget *> allTabs;
     QList<ParameterEditorWidget *> toneTabs;
     int reloadMode_ = 0;
+    QList<BuildStep> pendingBuilds;
+    QTimer idleBuild;
+    bool building = false;
 
 protected:
     bool initialized = false;

@@ -25,6 +25,7 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -126,6 +127,9 @@ private slots:
     // Root.
     void rootForm();
     void initializeReportsProgressWithUndoSuspended();
+    void idleTurnsBuildTheStageSettingTabFirst();
+    void anythingThatReachesTheTabsBuildsTheRest_data();
+    void anythingThatReachesTheTabsBuildsTheRest();
     void tabStepsOutOfRangeChangeNothing_data();
     void tabStepsOutOfRangeChangeNothing();
     void detachedWindowsOfStageAndToneTabsOnly();
@@ -222,6 +226,97 @@ void TestParameterEdit::initializeReportsProgressWithUndoSuspended()
     QCOMPARE(tabs->tabContainer(1)->windowTitle(), " Tone Z1 Tab");
     tabs->detachTab(0, false);
     QCOMPARE(tabs->tabContainer(0)->windowTitle(), " Stage Setting Tab");
+}
+
+namespace {
+
+// The tabs that have their pages, by name.
+QStringList builtTabs(ParameterEditorRootWidget &root)
+{
+    QStringList built;
+    QTabWidget *tabs = root.tabWidget();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->findChild<QStackedWidget *>(QStringLiteral("pages"))->count() > 0)
+            built << tabs->widget(i)->objectName();
+    }
+    return built;
+}
+
+const QStringList kAllTabs = {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4", "tabMixer", "tabSpec"};
+
+} // namespace
+
+// The window comes up with the Stage Setting tab (and the System Setting tab, built before it);
+// the rest follows once the root is shown and the event loop is idle, reporting the same progress
+// with undo suspended.
+void TestParameterEdit::idleTurnsBuildTheStageSettingTabFirst()
+{
+    ParameterEditorRootWidget root;
+    QList<double> values;
+    QList<bool> suspended;
+    connect(&root, &ParameterEditorRootWidget::signalInitializeProgress, this, [&](double value) {
+        values << value;
+        suspended << kub::ted::gui::UndoBuffer::isAllSuspended();
+    });
+    root.initializeEditorsInIdleTurns();
+    QCOMPARE(builtTabs(root), (QStringList{"tabPatch", "tabSpec"}));
+    QVERIFY(!root.isInitialized());
+    QVERIFY(!kub::ted::gui::UndoBuffer::isAllSuspended());
+    QTest::qWait(50);
+    QCOMPARE(builtTabs(root).size(), 2); // nothing without being shown
+
+    root.show();
+    QTRY_VERIFY(root.isInitialized());
+    QCOMPARE(builtTabs(root), kAllTabs);
+    const QList<double> expected = {0, 0.1, 0.3, 0.3, 0.45, 0.6, 0.75, 0.9, 1.0};
+    QCOMPARE(values.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QVERIFY2(qAbs(values.at(i) - expected.at(i)) < 1e-9, qPrintable(QString::number(values.at(i))));
+    QCOMPARE(suspended, QList<bool>(9, true));
+    QVERIFY(!kub::ted::gui::UndoBuffer::isAllSuspended());
+    root.tabWidget()->detachTab(1, false);
+    QCOMPARE(root.tabWidget()->tabContainer(1)->windowTitle(), " Tone Z1 Tab");
+}
+
+// Whatever reaches a tab before its idle turn, through the root or as user input anywhere, finds
+// every tab built, as after a build all at once.
+void TestParameterEdit::anythingThatReachesTheTabsBuildsTheRest_data()
+{
+    QTest::addColumn<QString>("what");
+    for (const char *what : {"key press", "mouse press on a tab", "broadcast", "stage setting switch",
+                             "tone tabs asked for", "tab chosen"})
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+void TestParameterEdit::anythingThatReachesTheTabsBuildsTheRest()
+{
+    QFETCH(QString, what);
+    ParameterEditorRootWidget root;
+    root.initializeEditorsInIdleTurns();
+    QCOMPARE(builtTabs(root).size(), 2);
+    QTabBar *bar = root.tabWidget()->tabBar();
+    if (what == "key press") {
+        QTest::keyClick(&root, Qt::Key_A);
+    } else if (what == "mouse press on a tab") {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    } else if (what == "broadcast") {
+        PsDataContainer container(PS::Patch);
+        root.broadcastPsDataChanged(&container, PsDataContainer::makeKey(PS::Patch, 0, {0}, 0));
+    } else if (what == "stage setting switch") {
+        root.propagateKeyboardCurrentAreaChanging(PS::Patch, PS::User, 0);
+    } else if (what == "tone tabs asked for") {
+        QCOMPARE(root.toneEditorWidgets().size(), 4);
+    } else {
+        root.setEditorTab(5);
+        QCOMPARE(root.tabWidget()->currentIndex(), 5);
+    }
+    QVERIFY(root.isInitialized());
+    QCOMPARE(builtTabs(root), kAllTabs);
+    if (what == "mouse press on a tab")
+        QCOMPARE(root.tabWidget()->currentIndex(), 3);
+    // Each tone tab took the switch and asked the instrument for its zone; none answers here.
+    if (what == "stage setting switch")
+        QTRY_COMPARE(presenter_->texts(), QStringList(4, QStringLiteral("Communication Error")));
 }
 
 void TestParameterEdit::tabStepsOutOfRangeChangeNothing_data()

@@ -69,6 +69,7 @@ private slots:
 
     void toneChoiceReachesItsOwnZones_data();
     void toneChoiceReachesItsOwnZones();
+    void stageSettingChosenBeforeTheTabsAreBuilt();
 
 private:
     std::unique_ptr<ParameterEditorRootWidget> rootWithStageSetting(int area);
@@ -192,6 +193,21 @@ void TestParameterValues::toneChoiceReachesItsOwnZones()
     QCOMPARE(saved.instrumentSends, stored.instrumentSends);
     QCOMPARE(dataLabel(*root, "tabPatch"), label(PS::Patch, PS::User, kStoreArea));
     QCOMPARE(markedTabs(*root), QStringList());
+}
+
+// As the program starts: only the Stage Setting tab is built before the window shows. A stage
+// setting chosen before the other tabs' idle turn finds them built, and they show the instrument.
+void TestParameterValues::stageSettingChosenBeforeTheTabsAreBuilt()
+{
+    ParameterEditorRootWidget root;
+    root.initializeEditorsInIdleTurns();
+    QVERIFY(!root.isInitialized());
+    session_.dialogs->row = kWarmPadSplit;
+    button(tab(root, "tabPatch"), "dataSelect")->click();
+    QVERIFY(root.isInitialized());
+    compareWithInstrument(zoneValues(root, *session_.instrument));
+    QCOMPARE(dataLabel(root, "tabPatch"), label(PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(markedTabs(root), QStringList());
 }
 
 TONALIS_TEST_MAIN(TestParameterValues)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 
@@ -122,6 +123,18 @@ void Settings::loadDetachableTabSettings(DetachableTabSettings &s, QString id)
     s.detached = settings->value(detachedKey(id), false).toBool();
     s.geometry = settings->value(geometryKey(id)).toRect();
     settings->endGroup();
+}
+
+bool Settings::anyDetachableTabDetached()
+{
+    settings->beginGroup(QStringLiteral("DetachableTab"));
+    const auto endGroup = qScopeGuard([this] { settings->endGroup(); });
+    const QString suffix = detachedKey(QString());
+    for (const QString &key : settings->childKeys()) {
+        if (key.endsWith(suffix) && settings->value(key).toBool())
+            return true;
+    }
+    return false;
 }
 
 } // namespace kub::skpr::etc

@@ -49,6 +49,8 @@ public slots:
     void saveDetachableTabSettings(kub::skpr::etc::DetachableTabSettings s);
     // Fills detached and geometry of s from the entry of id; s's id and maximized stay.
     void loadDetachableTabSettings(kub::skpr::etc::DetachableTabSettings &s, QString id);
+    // Whether any tab was left detached, without knowing the tabs.
+    bool anyDetachableTabDetached();
 
 signals:
     void loadedMainDataDirectory(QString);

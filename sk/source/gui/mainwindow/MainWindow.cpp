@@ -117,7 +117,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     ted::data::PsItemStringTable::instance().addBuiltInItems();
     ted::data::EditorSettings::instance();
-    pageParameterEditor->initializeEditors();
+    // The window comes up with the Stage Setting tab and the rest follows in idle turns, unless a
+    // tab is to be restored detached, which needs its tab built first.
+    if (settings->anyDetachableTabDetached())
+        pageParameterEditor->initializeEditors();
+    else
+        pageParameterEditor->initializeEditorsInIdleTurns();
     // The first attempt is not relayed to the editors; later ones are.
     wiring.connect(this, SIGNAL(midiDeviceConnectionSucceeded()), pageParameterEditor,
                    SIGNAL(midiDeviceConnectionSucceeded()));
