@@ -4,12 +4,12 @@
 // paints and the instrument's first answers). cpu_percent: the process's user and system time
 // over those 30 s (from /proc/<pid>/stat) in per cent of one core (goal: under 0.1).
 
+#include <bench/ProcessStat.h>
 #include <tests/support/PrivateHome.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -20,18 +20,6 @@ namespace {
 
 constexpr int kSettleSeconds = 5;
 constexpr int kIdleSeconds = 30;
-
-// The process's user and system time in clock ticks; -1 when it cannot be read.
-long long cpuTicks(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // The fields after the command name, which may hold spaces, begin after its closing bracket.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
-}
 
 void idleAfterStart(benchmark::State &state)
 {

@@ -5,6 +5,7 @@
 // so a new start right after a close never finds the old copy still running. An empty Qt Widgets
 // program closed the same way runs beside it as the yardstick.
 
+#include <bench/ProcessStat.h>
 #include <tests/support/PrivateHome.h>
 
 #include <benchmark/benchmark.h>
@@ -39,6 +40,11 @@ void lastWindowClosedToProcessGone(benchmark::State &state, const char *binary)
         QByteArray output;
         if (!readLine(program, output, "Main window shown: connected")) {
             state.SkipWithError("the main window did not come up connected");
+            break;
+        }
+        // Closed as a user would: after the window has settled, with every tab built.
+        if (!waitUntilSettled(program.processId())) {
+            state.SkipWithError("the program did not settle");
             break;
         }
         program.write("close\n");

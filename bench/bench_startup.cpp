@@ -2,8 +2,10 @@
 // program, started unattended on the offscreen platform in a private home. Each iteration is one
 // start; the time stops when the program says its window is shown, before it is asked to end. An
 // empty Qt Widgets program started the same way runs beside it as the yardstick. The counter
-// peakRssMiB is the process's peak resident size once its window is shown.
+// peakRssMiB is the process's peak resident size once its window is shown; settledPeakRssMiB the
+// same once it has settled, with what it builds after the window in idle turns.
 
+#include <bench/ProcessStat.h>
 #include <tests/support/PrivateHome.h>
 
 #include <benchmark/benchmark.h>
@@ -17,25 +19,13 @@
 
 namespace {
 
-// The high-water mark of the process's resident size, from its status file; 0 when unreadable.
-double peakResidentMiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
-
 void startToShownAndConnected(benchmark::State &state, const char *binary)
 {
     QTemporaryDir home;
     const QProcessEnvironment environment = privateProgramEnvironment(home);
 
     double peakRss = 0;
+    double settledPeakRss = 0;
     for (auto _ : state) {
         QProcess program;
         program.setProcessEnvironment(environment);
@@ -46,7 +36,12 @@ void startToShownAndConnected(benchmark::State &state, const char *binary)
         while (!output.contains('\n') && program.waitForReadyRead(30000))
             output += program.readAllStandardOutput();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        peakRss += peakResidentMiB(program.processId());
+        peakRss += statusMiB(program.processId(), "VmHWM:");
+        if (!waitUntilSettled(program.processId())) {
+            state.SkipWithError("the program did not settle");
+            break;
+        }
+        settledPeakRss += statusMiB(program.processId(), "VmHWM:");
         program.closeWriteChannel();
         program.waitForFinished(30000);
         if (!output.startsWith("Main window shown: connected")) {
@@ -55,6 +50,7 @@ void startToShownAndConnected(benchmark::State &state, const char *binary)
         }
     }
     state.counters["peakRssMiB"] = benchmark::Counter(peakRss, benchmark::Counter::kAvgIterations);
+    state.counters["settledPeakRssMiB"] = benchmark::Counter(settledPeakRss, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
