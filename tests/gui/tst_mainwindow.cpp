@@ -302,6 +302,9 @@ void TestMainWindow::queriesTheWindowWaitsOnSurviveAPageChange()
         // The list reads only while it is shown.
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        // The parameter edit tabs the shown window builds in idle turns each hold the event loop
+        // for a while; the hold below is timed, so they are built first.
+        QTRY_VERIFY_WITH_TIMEOUT(form().pageParameterEditor->isInitialized(), 20000);
         form().toolButtonTransfer->click();
         auto *selector = form().comboBoxNormal;
         const QString tag = query == "area data" ? QStringLiteral("PATCH") : QStringLiteral("PHRASE");
