@@ -28,7 +28,9 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -134,22 +136,54 @@ void BM_StageSettingChoice(benchmark::State &state)
 }
 BENCHMARK(BM_StageSettingChoice)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// The longest time the GUI thread's event loop did not come round while it lived: a timer asks
+// every 5 ms, and nested loops that serve timers count as coming round.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        ticks.setInterval(5);
+        QObject::connect(&ticks, &QTimer::timeout, [this] { tick(); });
+        ticks.start();
+        last = Clock::now();
+    }
+    double longestMs() { tick(); return longest; }
+
+private:
+    void tick()
+    {
+        const auto now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    QTimer ticks;
+    Clock::time_point last;
+    double longest = 0;
+};
+
 // The tone tabs read their zones within the choice; zone 1 of "Grand Stage" (0) plays a drum kit,
-// that of "Warm Pad Split" (2) a melody tone, so its tab changes page each time.
+// that of "Warm Pad Split" (2) a melody tone, so its tab changes page each time. longestStallMs:
+// the longest time within a choice that the event loop did not come round (the switch's own 300
+// and 500 ms pauses hold it; goal: no more than those plus 100 ms).
 void BM_StageSettingChoiceWithToneTabs(benchmark::State &state)
 {
     StartedPage page;
     auto *zone1 = page.root.toneEditorWidgets().value(0);
     auto *pages = zone1->findChild<QStackedWidget *>(QStringLiteral("pages"));
     int area = 2;
+    double longestStall = 0;
     for (auto _ : state) {
+        StallWatch watch;
         area = area == 2 ? 0 : 2;
         if (!page.choose(area))
             state.SkipWithError("no stage setting chosen");
         const auto shown = qobject_cast<ped::gui::ParameterEditorPage *>(pages->currentWidget());
         if (!shown || shown->category != (area == 0 ? PS::Drum : PS::Tone))
             state.SkipWithError("zone 1 shows another page");
+        longestStall = std::max(longestStall, watch.longestMs());
     }
+    state.counters["longestStallMs"] = longestStall;
     page.simulated.communicator->closeDevice();
 }
 BENCHMARK(BM_StageSettingChoiceWithToneTabs)
