@@ -126,8 +126,8 @@ private slots:
 
     // Root.
     void rootForm();
+    void initializeReportsProgressWithUndoSuspended_data();
     void initializeReportsProgressWithUndoSuspended();
-    void idleTurnsBuildTheStageSettingTabFirst();
     void anythingThatReachesTheTabsBuildsTheRest_data();
     void anythingThatReachesTheTabsBuildsTheRest();
     void tabStepsOutOfRangeChangeNothing_data();
@@ -200,34 +200,6 @@ void TestParameterEdit::rootForm()
     QVERIFY(!root.isInitialized());
 }
 
-// Nine values, the undo history of every buffer suspended while they are reported and resumed
-// afterwards; every tab then has its detached-window title.
-void TestParameterEdit::initializeReportsProgressWithUndoSuspended()
-{
-    ParameterEditorRootWidget root;
-    QList<double> values;
-    QList<bool> suspended;
-    connect(&root, &ParameterEditorRootWidget::signalInitializeProgress, this, [&](double value) {
-        values << value;
-        suspended << kub::ted::gui::UndoBuffer::isAllSuspended();
-    });
-    root.initializeEditors();
-
-    const QList<double> expected = {0, 0.1, 0.3, 0.3, 0.45, 0.6, 0.75, 0.9, 1.0};
-    QCOMPARE(values.size(), expected.size());
-    for (int i = 0; i < expected.size(); ++i)
-        QVERIFY2(qAbs(values.at(i) - expected.at(i)) < 1e-9, qPrintable(QString::number(values.at(i))));
-    QCOMPARE(suspended, QList<bool>(9, true));
-    QVERIFY(!kub::ted::gui::UndoBuffer::isAllSuspended());
-    QVERIFY(root.isInitialized());
-
-    kub::skpr::gui::DetachableTabWidget *tabs = root.tabWidget();
-    tabs->detachTab(1, false);
-    QCOMPARE(tabs->tabContainer(1)->windowTitle(), " Tone Z1 Tab");
-    tabs->detachTab(0, false);
-    QCOMPARE(tabs->tabContainer(0)->windowTitle(), " Stage Setting Tab");
-}
-
 namespace {
 
 // The tabs that have their pages, by name.
@@ -246,11 +218,20 @@ const QStringList kAllTabs = {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "t
 
 } // namespace
 
-// The window comes up with the Stage Setting tab (and the System Setting tab, built before it);
-// the rest follows once the root is shown and the event loop is idle, reporting the same progress
-// with undo suspended.
-void TestParameterEdit::idleTurnsBuildTheStageSettingTabFirst()
+void TestParameterEdit::initializeReportsProgressWithUndoSuspended_data()
 {
+    QTest::addColumn<bool>("inIdleTurns");
+    QTest::newRow("all at once") << false;
+    QTest::newRow("in idle turns") << true;
+}
+
+// Nine values, the undo history of every buffer suspended while they are reported and resumed
+// afterwards; every tab then has its detached-window title. In idle turns the window comes up
+// with the Stage Setting tab (and the System Setting tab, built before it), and the rest follows
+// once the root is shown and the event loop is idle.
+void TestParameterEdit::initializeReportsProgressWithUndoSuspended()
+{
+    QFETCH(bool, inIdleTurns);
     ParameterEditorRootWidget root;
     QList<double> values;
     QList<bool> suspended;
@@ -258,24 +239,33 @@ void TestParameterEdit::idleTurnsBuildTheStageSettingTabFirst()
         values << value;
         suspended << kub::ted::gui::UndoBuffer::isAllSuspended();
     });
-    root.initializeEditorsInIdleTurns();
-    QCOMPARE(builtTabs(root), (QStringList{"tabPatch", "tabSpec"}));
-    QVERIFY(!root.isInitialized());
-    QVERIFY(!kub::ted::gui::UndoBuffer::isAllSuspended());
-    QTest::qWait(50);
-    QCOMPARE(builtTabs(root).size(), 2); // nothing without being shown
+    if (inIdleTurns) {
+        root.initializeEditorsInIdleTurns();
+        QCOMPARE(builtTabs(root), (QStringList{"tabPatch", "tabSpec"}));
+        QVERIFY(!root.isInitialized());
+        QVERIFY(!kub::ted::gui::UndoBuffer::isAllSuspended());
+        QTest::qWait(50);
+        QCOMPARE(builtTabs(root).size(), 2); // nothing more until the root is shown
+        root.show();
+        QTRY_VERIFY(root.isInitialized());
+        QCOMPARE(builtTabs(root), kAllTabs);
+    } else {
+        root.initializeEditors();
+    }
 
-    root.show();
-    QTRY_VERIFY(root.isInitialized());
-    QCOMPARE(builtTabs(root), kAllTabs);
     const QList<double> expected = {0, 0.1, 0.3, 0.3, 0.45, 0.6, 0.75, 0.9, 1.0};
     QCOMPARE(values.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         QVERIFY2(qAbs(values.at(i) - expected.at(i)) < 1e-9, qPrintable(QString::number(values.at(i))));
     QCOMPARE(suspended, QList<bool>(9, true));
     QVERIFY(!kub::ted::gui::UndoBuffer::isAllSuspended());
-    root.tabWidget()->detachTab(1, false);
-    QCOMPARE(root.tabWidget()->tabContainer(1)->windowTitle(), " Tone Z1 Tab");
+    QVERIFY(root.isInitialized());
+
+    kub::skpr::gui::DetachableTabWidget *tabs = root.tabWidget();
+    tabs->detachTab(1, false);
+    QCOMPARE(tabs->tabContainer(1)->windowTitle(), " Tone Z1 Tab");
+    tabs->detachTab(0, false);
+    QCOMPARE(tabs->tabContainer(0)->windowTitle(), " Stage Setting Tab");
 }
 
 // Whatever reaches a tab before its idle turn, through the root or as user input anywhere, finds
