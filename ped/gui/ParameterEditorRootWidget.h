@@ -2,7 +2,8 @@
 
 // The parameter edit page of the main window: seven detachable tabs, each a ParameterEditorWidget
 // for the stage setting, the tones of the four zones, the mixer and the system settings. The tabs
-// are empty until the main window calls initializeEditors() once during start-up.
+// are empty until they are built once during start-up: all at once, or the Stage Setting tab first
+// and the others in idle turns after the window shows.
 
 #include <sk/source/ps/PsCatalog.h>
 
@@ -48,9 +49,9 @@ public:
     // the progress from 0 to 1.
     void initializeEditors();
     // The same build, in the same order, but only up to the Stage Setting tab, which the program
-    // shows first; the other tabs follow a page per idle turn of the event loop. Whatever reaches
-    // the tabs through this root before then, and any user input, first builds what is left, so
-    // nothing meets a tab that is not there yet.
+    // shows first; the other tabs follow, a tab per idle turn of the event loop once this root is
+    // shown. Whatever reaches the tabs through this root before then, and any user input, first
+    // builds what is left, so nothing meets a tab that is not there yet.
     void initializeEditorsInIdleTurns();
     // Builds at once what initializeEditorsInIdleTurns() left for later.
     void ensureEditorsBuilt();
