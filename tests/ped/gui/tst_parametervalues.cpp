@@ -69,7 +69,6 @@ private slots:
 
     void toneChoiceReachesItsOwnZones_data();
     void toneChoiceReachesItsOwnZones();
-    void stageSettingChosenBeforeTheTabsAreBuilt();
 
 private:
     std::unique_ptr<ParameterEditorRootWidget> rootWithStageSetting(int area);
@@ -97,9 +96,14 @@ void TestParameterValues::cleanupTestCase()
     session_.instrument.reset();
 }
 
+// Built as the program builds it: the Stage Setting tab before the window shows, the other tabs
+// when the choice first reaches them.
 std::unique_ptr<ParameterEditorRootWidget> TestParameterValues::rootWithStageSetting(int area)
 {
-    auto root = startedRoot();
+    auto root = std::make_unique<ParameterEditorRootWidget>();
+    root->initializeEditorsInIdleTurns();
+    if (root->isInitialized())
+        return nullptr;
     session_.dialogs->row = area;
     button(tab(*root, "tabPatch"), "dataSelect")->click();
     return root;
@@ -133,6 +137,7 @@ void TestParameterValues::toneChoiceReachesItsOwnZones()
     QFETCH(QList<int>, linkedMixerParts);
     QFETCH(QList<int>, changedParts);
     const auto root = rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
     const ZoneValues before = zoneValues(*root, *session_.instrument);
     compareWithInstrument(before);
     if (QTest::currentTestFailed())
@@ -193,21 +198,6 @@ void TestParameterValues::toneChoiceReachesItsOwnZones()
     QCOMPARE(saved.instrumentSends, stored.instrumentSends);
     QCOMPARE(dataLabel(*root, "tabPatch"), label(PS::Patch, PS::User, kStoreArea));
     QCOMPARE(markedTabs(*root), QStringList());
-}
-
-// As the program starts: only the Stage Setting tab is built before the window shows. A stage
-// setting chosen before the other tabs' idle turn finds them built, and they show the instrument.
-void TestParameterValues::stageSettingChosenBeforeTheTabsAreBuilt()
-{
-    ParameterEditorRootWidget root;
-    root.initializeEditorsInIdleTurns();
-    QVERIFY(!root.isInitialized());
-    session_.dialogs->row = kWarmPadSplit;
-    button(tab(root, "tabPatch"), "dataSelect")->click();
-    QVERIFY(root.isInitialized());
-    compareWithInstrument(zoneValues(root, *session_.instrument));
-    QCOMPARE(dataLabel(root, "tabPatch"), label(PS::Patch, PS::User, kWarmPadSplit));
-    QCOMPARE(markedTabs(root), QStringList());
 }
 
 TONALIS_TEST_MAIN(TestParameterValues)
