@@ -357,9 +357,9 @@ void EditorWidgetBase::propagatePsDataChanged(PsDataContainer *changed, const QS
         // Values written while this editor follows another container are stored, not sent.
         struct Scope {
             EditorWidgetBase *editor;
-            Scope(EditorWidgetBase *e, const QString &k) : editor(e) { editor->propagationGuard_.insert(editor, k); }
-            ~Scope() { editor->propagationGuard_.remove(editor); }
-        } scope(this, key);
+            explicit Scope(EditorWidgetBase *e) : editor(e) { editor->propagating_ = true; }
+            ~Scope() { editor->propagating_ = false; }
+        } scope(this);
         const PsDataContainer::SendLevelScope unsent(container_);
         applyPsDataChanged(changed, key);
     }
@@ -369,7 +369,7 @@ void EditorWidgetBase::propagatePsDataChanged(PsDataContainer *changed, const QS
 
 bool EditorWidgetBase::isNotPropagating(const QString &) const
 {
-    return !propagationGuard_.contains(this);
+    return !propagating_;
 }
 
 void EditorWidgetBase::applyPsDataChanged(PsDataContainer *, const QString &)

@@ -250,7 +250,8 @@ private:
     EditorWidgetBase *parentEditor_ = nullptr;
     PartsSynchronizer *synchronizer_ = nullptr;
     qint32 reloadLock_ = 0;
-    QHash<const EditorWidgetBase *, QString> propagationGuard_;
+    // Set while a change from another container is handed through this editor.
+    bool propagating_ = false;
     QHash<QString, std::shared_ptr<UndoBuffer>> undoBuffers_;
 };
 
