@@ -81,7 +81,7 @@ QList<ParameterEditorRootWidget::BuildStep> ParameterEditorRootWidget::buildStep
                            {form->tabPatch, {0.1}, [this] { buildPatchPage(); }}};
     for (int i = 0; i < toneTabs.size(); ++i) {
         const QList<double> progress = i == 0 ? QList<double>{0.3, 0.3} : QList<double>{0.15 * i + 0.3};
-        steps.append({toneTabs.at(i), progress, [this, i] { buildTonePages(toneTabs.at(i), uint(i)); }});
+        steps << tonePageSteps(toneTabs.at(i), uint(i), progress);
     }
     steps.append({form->tabMixer, {0.9}, [this] { buildMixerPage(); }});
     return steps;
@@ -277,65 +277,85 @@ void ParameterEditorRootWidget::buildMixerPage()
     form->tabMixer->setupPage(page);
 }
 
-void ParameterEditorRootWidget::buildTonePages(ParameterEditorWidget *tab, uint zone)
+QList<ParameterEditorRootWidget::BuildStep> ParameterEditorRootWidget::tonePageSteps(ParameterEditorWidget *tab,
+                                                                                    uint zone,
+                                                                                    const QList<double> &progress)
 {
-    const int area = int(zone);
-    QList<ted::gui::EditorWidgetBase *> mainEditors{new ted::gui::ToneEditorWidgetForPublish};
+    using MakeEditor = std::function<ted::gui::EditorWidgetBase *()>;
+    QList<MakeEditor> mainEditors{[] { return new ted::gui::ToneEditorWidgetForPublish; }};
     if (zone == 0)
-        mainEditors << new ted::gui::DrumEditorWidgetForPublish;
+        mainEditors << [] { return new ted::gui::DrumEditorWidgetForPublish; };
     if (zone <= 1)
-        mainEditors << new ted::gui::LayerToneEditorWidgetForPublish;
+        mainEditors << [] { return new ted::gui::LayerToneEditorWidgetForPublish; };
 
-    QList<ParameterEditorPage *> pages;
-    QList<PS::Category> categories;
-    for (ted::gui::EditorWidgetBase *editor : mainEditors) {
-        auto *page = new ParameterEditorPage(tab->pageStack());
-        holdAlone(page, editor);
-        tab->prepareEditor(editor, area);
-        const auto categoryId = PS::Category(editor->category());
-        const skpr::data::DataCategory *category = skpr::data::DataCategory::fromCategoryId(categoryId);
-        editor->hidePopupWindows();
-
-        if (editor->layout())
-            editor->layout()->setContentsMargins(0, 0, 0, 0);
-        page->setCategory(categoryId, new skpr::data::ToneAreaSwitchInfo(categoryId, area, page));
-        page->editors = {editor};
-
-        const QSharedPointer<skpr::file::KtFile> file =
-            createInitialFile(category->categoryId(), category->emptyTemplateData(0));
-        setInitialData(editor, file);
-
-        if (auto *timbre = dynamic_cast<ted::gui::TimbreEditorWidgetForPublishMixin *>(editor)) {
-            // The drum and layer-tone pages show the zone's tone controls from a companion tone
-            // page, which lives hidden in the page and takes the template's tone entry.
-            auto *companion = new ted::gui::ToneEditorWidgetForPublish(page);
-            companion->hide();
-            tab->prepareEditor(companion, area);
-            companion->hidePopupWindows();
-            page->editors << companion;
-            page->dataNameEdit = companion->nameLineEdit();
-            timbre->setCompanionToneEditor(companion);
-            setInitialData(companion, file);
-        } else {
-            page->dataNameEdit = static_cast<ted::gui::ToneEditorWidgetForPublish *>(editor)->nameLineEdit();
-        }
-        page->dataNameEdit->hide();
-
-        if (auto *layerTone = qobject_cast<ted::gui::LayerToneEditorWidgetForPublish *>(editor)) {
-            // The layer-tone spec is the instrument's one set, never numbered by zone.
-            auto *spec = new ted::gui::LayerToneSpecEditorWidget(page);
-            spec->hide();
-            page->editors << spec;
-            tab->prepareEditor(spec);
-            setInitialData(spec, {});
-            layerTone->setLayerToneSpecEditor(spec);
-        }
-        pages << page;
-        categories << categoryId;
+    // A page a step; the tab takes them all with the last.
+    struct Built {
+        QList<ParameterEditorPage *> pages;
+        QList<PS::Category> categories;
+    };
+    const auto built = std::make_shared<Built>();
+    QList<BuildStep> steps;
+    for (int i = 0; i < mainEditors.size(); ++i) {
+        const bool last = i == mainEditors.size() - 1;
+        steps.append({tab, i == 0 ? progress : QList<double>{}, [=, this] {
+                          ParameterEditorPage *page = buildTonePage(tab, int(zone), mainEditors.at(i)());
+                          built->pages << page;
+                          built->categories << page->category;
+                          if (!last)
+                              return;
+                          tab->setZoneIndex(int(zone));
+                          tab->setupPages(built->pages, built->categories);
+                          tab->removeReloadMenu();
+                      }});
     }
-    tab->setZoneIndex(area);
-    tab->setupPages(pages, categories);
-    tab->removeReloadMenu();
+    return steps;
+}
+
+ParameterEditorPage *ParameterEditorRootWidget::buildTonePage(ParameterEditorWidget *tab, int area,
+                                                              ted::gui::EditorWidgetBase *editor)
+{
+    auto *page = new ParameterEditorPage(tab->pageStack());
+    holdAlone(page, editor);
+    tab->prepareEditor(editor, area);
+    const auto categoryId = PS::Category(editor->category());
+    const skpr::data::DataCategory *category = skpr::data::DataCategory::fromCategoryId(categoryId);
+    editor->hidePopupWindows();
+
+    if (editor->layout())
+        editor->layout()->setContentsMargins(0, 0, 0, 0);
+    page->setCategory(categoryId, new skpr::data::ToneAreaSwitchInfo(categoryId, area, page));
+    page->editors = {editor};
+
+    const QSharedPointer<skpr::file::KtFile> file =
+        createInitialFile(category->categoryId(), category->emptyTemplateData(0));
+    setInitialData(editor, file);
+
+    if (auto *timbre = dynamic_cast<ted::gui::TimbreEditorWidgetForPublishMixin *>(editor)) {
+        // The drum and layer-tone pages show the zone's tone controls from a companion tone
+        // page, which lives hidden in the page and takes the template's tone entry.
+        auto *companion = new ted::gui::ToneEditorWidgetForPublish(page);
+        companion->hide();
+        tab->prepareEditor(companion, area);
+        companion->hidePopupWindows();
+        page->editors << companion;
+        page->dataNameEdit = companion->nameLineEdit();
+        timbre->setCompanionToneEditor(companion);
+        setInitialData(companion, file);
+    } else {
+        page->dataNameEdit = static_cast<ted::gui::ToneEditorWidgetForPublish *>(editor)->nameLineEdit();
+    }
+    page->dataNameEdit->hide();
+
+    if (auto *layerTone = qobject_cast<ted::gui::LayerToneEditorWidgetForPublish *>(editor)) {
+        // The layer-tone spec is the instrument's one set, never numbered by zone.
+        auto *spec = new ted::gui::LayerToneSpecEditorWidget(page);
+        spec->hide();
+        page->editors << spec;
+        tab->prepareEditor(spec);
+        setInitialData(spec, {});
+        layerTone->setLayerToneSpecEditor(spec);
+    }
+    return page;
 }
 
 void ParameterEditorRootWidget::setEditorTab(uint num)

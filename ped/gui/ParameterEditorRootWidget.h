@@ -35,6 +35,7 @@ class EditorWidgetBase;
 
 namespace kub::ped::gui {
 
+class ParameterEditorPage;
 class ParameterEditorWidget;
 
 class ParameterEditorRootWidget : public QWidget
@@ -49,7 +50,7 @@ public:
     // the progress from 0 to 1.
     void initializeEditors();
     // The same build, in the same order, but only up to the Stage Setting tab, which the program
-    // shows first; the other tabs follow, a tab per idle turn of the event loop once this root is
+    // shows first; the other tabs follow, a page per idle turn of the event loop once this root is
     // shown. Whatever reaches the tabs through this root before then, and any user input, first
     // builds what is left, so nothing meets a tab that is not there yet.
     void initializeEditorsInIdleTurns();
@@ -111,7 +112,9 @@ private:
     void buildSettingPage();
     void buildPatchPage();
     void buildMixerPage();
-    void buildTonePages(ParameterEditorWidget *tab, uint zone);
+    // A tone tab's pages, each a step of its own.
+    QList<BuildStep> tonePageSteps(ParameterEditorWidget *tab, uint zone, const QList<double> &progress);
+    ParameterEditorPage *buildTonePage(ParameterEditorWidget *tab, int area, ted::gui::EditorWidgetBase *editor);
 
     // The empty data file of a category as a parsed file object; null for a category without
     // one.
