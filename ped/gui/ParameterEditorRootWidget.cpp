@@ -81,7 +81,7 @@ QList<ParameterEditorRootWidget::BuildStep> ParameterEditorRootWidget::buildStep
                            {form->tabPatch, {0.1}, [this] { buildPatchPage(); }}};
     for (int i = 0; i < toneTabs.size(); ++i) {
         const QList<double> progress = i == 0 ? QList<double>{0.3, 0.3} : QList<double>{0.15 * i + 0.3};
-        steps << tonePageSteps(toneTabs.at(i), uint(i), progress);
+        steps << buildTonePages(toneTabs.at(i), uint(i), progress);
     }
     steps.append({form->tabMixer, {0.9}, [this] { buildMixerPage(); }});
     return steps;
@@ -277,7 +277,7 @@ void ParameterEditorRootWidget::buildMixerPage()
     form->tabMixer->setupPage(page);
 }
 
-QList<ParameterEditorRootWidget::BuildStep> ParameterEditorRootWidget::tonePageSteps(ParameterEditorWidget *tab,
+QList<ParameterEditorRootWidget::BuildStep> ParameterEditorRootWidget::buildTonePages(ParameterEditorWidget *tab,
                                                                                     uint zone,
                                                                                     const QList<double> &progress)
 {

@@ -112,8 +112,8 @@ private:
     void buildSettingPage();
     void buildPatchPage();
     void buildMixerPage();
-    // A tone tab's pages, each a step of its own.
-    QList<BuildStep> tonePageSteps(ParameterEditorWidget *tab, uint zone, const QList<double> &progress);
+    // The page builder of a tone tab: its pages, each built by a step of its own.
+    QList<BuildStep> buildTonePages(ParameterEditorWidget *tab, uint zone, const QList<double> &progress);
     ParameterEditorPage *buildTonePage(ParameterEditorWidget *tab, int area, ted::gui::EditorWidgetBase *editor);
 
     // The empty data file of a category as a parsed file object; null for a category without
