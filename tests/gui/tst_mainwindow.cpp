@@ -14,6 +14,7 @@
 #include <sk/source/gui/DataReplaceUserConfirmChecker.h>
 #include <sk/source/gui/DetachableTabWidget.h>
 #include <sk/source/gui/MainTabWidget.h>
+#include <sk/source/gui/SplashWindow.h>
 #include <sk/source/gui/lists/DataPackageContentsTreeView.h>
 #include <sk/source/gui/lists/KeyboardTreeView.h>
 #include <sk/source/gui/lists/MimeData.h>
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -49,6 +51,7 @@ private slots:
     void cleanup();
 
     void startsOnTheParameterEditPageConnected();
+    void parameterEditTabsFollowOnceTheWindowShows();
     void startsDisconnectedWhenNoInstrumentAnswers();
     void programComesUpOnTheSimulatedInstrument_data();
     void programComesUpOnTheSimulatedInstrument();
@@ -112,6 +115,24 @@ QObject *TestMainWindow::byName(const QString &name) const
     if (name == "replaceChecker")
         return window_->findChild<gui::DataReplaceUserConfirmChecker *>();
     return window_->findChild<QObject *>(name);
+}
+
+// The window comes up with the Stage Setting tab built; the other tabs follow once it shows. The
+// splash, closed by then, takes no progress from them.
+void TestMainWindow::parameterEditTabsFollowOnceTheWindowShows()
+{
+    kub::ped::gui::ParameterEditorRootWidget *root = form().pageParameterEditor;
+    auto *splash = window_->findChild<gui::SplashWindow *>();
+    QVERIFY(splash && !splash->isVisible());
+    QVERIFY(!root->isInitialized());
+    auto *bar = splash->findChild<QProgressBar *>();
+    QVERIFY(bar);
+    QSignalSpy splashProgress(bar, &QProgressBar::valueChanged);
+
+    window_->show();
+    QTRY_VERIFY_WITH_TIMEOUT(root->isInitialized(), 20000);
+    QCOMPARE(splashProgress.size(), 0);
+    QVERIFY(!splash->isVisible());
 }
 
 void TestMainWindow::startsOnTheParameterEditPageConnected()

@@ -413,7 +413,10 @@ void MainWindow::disablePackageTransferMode()
 
 void MainWindow::slotParameterEditorInitializeProgress(double value)
 {
-    setSplashProgress(1, value);
+    // The tabs built in idle turns after the window shows report too; the closed splash takes
+    // none of it, so nothing turns the event loop in the middle of a build step.
+    if (splash->isVisible())
+        setSplashProgress(1, value);
 }
 
 void MainWindow::on_aboutQtButton_clicked()
