@@ -2,7 +2,7 @@
 // file, the export of a recording and the phrase conversion.
 
 #include <tests/audio/WavBuilder.h>
-#include <tests/etc/SmfBuilder.h>
+#include <tests/support/SmfBuilder.h>
 #include <tests/support/TestMain.h>
 
 #include <platform/win32/FileSystem.h>

@@ -3,7 +3,7 @@
 
 #include <sk/source/etc/PhraseConverter.h>
 #include <sk/source/etc/PhraseRecordBuffer.h>
-#include <tests/etc/SmfBuilder.h>
+#include <tests/support/SmfBuilder.h>
 #include <tests/support/Mutation.h>
 #include <tests/support/TestMain.h>
 

@@ -2,7 +2,7 @@
 // retries and their message, the memory bar, sending dropped files to areas, clearing areas and
 // the replace question of a batch.
 
-#include <tests/etc/SmfBuilder.h>
+#include <tests/support/SmfBuilder.h>
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/CommunicatorIdle.h>
 #include <tests/support/PrivateHome.h>

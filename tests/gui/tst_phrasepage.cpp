@@ -1,7 +1,7 @@
 // The phrase convert page: its two lists of the data folder, MIDI files dropped on the phrase
 // list converted on the communication thread, and the setting panel that stores every change.
 
-#include <tests/etc/SmfBuilder.h>
+#include <tests/support/SmfBuilder.h>
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/PrivateHome.h>
 #include <tests/support/TestFiles.h>
