@@ -1,14 +1,17 @@
 #pragma once
 
 // What /proc tells of a running program the benchmarks started: its CPU time, its resident size,
-// and when it has settled.
+// and when it has settled; and the main() of those benchmarks.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 // The process's user and system time in clock ticks; -1 when it cannot be read.
 inline long long cpuTicks(qint64 pid)
@@ -54,4 +57,14 @@ inline bool waitUntilSettled(qint64 pid, int limitMs = 30000)
         last = now;
     }
     return false;
+}
+
+// A core application, for the processes the benchmarks start and read.
+inline int runProcessBenchmarks(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

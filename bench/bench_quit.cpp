@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -72,9 +71,5 @@ BENCHMARK_CAPTURE(lastWindowClosedToProcessGone, emptyWidgetsProgram, EMPTY_WIDG
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runProcessBenchmarks(argc, argv);
 }
