@@ -14,6 +14,7 @@
 #include <sk/source/data/DataCategory.h>
 #include <sk/source/file/KtFile.h>
 #include <sk/source/gui/DetachableTabWidget.h>
+#include <sk/source/gui/services/SheetLookStyle.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QScopeGuard>
+#include <QTabBar>
 
 namespace kub::ped::gui {
 
@@ -48,6 +50,15 @@ ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent)
     : QWidget(parent), form(std::make_unique<Ui::ParameterEditorRootWidget>())
 {
     form->setupUi(this);
+    // The form's sheets draw the panes and tabs of the tab widgets. Where the form sets them they
+    // would style every control of every page, so the panes take the root's sheet through a style
+    // of their own and each tab bar takes the tab sheet itself.
+    paneLook = new skpr::gui::SheetLookStyle(skpr::gui::SheetLookStyle::Kind::TabWidget, QStringLiteral("Fusion"),
+                                             styleSheet(), this);
+    tabBarSheet = form->tabWidget->styleSheet();
+    setStyleSheet(QString());
+    form->tabWidget->setStyleSheet(QString());
+    applyTabLooks(form->tabWidget);
     idleBuild.setInterval(0);
     connect(&idleBuild, &QTimer::timeout, this, &ParameterEditorRootWidget::runNextBuildStep);
     allTabs = {form->tabPatch, form->tabTone1, form->tabTone2, form->tabTone3,
@@ -72,6 +83,12 @@ ParameterEditorRootWidget::~ParameterEditorRootWidget() = default;
 skpr::gui::DetachableTabWidget *ParameterEditorRootWidget::tabWidget() const
 {
     return form->tabWidget;
+}
+
+void ParameterEditorRootWidget::applyTabLooks(QWidget *tree)
+{
+    for (QWidget *tabs : paneLook->applyTo(tree))
+        static_cast<QTabWidget *>(tabs)->tabBar()->setStyleSheet(tabBarSheet);
 }
 
 QList<ParameterEditorRootWidget::BuildStep> ParameterEditorRootWidget::buildSteps()

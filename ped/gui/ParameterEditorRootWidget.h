@@ -22,6 +22,7 @@ class ParameterEditorRootWidget;
 
 namespace kub::skpr::gui {
 class DetachableTabWidget;
+class SheetLookStyle;
 }
 namespace kub::skpr::file {
 class KtFile;
@@ -59,6 +60,8 @@ public:
     // The four tone tabs, Tone Z1 first, built.
     QList<ParameterEditorWidget *> toneEditorWidgets();
     skpr::gui::DetachableTabWidget *tabWidget() const;
+    // Gives the tab widgets in tree (the root's own, an editor's) the root's pane and tab look.
+    void applyTabLooks(QWidget *tree);
     // False until every tab is built.
     bool isInitialized() const { return initialized; }
     // Handed to the tabs' reloads for their duration; nothing reads it.
@@ -128,6 +131,8 @@ private:
     static void applyFileEntry(ted::data::PsDataContainer *container, skpr::file::KtFile *file);
 
     std::unique_ptr<Ui::ParameterEditorRootWidget> form;
+    skpr::gui::SheetLookStyle *paneLook = nullptr;
+    QString tabBarSheet;
     QList<ParameterEditorWidget *> allTabs;
     QList<ParameterEditorWidget *> toneTabs;
     int reloadMode_ = 0;

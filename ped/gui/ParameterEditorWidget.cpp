@@ -8,6 +8,7 @@
 #include <sk/source/file/FileUtil.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/OwnStyle.h>
+#include <sk/source/gui/services/SheetLookStyle.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/widgets/GroupBoxPaintCache.h>
@@ -62,13 +63,23 @@ ParameterEditorWidget::~ParameterEditorWidget() = default;
 void ParameterEditorWidget::prepareEditor(EditorWidgetBase *editor, int area)
 {
     auto *container = new ted::data::PsDataContainer(editor->category(), editor);
-    editor->setStyleSheet(skpr::data::currentKeyboardInfo->buttonStyleSheet(QStringLiteral("QGroupBox")));
+    // The model's group-box sheet and the root's tab sheets, given to the editor's boxes and tab
+    // widgets alone: as sheets on the editor they would style every control below it too. They
+    // take them before the set-up, which keeps the sizes it measures, and again after it for what
+    // it made.
+    const auto applyLooks = [this, editor] {
+        editor->setGroupBoxLook(skpr::gui::modelGroupBoxLook());
+        if (rootWidget)
+            rootWidget->applyTabLooks(editor);
+    };
+    applyLooks();
     editor->setPsDataContainerAndReload(container);
     container->number = area;
     container->skipKeys = editor->psDataKeys();
     editor->reloadListsRecursively();
     editor->setupEditor();
     editor->setWindowFlags(Qt::Widget);
+    applyLooks();
     ted::gui::GroupBoxPaintCache::installOn(editor);
     // Until now the container was busy, so the editor's set-up wrote nothing into it.
     container->endBusy();

@@ -8,10 +8,18 @@
 #include <sk/source/gui/TimerThread.h>
 #include <sk/source/gui/TranslucentPixmap.h>
 #include <sk/source/gui/lists/PcTreeView.h>
+#include <sk/source/gui/services/SheetLookStyle.h>
 #include <sk/source/gui/services/ToolButtonStyle.h>
 #include <tests/support/TestMain.h>
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -39,6 +47,8 @@ private slots:
     void translucentPixmap_data();
     void translucentPixmap();
     void toolButtonStyleSheetText();
+    void sheetLookDrawsAsTheSheet_data();
+    void sheetLookDrawsAsTheSheet();
     void timerThreadTimesOutAtOnce_data();
     void timerThreadTimesOutAtOnce();
     void timerThreadRepeats();
@@ -317,6 +327,127 @@ void TestShellWidgets::fileTypeIcons()
     // A PC list shows the phrase category's MIDI files with the system's MIDI icon.
     gui::PcTreeView list;
     QCOMPARE(data::PhraseDataCategory::instance()->icon(true).cacheKey(), gui::MidiFileIcon().cacheKey());
+}
+
+namespace {
+
+// The parameter edit root's pane and its tabs, as its form sets them.
+const char *const kPaneSheet = "QTabWidget::pane { border: 1px solid #0099cc; border-color: rgb(150, 150, 150); "
+                               "font: bold; padding: 2px; border-top-left-radius: 3px; "
+                               "border-top-right-radius: 3px; } QTabWidget::tab-bar { left: 15px; }";
+const char *const kTabSheet = "QTabBar::tab { border: 1px solid rgb(130, 130, 130); border-bottom-color: rgb(240, 240, "
+                              "240); padding: 2px; border-top-left-radius: 3px; border-top-right-radius: 3px; } "
+                              "QTabBar::tab:!selected { color: white; background: rgb(170, 170, 170); } "
+                              "QTabBar::tab:selected, QTabBar::tab:hover { background: rgb(240, 240, 240); font: bold; }";
+
+QGroupBox *groupBox(const QString &title, QWidget *content)
+{
+    auto *box = new QGroupBox(title);
+    (new QVBoxLayout(box))->addWidget(content);
+    return box;
+}
+
+// Boxes with and without titles, centred, nested, disabled, with controls inside; and tab widgets
+// with a tab widget inside.
+std::unique_ptr<QWidget> makePage()
+{
+    auto page = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(page.get());
+    auto *combo = new QComboBox;
+    combo->addItems({QStringLiteral("Piano"), QStringLiteral("Strings")});
+    auto *boxes = new QWidget;
+    auto *row = new QHBoxLayout(boxes);
+    row->addWidget(groupBox(QStringLiteral("Pitch"), new QLabel(QStringLiteral("Coarse Tune 0"))));
+    row->addWidget(groupBox(QString(), combo));
+    QGroupBox *centred = groupBox(QStringLiteral("A much longer title"), new QRadioButton(QStringLiteral("Mono")));
+    centred->setAlignment(Qt::AlignHCenter);
+    row->addWidget(centred);
+    QGroupBox *disabled = groupBox(QStringLiteral("Off"), new QLabel(QStringLiteral("-")));
+    disabled->setEnabled(false);
+    row->addWidget(groupBox(QStringLiteral("Outer"), disabled));
+    auto *tabs = new QTabWidget;
+    auto *inner = new QTabWidget;
+    inner->addTab(new QLabel(QStringLiteral("Zone 1")), QStringLiteral("Zone"));
+    inner->addTab(new QLabel(QStringLiteral("Common")), QStringLiteral("Common"));
+    tabs->addTab(boxes, QStringLiteral("Stage Setting"));
+    tabs->addTab(inner, QStringLiteral("Tone Z1"));
+    tabs->setCurrentIndex(1);
+    layout->addWidget(tabs);
+    layout->addWidget(groupBox(QStringLiteral("Below"), new QLabel(QStringLiteral("Level 100"))));
+    page->resize(640, 260);
+    return page;
+}
+
+// Every widget's place, in the order of the tree. Windows below the page (a combo box's popup,
+// which the sheet's font change makes early) are not on it.
+QList<QRect> geometries(QWidget &page)
+{
+    QList<QRect> places;
+    for (const QWidget *widget : page.findChildren<QWidget *>()) {
+        if (widget->window() == &page)
+            places.append(QRect(widget->mapTo(&page, QPoint(0, 0)), widget->size()));
+    }
+    return places;
+}
+
+QImage picture(QWidget &page, int tab)
+{
+    page.findChild<QTabWidget *>()->setCurrentIndex(tab);
+    return page.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+void TestShellWidgets::sheetLookDrawsAsTheSheet_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("group boxes") << "group boxes";
+    QTest::newRow("tab widgets") << "tab widgets";
+    QTest::newRow("both") << "both";
+}
+
+// The widgets given the look, and nothing below them, draw and lay out as under the sheets.
+void TestShellWidgets::sheetLookDrawsAsTheSheet()
+{
+    QFETCH(QString, what);
+    const bool boxes = what != QLatin1String("tab widgets");
+    const bool panes = what != QLatin1String("group boxes");
+    const QString boxSheet = data::KeyboardInfo::defaultInfo()->buttonStyleSheet(QStringLiteral("QGroupBox"));
+
+    std::unique_ptr<QWidget> sheeted = makePage();
+    sheeted->setStyleSheet((boxes ? boxSheet : QString()) + (panes ? QString::fromLatin1(kPaneSheet) : QString())
+                           + (panes ? QString::fromLatin1(kTabSheet) : QString()));
+    std::unique_ptr<QWidget> looked = makePage();
+    QObject owner;
+    auto *boxLook = new gui::SheetLookStyle(gui::SheetLookStyle::Kind::GroupBox, QApplication::style()->name(),
+                                            boxSheet, &owner);
+    auto *paneLook = new gui::SheetLookStyle(gui::SheetLookStyle::Kind::TabWidget, QApplication::style()->name(),
+                                             QString::fromLatin1(kPaneSheet), &owner);
+    if (boxes)
+        boxLook->applyTo(looked.get());
+    if (panes) {
+        paneLook->applyTo(looked.get());
+        for (QTabWidget *tabs : looked->findChildren<QTabWidget *>())
+            tabs->tabBar()->setStyleSheet(QString::fromLatin1(kTabSheet));
+    }
+    for (QWidget *page : {sheeted.get(), looked.get()}) {
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+    }
+    // Nothing below a box takes the box's bold title font.
+    for (const QLabel *label : looked->findChildren<QLabel *>())
+        QVERIFY(!label->font().bold());
+
+    for (int tab : {0, 1}) {
+        const QImage expected = picture(*sheeted, tab);
+        const QImage actual = picture(*looked, tab);
+        QCOMPARE(geometries(*looked), geometries(*sheeted));
+        if (actual != expected) {
+            expected.save(QStringLiteral("sheeted-%1.png").arg(tab));
+            actual.save(QStringLiteral("looked-%1.png").arg(tab));
+        }
+        QVERIFY2(actual == expected, qPrintable(QStringLiteral("tab %1 differs").arg(tab)));
+    }
 }
 
 TONALIS_TEST_MAIN(TestShellWidgets)

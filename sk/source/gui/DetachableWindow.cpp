@@ -1,8 +1,7 @@
 #include <sk/source/gui/DetachableWindow.h>
 
 #include <sk/source/gui/services/OwnStyle.h>
-
-#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/gui/services/SheetLookStyle.h>
 
 #include <QLayout>
 
@@ -18,7 +17,7 @@ void DetachableWindow::setTabLayout(QLayout *layout, int tabIndex)
     if (layout)
         setLayout(layout);
     setOwnFusionStyle(this, this);
-    setStyleSheet(data::currentKeyboardInfo->buttonStyleSheet(QStringLiteral("QGroupBox")));
+    modelGroupBoxLook()->applyTo(this);
 }
 
 void DetachableWindow::closeEvent(QCloseEvent *event)

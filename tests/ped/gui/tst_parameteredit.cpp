@@ -10,6 +10,7 @@
 #include <sk/source/comm/AreaSwitchInfo.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/gui/DetachableTabWidget.h>
+#include <sk/source/gui/services/SheetLookStyle.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
@@ -57,6 +58,7 @@ public:
     void setupEditor() override
     {
         calls << QStringLiteral("setupEditor");
+        boxStyleWhileBuilt = findChild<QGroupBox *>() ? findChild<QGroupBox *>()->style() : nullptr;
         // Set-up writes while the container is busy reach nothing.
         psDataContainer()->setValueString(QStringLiteral("7"), PsParam::Tone::TONE_TONE_LEVEL, {}, 0, false);
     }
@@ -65,6 +67,7 @@ public:
 
     QSet<QString> skipped;
     QStringList calls;
+    QStyle *boxStyleWhileBuilt = nullptr;
     QList<bool> detachedAsks;
     int tabResets = 0;
 
@@ -261,6 +264,21 @@ void TestParameterEdit::initializeReportsProgressWithUndoSuspended()
     QVERIFY(!kub::ted::gui::UndoBuffer::isAllSuspended());
     QVERIFY(root.isInitialized());
 
+    // Every group box, pane and tab of every page has its look, and no sheet lies over the pages'
+    // controls.
+    QVERIFY(root.styleSheet().isEmpty());
+    QVERIFY(root.tabWidget()->styleSheet().isEmpty());
+    const QList<QGroupBox *> boxes = root.findChildren<QGroupBox *>();
+    QVERIFY(boxes.size() > 100);
+    for (const QGroupBox *box : boxes)
+        QVERIFY2(box->style() == kub::skpr::gui::modelGroupBoxLook(), qPrintable(box->objectName()));
+    const QList<QTabWidget *> tabWidgets = root.findChildren<QTabWidget *>();
+    QVERIFY(tabWidgets.size() > 1);
+    for (const QTabWidget *tabWidget : tabWidgets) {
+        QVERIFY2(dynamic_cast<kub::skpr::gui::SheetLookStyle *>(tabWidget->style()), qPrintable(tabWidget->objectName()));
+        QVERIFY(tabWidget->tabBar()->styleSheet().contains(QLatin1String("QTabBar::tab:selected")));
+    }
+
     kub::skpr::gui::DetachableTabWidget *tabs = root.tabWidget();
     tabs->detachTab(1, false);
     QCOMPARE(tabs->tabContainer(1)->windowTitle(), " Tone Z1 Tab");
@@ -388,6 +406,7 @@ void TestParameterEdit::preparedEditorIsBuiltBeforeItsContainerWrites()
     ParameterEditorWidget tab;
     QWidget page;
     RecordingEditor editor(PS::Drum, &page);
+    auto *box = new QGroupBox(QStringLiteral("Pitch"), &editor);
     const QString skippedKey = PsDataContainer::makeKey(PS::Drum, 0, {1}, 0);
     editor.skipped = {skippedKey};
     tab.prepareEditor(&editor, 2);
@@ -403,7 +422,11 @@ void TestParameterEdit::preparedEditorIsBuiltBeforeItsContainerWrites()
     QVERIFY(container->data().isEmpty());
     QVERIFY(!container->isBusy());
     QCOMPARE(editor.windowType(), Qt::Widget);
-    QVERIFY(editor.styleSheet().contains("QGroupBox"));
+    // The boxes have the model's group-box look while the editor is built (it keeps the sizes it
+    // measures) and afterwards; no sheet lies over the editor's every control.
+    QCOMPARE(editor.boxStyleWhileBuilt, kub::skpr::gui::modelGroupBoxLook());
+    QCOMPARE(box->style(), kub::skpr::gui::modelGroupBoxLook());
+    QVERIFY(editor.styleSheet().isEmpty());
 }
 
 void TestParameterEdit::pagesAndDataNameArea()

@@ -10,6 +10,7 @@
 #include <ted/gui/framework/windows/ErrorLogForm.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/gui/services/SheetLookStyle.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
@@ -188,7 +189,10 @@ void EditorWidgetBase::addChildEditor(EditorWidgetBase *child)
     child->undoRoot_ = undoRoot_;
     child->synchronizer_ = synchronizer_;
     child->reloadListsRecursively();
+    child->setGroupBoxLook(groupBoxLook_);
     child->setupEditor();
+    // Boxes the set-up made take the look before the child is measured.
+    child->setGroupBoxLook(groupBoxLook_);
     const QSize size = child->minimumSizeHint();
     child->setMinimumSize(size);
     child->resize(size);
@@ -197,6 +201,13 @@ void EditorWidgetBase::addChildEditor(EditorWidgetBase *child)
                         SIGNAL(otherEditorRequired(int,QString)));
     kub::checkedConnect(child, SIGNAL(communicationErrorOccured()), this, SIGNAL(communicationErrorOccured()));
     kub::checkedConnect(child, SIGNAL(bulkDumpDisalbedErrorOccured()), this, SIGNAL(bulkDumpDisalbedErrorOccured()));
+}
+
+void EditorWidgetBase::setGroupBoxLook(skpr::gui::SheetLookStyle *look)
+{
+    groupBoxLook_ = look;
+    if (look)
+        look->applyTo(this);
 }
 
 void EditorWidgetBase::addDetachedChildEditor(EditorWidgetBase *child)

@@ -27,6 +27,10 @@
 
 class QAction;
 
+namespace kub::skpr::gui {
+class SheetLookStyle;
+}
+
 namespace kub::ted::data {
 class PsDataContainer;
 class PsListFile;
@@ -69,6 +73,9 @@ public:
     // yet polished: moving a built and polished child within a styled page repolishes each of
     // its widgets.
     void adoptInContainer(QWidget *container, EditorWidgetBase *child);
+    // The look of this editor's group boxes, given to them now; child editors adopted later take
+    // it before they are set up and measured, as widgets below a style sheet would.
+    void setGroupBoxLook(skpr::gui::SheetLookStyle *look);
     QList<EditorWidgetBase *> childEditors() const { return childEditors_; }
     EditorWidgetBase *parentEditor() const { return parentEditor_; }
     EditorWidgetBase *clipboardRoot() const { return clipboardRoot_; }
@@ -249,6 +256,7 @@ private:
     EditorWidgetBase *undoRoot_;
     EditorWidgetBase *parentEditor_ = nullptr;
     PartsSynchronizer *synchronizer_ = nullptr;
+    skpr::gui::SheetLookStyle *groupBoxLook_ = nullptr;
     qint32 reloadLock_ = 0;
     // Set while a change from another container is handed through this editor.
     bool propagating_ = false;
