@@ -87,8 +87,12 @@ skpr::gui::DetachableTabWidget *ParameterEditorRootWidget::tabWidget() const
 
 void ParameterEditorRootWidget::applyTabLooks(QWidget *tree)
 {
-    for (QWidget *tabs : paneLook->applyTo(tree))
-        static_cast<QTabWidget *>(tabs)->tabBar()->setStyleSheet(tabBarSheet);
+    for (QWidget *tabs : paneLook->applyTo(tree)) {
+        // Setting a sheet repolishes the bar even when it is the same one.
+        QTabBar *bar = static_cast<QTabWidget *>(tabs)->tabBar();
+        if (bar->styleSheet() != tabBarSheet)
+            bar->setStyleSheet(tabBarSheet);
+    }
 }
 
 QList<ParameterEditorRootWidget::BuildStep> ParameterEditorRootWidget::buildSteps()

@@ -414,11 +414,11 @@ void TestShellWidgets::sheetLookDrawsAsTheSheet()
     const bool panes = what != QLatin1String("group boxes");
     const QString boxSheet = data::KeyboardInfo::defaultInfo()->buttonStyleSheet(QStringLiteral("QGroupBox"));
 
+    QObject owner; // of the styles, which outlive the pages
     std::unique_ptr<QWidget> sheeted = makePage();
     sheeted->setStyleSheet((boxes ? boxSheet : QString()) + (panes ? QString::fromLatin1(kPaneSheet) : QString())
                            + (panes ? QString::fromLatin1(kTabSheet) : QString()));
     std::unique_ptr<QWidget> looked = makePage();
-    QObject owner;
     auto *boxLook = new gui::SheetLookStyle(gui::SheetLookStyle::Kind::GroupBox, QApplication::style()->name(),
                                             boxSheet, &owner);
     auto *paneLook = new gui::SheetLookStyle(gui::SheetLookStyle::Kind::TabWidget, QApplication::style()->name(),

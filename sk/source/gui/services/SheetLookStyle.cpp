@@ -84,10 +84,17 @@ QFont SheetLookStyle::titleFont(const QWidget *box) const
     return font;
 }
 
+QStyleOptionGroupBox SheetLookStyle::titledOption(const QStyleOptionGroupBox &option, const QWidget *box) const
+{
+    QStyleOptionGroupBox titled(option);
+    titled.fontMetrics = QFontMetrics(titleFont(box));
+    return titled;
+}
+
 void SheetLookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                    const QWidget *widget) const
 {
-    if (element == PE_FrameTabWidget && kind_ == Kind::TabWidget && isOfKind(widget))
+    if (element == PE_FrameTabWidget && isOfKind(widget))
         return sheetStyle()->drawPrimitive(element, option, painter, sample_.get());
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
@@ -98,11 +105,9 @@ void SheetLookStyle::drawComplexControl(ComplexControl control, const QStyleOpti
     const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
     if (control != CC_GroupBox || !box || !isOfKind(widget))
         return QProxyStyle::drawComplexControl(control, option, painter, widget);
-    const QFont font = titleFont(widget);
-    QStyleOptionGroupBox titled(*box);
-    titled.fontMetrics = QFontMetrics(font);
+    const QStyleOptionGroupBox titled = titledOption(*box, widget);
     painter->save();
-    painter->setFont(font);
+    painter->setFont(titleFont(widget));
     sheetStyle()->drawComplexControl(control, &titled, painter, sample_.get());
     painter->restore();
 }
@@ -113,8 +118,7 @@ QRect SheetLookStyle::subControlRect(ComplexControl control, const QStyleOptionC
     const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
     if (control != CC_GroupBox || !box || !isOfKind(widget))
         return QProxyStyle::subControlRect(control, option, subControl, widget);
-    QStyleOptionGroupBox titled(*box);
-    titled.fontMetrics = QFontMetrics(titleFont(widget));
+    const QStyleOptionGroupBox titled = titledOption(*box, widget);
     return sheetStyle()->subControlRect(control, &titled, subControl, sample_.get());
 }
 

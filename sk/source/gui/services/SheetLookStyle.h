@@ -16,6 +16,7 @@
 #include <memory>
 
 class QFont;
+class QStyleOptionGroupBox;
 
 namespace kub::skpr::gui {
 
@@ -50,6 +51,8 @@ private:
     // children keep theirs, so the box itself keeps its font and the title is measured and
     // drawn in this one.
     QFont titleFont(const QWidget *box) const;
+    // The box's option, measuring its title in the title's font.
+    QStyleOptionGroupBox titledOption(const QStyleOptionGroupBox &option, const QWidget *box) const;
 
     Kind kind_;
     std::unique_ptr<QWidget> sample_;
