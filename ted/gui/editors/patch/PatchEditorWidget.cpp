@@ -14,6 +14,8 @@
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 
 namespace kub::ted::gui {
@@ -52,6 +54,12 @@ void PatchEditorWidget::adoptIntoTab(EditorWidgetBase *child, QWidget *placehold
     layout->setSpacing(2);
     layout->setContentsMargins(0, 0, 0, 0);
     placeholder->setLayout(layout);
+    // The child's form measured its combo boxes in its scroll area before they had items, and a
+    // combo box keeps the minimum it worked out first: with their items in, they work it out again.
+    for (QComboBox *box : child->findChildren<QComboBox *>()) {
+        QEvent styleChange(QEvent::StyleChange);
+        QCoreApplication::sendEvent(box, &styleChange);
+    }
 }
 
 void PatchEditorWidget::setupEditor()

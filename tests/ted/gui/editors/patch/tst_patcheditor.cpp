@@ -29,6 +29,7 @@
 #include <tests/ted/gui/editors/zone/InstrumentTraffic.h>
 #include <tests/ted/gui/editors/zone/ZonePage.h>
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QTest>
@@ -86,6 +87,7 @@ private slots:
 
     // The page.
     void tabsAndDetachedTitles();
+    void comboBoxesFollowTheirItems();
     void nameEdit();
     void sharedLists_data();
     void sharedLists();
@@ -176,6 +178,27 @@ void TestPatchEditor::tabsAndDetachedTitles()
     QCOMPARE(layout->spacing(), 2);
     QCOMPARE(layout->contentsMargins(), QMargins());
     QCOMPARE(layout->itemAt(0)->widget(), common(*page));
+}
+
+// The forms measure their combo boxes before the items come; once shown, each box is as wide as its
+// items ask, its minimum included (on its own a combo box keeps the minimum it worked out first).
+void TestPatchEditor::comboBoxesFollowTheirItems()
+{
+    auto page = makePage();
+    auto *tabs = page->page->form()->tabWidget;
+    page->page->show();
+    int boxes = 0;
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QVERIFY(QTest::qWaitForWindowExposed(page->page.get()));
+        for (const QComboBox *box : tabs->widget(i)->findChildren<QComboBox *>()) {
+            if (!box->isVisibleTo(page->page.get()) || box->minimumContentsLength() > 0 || box->count() == 0)
+                continue;
+            QVERIFY2(box->minimumSizeHint() == box->sizeHint(), qPrintable(box->objectName()));
+            ++boxes;
+        }
+    }
+    QVERIFY(boxes > 10);
 }
 
 void TestPatchEditor::nameEdit()
