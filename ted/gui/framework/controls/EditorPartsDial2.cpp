@@ -19,30 +19,38 @@ constexpr double kSmallestValuePointSize = 6.0; // still readable on a small kno
 } // namespace
 
 EditorPartsDial2::EditorPartsDial2(QWidget *parent)
-    : EditorPartsDial(parent), EditorPartsSliderMixin(this), lineEdit(std::make_unique<SimpleFaderLineEdit>()),
-      hideTimer(new QTimer(this))
+    : EditorPartsDial(parent), EditorPartsSliderMixin(this), hideTimer(new QTimer(this))
 {
-    lineEdit->setWindowFlags(Qt::Popup);
     hideTimer->setInterval(kHideDelayMs);
     hideTimer->setSingleShot(true);
 
-    kub::checkedConnect(lineEdit.get(), SIGNAL(keyPressed(int)), this, SLOT(onLineEditKeyPressed(int)));
-    kub::checkedConnect(lineEdit.get(), SIGNAL(editingFinished()), this, SLOT(onLineEditEditingFinished()));
     kub::checkedConnect(this, SIGNAL(valueChanged(int)), this, SLOT(onDialValueChanged(int)));
     kub::checkedConnect(this, SIGNAL(sliderPressed()), this, SLOT(onSliderPressed()));
     kub::checkedConnect(this, SIGNAL(sliderReleased()), this, SLOT(onSliderReleased()));
     kub::checkedConnect(hideTimer, SIGNAL(timeout()), this, SLOT(hideLineEdit()));
-
-    lineEdit->installEventFilter(this);
-    lineEdit->hide();
-    onDialValueChanged(value());
 }
 
 EditorPartsDial2::~EditorPartsDial2()
 {
+    if (!lineEdit)
+        return;
     // The box has no parent; it tells the dial nothing more while it goes.
     lineEdit->disconnect(this);
     lineEdit->removeEventFilter(this);
+}
+
+SimpleFaderLineEdit *EditorPartsDial2::inputBox()
+{
+    if (lineEdit)
+        return lineEdit.get();
+    lineEdit = std::make_unique<SimpleFaderLineEdit>();
+    lineEdit->setWindowFlags(Qt::Popup);
+    kub::checkedConnect(lineEdit.get(), SIGNAL(keyPressed(int)), this, SLOT(onLineEditKeyPressed(int)));
+    kub::checkedConnect(lineEdit.get(), SIGNAL(editingFinished()), this, SLOT(onLineEditEditingFinished()));
+    lineEdit->installEventFilter(this);
+    lineEdit->hide();
+    onDialValueChanged(value());
+    return lineEdit.get();
 }
 
 void EditorPartsDial2::setViewMode(bool on)
@@ -72,7 +80,7 @@ QString EditorPartsDial2::currentPsDataValue()
 
 void EditorPartsDial2::setLineEditText(const QString &text)
 {
-    lineEdit->setText(text);
+    inputBox()->setText(text);
 }
 
 QString EditorPartsDial2::valueText(int value) const
@@ -98,7 +106,9 @@ void EditorPartsDial2::performSliderRelease()
 
 void EditorPartsDial2::onDialValueChanged(int value)
 {
-    setLineEditText(valueText(value));
+    // A box not made yet takes the text when it is made.
+    if (lineEdit)
+        setLineEditText(valueText(value));
 }
 
 void EditorPartsDial2::onLineEditEditingFinished()
@@ -117,7 +127,7 @@ void EditorPartsDial2::setValueWithin(qint64 value)
 
 void EditorPartsDial2::hideLineEdit()
 {
-    if (!viewMode)
+    if (!viewMode && lineEdit)
         lineEdit->hide();
 }
 
@@ -149,12 +159,13 @@ void EditorPartsDial2::onLineEditKeyPressed(int key)
 
 void EditorPartsDial2::showLineEdit()
 {
-    const QSize size(width(), lineEdit->sizeHint().height());
+    SimpleFaderLineEdit *box = inputBox();
+    const QSize size(width(), box->sizeHint().height());
     const QPoint topLeft = mapToGlobal(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2));
-    lineEdit->setGeometry(QRect(topLeft, size));
+    box->setGeometry(QRect(topLeft, size));
     onDialValueChanged(value());
     if (isVisible())
-        lineEdit->show();
+        box->show();
 }
 
 void EditorPartsDial2::onSliderPressed()
@@ -204,7 +215,7 @@ void EditorPartsDial2::mouseReleaseEvent(QMouseEvent *event)
 {
     EditorPartsDial::mouseReleaseEvent(event);
     if (event->button() == Qt::RightButton)
-        lineEdit->setFocus(Qt::OtherFocusReason);
+        inputBox()->setFocus(Qt::OtherFocusReason);
     else
         hideLineEdit();
 }

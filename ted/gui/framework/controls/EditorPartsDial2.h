@@ -36,7 +36,8 @@ public:
     // The text on the knob.
     virtual QString valueText(int value) const;
 
-    SimpleFaderLineEdit *inputBox() const { return lineEdit.get(); }
+    // The pop-up input box, made when first needed: most dials never show theirs.
+    SimpleFaderLineEdit *inputBox();
     void setHideDelay(int ms);
 
 public slots:
@@ -69,7 +70,7 @@ protected:
     void setValueWithin(qint64 value);
 
 private:
-    std::unique_ptr<SimpleFaderLineEdit> lineEdit;
+    std::unique_ptr<SimpleFaderLineEdit> lineEdit; // made by inputBox()
     QTimer *hideTimer;
     bool viewMode = false;
 };

@@ -23,7 +23,6 @@ MasterTuneDial::MasterTuneDial(QWidget *parent)
     : EditorPartsDial2(parent),
       baseValue_(skpr::sysex::PsGetParameterAttrib(PS::Spec, kSpecSettingTune).displayOffset - kTenthsOf440Hz)
 {
-    setLineEditText(QString());
 }
 
 void MasterTuneDial::setLineEditText(const QString &)

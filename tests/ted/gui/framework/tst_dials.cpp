@@ -389,18 +389,25 @@ void TestDials::masterTuneText_data()
 {
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("text");
-    QTest::newRow("512") << 512 << "440.0";
-    QTest::newRow("lowest") << 267 << "415.5";
-    QTest::newRow("highest") << 771 << "465.9";
+    // The input box is made when first needed: it shows the value whether it was made before
+    // the change or after.
+    QTest::addColumn<bool>("boxMadeFirst");
+    QTest::newRow("512") << 512 << "440.0" << false;
+    QTest::newRow("lowest") << 267 << "415.5" << false;
+    QTest::newRow("highest") << 771 << "465.9" << false;
+    QTest::newRow("highest, box made first") << 771 << "465.9" << true;
 }
 
 void TestDials::masterTuneText()
 {
     QFETCH(int, value);
     QFETCH(QString, text);
+    QFETCH(bool, boxMadeFirst);
     MasterTuneDial dial;
     QCOMPARE(dial.baseValue(), -3888);
     dial.setRange(267, 771);
+    if (boxMadeFirst)
+        QCOMPARE(dial.inputBox()->text(), dial.valueText(dial.value()));
     dial.setValue(value);
 
     QCOMPARE(dial.valueText(dial.value()), text);
