@@ -12,8 +12,8 @@
 // them on every call, so a page may retarget a part by rewriting them.
 
 #include <sk/source/ps/PsCatalog.h>
+#include <ted/gui/framework/page/PartsMenu.h>
 
-#include <QMenu>
 #include <QString>
 #include <QVariant>
 
@@ -90,7 +90,7 @@ public:
     static bool isIntegerVariant(const QVariant &value);
 
     // The part's own context menu; the page adds "Default", controls may add their own entries.
-    QMenu partsMenu;
+    PartsMenu partsMenu;
     // The page that registered the part.
     EditorWidgetBase *owner = nullptr;
     // Set while the pointer is over the part; only then does the wheel turn it inside a scroll area.

@@ -606,7 +606,7 @@ void EditorWidgetBase::showPartsContextMenu(const QPoint &pos)
 {
     auto *part = dynamic_cast<EditorPartsMixin *>(sender());
     if (part && !part->partsMenu.actions().isEmpty())
-        part->partsMenu.exec(part->widget()->mapToGlobal(pos));
+        part->partsMenu.menu()->exec(part->widget()->mapToGlobal(pos));
 }
 
 void EditorWidgetBase::appendSynchronizerUndoBufferItem(QWidget *, bool)

@@ -511,8 +511,11 @@ void TestEditorWidgetBase::partMenu()
     page.setPsDataContainer(container.get());
     auto *part = new TestCheckPart(&page);
     part->defaultAction = defaultAction;
-    if (ownAction)
+    if (ownAction) {
         part->partsMenu.addAction(QStringLiteral("Show Input Box"));
+        // The menu shown is made before the page adds its action; it shows it all the same.
+        part->partsMenu.menu();
+    }
     page.registerParts(part, kHammerEnable, {}, 0);
 
     const QList<QAction *> actions = part->partsMenu.actions();
@@ -526,18 +529,22 @@ void TestEditorWidgetBase::partMenu()
     }
 
     bool popped = false;
+    QList<QAction *> shownActions;
     QTimer closer;
     closer.setSingleShot(true);
     connect(&closer, &QTimer::timeout, [&] {
-        if (QApplication::activePopupWidget() == &part->partsMenu) {
+        if (QApplication::activePopupWidget() == part->partsMenu.menu()) {
             popped = true;
-            part->partsMenu.close();
+            shownActions = part->partsMenu.menu()->actions();
+            part->partsMenu.menu()->close();
         }
     });
     closer.start(0);
     emit part->customContextMenuRequested(QPoint(5, 5));
     QCoreApplication::processEvents(); // runs the check when no menu ran its own loop
     QCOMPARE(popped, shown);
+    if (shown)
+        QCOMPARE(shownActions, actions);
 }
 
 void TestEditorWidgetBase::styleSheet()
