@@ -142,7 +142,11 @@ int partCount()
 
 } // namespace
 
-SimulatedInstrument::SimulatedInstrument(const QString &portName)
+SimulatedInstrument::SimulatedInstrument(const QString &portName) : SimulatedInstrument(portName, {})
+{
+}
+
+SimulatedInstrument::SimulatedInstrument(const QString &portName, PowerOn powerOn)
     : portName_(portName),
       bulk_({[this](const AreaKey &a) { return areaData(PS::Category(a.category), PS::MemType(a.memType), a.number); },
              [this](const AreaKey &a, const QByteArray &data) { storeArea(a, data); }},
@@ -152,7 +156,11 @@ SimulatedInstrument::SimulatedInstrument(const QString &portName)
     setRevision(kRevision);
     setBulkSessionEnabled(true);
     device_ = createPorts();
-    thread_ = std::thread([this] { run(); });
+    thread_ = std::thread([this, powerOn = std::move(powerOn)] {
+        if (powerOn)
+            powerOn(*this);
+        run();
+    });
 }
 
 SimulatedInstrument::~SimulatedInstrument()

@@ -63,7 +63,13 @@ public:
     // stamped when the program handed it to its port, so that its pauses show as it made them
     // however late the delivery; a message to the program when it was sent.
 
+    // What an instrument does when switched on, such as loading its memory.
+    using PowerOn = std::function<void(SimulatedInstrument &)>;
+
     explicit SimulatedInstrument(const QString &portName = kDefaultPortName);
+    // powerOn runs on the instrument's own thread before it takes its first message; messages
+    // the program sends meanwhile wait for it.
+    SimulatedInstrument(const QString &portName, PowerOn powerOn);
     ~SimulatedInstrument();
 
     SimulatedInstrument(const SimulatedInstrument &) = delete;

@@ -58,11 +58,12 @@ int main(int argc, char **argv)
         return -1;
     }
 
-    // Listed after every real port, so a real QN-4T is found first; it holds a memory in use.
+    // Listed after every real port, so a real QN-4T is found first; it holds a memory in use,
+    // filled on its own thread while the window is being built.
     std::unique_ptr<platform::instrument::SimulatedInstrument> simulated;
     if (!QCoreApplication::arguments().contains(kNoSimulatedInstrument)) {
-        simulated = std::make_unique<platform::instrument::SimulatedInstrument>();
-        platform::instrument::fillDemoMemory(*simulated);
+        simulated = std::make_unique<platform::instrument::SimulatedInstrument>(
+            platform::instrument::SimulatedInstrument::kDefaultPortName, platform::instrument::fillDemoMemory);
     }
     // For screenshots: a folder offered as one more mounted volume, a memory card.
     if (const QString card = qEnvironmentVariable("TONALIS_CARD_VOLUME"); !card.isEmpty()) {

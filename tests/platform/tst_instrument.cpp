@@ -27,6 +27,7 @@
 #include <ted/data/byteimage/PsByteImage.h>
 
 #include <QDeadlineTimer>
+#include <QThread>
 #include <QTest>
 
 using namespace kub::skpr;
@@ -93,6 +94,7 @@ private slots:
     void registersSelectAWord_data();
     void registersSelectAWord();
     void demoMemory();
+    void answersOnlyOncePoweredOn();
 
 private:
     // Sends a message and returns the instrument's first reply (empty after waitMs).
@@ -1063,6 +1065,25 @@ void TestInstrument::demoMemory()
     QVERIFY(!areaName(PS::Tone, PS::Work, 0).isEmpty());
     const int volume = sysex::PsGetParameterId(PS::Patch, QStringLiteral("PATCH_PART_VOLUME"));
     QVERIFY(read(PS::Patch, PS::Work, 0, volume, 0, 1, {0}) != QVector<int>{sysex::PsGetParameterAttrib(PS::Patch, volume).defaultValue});
+}
+
+// A message sent while the instrument is still switching on is answered from the memory it
+// loaded.
+void TestInstrument::answersOnlyOncePoweredOn()
+{
+    handler_.reset();
+    instrument_.reset();
+    const int volume = sysex::PsGetParameterId(PS::Patch, QStringLiteral("PATCH_PART_VOLUME"));
+    const int defaultVolume = sysex::PsGetParameterAttrib(PS::Patch, volume).defaultValue;
+    const int loaded = defaultVolume == 100 ? 90 : 100;
+    instrument_ = std::make_unique<SimulatedInstrument>(SimulatedInstrument::kDefaultPortName,
+                                                        [&](SimulatedInstrument &instrument) {
+                                                            QThread::msleep(300);
+                                                            instrument.setValue(PS::Patch, PS::Work, 0, volume, {0}, 0, loaded);
+                                                        });
+    handler_ = std::make_unique<midi::DeviceHandler>();
+    QVERIFY(handler_->openByNames(instrument_->portName(), instrument_->portName()));
+    QCOMPARE(read(PS::Patch, PS::Work, 0, volume, 0, 1, {0}, 5000), QVector<int>{loaded});
 }
 
 TONALIS_TEST_MAIN(TestInstrument)
