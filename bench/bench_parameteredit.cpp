@@ -21,10 +21,13 @@
 #include <simulator/DemoMemory.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/windows/WaitingWindowApplyHook.h>
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QThread>
@@ -165,10 +168,17 @@ private:
 // The tone tabs read their zones within the choice; zone 1 of "Grand Stage" (0) plays a drum kit,
 // that of "Warm Pad Split" (2) a melody tone, so its tab changes page each time. longestStallMs:
 // the longest time within a choice that the event loop did not come round (the switch's own 300
-// and 500 ms pauses hold it; goal: no more than those plus 100 ms).
+// and 500 ms pauses hold it; goal: no more than those plus 100 ms). As in the program, the waiting
+// window shows and stays painted while the received data is applied.
 void BM_StageSettingChoiceWithToneTabs(benchmark::State &state)
 {
     StartedPage page;
+    skpr::gui::WaitingNotifierWindow::setSuppressed(false);
+    ted::gui::keepWaitingWindowPaintedDuringApplies();
+    const auto programOnly = qScopeGuard([] {
+        ted::data::PsSetApplyHook({});
+        skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+    });
     auto *zone1 = page.root.toneEditorWidgets().value(0);
     auto *pages = zone1->findChild<QStackedWidget *>(QStringLiteral("pages"));
     int area = 2;

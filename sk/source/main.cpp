@@ -3,7 +3,6 @@
 #include <sk/source/gui/lists/DataPackageContentsTreeView.h>
 #include <sk/source/gui/mainwindow/MainWindow.h>
 #include <sk/source/gui/services/MessageDialog.h>
-#include <sk/source/gui/services/WaitingNotifierWindow.h>
 
 #include <platform/win32/ShellFolders.h>
 #include <simulator/DemoMemory.h>
@@ -11,6 +10,7 @@
 #include <sk/source/base/DebugOutput.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <ted/data/PsDataContainerImage.h>
+#include <ted/gui/framework/windows/WaitingWindowApplyHook.h>
 #include <ted/gui/tools/GeneralController.h>
 
 #include <QApplication>
@@ -72,11 +72,7 @@ int main(int argc, char **argv)
         setMountedVolumeSource([volumes] { return volumes; });
     }
 
-    // A long apply of parameter data keeps the waiting window painted.
-    kub::ted::data::PsSetApplyHook([] {
-        if (gui::WaitingNotifierWindow::isShown())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    kub::ted::gui::keepWaitingWindowPaintedDuringApplies();
 
     gui::MessageDialog::setEnabledGlobally(false);
     int result = 0;

@@ -4,11 +4,16 @@
 #include <tests/support/TestMain.h>
 
 #include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <ted/data/HeavyProcessMessenger.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainerImage.h>
+#include <ted/data/byteimage/PsByteImage.h>
 #include <ted/gui/framework/windows/ErrorLogForm.h>
 #include <ted/gui/framework/windows/LogForm.h>
 #include <ted/gui/framework/windows/ProgressBarForm.h>
 #include <ted/gui/framework/windows/UnsavedFileCheckForm.h>
+#include <ted/gui/framework/windows/WaitingWindowApplyHook.h>
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -22,9 +27,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <limits>
@@ -32,6 +39,8 @@
 
 using namespace kub;
 using skpr::gui::MessageDialog;
+using skpr::gui::WaitingNotifierWindow;
+namespace PS = skpr::sysex::PS;
 using skpr::sysex::PS::Category;
 using ted::data::HeavyProcessMessenger;
 using ted::gui::ErrorLogForm;
@@ -117,6 +126,9 @@ private slots:
     void progressCancel();
     void progressNotCancelable();
     void messengerCancel();
+
+    void appliesTurnTheEventLoopWhileTheWaitingWindowShows_data();
+    void appliesTurnTheEventLoopWhileTheWaitingWindowShows();
 
 private:
     std::shared_ptr<ScriptedPresenter> presenter_;
@@ -510,6 +522,35 @@ void TestEditorWindows::messengerCancel()
     QCOMPARE(cancelSignal.size(), 1);
     messenger.clearCanceled();
     QVERIFY(!messenger.isCanceled());
+}
+
+void TestEditorWindows::appliesTurnTheEventLoopWhileTheWaitingWindowShows_data()
+{
+    QTest::addColumn<bool>("windowShown");
+    QTest::newRow("waiting window shown") << true;
+    QTest::newRow("no waiting window") << false;
+}
+
+// A long apply lets timers run, user input held back, only while the waiting window shows: then
+// the program does not freeze through a reload, and otherwise nothing runs in the middle of one.
+void TestEditorWindows::appliesTurnTheEventLoopWhileTheWaitingWindowShows()
+{
+    QFETCH(bool, windowShown);
+    ted::gui::keepWaitingWindowPaintedDuringApplies();
+    const auto unhook = qScopeGuard([] { ted::data::PsSetApplyHook({}); });
+    WaitingNotifierWindow waiting;
+    if (windowShown)
+        waiting.showIfPermitted();
+    QVERIFY(WaitingNotifierWindow::isShown() == windowShown);
+
+    ted::data::PsDataContainer container(PS::Patch);
+    container.endBusy();
+    int turns = 0;
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, [&] { ++turns; });
+    ticks.start(0);
+    ted::data::PsApplyByteImage(&container, ted::data::PsPackByteImage(PS::Patch, {}));
+    QCOMPARE(turns > 0, windowShown);
 }
 
 TONALIS_TEST_MAIN(TestEditorWindows)
