@@ -83,7 +83,7 @@ void MixerEditorWidget::setupEditor()
         }
     }
     QWidget *partRow = nullptr;
-    ui->partWidget->setLayout(unitRow(row, nullptr, &partRow));
+    ui->partWidget->setLayout(unitRow(row, ui->partWidget, &partRow));
 
     // The form has no place for the master controls (the System Setting page shows master volume
     // and pan); they stay bound but off screen, their row owned by the page.
