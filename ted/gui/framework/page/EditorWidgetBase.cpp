@@ -54,6 +54,29 @@ void giveParameterAttrib(EditorPartsMixin *part, int category, uint psId, const 
     part->setParameterAttrib(&attrib);
 }
 
+// Holds a container unsent for a scope as PsDataContainer::SendLevelScope does, but through a
+// guard the caller keeps beyond the scope, pointed at the container unless it is already.
+class UnsentScope
+{
+public:
+    UnsentScope(QPointer<PsDataContainer> &guard, PsDataContainer *container) : guard_(guard)
+    {
+        if (guard_ != container)
+            guard_ = container;
+        --guard_->sendLevel;
+    }
+    ~UnsentScope()
+    {
+        if (guard_)
+            ++guard_->sendLevel;
+    }
+    UnsentScope(const UnsentScope &) = delete;
+    UnsentScope &operator=(const UnsentScope &) = delete;
+
+private:
+    QPointer<PsDataContainer> &guard_;
+};
+
 // Qt 6 hands a wheel event sent by the program to no parent, so the area's viewport gets its own.
 void scrollArea(QScrollArea *area, const QWheelEvent *wheel)
 {
@@ -359,6 +382,13 @@ void EditorWidgetBase::traceFailedValue(EditorPartsMixin *part, const QString &t
 
 void EditorWidgetBase::propagatePsDataChanged(PsDataContainer *changed, const QString &key)
 {
+    QPointer<PsDataContainer> unsentGuard;
+    propagatePsDataChanged(changed, key, unsentGuard);
+}
+
+void EditorWidgetBase::propagatePsDataChanged(PsDataContainer *changed, const QString &key,
+                                              QPointer<PsDataContainer> &unsentGuard)
+{
     if (container_) {
         // A value another editor of this container wrote to the instrument (a write around this
         // one) shows here too. Values stored without sending (an image applied, a relay) are
@@ -371,11 +401,11 @@ void EditorWidgetBase::propagatePsDataChanged(PsDataContainer *changed, const QS
             explicit Scope(EditorWidgetBase *e) : editor(e) { editor->propagating_ = true; }
             ~Scope() { editor->propagating_ = false; }
         } scope(this);
-        const PsDataContainer::SendLevelScope unsent(container_);
+        const UnsentScope unsent(unsentGuard, container_);
         applyPsDataChanged(changed, key);
     }
     for (EditorWidgetBase *child : std::as_const(childEditors_))
-        child->propagatePsDataChanged(changed, key);
+        child->propagatePsDataChanged(changed, key, unsentGuard);
 }
 
 bool EditorWidgetBase::isNotPropagating(const QString &) const

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -120,6 +121,9 @@ public:
 
     // Reads System 183 from the instrument; a missing reply or 0 is reported by a signal.
     bool isBulkDumpEnabled();
+    // Tells this editor and then its children that an item of a container changed; writes made
+    // meanwhile are stored without being sent.
+    void propagatePsDataChanged(data::PsDataContainer *changed, const QString &key);
     // False while this editor's applyPsDataChanged runs; the key is not compared.
     bool isNotPropagating(const QString &key) const;
 
@@ -178,9 +182,6 @@ public:
     virtual void sendPsDataByBulkDump();
     virtual QSet<QString> psDataKeys() const;
     virtual bool sendsPsDataSeparately() const;
-    // Tells this editor and then its children that an item of a container changed; writes made
-    // meanwhile are stored without being sent.
-    virtual void propagatePsDataChanged(data::PsDataContainer *changed, const QString &key);
     virtual QList<EditorWidgetBase *> editorUnits() const;
     virtual void setPsDataValue(QWidget *partWidget, const QString &value);
     // False keeps the change out of the undo history.
@@ -238,6 +239,11 @@ private:
     void writePartChange(EditorPartsMixin *part, const QString &value);
     // Reloads this editor's own controls of key that show something else than the container.
     void reloadStaleOwnParts(const QString &key);
+    // propagatePsDataChanged through this editor and its children. The guard follows the container
+    // held unsent: the units of a page share one, and a guard taken for each of them on each change
+    // cost more than the rest of the walk.
+    void propagatePsDataChanged(data::PsDataContainer *changed, const QString &key,
+                                QPointer<data::PsDataContainer> &unsentGuard);
     // Runs a step of a slot; a text thrown is traced as a failed value, anything else traced too.
     void runGuarded(EditorPartsMixin *part, const std::function<void()> &step);
     void moveToUnit(int step);

@@ -53,6 +53,7 @@ private slots:
     void adoption();
     void childSignalsReachTheRoot();
     void propagation();
+    void propagationThroughUnitsOfOtherContainers();
     void wheelInScrollArea_data();
     void wheelInScrollArea();
     void unitSteps_data();
@@ -369,6 +370,36 @@ void TestEditorWidgetBase::propagation()
     QCOMPARE(b.container->valueString(kHammerEnable, {}, 0), "1"); // stored ...
     QVERIFY(takeParameterWrites(*instrument_).isEmpty());          // ... not sent
     QCOMPARE(b.container->sendLevel, 0);
+}
+
+// A unit that follows a container of its own holds that one unsent while it is told, and the
+// page's own container again sends; the unit below it shares the page's container once more.
+void TestEditorWidgetBase::propagationThroughUnitsOfOtherContainers()
+{
+    BoundPage b;
+    const auto own = liveContainer(3);
+    auto *unit = new FixturePage(&b.page);
+    auto *subUnit = new FixturePage(unit);
+    b.page.addChildEditor(unit);
+    unit->addChildEditor(subUnit);
+    unit->setPsDataContainer(own.get());
+    subUnit->setPsDataContainer(b.container.get());
+    PsDataContainer other(PS::Tone);
+    QStringList seen;
+    for (FixturePage *page : {&b.page, unit, subUnit}) {
+        page->onApply = [&, page](PsDataContainer *, const QString &) {
+            seen << QStringLiteral("%1 %2").arg(b.container->sendLevel).arg(own->sendLevel);
+            page->psDataContainer()->setValueString(QStringLiteral("1"), kLidEnable, {}, 0, true);
+        };
+    }
+
+    b.page.propagatePsDataChanged(&other, QStringLiteral("|TONE_TONE_LEVEL|0"));
+
+    QCOMPARE(seen, (QStringList{"-1 0", "0 -1", "-1 0"}));
+    QCOMPARE(own->valueString(kLidEnable, {}, 0), "1");
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+    QCOMPARE(b.container->sendLevel, 0);
+    QCOMPARE(own->sendLevel, 0);
 }
 
 // The wheel -----------------------------------------------------------------------------------
