@@ -114,6 +114,17 @@ QString PsDataContainer::key(uint psId, const BlockNumber &block, uint index) co
 
 bool PsDataContainer::parseKey(const QString &key, uint &psId, BlockNumber &block, uint &index) const
 {
+    const ParsedKey &last = lastParsed(key);
+    psId = last.parts.psId;
+    block = last.parts.block;
+    index = last.parts.index;
+    return last.named;
+}
+
+const PsDataContainer::ParsedKey &PsDataContainer::lastParsed(const QString &key) const
+{
+    if (key == lastParsed_.key)
+        return lastParsed_;
     // Fields split at "|": blocks, name, index; later fields are ignored.
     const QStringView view(key);
     const qsizetype nameStart = view.indexOf(u'|') + 1;
@@ -124,16 +135,17 @@ bool PsDataContainer::parseKey(const QString &key, uint &psId, BlockNumber &bloc
     const QStringView indexField = nameEnd < 0 ? QStringView() : view.mid(nameEnd + 1).split(u'|').first();
 
     const std::optional<qint32> id = PsFindParameterId(category_, nameField.toString());
-    psId = uint(id.value_or(0));
-    index = indexField.toUInt();
-    block.clear();
+    PsDataKey parts;
+    parts.psId = uint(id.value_or(0));
+    parts.index = indexField.toUInt();
     for (const QStringView part : blocks.tokenize(u':')) {
         bool ok = false;
         const quint16 b = part.toUShort(&ok);
         if (ok)
-            block << b;
+            parts.block << b;
     }
-    return id.has_value();
+    lastParsed_ = {key, std::move(parts), id.has_value()};
+    return lastParsed_;
 }
 
 bool PsDataContainer::splitKey(const QString &key, PsDataKey &dataKey) const
@@ -143,15 +155,15 @@ bool PsDataContainer::splitKey(const QString &key, PsDataKey &dataKey) const
 
 uint PsDataContainer::parameterIdOfKey(const QString &key) const
 {
-    return uint(PsFindParameterId(category_, key.section(u'|', 1, 1)).value_or(0));
+    return lastParsed(key).parts.psId;
 }
 
 std::optional<PsDataKey> PsDataContainer::parsed(const QString &key) const
 {
-    PsDataKey k;
-    if (!splitKey(key, k))
+    const ParsedKey &last = lastParsed(key);
+    if (!last.named)
         return std::nullopt;
-    return k;
+    return last.parts;
 }
 
 // Reading ------------------------------------------------------------------------------------

@@ -223,6 +223,15 @@ signals:
     void changed(kub::ted::data::PsDataContainer *container, QString key);
 
 private:
+    // A key taken apart, and whether its name field names a parameter.
+    struct ParsedKey {
+        QString key;
+        PsDataKey parts;
+        bool named = false;
+    };
+    // Every page told of a change takes its key apart again, as a write does several times over:
+    // the last key's parts are kept for the next call.
+    const ParsedKey &lastParsed(const QString &key) const;
     std::optional<PsDataKey> parsed(const QString &key) const;
     uint defaultValueOf(const QString &key, const std::optional<PsDataKey> &parsedKey);
     void emitChanged(uint psId, const BlockNumber &block, uint index, const QString &key);
@@ -232,6 +241,7 @@ private:
     bool loading_ = false;
     QList<PsDataContainer *> linkedContainers_;
     int busyCount_ = 1;
+    mutable ParsedKey lastParsed_; // the empty key's parts
 };
 
 } // namespace kub::ted::data

@@ -113,6 +113,7 @@ private slots:
     void keys();
     void oddKeys_data();
     void oddKeys();
+    void keysInTurn();
     void unknownNamesAddressNothing();
     void displayName();
 
@@ -241,6 +242,36 @@ void TestPsDataContainer::oddKeys()
     QCOMPARE(parsed.psId, 0u);
     QCOMPARE(parsed.block, block);
     QCOMPARE(parsed.index, index);
+}
+
+// One container takes keys apart in turn, there and back, each as if it were the only one; the
+// empty key first and again after others.
+void TestPsDataContainer::keysInTurn()
+{
+    struct Case {
+        QString key;
+        bool known;
+        uint psId;
+        BlockNumber block;
+        uint index;
+    };
+    const QList<Case> cases{
+        {QString(), false, 0, {}, 0},
+        {QStringLiteral("2|TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE|1"), true, kPitchRate, {2}, 1},
+        {QStringLiteral("|TONE_TONE_NAMES|0"), false, 0, {}, 0},
+        {QStringLiteral("0:3|TONE_TONE_NAME|2"), true, 0, {0, 3}, 2},
+    };
+    QList<Case> inTurn = cases;
+    inTurn.append(QList<Case>(cases.crbegin(), cases.crend()));
+    PsDataContainer c(PS::Tone);
+    for (const Case &k : std::as_const(inTurn)) {
+        PsDataKey parsed;
+        QCOMPARE(c.splitKey(k.key, parsed), k.known);
+        QCOMPARE(parsed.psId, k.psId);
+        QCOMPARE(parsed.block, k.block);
+        QCOMPARE(parsed.index, k.index);
+        QCOMPARE(c.parameterIdOfKey(k.key), k.psId);
+    }
 }
 
 // Id 0 is a real parameter (TONE_TONE_NAME): a key from a file that names no parameter must
