@@ -613,13 +613,15 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
         if (editor->isNotPropagating(key))
             editor->propagatePsDataChanged(container, key);
     }
-    if (keyboardAreaChanging || container->category() != PS::Patch || (rootWidget && rootWidget->isLoadingFromFile()))
+    if (keyboardAreaChanging || container->category() != PS::Patch)
         return;
     ted::data::PsDataKey parts;
     if (!container->splitKey(key, parts))
         return;
+    // The root's flag last: a property looked up by name, for every change on every tab.
     if (parts.psId == PsParam::Patch::PATCH_PART_TONE_NUM && DataCategory::isToneCategoryId(pcCategory)
-        && !parts.block.isEmpty() && parts.block.first() == zoneIndex)
+        && !parts.block.isEmpty() && parts.block.first() == zoneIndex
+        && !(rootWidget && rootWidget->isLoadingFromFile()))
         reloadKeyboardToPc();
 }
 
