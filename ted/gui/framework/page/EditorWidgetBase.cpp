@@ -281,9 +281,13 @@ void EditorWidgetBase::reloadPartsByKey(const QString &key)
 {
     if (isReloadLocked() || !hasContainer())
         return;
+    data::PsDataKey parsed;
+    const bool named = container_->splitKey(key, parsed);
     PsDataContainer::BusyScope busy(container_);
     for (EditorPartsMixin *part : std::as_const(parts_)) {
-        if (psDataKey(part->widget()) == key)
+        // The number first, the key only on a match (parameter names are unique); a key that
+        // names no parameter by the key alone.
+        if ((!named || partPsId(part->widget()) == parsed.psId) && psDataKey(part->widget()) == key)
             reloadWidget(part);
     }
     for (EditorWidgetBase *child : std::as_const(childEditors_))

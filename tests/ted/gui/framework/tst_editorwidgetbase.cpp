@@ -47,6 +47,8 @@ private slots:
     void reloadLock_data();
     void reloadLock();
     void reloadDoesNotWriteBack();
+    void reloadByKeyReachesTheKeysParts_data();
+    void reloadByKeyReachesTheKeysParts();
     void unshowableTexts_data();
     void unshowableTexts();
     void itemLists();
@@ -225,6 +227,40 @@ void TestEditorWidgetBase::reloadDoesNotWriteBack()
     QCOMPARE(changed.size(), 0);
     QVERIFY(!b.container->isBusy());
     QVERIFY(takeParameterWrites(*instrument_).isEmpty());
+}
+
+void TestEditorWidgetBase::reloadByKeyReachesTheKeysParts_data()
+{
+    QTest::addColumn<uint>("psId");
+    QTest::addColumn<uint>("index");
+    QTest::addColumn<uint>("askedPsId");
+    QTest::addColumn<bool>("reloaded");
+
+    // A number past the category's table has no name: its key names no parameter.
+    const uint pastTable = 500;
+    QTest::newRow("its key") << kHammerEnable << 0u << kHammerEnable << true;
+    QTest::newRow("another element's key") << kHammerEnable << 1u << kHammerEnable << false;
+    QTest::newRow("another parameter's key") << kLidEnable << 0u << kHammerEnable << false;
+    QTest::newRow("a key naming no parameter") << pastTable << 0u << pastTable << true;
+}
+
+// The part shows its stored value when the key asked for is the part's own, in a child too.
+void TestEditorWidgetBase::reloadByKeyReachesTheKeysParts()
+{
+    QFETCH(uint, psId);
+    QFETCH(uint, index);
+    QFETCH(uint, askedPsId);
+    QFETCH(bool, reloaded);
+
+    BoundPage b;
+    auto *child = new FixturePage(&b.page);
+    auto *childPart = new TestCheckPart(child);
+    child->onSetup = [&](FixturePage *p) { p->registerParts(childPart, psId, {}, int(index)); };
+    b.page.addChildEditor(child);
+    b.container->setValueString(QStringLiteral("1"), psId, {}, index, false);
+
+    b.page.reloadPartsByKey(b.container->key(askedPsId, {}, 0));
+    QCOMPARE(childPart->isChecked(), reloaded);
 }
 
 void TestEditorWidgetBase::unshowableTexts_data()
