@@ -19,8 +19,8 @@ struct PlacedField {
 };
 
 // The lines of a placement file up to its first empty line; a line with fewer than three fields
-// places nothing. Read anew each time: the files are small and never change.
-QList<PlacedField> readPlacement(const QString &path)
+// places nothing.
+QList<PlacedField> readPlacementFile(const QString &path)
 {
     QList<PlacedField> fields;
     QFile file(path);
@@ -39,6 +39,24 @@ QList<PlacedField> readPlacement(const QString &path)
             continue;
         fields.append({QString::fromLatin1(parts[0]), parts[1].toUInt(), parts[2].toUInt()});
     }
+    return fields;
+}
+
+// The placement of a path. A resource never changes and a stage setting's choice unpacks a score
+// of images, so each resource is read once; any other file is read anew each time.
+QList<PlacedField> readPlacement(const QString &path)
+{
+    if (!path.startsWith(u':'))
+        return readPlacementFile(path);
+    static QMutex mutex;
+    static QHash<QString, QList<PlacedField>> resources;
+    const QMutexLocker lock(&mutex);
+    if (const auto it = resources.constFind(path); it != resources.cend())
+        return *it;
+    const QList<PlacedField> fields = readPlacementFile(path);
+    // A missing resource may still be registered later.
+    if (!fields.isEmpty())
+        resources.insert(path, fields);
     return fields;
 }
 

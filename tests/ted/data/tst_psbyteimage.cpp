@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kub::ted::data;
@@ -55,6 +56,7 @@ private slots:
     void everyPlacedCategoryRoundTrips_data();
     void everyPlacedCategoryRoundTrips();
     void categoriesWithoutPlacement();
+    void placementFileReadAnew();
     void laterValueCounts();
     void containerRoundTrip();
     void applySendsNothingAndSkipsKeys();
@@ -212,6 +214,23 @@ void TestPsByteImage::categoriesWithoutPlacement()
     QVERIFY(PsUnpackByteImage(PS::Piano, QByteArray(6182, '\1')).isEmpty());
     // Inst places every key at bits 4256 to 4263, past its 118-byte structure: the image grows.
     QCOMPARE(PsPackByteImage(PS::Inst, {}).size(), 533);
+}
+
+// Only the resources' placements are kept: a file elsewhere is read again on every unpack.
+void TestPsByteImage::placementFileReadAnew()
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("placement.csv"));
+    const auto place = [&path](const QByteArray &lines) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size();
+    };
+    const QByteArray image("\x12\x34", 2);
+
+    QVERIFY(place("|A|0,0,7\n"));
+    QCOMPARE(PsReadBitFields(path, image), (PsKeyValues{{QStringLiteral("|A|0"), 0x12u}}));
+    QVERIFY(place("|B|0,8,15\n"));
+    QCOMPARE(PsReadBitFields(path, image), (PsKeyValues{{QStringLiteral("|B|0"), 0x34u}}));
 }
 
 void TestPsByteImage::laterValueCounts()
