@@ -4,7 +4,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <charconv>
 #include <functional>
+#include <iterator>
+#include <limits>
 
 #include <atomic>
 
@@ -60,6 +63,23 @@ QList<PlacedField> readPlacement(const QString &path)
     return fields;
 }
 
+// A number's decimal digits, without a string of their own.
+void appendNumber(QString &text, uint number)
+{
+    char digits[std::numeric_limits<uint>::digits10 + 1];
+    const char *end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    text += QLatin1String(digits, end);
+}
+
+void appendBlockString(QString &text, const BlockNumber &block)
+{
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        if (i)
+            text += u':';
+        appendNumber(text, block[i]);
+    }
+}
+
 QByteArray packPlaced(int category, const std::function<quint32(const QString &)> &valueOf)
 {
     QByteArray image;
@@ -76,18 +96,22 @@ QByteArray packPlaced(int category, const std::function<quint32(const QString &)
 QString PsBlockString(const BlockNumber &block)
 {
     QString text;
-    for (qsizetype i = 0; i < block.size(); ++i) {
-        if (i)
-            text += u':';
-        text += QString::number(block[i]);
-    }
+    appendBlockString(text, block);
     return text;
 }
 
 QString PsMakeDataKey(int category, uint psId, const BlockNumber &block, uint index)
 {
-    return PsBlockString(block) + u'|' + skpr::sysex::PsGetParameterName(PS::Category(category), psId) + u'|' +
-           QString::number(index);
+    // Built in one string: every value a page writes or reads makes its key.
+    const QString name = skpr::sysex::PsGetParameterName(PS::Category(category), psId);
+    QString key;
+    key.reserve(block.size() * 6 + name.size() + 12);
+    appendBlockString(key, block);
+    key += u'|';
+    key += name;
+    key += u'|';
+    appendNumber(key, index);
+    return key;
 }
 
 int PsGetStructSize(int category)
