@@ -132,9 +132,12 @@ const PsDataContainer::ParsedKey &PsDataContainer::lastParsed(const QString &key
     const QStringView blocks = nameStart ? view.left(nameStart - 1) : view;
     const QStringView nameField = !nameStart ? QStringView() : nameEnd < 0 ? view.mid(nameStart)
                                                                            : view.mid(nameStart, nameEnd - nameStart);
-    const QStringView indexField = nameEnd < 0 ? QStringView() : view.mid(nameEnd + 1).split(u'|').first();
+    const QStringView afterName = nameEnd < 0 ? QStringView() : view.mid(nameEnd + 1);
+    const QStringView indexField = afterName.left(afterName.indexOf(u'|'));
 
-    const std::optional<qint32> id = PsFindParameterId(category_, nameField.toString());
+    // The name looked up in place, without a copy.
+    const std::optional<qint32> id =
+        PsFindParameterId(category_, QString::fromRawData(nameField.data(), nameField.size()));
     PsDataKey parts;
     parts.psId = uint(id.value_or(0));
     parts.index = indexField.toUInt();
