@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <optional>
 #include <utility>
 
 namespace kub::ted::data {
@@ -56,20 +57,35 @@ bool callApplyHook(PsDataContainer *container)
     return !alive.isNull();
 }
 
-// One pass of PsApplyValues; false when the container went away during the hook.
-bool applyPass(PsDataContainer *container, const PsKeyValues &pairs, bool priorityPass)
+using KeyParts = QList<std::optional<PsDataKey>>;
+
+// The pairs' keys taken apart, once for both passes; none for a key that names no parameter.
+KeyParts keyParts(const PsDataContainer *container, const PsKeyValues &pairs)
+{
+    KeyParts parts;
+    parts.reserve(pairs.size());
+    for (const auto &[key, value] : pairs) {
+        PsDataKey k;
+        parts.append(container->splitKey(key, k) ? std::optional(k) : std::nullopt);
+    }
+    return parts;
+}
+
+// One pass of PsApplyValues over the pairs and their keys' parts; false when the container went
+// away during the hook.
+bool applyPass(PsDataContainer *container, const PsKeyValues &pairs, const KeyParts &parts, bool priorityPass)
 {
     const int category = container->category();
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         if (i % kPsApplyHookInterval == 0 && !callApplyHook(container))
             return false;
         const auto &[key, value] = pairs[i];
-        if (container->skipKeys.contains(key))
+        const std::optional<PsDataKey> &k = parts[i];
+        // A key that names no parameter writes nothing.
+        if (!k || container->skipKeys.contains(key) || PsIsPriorityParameter(category, int(k->psId)) != priorityPass)
             continue;
-        const uint psId = container->parameterIdOfKey(key);
-        if (PsIsPriorityParameter(category, int(psId)) != priorityPass)
-            continue;
-        container->setValueStringByKey(key, container->itemStringByKey(category, key, value));
+        container->setValueString(container->itemString(category, k->psId, value, k->block, k->index), k->psId,
+                                  k->block, k->index, true);
     }
     return true;
 }
@@ -102,14 +118,15 @@ void PsApplyByteImage(PsDataContainer *container, const QByteArray &image)
     const PsDataContainer::SendLevelScope quiet(container);
     container->clear(false);
     const PsKeyValues pairs = PsUnpackByteImage(container->category(), image);
-    if (applyPass(container, pairs, true))
-        applyPass(container, pairs, false);
+    const KeyParts parts = keyParts(container, pairs);
+    if (applyPass(container, pairs, parts, true))
+        applyPass(container, pairs, parts, false);
 }
 
 void PsApplyValues(PsDataContainer *container, const PsKeyValues &pairs, bool priorityPass)
 {
     if (!isApplyPaused(container))
-        applyPass(container, pairs, priorityPass);
+        applyPass(container, pairs, keyParts(container, pairs), priorityPass);
 }
 
 } // namespace kub::ted::data
