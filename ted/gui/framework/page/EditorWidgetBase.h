@@ -253,10 +253,13 @@ private:
     void applyUndoItem(bool redo);
     EditorClipboard &clipboard() { return clipboardRoot_->clipboard_; }
 
+    // What a broadcast reads of every editor it passes, side by side.
     data::PsDataContainer *container_ = nullptr;
+    QList<EditorWidgetBase *> childEditors_;
+    // Set while a change from another container is handed through this editor.
+    bool propagating_ = false;
     data::PsListFile *psNameList_ = nullptr;
     QList<EditorPartsMixin *> parts_;
-    QList<EditorWidgetBase *> childEditors_;
     EditorClipboard clipboard_;
     EditorWidgetBase *clipboardRoot_;
     EditorWidgetBase *undoRoot_;
@@ -264,8 +267,6 @@ private:
     PartsSynchronizer *synchronizer_ = nullptr;
     skpr::gui::SheetLookStyle *groupBoxLook_ = nullptr;
     qint32 reloadLock_ = 0;
-    // Set while a change from another container is handed through this editor.
-    bool propagating_ = false;
     QHash<QString, std::shared_ptr<UndoBuffer>> undoBuffers_;
 };
 
