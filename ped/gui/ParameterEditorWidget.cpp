@@ -272,7 +272,12 @@ QString ParameterEditorWidget::currentDataLabel() const
 {
     if (pcArea < 0)
         return tr("Not Selected");
-    return skpr::data::currentKeyboardInfo->dataNumberText(pcCategory, pcMemType, pcArea);
+    const skpr::data::KeyboardInfo *model = skpr::data::currentKeyboardInfo;
+    if (!lastAreaLabel || lastAreaLabel->category != pcCategory || lastAreaLabel->memType != pcMemType
+        || lastAreaLabel->area != pcArea || lastAreaLabel->model != model)
+        lastAreaLabel =
+            AreaLabel{pcCategory, pcMemType, pcArea, model, model->dataNumberText(pcCategory, pcMemType, pcArea)};
+    return lastAreaLabel->text;
 }
 
 ParameterEditorPage *ParameterEditorWidget::currentPage() const

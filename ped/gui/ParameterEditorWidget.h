@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QMenu;
@@ -30,6 +31,7 @@ class WaitingNotifierWindow;
 }
 namespace kub::skpr::data {
 class AreaSwitchInfo;
+class KeyboardInfo;
 }
 namespace kub::ted::data {
 class PsDataContainer;
@@ -133,6 +135,17 @@ public:
 private:
     // Each editor's set as a text file: the main one at the chosen path, the others beside it.
     void writePageSetTexts(ParameterEditorPage *page, const QString &chosen, const QString &extension);
+
+    // The label last made for an area of a model: a received image marks the data edited, with
+    // the label, once for every value it brings.
+    struct AreaLabel {
+        skpr::sysex::PS::Category category;
+        skpr::sysex::PS::MemType memType;
+        int area;
+        const skpr::data::KeyboardInfo *model;
+        QString text;
+    };
+    mutable std::optional<AreaLabel> lastAreaLabel;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
