@@ -153,10 +153,13 @@ public:
     class SendLevelScope
     {
     public:
-        explicit SendLevelScope(PsDataContainer *container) : container_(container)
+        explicit SendLevelScope(PsDataContainer *container) : container_(own_) { hold(container); }
+        // The same through a guard the caller keeps beyond the scope, pointed at the container
+        // unless it is already: a walk through editors that share a container takes one guard for
+        // all of them, where a guard taken for each cost more than the rest of the walk.
+        SendLevelScope(QPointer<PsDataContainer> &guard, PsDataContainer *container) : container_(guard)
         {
-            if (container_)
-                --container_->sendLevel;
+            hold(container);
         }
         ~SendLevelScope()
         {
@@ -167,7 +170,16 @@ public:
         SendLevelScope &operator=(const SendLevelScope &) = delete;
 
     private:
-        QPointer<PsDataContainer> container_;
+        void hold(PsDataContainer *container)
+        {
+            if (container_ != container)
+                container_ = container;
+            if (container_)
+                --container_->sendLevel;
+        }
+
+        QPointer<PsDataContainer> own_;
+        QPointer<PsDataContainer> &container_;
     };
     // Raises changeBlockCount by one for a scope: changes are stored (and sent) without their
     // signals. Restored as SendLevelScope is.

@@ -54,29 +54,6 @@ void giveParameterAttrib(EditorPartsMixin *part, int category, uint psId, const 
     part->setParameterAttrib(&attrib);
 }
 
-// Holds a container unsent for a scope as PsDataContainer::SendLevelScope does, but through a
-// guard the caller keeps beyond the scope, pointed at the container unless it is already.
-class UnsentScope
-{
-public:
-    UnsentScope(QPointer<PsDataContainer> &guard, PsDataContainer *container) : guard_(guard)
-    {
-        if (guard_ != container)
-            guard_ = container;
-        --guard_->sendLevel;
-    }
-    ~UnsentScope()
-    {
-        if (guard_)
-            ++guard_->sendLevel;
-    }
-    UnsentScope(const UnsentScope &) = delete;
-    UnsentScope &operator=(const UnsentScope &) = delete;
-
-private:
-    QPointer<PsDataContainer> &guard_;
-};
-
 // Qt 6 hands a wheel event sent by the program to no parent, so the area's viewport gets its own.
 void scrollArea(QScrollArea *area, const QWheelEvent *wheel)
 {
@@ -405,7 +382,7 @@ void EditorWidgetBase::propagatePsDataChanged(PsDataContainer *changed, const QS
             explicit Scope(EditorWidgetBase *e) : editor(e) { editor->propagating_ = true; }
             ~Scope() { editor->propagating_ = false; }
         } scope(this);
-        const UnsentScope unsent(unsentGuard, container_);
+        const PsDataContainer::SendLevelScope unsent(unsentGuard, container_);
         applyPsDataChanged(changed, key);
     }
     for (EditorWidgetBase *child : std::as_const(childEditors_))

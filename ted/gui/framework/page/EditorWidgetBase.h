@@ -239,9 +239,8 @@ private:
     void writePartChange(EditorPartsMixin *part, const QString &value);
     // Reloads this editor's own controls of key that show something else than the container.
     void reloadStaleOwnParts(const QString &key);
-    // propagatePsDataChanged through this editor and its children. The guard follows the container
-    // held unsent: the units of a page share one, and a guard taken for each of them on each change
-    // cost more than the rest of the walk.
+    // propagatePsDataChanged through this editor and its children, which hold their containers
+    // unsent through one guard: the units of a page share the page's.
     void propagatePsDataChanged(data::PsDataContainer *changed, const QString &key,
                                 QPointer<data::PsDataContainer> &unsentGuard);
     // Runs a step of a slot; a text thrown is traced as a failed value, anything else traced too.
