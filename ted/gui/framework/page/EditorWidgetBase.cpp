@@ -34,7 +34,6 @@ using data::PsDataContainer;
 
 namespace {
 
-// Holds a container busy for a scope, also when a part throws.
 // The catalog's record of a parameter, or the one registered for the key in its place.
 void giveParameterAttrib(EditorPartsMixin *part, int category, uint psId, const QString &key)
 {
