@@ -19,7 +19,6 @@
 
 #include <sk/source/midi/sysex/SysexFrame.h>
 
-#include <QFile>
 #include <QThread>
 
 #include <algorithm>
@@ -71,17 +70,11 @@ const ImageLayout &layoutOf(int category)
         return it->second;
     ImageLayout layout;
     QHash<QString, quint32> defaults;
-    QFile file(PsGetBitPlacementPath(PS::Category(category)));
-    if (file.open(QIODevice::ReadOnly)) {
-        while (!file.atEnd()) {
-            const QList<QByteArray> parts = file.readLine().trimmed().split(',');
-            if (parts.size() < 3)
-                break;
-            const QString key = QString::fromLatin1(parts[0]);
-            layout.fields.insert(key, {parts[1].toUInt(), parts[2].toUInt()});
-            const auto id = PsFindParameterId(PS::Category(category), key.section(u'|', 1, 1));
-            defaults.insert(key, id ? quint32(PsGetParameterAttrib(PS::Category(category), quint32(*id)).defaultValue) : 0);
-        }
+    // The program's own reading of the file, whose key texts the layout then shares.
+    for (const auto &field : kub::ted::data::PsReadPlacement(PsGetBitPlacementPath(PS::Category(category)))) {
+        layout.fields.insert(field.key, {field.first, field.last});
+        const auto id = PsFindParameterId(PS::Category(category), field.key.section(u'|', 1, 1));
+        defaults.insert(field.key, id ? quint32(PsGetParameterAttrib(PS::Category(category), quint32(*id)).defaultValue) : 0);
     }
     layout.defaults = kub::ted::data::PsPackByteImage(category, defaults);
     const QList<QPair<quint32, quint32>> bits = layout.fields.values();

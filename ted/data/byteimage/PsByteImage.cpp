@@ -15,12 +15,6 @@ namespace kub::ted::data {
 
 namespace {
 
-struct PlacedField {
-    QString key;
-    quint32 first = 0;
-    quint32 last = 0;
-};
-
 // The lines of a placement file up to its first empty line; a line with fewer than three fields
 // places nothing.
 QList<PlacedField> readPlacementFile(const QString &path)
@@ -45,9 +39,11 @@ QList<PlacedField> readPlacementFile(const QString &path)
     return fields;
 }
 
-// The placement of a path. A resource never changes and a stage setting's choice unpacks a score
-// of images, so each resource is read once; any other file is read anew each time.
-QList<PlacedField> readPlacement(const QString &path)
+} // namespace
+
+// A resource never changes and a stage setting's choice unpacks a score of images, so each
+// resource is read once; any other file is read anew each time.
+QList<PlacedField> PsReadPlacement(const QString &path)
 {
     if (!path.startsWith(u':'))
         return readPlacementFile(path);
@@ -62,6 +58,8 @@ QList<PlacedField> readPlacement(const QString &path)
         resources.insert(path, fields);
     return fields;
 }
+
+namespace {
 
 // A number's decimal digits, without a string of their own.
 void appendNumber(QString &text, uint number)
@@ -83,7 +81,7 @@ void appendBlockString(QString &text, const BlockNumber &block)
 QByteArray packPlaced(int category, const std::function<quint32(const QString &)> &valueOf)
 {
     QByteArray image;
-    for (const PlacedField &f : readPlacement(skpr::sysex::PsGetBitPlacementPath(PS::Category(category))))
+    for (const PlacedField &f : PsReadPlacement(skpr::sysex::PsGetBitPlacementPath(PS::Category(category))))
         writeBitField(image, valueOf(f.key), f.first, f.last);
     const int size = PsGetStructSize(category);
     if (image.size() < size)
@@ -153,7 +151,7 @@ QByteArray PsPackByteImageFromList(int category, const PsKeyValues &values)
 PsKeyValues PsReadBitFields(const QString &placementPath, const QByteArray &image)
 {
     PsKeyValues pairs;
-    for (const PlacedField &f : readPlacement(placementPath))
+    for (const PlacedField &f : PsReadPlacement(placementPath))
         pairs.append({f.key, quint32(readBitField(image, f.first, f.last))});
     return pairs;
 }

@@ -22,6 +22,16 @@ namespace PS = skpr::sysex::PS;
 
 using PsKeyValues = QList<QPair<QString, quint32>>;
 
+// One line of a placement file: an element's data key and the first and last bit it takes.
+struct PlacedField {
+    QString key;
+    quint32 first = 0;
+    quint32 last = 0;
+};
+// The fields a placement file places, in file order, up to its first empty line; a line with
+// fewer than three fields places nothing. Empty when the file does not exist.
+QList<PlacedField> PsReadPlacement(const QString &placementPath);
+
 // The data key of one element: block numbers joined by ":", "|", the parameter's name, "|", the
 // element index.
 QString PsMakeDataKey(int category, uint psId, const BlockNumber &block, uint index);
