@@ -6,7 +6,8 @@
 //     whole reload is an upper bound);
 //   - choosing another stage setting until the page shows it (goal: under 1.5 s);
 //   - choosing another stage setting until it and the four tone tabs show it, zone 1 switching
-//     between a drum kit and a melody tone (goal: under 2 s);
+//     between a drum kit and a melody tone, with the program's waiting window (goal: under 1.2 s,
+//     and no stall beyond the switch's pauses plus 100 ms);
 //   - a switch to the next tab until it is painted, round all seven tabs and again (goal: under
 //     100 ms).
 //   build/bench/bench_parameteredit
