@@ -29,8 +29,9 @@ EditorPartsIlluminatedSwitchButton::EditorPartsIlluminatedSwitchButton(QWidget *
 
 void EditorPartsIlluminatedSwitchButton::setState(bool state)
 {
+    const bool previous = storeState(state);
     update();
-    storeAndReportState(state);
+    reportState(state, previous);
 }
 
 bool EditorPartsIlluminatedSwitchButton::textToState(const QString &text) const

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <utility>
+
 namespace kub {
 
 IlluminatedSwitchButton::IlluminatedSwitchButton(QWidget *parent) : QToolButton(parent)
@@ -43,18 +45,24 @@ QString IlluminatedSwitchButton::litStyleSheet() const
 
 void IlluminatedSwitchButton::setState(bool state)
 {
+    // Stored before the look changes: whoever reacts to the new look (a palette change) and asks
+    // for the state must hear the new one, or the look and the state part ways.
+    const bool previous = storeState(state);
     const bool lit = state != inverted;
     if (styleSheetMode)
         setStyleSheet(lit ? litStyleSheet() : offStyleSheet());
     else
         setPalette(lit ? onPalette : offPalette);
-    storeAndReportState(state);
+    reportState(state, previous);
 }
 
-void IlluminatedSwitchButton::storeAndReportState(bool state)
+bool IlluminatedSwitchButton::storeState(bool state)
 {
-    const bool previous = switchState;
-    switchState = state;
+    return std::exchange(switchState, state);
+}
+
+void IlluminatedSwitchButton::reportState(bool state, bool previous)
+{
     emit stateChanged(state);
     emit stateChanged(this, previous);
 }

@@ -46,8 +46,10 @@ signals:
     void stateChanged(QWidget *button, bool previous);
 
 protected:
-    // Stores the state and announces it, leaving the look to the caller.
-    void storeAndReportState(bool state);
+    // A setState in three steps, the look between them left to the caller: store first (returns
+    // the previous state), then show, then report the new state and the previous one.
+    bool storeState(bool state);
+    void reportState(bool state, bool previous);
 
 private:
     QString litStyleSheet() const;

@@ -37,6 +37,8 @@ private slots:
     void paletteLook_data();
     void paletteLook();
     void colourSetterReappliesTheCurrentState();
+    void newLookSeesTheNewState_data();
+    void newLookSeesTheNewState();
 
     void textToState_data();
     void textToState();
@@ -68,6 +70,22 @@ QList<bool> bools(const QSignalSpy &spy, int argument)
         values << call.at(argument).toBool();
     return values;
 }
+
+// Records the state that each change of its look finds, as the sync button's palette reaction
+// reads it.
+class LookWatcher : public IlluminatedSwitchButton
+{
+public:
+    QList<bool> statesSeen;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::PaletteChange)
+            statesSeen << state();
+        return IlluminatedSwitchButton::event(e);
+    }
+};
 
 QStringList texts(const QSignalSpy &spy)
 {
@@ -185,6 +203,27 @@ void TestSwitchButtons::colourSetterReappliesTheCurrentState()
     button.setOnColor(Qt::green);
     QCOMPARE(states.size(), 1);
     QCOMPARE(button.palette().color(QPalette::Button), QColor(Qt::green));
+}
+
+void TestSwitchButtons::newLookSeesTheNewState_data()
+{
+    QTest::addColumn<bool>("state");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+// The palette look: a reaction to the palette change that asks for the state hears the new one.
+void TestSwitchButtons::newLookSeesTheNewState()
+{
+    QFETCH(bool, state);
+    LookWatcher button;
+    button.setStyleSheetMode(false);
+    button.setOffColor(Qt::blue);
+    button.setState(!state);
+    button.statesSeen.clear();
+    button.setState(state);
+    QVERIFY(!button.statesSeen.isEmpty());
+    QCOMPARE(button.statesSeen, QList<bool>(button.statesSeen.size(), state));
 }
 
 void TestSwitchButtons::textToState_data()
