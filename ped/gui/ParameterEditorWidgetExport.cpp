@@ -6,6 +6,7 @@
 
 #include <ped/gui/ParameterEditorPage.h>
 
+#include <platform/win32/WholeFile.h>
 #include <sk/source/data/DataCategory.h>
 #include <sk/source/etc/settings/Settings.h>
 #include <sk/source/file/AbstractFile.h>
@@ -21,7 +22,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace kub::ped::gui {
@@ -64,9 +64,9 @@ void writeSetAsSource(const EditorWidgetBase *editor, const QString &path)
     editor->psDataContainer()->save(set.fileName());
     QBuffer source;
     ted::gui::PsWriteSourceDataOfFile(editor->category(), PS::Preset, set.fileName(), &source);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(source.data()) != source.data().size() || !out.commit())
-        throw out.errorString();
+    QString failure;
+    if (!writeWholeFile(path, source.data(), &failure))
+        throw failure;
 }
 
 // Saves the set; false, after "File Write Error" with the path, when it cannot be written.

@@ -4,8 +4,6 @@
 #include <ted/data/PsListFile.h>
 #include <ted/data/TextLines.h>
 
-#include <QFileInfo>
-
 namespace kub::ted::data {
 
 namespace PS = skpr::sysex::PS;
@@ -263,17 +261,9 @@ PsListFile loadPsList(int category, int listKind)
     PsListFile list;
     try {
         list.read(path);
-        return list;
     } catch (int) {
-    }
-    // Each list kind's area count follows three items after it.
-    padPsNameList(list.names, EditorSettings::categoryValue(category, listKind + 3).toInt());
-    if (!path.isEmpty() && !QFileInfo::exists(path)) {
-        try {
-            list.write(path);
-        } catch (int) {
-            // An unwritable place still gives the empty slots for this run.
-        }
+        // Only read here: the editor form's list reload is what makes a missing list file.
+        list = PsListFile(QStringList{kUnreadablePsList});
     }
     return list;
 }

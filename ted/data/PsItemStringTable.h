@@ -108,8 +108,7 @@ private:
 
 // The name list of the category's list kind (1 "PresetList", 2 "WorkList", 3 "Preset2List")
 // from the file its editor setting names (the setting's default where it names none). A list
-// that cannot be read has one empty slot ("//NA") per area of the kind; where no file exists
-// there, it is written so, as an editor form's first reload does.
+// that cannot be read, missing included, is the one name "/ERROR"; nothing is written.
 PsListFile loadPsList(int category, int listKind);
 // Names as a box offers them: an empty slot shows its number (firstValue + position), so that
 // every number keeps an item of its own and is never taken for another.

@@ -1,9 +1,10 @@
 #include <ted/data/TextLines.h>
 
+#include <platform/win32/WholeFile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kub::ted::data {
 
@@ -46,8 +47,7 @@ bool writeTextLines(const QString &path, const QStringList &lines)
     QByteArray text;
     for (const QString &line : lines)
         text += line.toLocal8Bit() + '\n';
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(text) == text.size() && file.commit();
+    return writeWholeFile(path, text);
 }
 
 } // namespace kub::ted::data

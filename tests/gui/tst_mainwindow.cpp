@@ -22,6 +22,7 @@
 #include <sk/source/ps/PsCatalog.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -55,6 +56,7 @@ private slots:
     void startsDisconnectedWhenNoInstrumentAnswers();
     void programComesUpOnTheSimulatedInstrument_data();
     void programComesUpOnTheSimulatedInstrument();
+    void programLeavesItsStartFolderAsItWas();
     void modeButtonSwitchesItsPageOnce_data();
     void modeButtonSwitchesItsPageOnce();
     void writeQueuedBeforeModeChangeReachesInstrument();
@@ -220,6 +222,27 @@ void TestMainWindow::programComesUpOnTheSimulatedInstrument()
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+// Started from an empty folder, the program builds its tabs (their item lists read the editors'
+// name lists where the settings point, relative to that folder) and writes nothing there.
+void TestMainWindow::programLeavesItsStartFolderAsItWas()
+{
+    QTemporaryDir home;
+    QTemporaryDir start;
+    QVERIFY(home.isValid() && start.isValid());
+    QProcess program;
+    program.setProcessEnvironment(privateProgramEnvironment(home));
+    program.setWorkingDirectory(start.path());
+    program.start(TONALIS_BINARY, {});
+    QByteArray output;
+    while (!output.contains('\n') && program.waitForReadyRead(60000))
+        output += program.readAllStandardOutput();
+    QVERIFY2(output.startsWith("Main window shown"), output.constData());
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QDir(start.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestMainWindow::modeButtonSwitchesItsPageOnce_data()

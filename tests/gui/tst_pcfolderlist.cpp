@@ -3,6 +3,7 @@
 // instrument.
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/FileSizeLimit.h>
 #include <tests/support/PrivateHome.h>
 #include <tests/support/TestMain.h>
 
@@ -138,6 +139,8 @@ private slots:
     void packageItemsAreExtracted();
     void packageItemNamesStayInTheFolder_data();
     void packageItemNamesStayInTheFolder();
+    void packageItemCutShortLeavesNothing_data();
+    void packageItemCutShortLeavesNothing();
     void receivedFileNames_data();
     void receivedFileNames();
     void failedReceiveWritesNothing_data();
@@ -609,6 +612,38 @@ void TestPcFolderList::packageItemNamesStayInTheFolder()
     QCOMPARE(contents(folder_ + "/" + written), QByteArray("tone0"));
     QCOMPARE(filesIn(dir_->path()), QStringList({"crafted.ZPK", "item0.ZTN"}));
     QVERIFY(!QFile::exists("/tmp/escaped.ZTN"));
+}
+
+void TestPcFolderList::packageItemCutShortLeavesNothing_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("below the buffer") << 4000;
+    QTest::newRow("above the buffer") << 40000;
+}
+
+// An item whose write stops part-way, as on a full volume: "File Write Error", the file of the
+// same name as it was, and neither the item's name nor a temporary file left in the folder.
+void TestPcFolderList::packageItemCutShortLeavesNothing()
+{
+    QFETCH(int, size);
+    writeFile(folder_ + "/Piano.ZTN", "mine");
+    file::PackageFile package = storedPackage(*dir_, {"Piano.ZTN"}, QByteArray(size, 't'));
+    FolderList list(folder_);
+    QWidget editorList;
+    data::MimeData mime(&editorList);
+    mime.package = &package;
+    mime.category = data::MelodyDataCategory::instance();
+    mime.areas = {0};
+    {
+        const FileSizeLimit limit(size / 2);
+        QVERIFY(limit.active());
+        list.savePackageItems(&mime);
+    }
+    QCOMPARE(QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Piano.ZTN"});
+    QCOMPARE(contents(folder_ + "/Piano.ZTN"), QByteArray("mine"));
+    QTRY_COMPARE(presenter_->boxes.size(), 1);
+    QVERIFY(presenter_->texts().first().startsWith("File Write Error"));
 }
 
 namespace {

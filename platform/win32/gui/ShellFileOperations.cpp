@@ -2,12 +2,12 @@
 
 #include <platform/win32/FileNames.h>
 #include <platform/win32/FileSystem.h>
+#include <platform/win32/WholeFile.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -34,12 +34,11 @@ void showCopyError(const QString &sourcePath, const QString &targetPath)
         qWarning() << "Cannot copy" << sourcePath << "to" << targetPath;
 }
 
-// Writes the whole source into a new file beside the target, which replaces the target only once
-// every byte is written, so a failed copy leaves an existing target whole.
+// A failed copy leaves an existing target whole.
 bool copyFileContents(const QString &sourcePath, const QString &targetPath)
 {
     QFile source(sourcePath);
-    QSaveFile target(targetPath);
+    WholeFile target(targetPath);
     if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
         return false;
     constexpr qint64 chunkSize = 1 << 20;

@@ -1,12 +1,12 @@
 #include <sk/source/audio/SamplingFormatConverter.h>
 
+#include <platform/win32/WholeFile.h>
 #include <sk/source/audio/BiquadLowPass.h>
 #include <sk/source/audio/WaveFormatInfo.h>
 #include <sk/source/base/CommandErrorCode.h>
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <array>
@@ -118,7 +118,7 @@ private:
     BiquadLowPass m_bandLimit, m_smoothing;
     std::array<BiquadLowPass::State, 2> m_bandLimitState, m_smoothingState;
     QFile m_source;
-    QSaveFile *m_target = nullptr;
+    WholeFile *m_target = nullptr;
     // Padded input from index m_inputStart: N/2 zeros, the source's samples, N/2 zeros.
     std::array<std::vector<double>, 2> m_input;
     qint64 m_inputStart = 0;
@@ -134,7 +134,7 @@ int RateConversion::run(const QString &sourcePath, const QString &outputPath)
     m_source.setFileName(sourcePath);
     if (!m_source.open(QIODevice::ReadOnly) || !m_source.seek(m_info.dataPosition))
         return ConversionResult::SourceNotOpened;
-    QSaveFile output(outputPath);
+    WholeFile output(outputPath);
     m_target = &output;
     // The header is known at the end; its place is kept until then.
     if (!output.open(QIODevice::WriteOnly) || output.write(QByteArray(HeaderBytes, '\0')) != HeaderBytes)

@@ -1,5 +1,6 @@
 #include <sk/source/audio/WaveConverter.h>
 
+#include <platform/win32/WholeFile.h>
 #include <sk/source/audio/ByteWindow.h>
 #include <sk/source/audio/SamplingFormatConverter.h>
 #include <sk/source/audio/WaveFormatInfo.h>
@@ -8,7 +9,6 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTime>
 
 #include <cmath>
@@ -64,7 +64,7 @@ private:
     const WaveFormatInfo &m_info;
     const int m_sampleBytes;
     QFile m_source;
-    std::unique_ptr<QSaveFile> m_output;
+    std::unique_ptr<WholeFile> m_output;
     std::unique_ptr<ByteWindow> m_sourceWindow;
     std::unique_ptr<ByteWindow> m_outputWindow;
 };
@@ -77,7 +77,7 @@ int SampleRewrite::open(const QString &sourcePath, const QString &outputPath, co
     m_source.setFileName(sourcePath);
     if (!m_source.open(QIODevice::ReadOnly))
         return ConversionResult::SourceNotOpened;
-    m_output = std::make_unique<QSaveFile>(outputPath);
+    m_output = std::make_unique<WholeFile>(outputPath);
     if (!m_output->open(QIODevice::WriteOnly))
         return ConversionResult::OutputNotOpened;
     if (!m_output->resize(qint64(HeaderBytes + dataSize)))

@@ -1,11 +1,12 @@
 #include <sk/source/etc/PhraseDataWriter.h>
 
+#include <platform/win32/WholeFile.h>
+
 #include <sk/source/etc/PhraseEngineState.h>
 #include <sk/source/etc/PhraseMeasureGrid.h>
 #include <sk/source/etc/PhraseRecordBuffer.h>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -256,7 +257,7 @@ bool PhraseWalk::finish(quint64 end, quint32 delta)
 int writePhraseData(PhraseEngineState &state)
 {
     reportPhraseProgress(60);
-    QSaveFile output(QFile::decodeName(state.outputPath));
+    WholeFile output(QFile::decodeName(state.outputPath));
     if (!output.open(QIODevice::WriteOnly))
         return PhraseResult::WriteError;
     PhraseWalk walk(state);

@@ -1,5 +1,7 @@
 #include <sk/source/etc/ZipHandler.h>
 
+#include <platform/win32/WholeFile.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -165,10 +167,7 @@ int writeCurrentEntryToFile(unzFile archive, const QString &filePath)
     QByteArray bytes;
     if (!readCurrentEntry(archive, bytes))
         return Error::Archive;
-    QFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return Error::OutputFile;
-    return file.write(bytes) == bytes.size() ? 0 : int(Error::OutputFile);
+    return writeWholeFile(filePath, bytes) ? 0 : int(Error::OutputFile);
 }
 
 bool currentEntryName(unzFile archive, QString &out)

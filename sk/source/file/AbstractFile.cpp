@@ -1,11 +1,11 @@
 #include <sk/source/file/AbstractFile.h>
 
 #include <platform/win32/FileSystem.h>
+#include <platform/win32/WholeFile.h>
 #include <sk/source/file/FileResult.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace kub::skpr::file {
@@ -63,18 +63,8 @@ int AbstractFile::save(const QString &path) const
     // A read-only file is not replaced, as writing into it would fail on Windows.
     if (isReadOnlyFile(target.absoluteFilePath()))
         return FileResult::WriteError;
-    // The image goes to a temporary file beside the target, which replaces the target only once
-    // every byte is on disk; a full volume or a vanished folder leaves the old file whole.
-    // Unbuffered, so that write() reports a short write: a buffered QSaveFile drops the rest of a
-    // write that stopped part-way and still commits.
-    QSaveFile file(target.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return FileResult::WriteError;
-    if (file.write(image) != image.size()) {
-        file.cancelWriting();
-        return FileResult::WriteError;
-    }
-    return file.commit() ? result : int(FileResult::WriteError);
+    // A full volume or a vanished folder leaves the old file whole.
+    return writeWholeFile(target.absoluteFilePath(), image) ? result : int(FileResult::WriteError);
 }
 
 int AbstractFile::saveToDevice(QIODevice *device) const

@@ -1,9 +1,9 @@
 #include <sk/source/file/DataPackage.h>
 
+#include <platform/win32/WholeFile.h>
 #include <sk/source/data/KeyboardInfo.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace kub::skpr::data {
@@ -102,11 +102,8 @@ QStringList DataPackage::filePathsByArea(const QList<DataPackageElement> &elemen
 
 bool DataPackage::save(QString filePath)
 {
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::System);
+    QString text;
+    QTextStream stream(&text);
     stream << Magic << '\n' << KeyboardKey << currentKeyboardInfo->modelName().trimmed() << '\n';
     for (const DataPackageElement &element : std::as_const(elements)) {
         if (element.category)
@@ -114,7 +111,7 @@ bool DataPackage::save(QString filePath)
         stream << '\n';
     }
     stream.flush();
-    return stream.status() == QTextStream::Ok && file.commit();
+    return writeWholeFile(filePath, text.toLocal8Bit());
 }
 
 bool DataPackage::load(QString filePath)

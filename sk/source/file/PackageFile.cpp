@@ -1,11 +1,11 @@
 #include <sk/source/file/PackageFile.h>
 
+#include <platform/win32/WholeFile.h>
 #include <sk/source/etc/ZipHandler.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextStream>
 
@@ -177,14 +177,7 @@ bool PackageFile::save(const QString &targetPath) const
     QByteArray image;
     if (!readWholeFile(temporary.fileName(), image))
         return false;
-    QSaveFile target(targetPath);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (target.write(image) != image.size()) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
+    return writeWholeFile(targetPath, image);
 }
 
 bool PackageFile::readEntrySizes()

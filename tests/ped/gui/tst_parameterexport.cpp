@@ -15,6 +15,7 @@
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/ps/PsCatalog.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/TextLines.h>
@@ -22,6 +23,7 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/FileSizeLimit.h>
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/PrivateHome.h>
 #include <tests/support/TestMain.h>
@@ -109,6 +111,8 @@ private slots:
     void textExportOfDrumPage();
     void receiveAllReadsTheZonesWorkArea();
     void unwritablePathShowsWriteError();
+    void writeCutShortShowsWriteError_data();
+    void writeCutShortShowsWriteError();
 
 private:
     // The boxes shown so far, once the requests queued for the GUI thread have arrived.
@@ -345,6 +349,45 @@ void TestParameterExport::unwritablePathShowsWriteError()
         QVERIFY2(shownBoxes() == QStringList{QStringLiteral("File Write Error\n") + path}, slot);
         QVERIFY(!QFileInfo::exists(path));
     }
+}
+
+void TestParameterExport::writeCutShortShowsWriteError_data()
+{
+    QTest::addColumn<QByteArray>("tabName");
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<bool>("aboveBuffer");
+    // A tone's set and its C source lie below Qt's write buffer, a stage setting's above it.
+    QTest::newRow("C source, tone") << QByteArray("tabTone3") << QByteArray("on_exportToSource_clicked") << false;
+    QTest::newRow("C source, stage setting") << QByteArray("tabPatch") << QByteArray("on_exportToSource_clicked") << true;
+    QTest::newRow("set text, tone") << QByteArray("tabTone3") << QByteArray("on_exportToPsFile_clicked") << false;
+    QTest::newRow("set text, stage setting") << QByteArray("tabPatch") << QByteArray("on_exportToPsFile_clicked") << true;
+    QTest::newRow("receive all, tone") << QByteArray("tabTone3") << QByteArray("on_receiveAll_clicked") << false;
+}
+
+// A write that stops part-way, as on a full volume, shows "File Write Error" with the path and
+// leaves the old file as it was.
+void TestParameterExport::writeCutShortShowsWriteError()
+{
+    QFETCH(QByteArray, tabName);
+    QFETCH(QByteArray, slot);
+    QFETCH(bool, aboveBuffer);
+    const auto root = startedRoot();
+    ParameterEditorWidget *shown = tab(*root, tabName.constData());
+    QVERIFY(shown->reloadKeyboardToPc());
+    QCOMPARE(shownPage(shown)->editors.size(), 1);
+    const QString extension =
+        u'.' + kub::skpr::sysex::PsGetCategoryInfo(PS::Category(shownPage(shown)->category)).name.toLower();
+    checkCutShortWrite(
+        [&](const QString &path) {
+            presenter_->boxes.clear();
+            dialogs_->answers = {path};
+            invoke(shown, slot.constData());
+            const QStringList boxes = shownBoxes();
+            if (boxes.isEmpty())
+                return false;
+            return boxes == QStringList{QStringLiteral("File Write Error\n") + path};
+        },
+        QStringLiteral("set") + extension, aboveBuffer);
 }
 
 TONALIS_TEST_MAIN(TestParameterExport)

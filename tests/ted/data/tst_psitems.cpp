@@ -11,6 +11,8 @@
 
 #include <sk/source/ps/PsCatalog.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -387,16 +389,16 @@ void TestPsItems::padNameList()
 
 void TestPsItems::parameterSetNamesAsItems()
 {
-    // Where the settings name no list, the default place is used; a list missing there is
-    // written, one empty slot per area, and an empty slot is offered as its number.
-    const QStringList emptySlots(800, QStringLiteral("//NA"));
-    QCOMPARE(loadPsList(12, 1).names, emptySlots);
+    // Where the settings name no list, the default place is read; a list missing there is the
+    // one name "/ERROR", and the loader leaves the place as it was.
+    const QString missing = EditorSettings::categoryValue(12, EditorSettings::PresetList).toString();
+    QCOMPARE(missing, QStringLiteral("List/PresetSplit.lst"));
+    QFile::remove(missing);
+    QCOMPARE(loadPsList(12, 1).names, QStringList{"/ERROR"});
     QCOMPARE(loadPsList(12, 1).keepAsIs, false);
-    const QString written = EditorSettings::categoryValue(12, EditorSettings::PresetList).toString();
-    QCOMPARE(written, QStringLiteral("List/PresetSplit.lst"));
-    PsListFile reread;
-    reread.read(written);
-    QCOMPARE(reread.names, emptySlots);
+    QVERIFY(loadPsList(12, 1).groups.isEmpty());
+    QVERIFY(!QFileInfo::exists(missing));
+    // An empty slot of a list that is read is offered as its number.
     QCOMPARE(psNameItems({"Piano", "//NA", "Organ", "//NA"}, 10), (QStringList{"Piano", "11", "Organ", "13"}));
 
     const QString splits = dir_.filePath("splits.lst");

@@ -1,11 +1,11 @@
 #include <sk/source/comm/files/FileCopyCommand.h>
 
+#include <platform/win32/WholeFile.h>
 #include <sk/source/comm/CommandResults.h>
 
 #include <sk/source/file/FileUtil.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
@@ -76,13 +76,12 @@ int FileCopyCommand::copyChunked(const QString &source, const QString &destinati
     int code = CommandErrorCode::None;
     {
         QFile in(source);
-        // The copy goes to a temporary file beside the destination and replaces it only once
-        // complete; unbuffered, so that a short write shows at once.
-        QSaveFile out(destination);
+        // The copy replaces the destination only once complete.
+        WholeFile out(destination);
         try {
             if (!in.open(QIODevice::ReadOnly))
                 code = CommandErrorCode::FileRead;
-            else if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            else if (!out.open(QIODevice::WriteOnly))
                 code = CommandErrorCode::FileWrite;
             else if (code = copyChunks(in, out, maxBytes, plan); code == CommandErrorCode::None && !out.commit())
                 code = CommandErrorCode::FileWrite;

@@ -5,6 +5,7 @@
 #include <sk/source/gui/lists/LocalTreeViewDelegate.h>
 #include <sk/source/gui/lists/LocalTreeViewSortFilterProxyModel.h>
 
+#include <platform/win32/WholeFile.h>
 #include <platform/win32/gui/ShellFileOperations.h>
 #include <sk/source/comm/CommandResults.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
@@ -222,14 +223,10 @@ void LocalTreeView::savePackageItems(const data::MimeData *data)
             continue;
         }
         const QString path = freePathFor(folder, name);
-        QFile target(path);
         // The name is reserved as an empty file of ours; anything else stays untouched.
-        const bool written = liesDirectlyIn(path, folder) && target.size() == 0
-                             && target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size()
-                             && target.flush();
-        target.close();
-        if (!written) {
-            if (liesDirectlyIn(path, folder) && QFileInfo(path).size() < bytes.size())
+        const bool ours = liesDirectlyIn(path, folder) && QFileInfo(path).size() == 0;
+        if (!ours || !writeWholeFile(path, bytes)) {
+            if (ours)
                 QFile::remove(path);
             MessageDialog::request(MessageDialog::FileWriteError);
         }

@@ -4,10 +4,10 @@
 
 #include <ted/gui/editors/dsp/RamMonitorAccess.h>
 
+#include <platform/win32/WholeFile.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/ps/PsParameterNames.h>
 
-#include <QSaveFile>
 #include <QTableWidgetItem>
 #include <QTextStream>
 
@@ -181,25 +181,22 @@ void DspRamMonitorRamUnitWidget::on_readButton_clicked()
 
 void DspRamMonitorRamUnitWidget::on_saveButton_clicked()
 {
-    // Written beside the old dump and put in its place only when whole.
-    QSaveFile file(dumpFileName());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream out(&file);
-        const QTableWidget *table = ui->tableWidget;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            // A row a broken read left empty is skipped; a VARAM line holds all three fields.
-            if (!hasRow(row))
-                continue;
-            QStringList cells;
-            for (int c = 0; c < table->columnCount(); ++c)
-                cells << table->item(row, c)->text();
-            out << cells.join(QLatin1Char(' ')) << "  //  " << table->verticalHeaderItem(row)->text() << '\n';
-        }
-        out.flush();
-        if (out.status() == QTextStream::Ok && file.commit())
-            return;
+    QString text;
+    QTextStream out(&text);
+    const QTableWidget *table = ui->tableWidget;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        // A row a broken read left empty is skipped; a VARAM line holds all three fields.
+        if (!hasRow(row))
+            continue;
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c)
+            cells << table->item(row, c)->text();
+        out << cells.join(QLatin1Char(' ')) << "  //  " << table->verticalHeaderItem(row)->text() << '\n';
     }
-    skpr::gui::MessageDialog::showNow(skpr::gui::MessageDialog::FileWriteError, dumpFileName());
+    out.flush();
+    // Written beside the old dump and put in its place only when whole.
+    if (!writeWholeFile(dumpFileName(), text.toUtf8()))
+        skpr::gui::MessageDialog::showNow(skpr::gui::MessageDialog::FileWriteError, dumpFileName());
 }
 
 bool DspRamMonitorRamUnitWidget::hasRow(int row) const

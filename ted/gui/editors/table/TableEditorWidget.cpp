@@ -2,6 +2,7 @@
 #include "ui_TableEditorWidget.h"
 
 #include <platform/win32/FileNames.h>
+#include <platform/win32/WholeFile.h>
 #include <sk/source/base/CheckedConnect.h>
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/etc/settings/Settings.h>
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -224,14 +224,13 @@ void TableEditorWidget::on_outarrangeButton_clicked()
 
     const QString path = arrangeFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString failure;
+    if (!writeWholeFile(path, text.toUtf8(), &failure)) {
         skpr::gui::MessageBoxContent box;
         box.icon = QMessageBox::Warning;
         box.title = QStringLiteral("Caution");
         box.text = tr("The MIDI arrange data could not be written to %1: %2")
-                       .arg(QDir::toNativeSeparators(path), file.errorString());
+                       .arg(QDir::toNativeSeparators(path), failure);
         skpr::gui::MessageDialog::presenter().exec(box);
     }
 }

@@ -9,6 +9,7 @@
 #include "ui_EditorFormBase.h"
 
 #include <platform/win32/FileNames.h>
+#include <platform/win32/WholeFile.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <ted/data/EditorSettings.h>
 #include <ted/data/PsDataContainer.h>
@@ -18,7 +19,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
@@ -363,17 +363,19 @@ void EditorFormBase::setPsDataToUnsavedBuffer(QString baseName, PsDataContainer 
     pendingBufferWrites.insert(baseName, container);
 }
 
-void EditorFormBase::flushUnsavedBuffer()
+bool EditorFormBase::flushUnsavedBuffer()
 {
+    bool written = true;
     const auto pending = std::exchange(pendingBufferWrites, {});
     for (auto entry = pending.cbegin(); entry != pending.cend(); ++entry) {
         const auto it = unsavedBuffer.constFind(entry.key());
         if (it == unsavedBuffer.cend() || !entry.value())
             continue;
         // A failed write leaves the entry marked: its earlier unsaved data are still in the file.
-        guarded(QStringLiteral("The changes of %1 could not be kept in %2.").arg(entry.key(), (*it)->fileName()),
-                [&] { entry.value()->save((*it)->fileName()); });
+        written &= guarded(QStringLiteral("The changes of %1 could not be kept in %2.").arg(entry.key(), (*it)->fileName()),
+                           [&] { entry.value()->save((*it)->fileName()); });
     }
+    return written;
 }
 
 void EditorFormBase::setPsDataToUnsavedBuffer(QString baseName)
@@ -396,7 +398,9 @@ void EditorFormBase::discardUnsavedPsFile(const QString &baseName)
 
 bool EditorFormBase::commitUnsavedPsFile(const QString &baseName)
 {
-    flushUnsavedBuffer();
+    // The buffer's file is committed only as the newest changes left it.
+    if (!flushUnsavedBuffer())
+        return false;
     const auto it = unsavedBuffer.constFind(baseName);
     if (it == unsavedBuffer.cend())
         return false;
@@ -405,8 +409,7 @@ bool EditorFormBase::commitUnsavedPsFile(const QString &baseName)
         return false;
     const QByteArray bytes = source.readAll();
     QDir().mkpath(psFileDirectory());
-    QSaveFile target(psFilePath(baseName));
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
+    if (!writeWholeFile(psFilePath(baseName), bytes))
         return false;
     discardUnsavedPsFile(baseName);
     return true;

@@ -173,8 +173,8 @@ private:
     bool confirmUnsavedOnClose();
     // Writes the sets changed since the last write into their unsaved-buffer files. A run of
     // changes is written once, at the next turn of the event loop; whatever reads those files,
-    // or loads another set into a container, calls it first.
-    void flushUnsavedBuffer();
+    // or loads another set into a container, calls it first. False when a write failed.
+    bool flushUnsavedBuffer();
 
     Ui::EditorFormBase *ui;
     data::PsListFile psList;

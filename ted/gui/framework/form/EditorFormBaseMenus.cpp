@@ -10,6 +10,7 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include "ui_EditorFormBase.h"
 
+#include <platform/win32/WholeFile.h>
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <ted/data/EditorSettings.h>
@@ -18,11 +19,10 @@
 #include <ted/data/PsParameterList.h>
 #include <ted/data/PsWholeSet.h>
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace kub::ted::gui {
@@ -243,8 +243,14 @@ void EditorFormBase::outputCsv()
                                  .arg(categoryName().toLower(),
                                       skpr::sysex::PsGetMemTypeName(PS::MemType(memType)).toLower());
     const QStringList files = listedFilePaths();
-    QFile out(QDir::current().absoluteFilePath(fileName));
-    guarded(QString(), [&] { data::PsOutputParameterListCsv(category(), memType, files, &out); });
+    // Built in memory, then written whole: a failed write leaves an earlier list as it was.
+    guarded(QString(), [&] {
+        QBuffer csv;
+        data::PsOutputParameterListCsv(category(), memType, files, &csv);
+        QString failure;
+        if (!writeWholeFile(QDir::current().absoluteFilePath(fileName), csv.data(), &failure))
+            throw fileName + QStringLiteral(" could not be written: ") + failure;
+    });
 }
 
 bool EditorFormBase::outputBitPlacementCsv(int category)
@@ -254,12 +260,10 @@ bool EditorFormBase::outputBitPlacementCsv(int category)
     if (!answered)
         return false;
     const QString name = skpr::sysex::PsGetCategoryInfo(PS::Category(category)).name.toLower() + QStringLiteral(".csv");
-    QSaveFile out(QDir::current().absoluteFilePath(name));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    QByteArray text;
     for (const QString &line : lines)
-        out.write(line.toLatin1() + '\n');
-    return out.commit();
+        text += line.toLatin1() + '\n';
+    return writeWholeFile(QDir::current().absoluteFilePath(name), text);
 }
 
 void EditorFormBase::getAllUserDataAndSaveToCSource()

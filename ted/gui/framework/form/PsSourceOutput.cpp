@@ -2,13 +2,13 @@
 
 #include <ted/gui/framework/form/PsSourceData.h>
 
+#include <platform/win32/WholeFile.h>
 #include <sk/source/ps/PsCatalog.h>
 #include <ted/data/EditorSettings.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kub::ted::gui {
 
@@ -36,11 +36,9 @@ bool categorySetting(int category, EditorSettings::CategoryItem item)
 void saveWhole(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    // Unbuffered, so that a short write shows at once.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
-        || !file.commit())
-        throw file.errorString();
+    QString failure;
+    if (!writeWholeFile(path, bytes, &failure))
+        throw failure;
 }
 
 QString &outputNumber()

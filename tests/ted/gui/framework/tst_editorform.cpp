@@ -3,7 +3,9 @@
 // the transfers and the exports. Boxes and dialogs are answered by script.
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/FileSizeLimit.h>
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/TestFiles.h>
 #include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 #include <tests/ted/gui/framework/FormFixture.h>
@@ -234,6 +236,8 @@ private slots:
     // Exports.
     void parameterListCsv();
     void exportFailureShowsCaution();
+    void writeCutShortIsReported_data();
+    void writeCutShortIsReported();
     void bitPlacement();
     void outputCSource();
     void outputCSourceOfThePreset2List();
@@ -1025,6 +1029,63 @@ void TestEditorForm::exportFailureShowsCaution()
     QCOMPARE(cautions(*presenter_).size(), 1);
     QVERIFY(!cautions(*presenter_)[0].isEmpty());
     QDir().rmdir(QStringLiteral("ParameterList_tone_work.csv"));
+}
+
+void TestEditorForm::writeCutShortIsReported_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<int>("values");
+    QTest::addColumn<bool>("aboveBuffer");
+    QTest::newRow("commit of the unsaved set, below the buffer") << "commit" << 50 << false;
+    QTest::newRow("commit of the unsaved set, above the buffer") << "commit" << 2000 << true;
+    QTest::newRow("parameter list, above the buffer") << "parameter list" << 0 << true;
+    QTest::newRow("bit placement, below the buffer") << "bit placement" << 0 << false;
+}
+
+// A write of the form's that stops part-way, as on a full volume, is reported (a commit that
+// fails, a caution) and leaves the old file as it was.
+void TestEditorForm::writeCutShortIsReported()
+{
+    QFETCH(QString, writer);
+    QFETCH(int, values);
+    QFETCH(bool, aboveBuffer);
+    DataFolder folder(PS::Tone, 1);
+    folder.writeList(QStringLiteral("Preset"), {"set"});
+    const QString startFolder = QDir::currentPath();
+    std::unique_ptr<FixtureForm> form;
+    // The edited set is in the unsaved buffer's file before the limit.
+    const auto prepare = [&](const QString &path) {
+        if (writer != QLatin1String("commit"))
+            return;
+        EditorSettings::instance()->values[folder.key(EditorSettings::Directory)] = QFileInfo(path).absolutePath();
+        if (!QFileInfo::exists(path))
+            writeFile(path, QByteArray());
+        form = openForm();
+        QMap<QString, QString> set;
+        for (int i = 0; i < values; ++i)
+            set[QStringLiteral("|TONE_KEPT_%1|0").arg(i)] = QStringLiteral("127");
+        form->container()->setAllData(set);
+        form->edit();
+        QCoreApplication::processEvents();
+    };
+    const auto write = [&](const QString &path) {
+        presenter_->boxes.clear();
+        if (writer == QLatin1String("commit"))
+            return !form->commitUnsavedPsFile(QStringLiteral("set"));
+        // The exports land in the current folder.
+        QDir::setCurrent(QFileInfo(path).absolutePath());
+        form = openForm();
+        form->action(writer == QLatin1String("parameter list") ? QStringLiteral("Output ParameterList CSV File")
+                                                                 : QStringLiteral("Get All Parameter Bit Placement"))
+            ->trigger();
+        QDir::setCurrent(startFolder);
+        return cautions(*presenter_).size() == 1;
+    };
+    const QString fileName = writer == QLatin1String("commit")           ? QStringLiteral("set.tone")
+                             : writer == QLatin1String("parameter list") ? QStringLiteral("ParameterList_tone_preset.csv")
+                                                                         : QStringLiteral("tone.csv");
+    checkCutShortWrite(write, fileName, aboveBuffer, prepare);
+    QDir::setCurrent(startFolder);
 }
 
 void TestEditorForm::bitPlacement()

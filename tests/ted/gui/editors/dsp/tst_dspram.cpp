@@ -5,6 +5,7 @@
 #include <tests/ted/gui/editors/dsp/RamMonitorFixture.h>
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/FileSizeLimit.h>
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/FormFixture.h>
@@ -115,6 +116,8 @@ private slots:
     void writeGoesToHeaderAddresses();
     void saveDump();
     void saveFailureKeepsOldDump();
+    void saveCutShortKeepsOldDump_data();
+    void saveCutShortKeepsOldDump();
 
     void firTitleAndRows();
     void firFileBlocks();
@@ -466,6 +469,38 @@ void TestDspRam::saveFailureKeepsOldDump()
     QFile dump(mpRam->dumpFileName());
     QVERIFY(dump.open(QIODevice::ReadOnly));
     QCOMPARE(dump.readAll(), old);
+}
+
+void TestDspRam::saveCutShortKeepsOldDump_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("aboveBuffer");
+    QTest::newRow("below the buffer") << 0x40 << false;
+    QTest::newRow("above the buffer") << 0x400 << true;
+}
+
+// A dump cut short part-way, below Qt's write buffer as above it: "File Write Error", the old
+// dump as it was, no temporary file beside it.
+void TestDspRam::saveCutShortKeepsOldDump()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, aboveBuffer);
+    SystemPage p;
+    DspRamMonitorRamUnitWidget *mpRam = p.dsp()->ramUnits()[5];
+    mpRam->setReadSize(rows);
+    click(mpRam, "readButton");
+    const QString startFolder = QDir::currentPath();
+    // The dump goes to the current folder.
+    checkCutShortWrite(
+        [&](const QString &path) {
+            presenter_->boxes.clear();
+            QDir::setCurrent(QFileInfo(path).absolutePath());
+            click(mpRam, "saveButton");
+            QDir::setCurrent(startFolder);
+            return presenter_->texts() == QStringList{"File Write Error\nDSP_MPRAM.txt"};
+        },
+        mpRam->dumpFileName(), aboveBuffer);
+    QDir::setCurrent(startFolder);
 }
 
 // The FIR units -------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // controls of the two user tables, the pixel heights of the first and last values, the table
 // written from the curve, loading, and the arrange file.
 
+#include <tests/support/FileSizeLimit.h>
 #include <tests/support/TestMain.h>
 #include "ui_TableEditorWidget.h"
 
@@ -82,6 +83,7 @@ private slots:
     void arrangeFile();
     void arrangeFileNameStaysInTheDataFolder();
     void arrangeFileFailureShowsCaution();
+    void arrangeFileCutShortShowsCaution();
 
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -352,6 +354,23 @@ void TestTableEditor::arrangeFileFailureShowsCaution()
     QCOMPARE(presenter_->boxes.size(), 1);
     QCOMPARE(presenter_->boxes[0].title, QStringLiteral("Caution"));
     QVERIFY(presenter_->boxes[0].text.contains(QStringLiteral("T2.dat")));
+}
+
+// An arrange file cut short part-way (it is always below Qt's write buffer): a caution, the old
+// file as it was.
+void TestTableEditor::arrangeFileCutShortShowsCaution()
+{
+    Page p(2, rising());
+    p.container->name = QStringLiteral("T2");
+    checkCutShortWrite(
+        [&](const QString &path) {
+            presenter_->boxes.clear();
+            kub::skpr::etc::Settings::instance()->mainDataDirectory = QFileInfo(path).absolutePath();
+            p.ui()->outarrangeButton->click();
+            kub::skpr::etc::Settings::instance()->mainDataDirectory = dataFolder_.path();
+            return presenter_->boxes.size() == 1 && presenter_->boxes[0].title == QLatin1String("Caution");
+        },
+        QStringLiteral("T2.dat"), false);
 }
 
 TONALIS_TEST_MAIN(TestTableEditor)

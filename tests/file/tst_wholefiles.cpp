@@ -1,0 +1,285 @@
+// Every writer of a user's file below the windows writes it whole or not at all: a write cut short
+// part-way, as on a full volume, is reported, leaves the old file as it was and no temporary file
+// beside it, for outputs below and above Qt's 16 KiB write buffer. The windows' writers are
+// checked the same way in their own tests.
+
+#include <platform/win32/WholeFile.h>
+#include <platform/win32/gui/ShellFileOperations.h>
+#include <sk/source/audio/AudioConversion.h>
+#include <sk/source/audio/SamplingFormatConverter.h>
+#include <sk/source/audio/WaveConverter.h>
+#include <sk/source/base/CommandErrorCode.h>
+#include <sk/source/data/DataCategories.h>
+#include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/PhraseConverter.h>
+#include <sk/source/file/AbstractFile.h>
+#include <sk/source/file/DataPackage.h>
+#include <sk/source/ps/PsCatalog.h>
+#include <ted/data/PsDataContainer.h>
+#include <ted/data/PsListFile.h>
+#include <ted/data/TextLines.h>
+#include <ted/gui/framework/form/PsSourceData.h>
+#include <ted/gui/framework/form/PsSourceOutput.h>
+
+#include <tests/audio/WavBuilder.h>
+#include <tests/support/FileSizeLimit.h>
+#include <tests/support/SmfBuilder.h>
+#include <tests/support/TestFiles.h>
+#include <tests/support/TestMain.h>
+
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <functional>
+
+namespace PS = kub::skpr::sysex::PS;
+using kub::ted::data::PsDataContainer;
+
+namespace {
+
+// source(lines) makes what the writer reads, for an output of about `lines` lines or records
+// (unset: the writer reads nothing); write(path, source, lines) writes the file at path and
+// answers whether the writer reported a failure.
+struct Writer {
+    std::function<QString(int lines)> source;
+    std::function<bool(const QString &path, const QString &source, int lines)> write;
+};
+
+// A file class whose image is the bytes it is given, so that the base's save is what runs.
+class PlainFile : public kub::skpr::file::AbstractFile
+{
+public:
+    explicit PlainFile(const QByteArray &image) : image_(image) {}
+    void initialise() override { image_.clear(); }
+    int parse(const QByteArray &whole) override
+    {
+        image_ = whole;
+        return 0;
+    }
+    int serialise(QByteArray &out) const override
+    {
+        out = image_;
+        return 0;
+    }
+    bool isValid() const override { return true; }
+
+private:
+    QByteArray image_;
+};
+
+QStringList numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("line %1 of the file").arg(i, 5, 10, QLatin1Char('0'));
+    return lines;
+}
+
+// A source file of its own for the writers that read one, beside nothing they write.
+QString sourceFile(const QString &name, const QByteArray &bytes)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    writeFile(path, bytes);
+    return path;
+}
+
+QByteArray stereoSamples(int frames)
+{
+    QByteArray data;
+    for (int i = 0; i < frames; ++i)
+        data += wav::samples16({(i * 37) % 20000 - 10000, (i * 53) % 20000 - 10000});
+    return data;
+}
+
+const QHash<QString, Writer> &writers()
+{
+    static const QHash<QString, Writer> table{
+        {QStringLiteral("text lines"),
+         {{}, [](const QString &path, const QString &, int lines) {
+              return !kub::ted::data::writeTextLines(path, numberedLines(lines));
+          }}},
+        // The text file of a set: the receive-all set, the parameter-set export, the editor
+        // forms' files and their unsaved buffer all write it.
+        {QStringLiteral("parameter-set file"),
+         {{}, [](const QString &path, const QString &, int lines) {
+              PsDataContainer set(PS::Tone);
+              QMap<QString, QString> values;
+              for (const QString &line : numberedLines(lines))
+                  values[QStringLiteral("|KEY_") + line] = QStringLiteral("127");
+              set.setAllData(values);
+              try {
+                  set.save(path);
+              } catch (int code) {
+                  return code == 2;
+              }
+              return false;
+          }}},
+        {QStringLiteral("name list"),
+         {{}, [](const QString &path, const QString &, int lines) {
+              try {
+                  kub::ted::data::PsListFile(numberedLines(lines)).write(path);
+              } catch (int code) {
+                  return code == 2;
+              }
+              return false;
+          }}},
+        {QStringLiteral("data file"),
+         {{}, [](const QString &path, const QString &, int lines) {
+              return PlainFile(numberedLines(lines).join(u'\n').toLatin1()).save(path) == 2;
+          }}},
+        {QStringLiteral("package list"),
+         {{}, [](const QString &path, const QString &, int lines) {
+              kub::skpr::data::DataPackage package;
+              for (const QString &line : numberedLines(lines))
+                  package.elements.append({kub::skpr::data::MelodyDataCategory::instance(), 3, line + ".ZTN"});
+              return !package.save(path);
+          }}},
+        {QStringLiteral("phrase"),
+         {[](int lines) {
+              QByteArray notes;
+              for (int i = 0; i < lines; ++i)
+                  notes += smf::msg(0, {0x90, 60, 100}) + smf::msg(48, {0x80, 60, 64});
+              return sourceFile(QStringLiteral("phrase.mid"), smf::file(96, {notes}));
+          },
+          [](const QString &path, const QString &midi, int) {
+              kub::skpr::etc::PhraseConverter converter;
+              return converter.convert(kub::skpr::etc::PhraseConverterSetting(), midi, path) == 5;
+          }}},
+        {QStringLiteral("WAV bit depth"),
+         {[](int lines) { return sourceFile(QStringLiteral("depth.wav"), wav::file({}, stereoSamples(lines))); },
+          [](const QString &path, const QString &source, int) {
+              kub::skpr::audio::WaveConverter converter;
+              try {
+                  return converter.convertBitDepth(source, path, 24) == kub::skpr::audio::ConversionResult::OutputNotOpened;
+              } catch (kub::skpr::comm::CommandErrorCode::T code) {
+                  // An output that cannot take its length stops the conversion's command.
+                  return code == kub::skpr::comm::CommandErrorCode::FileWrite;
+              }
+          }}},
+        {QStringLiteral("WAV sample rate"),
+         {[](int lines) {
+              wav::Format format;
+              format.rate = 22050;
+              return sourceFile(QStringLiteral("rate.wav"), wav::file(format, stereoSamples(lines)));
+          },
+          [](const QString &path, const QString &source, int) {
+              kub::skpr::audio::SamplingFormatConverter converter;
+              return converter.convert(source, path, 8, 44100) == kub::skpr::audio::ConversionResult::OutputNotOpened;
+          }}},
+        // The local list's import of PC files: the target exists, and the user agrees to replace
+        // it.
+        {QStringLiteral("file copy"),
+         {[](int lines) { return sourceFile(QStringLiteral("copied.ZTN"), numberedLines(lines).join(u'\n').toLatin1()); },
+          [](const QString &path, const QString &source, int) {
+              bool shown = false;
+              setShellCopyPrompts({[](const QString &) { return QMessageBox::Yes; },
+                                   [&shown](const QString &, const QString &) { shown = true; }});
+              const bool copied = shellCopyFiles({source}, QFileInfo(path).absolutePath());
+              setShellCopyPrompts({});
+              return !copied && shown;
+          }}},
+        // The editor forms' C-source export of their listed sets.
+        {QStringLiteral("C source"),
+         {[](int lines) {
+              for (int i = 0; i < lines; ++i)
+                  sourceFile(QStringLiteral("set%1.tone").arg(i), "|TONE_TONE_LEVEL|0\t55\n");
+              return QFileInfo(sourceFile(QStringLiteral("set0.tone"), "|TONE_TONE_LEVEL|0\t55\n")).absolutePath();
+          },
+          [](const QString &path, const QString &folder, int lines) {
+              QStringList files;
+              for (int i = 0; i < lines; ++i)
+                  files << QDir(folder).filePath(QStringLiteral("set%1.tone").arg(i));
+              try {
+                  kub::ted::gui::PsSaveSourceData(PS::Tone, PS::Preset, files, path, kub::ted::gui::PsSourceConstUnlessWin32);
+              } catch (const QString &error) {
+                  return !error.isEmpty();
+              }
+              return false;
+          }}},
+    };
+    return table;
+}
+
+} // namespace
+
+class TestWholeFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void writeCutShort_data();
+    void writeCutShort();
+    void failedWriteTellsWhy();
+};
+
+void TestWholeFiles::initTestCase()
+{
+    kub::skpr::data::currentKeyboardInfo = kub::skpr::data::KeyboardInfo::defaultInfo();
+}
+
+void TestWholeFiles::writeCutShort_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("aboveBuffer");
+    // (writer, file name, lines below the buffer, lines above it; 0: that size cannot be made)
+    const struct {
+        const char *writer, *fileName;
+        int below, above;
+    } rows[] = {
+        {"text lines", "list.txt", 100, 2000},
+        {"parameter-set file", "set.tone", 100, 2000},
+        {"name list", "names.lst", 100, 2000},
+        {"data file", "tone.ZTN", 100, 2000},
+        {"package list", "package.lst", 100, 2000},
+        {"phrase", "phrase.ZPH", 400, 0}, // a phrase holds at most 8 KiB of records
+        {"WAV bit depth", "depth.wav", 1000, 5000},
+        {"WAV sample rate", "rate.wav", 1000, 5000},
+        {"file copy", "copied.ZTN", 100, 2000},
+        {"C source", "tone.c", 1, 8},
+    };
+    for (const auto &row : rows) {
+        QTest::addRow("%s, below the buffer", row.writer) << row.writer << row.fileName << row.below << false;
+        if (row.above)
+            QTest::addRow("%s, above the buffer", row.writer) << row.writer << row.fileName << row.above << true;
+    }
+}
+
+void TestWholeFiles::writeCutShort()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, fileName);
+    QFETCH(int, lines);
+    QFETCH(bool, aboveBuffer);
+    const Writer w = writers().value(writer);
+    QVERIFY(w.write);
+    QString source;
+    checkCutShortWrite([&](const QString &path) { return w.write(path, source, lines); }, fileName, aboveBuffer,
+                       [&](const QString &) {
+                           if (w.source)
+                               source = w.source(lines);
+                       });
+}
+
+void TestWholeFiles::failedWriteTellsWhy()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cut.bin"));
+    QString failure;
+    {
+        const FileSizeLimit limit(100);
+        QVERIFY(!writeWholeFile(path, QByteArray(1000, 'x'), &failure));
+    }
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(failure, qt_error_string(EFBIG));
+    QVERIFY(!writeWholeFile(folder.filePath(QStringLiteral("no/folder/file.bin")), "x", &failure));
+    QVERIFY(!failure.isEmpty());
+    QVERIFY(writeWholeFile(path, "whole", &failure));
+    QCOMPARE(fileContents(path), QByteArray("whole"));
+}
+
+TONALIS_TEST_MAIN(TestWholeFiles)
+#include "tst_wholefiles.moc"
