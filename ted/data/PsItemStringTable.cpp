@@ -262,8 +262,10 @@ PsListFile loadPsList(int category, int listKind)
     try {
         list.read(path);
     } catch (int) {
-        // Only read here: the editor form's list reload is what makes a missing list file.
-        list = PsListFile(QStringList{kUnreadablePsList});
+        // One empty slot per area, so that every number keeps an item of its own: the tone
+        // editor's timbre numbers count on each list's full length. Only read here: the editor
+        // form's list reload is what makes a missing list file.
+        padPsNameList(list.names, EditorSettings::categoryValue(category, listKind + 3).toInt());
     }
     return list;
 }

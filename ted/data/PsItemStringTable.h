@@ -108,7 +108,8 @@ private:
 
 // The name list of the category's list kind (1 "PresetList", 2 "WorkList", 3 "Preset2List")
 // from the file its editor setting names (the setting's default where it names none). A list
-// that cannot be read, missing included, is the one name "/ERROR"; nothing is written.
+// that cannot be read, missing included, has one empty slot ("//NA") per area of the kind
+// (the kind's area count follows three items after it); nothing is written.
 PsListFile loadPsList(int category, int listKind);
 // Names as a box offers them: an empty slot shows its number (firstValue + position), so that
 // every number keeps an item of its own and is never taken for another.

@@ -33,8 +33,6 @@ public:
 
 // The name of an empty slot.
 inline const QString kEmptyPsName = QStringLiteral("//NA");
-// The one name of a list that cannot be read.
-inline const QString kUnreadablePsList = QStringLiteral("/ERROR");
 
 // Appends empty slots until names holds count names; a longer list stays as it is.
 void padPsNameList(QStringList &names, int count);

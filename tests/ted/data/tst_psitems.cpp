@@ -389,16 +389,15 @@ void TestPsItems::padNameList()
 
 void TestPsItems::parameterSetNamesAsItems()
 {
-    // Where the settings name no list, the default place is read; a list missing there is the
-    // one name "/ERROR", and the loader leaves the place as it was.
+    // Where the settings name no list, the default place is read; a list missing there has one
+    // empty slot per area, offered as its number, and the loader leaves the place as it was.
     const QString missing = EditorSettings::categoryValue(12, EditorSettings::PresetList).toString();
     QCOMPARE(missing, QStringLiteral("List/PresetSplit.lst"));
     QFile::remove(missing);
-    QCOMPARE(loadPsList(12, 1).names, QStringList{"/ERROR"});
+    QCOMPARE(loadPsList(12, 1).names, QStringList(800, QStringLiteral("//NA")));
     QCOMPARE(loadPsList(12, 1).keepAsIs, false);
     QVERIFY(loadPsList(12, 1).groups.isEmpty());
     QVERIFY(!QFileInfo::exists(missing));
-    // An empty slot of a list that is read is offered as its number.
     QCOMPARE(psNameItems({"Piano", "//NA", "Organ", "//NA"}, 10), (QStringList{"Piano", "11", "Organ", "13"}));
 
     const QString splits = dir_.filePath("splits.lst");

@@ -1034,12 +1034,13 @@ void TestEditorForm::exportFailureShowsCaution()
 void TestEditorForm::writeCutShortIsReported_data()
 {
     QTest::addColumn<QString>("writer");
-    QTest::addColumn<int>("values");
+    QTest::addColumn<int>("values"); // of the committed set, or sets listed for the exports
     QTest::addColumn<bool>("aboveBuffer");
     QTest::newRow("commit of the unsaved set, below the buffer") << "commit" << 50 << false;
     QTest::newRow("commit of the unsaved set, above the buffer") << "commit" << 2000 << true;
-    QTest::newRow("parameter list, above the buffer") << "parameter list" << 0 << true;
-    QTest::newRow("bit placement, below the buffer") << "bit placement" << 0 << false;
+    QTest::newRow("parameter list, below the buffer") << "parameter list" << 1 << false;
+    QTest::newRow("parameter list, above the buffer") << "parameter list" << 3 << true;
+    QTest::newRow("bit placement, below the buffer") << "bit placement" << 1 << false;
 }
 
 // A write of the form's that stops part-way, as on a full volume, is reported (a commit that
@@ -1049,13 +1050,14 @@ void TestEditorForm::writeCutShortIsReported()
     QFETCH(QString, writer);
     QFETCH(int, values);
     QFETCH(bool, aboveBuffer);
-    DataFolder folder(PS::Tone, 1);
-    folder.writeList(QStringLiteral("Preset"), {"set"});
+    const bool commit = writer == QLatin1String("commit");
+    DataFolder folder(PS::Tone, commit ? 1 : values);
+    folder.writeList(QStringLiteral("Preset"), QStringList{"set", "B", "C"}.mid(0, commit ? 1 : values));
     const QString startFolder = QDir::currentPath();
     std::unique_ptr<FixtureForm> form;
     // The edited set is in the unsaved buffer's file before the limit.
     const auto prepare = [&](const QString &path) {
-        if (writer != QLatin1String("commit"))
+        if (!commit)
             return;
         EditorSettings::instance()->values[folder.key(EditorSettings::Directory)] = QFileInfo(path).absolutePath();
         if (!QFileInfo::exists(path))
@@ -1070,7 +1072,7 @@ void TestEditorForm::writeCutShortIsReported()
     };
     const auto write = [&](const QString &path) {
         presenter_->boxes.clear();
-        if (writer == QLatin1String("commit"))
+        if (commit)
             return !form->commitUnsavedPsFile(QStringLiteral("set"));
         // The exports land in the current folder.
         QDir::setCurrent(QFileInfo(path).absolutePath());
@@ -1081,7 +1083,7 @@ void TestEditorForm::writeCutShortIsReported()
         QDir::setCurrent(startFolder);
         return cautions(*presenter_).size() == 1;
     };
-    const QString fileName = writer == QLatin1String("commit")           ? QStringLiteral("set.tone")
+    const QString fileName = commit                                      ? QStringLiteral("set.tone")
                              : writer == QLatin1String("parameter list") ? QStringLiteral("ParameterList_tone_preset.csv")
                                                                          : QStringLiteral("tone.csv");
     checkCutShortWrite(write, fileName, aboveBuffer, prepare);
