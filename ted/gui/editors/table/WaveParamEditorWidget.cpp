@@ -207,11 +207,10 @@ void WaveParamEditorWidget::setPsDataValue(QWidget *partWidget, const QString &v
         const qint64 key = qint64(ui->coarseWidget->value());
         const qint64 cent = qint64(ui->fineWidget->value());
         ui->coarseWidget->setValueToPsData(psDataContainer(), QString::number(pitch.fromKeyAndCent(key, cent)));
-        // A pair beyond the pitch's range was stored clamped: both faders show what was stored.
-        if (!pitch.storesAsIs(key, cent)) {
-            const data::PsDataContainer::BusyScope shown(psDataContainer());
-            reloadWidget(ui->coarseWidget);
-        }
+        // Both faders show the stored pitch as a reload splits it: a pair has more than one
+        // spelling of a pitch (5/+300 is 6/-212), and one beyond the range was stored clamped.
+        const data::PsDataContainer::BusyScope shown(psDataContainer());
+        reloadWidget(ui->coarseWidget);
     } else if (SimpleFader *header = headerPairOf(partWidget)) {
         const quint64 joined = header->value() * 256 + lowBytePairOf(partWidget)->value();
         header->setValueToPsData(psDataContainer(), QString::number(joined));

@@ -42,14 +42,4 @@ qint64 KeyCentConverter::fromKeyAndCent(qint64 key, qint64 cent) const
     return ((semitone & 0x7F) << centBits_) | (c & (full - 1));
 }
 
-bool KeyCentConverter::storesAsIs(qint64 key, qint64 cent) const
-{
-    qint64 storedKey = 0;
-    qint64 storedCent = 0;
-    toKeyAndCent(quint32(fromKeyAndCent(key, cent)), storedKey, storedCent);
-    // Equal pitches in cent steps: a pair has more than one way of showing the same pitch.
-    const qint64 full = qint64(1) << centBits_;
-    return key * full + cent == storedKey * full + storedCent;
-}
-
 } // namespace kub::ted::gui

@@ -15,8 +15,6 @@ public:
     // Pairs below semitone -64 give the lowest pitch (0x8000), pairs above +63 semitones and
     // 511/512 the highest (0x7FFF): the 7-bit field would otherwise wrap to the other end.
     qint64 fromKeyAndCent(qint64 key, qint64 cent) const;
-    // Whether fromKeyAndCent stores the pair's pitch as it is, not clamped to an end.
-    bool storesAsIs(qint64 key, qint64 cent) const;
 
     static int keyMaximum() { return 63; }
     static int keyMinimum() { return -64; }

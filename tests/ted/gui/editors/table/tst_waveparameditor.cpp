@@ -236,8 +236,9 @@ void TestWaveParamEditor::pitchJoined()
     QCOMPARE(instrument_->value(PS::WaveParam, PS::Work, kArea, WAVEPARAM_PITCH_KEYCENT_PITCH_KEY_CENT, {}, 0), 32768);
 }
 
-// Fine, then coarse: a pair below the lowest pitch is stored as the lowest and both faders show
-// that; a pair stored as it is keeps its own spelling.
+// Fine, then coarse: after each the faders show the stored pitch as a reload of it shows it. A pair
+// below the lowest pitch is stored as the lowest; a cent above half a semitone is spelt from the
+// next key.
 void TestWaveParamEditor::pitchFadersShowWhatIsStored_data()
 {
     QTest::addColumn<quint64>("fine");
@@ -247,9 +248,10 @@ void TestWaveParamEditor::pitchFadersShowWhatIsStored_data()
     QTest::addColumn<QString>("coarseShown");
     QTest::newRow("-64 and -1 below the lowest") << quint64(511) << quint64(0) << "32768" << "-512" << "-63";
     QTest::newRow("-64 and -512 below the lowest") << quint64(0) << quint64(0) << "32768" << "-512" << "-63";
-    QTest::newRow("-64 and 0 the lowest") << quint64(512) << quint64(0) << "32768" << "0" << "-64";
-    QTest::newRow("5 and +300 as set") << quint64(812) << quint64(69) << "2860" << "300" << "5";
-    QTest::newRow("63 and +511 the highest") << quint64(1023) << quint64(127) << "32767" << "511" << "63";
+    QTest::newRow("-64 and 0 the lowest") << quint64(512) << quint64(0) << "32768" << "-512" << "-63";
+    // The cent typed first is already spelt from the next key when the key is typed.
+    QTest::newRow("5 after +300 spelt 1 and -212") << quint64(812) << quint64(69) << "2348" << "-212" << "5";
+    QTest::newRow("63 after +511 spelt 1 and -1") << quint64(1023) << quint64(127) << "32255" << "-1" << "63";
 }
 
 void TestWaveParamEditor::pitchFadersShowWhatIsStored()
