@@ -5,6 +5,7 @@
 #include <ped/gui/publish/ToneEnvelopeValues.h>
 #include "ui_ToneEditorWidgetForPublish.h"
 
+#include <sk/source/base/CheckedConnect.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
@@ -14,11 +15,8 @@
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
 #include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 #include <ted/gui/framework/converters/HalvedDialConverter.h>
-#include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 
 #include <QLayout>
-
-#include <algorithm>
 
 namespace kub::ted::gui {
 
@@ -102,6 +100,7 @@ void ToneEditorWidgetForPublish::halveDial(EditorPartsDial2 *dial)
 void ToneEditorWidgetForPublish::registerEnvelopeDial(EditorPartsDial2 *dial, uint psId, quint16 block)
 {
     registerParts(dial, psId, {block}, 0);
+    kub::checkedConnect(dial, SIGNAL(sliderReleased()), this, SLOT(recordEnvelopeDrag()));
     dial->setRange(-64, 63);
     dial->setDefaultValue(0);
     dial->setCenterValue(0);
@@ -304,17 +303,19 @@ bool ToneEditorWidgetForPublish::setPsDataValueFromParts(QWidget *partWidget, co
     if (!part || !container)
         return EditorWidgetBase::setPsDataValueFromParts(partWidget, value);
 
-    // A Decay or Release dial writes more blocks than its own; undo gives them all back.
-    const QStringList keys = envelopeKeys(part);
-    QList<PastedValue> written;
-    for (const QString &key : keys)
-        written << PastedValue{key, container->valueStringByKey(key), QString()};
+    // A Decay or Release dial writes more blocks than its own; undo gives them all back. While
+    // the dial is dragged, the texts from before the drag are kept for the step its end records.
+    for (const QString &key : envelopeKeys(part))
+        envelopeUndo_.noteBefore(container, key);
     setPsDataValue(partWidget, value);
-    for (PastedValue &entry : written)
-        entry.newText = container->valueStringByKey(entry.key);
-    if (std::any_of(written.cbegin(), written.cend(), [](const PastedValue &e) { return e.oldText != e.newText; }))
-        appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, written));
+    envelopeUndo_.recordIfSettled(this, part);
     return false;
+}
+
+void ToneEditorWidgetForPublish::recordEnvelopeDrag()
+{
+    if (auto *part = dynamic_cast<EditorPartsMixin *>(sender()))
+        envelopeUndo_.recordIfSettled(this, part);
 }
 
 void ToneEditorWidgetForPublish::reloadWidget(EditorPartsMixin *part)

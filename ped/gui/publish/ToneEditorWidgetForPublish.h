@@ -8,6 +8,7 @@
 // widgets, which stay bound to this page's container.
 
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/page/SpreadUndoRecorder.h>
 
 namespace Ui {
 class ToneEditorWidgetForPublish;
@@ -31,7 +32,7 @@ public:
     void setupEditor() override;
     void reloadAllParts() override;
     void setPsDataValue(QWidget *partWidget, const QString &value) override;
-    // An envelope dial's change is one undo entry of every block it wrote.
+    // An envelope dial's change is one undo entry of every block it wrote; a whole drag is one.
     bool setPsDataValueFromParts(QWidget *partWidget, const QString &value) override;
     void reloadLists() override;
     // The stage setting's effect sends of this zone's part, stored in the tone and shown.
@@ -56,6 +57,11 @@ public slots:
     void setDetachedWindowVisibles(bool visible) override;
     void resetWidgetTabPosition() override;
 
+private slots:
+    // The end of an envelope dial's drag: what it wrote is recorded, also when the dial's own
+    // block came back to where it started and the dial reported nothing more.
+    void recordEnvelopeDrag();
+
 private:
     void registerEnvelopeDial(EditorPartsDial2 *dial, uint psId, quint16 block);
     static void halveDial(EditorPartsDial2 *dial);
@@ -70,6 +76,7 @@ private:
     Ui::ToneEditorWidgetForPublish *ui;
     QList<EditorPartsMixin *> envelopeParts;
     DataNameLineEdit *nameLineEdit_ = nullptr;
+    SpreadUndoRecorder envelopeUndo_;
 };
 
 } // namespace kub::ted::gui
