@@ -9,6 +9,7 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <QGridLayout>
@@ -284,6 +285,23 @@ QList<EditorPartsMixin *> DspEditorWidget::relatedParts(EditorPartsMixin *part)
     for (DspParameter16UnitWidget *unit : std::as_const(units16_))
         parts << unit->longFaderPart();
     return parts;
+}
+
+bool DspEditorWidget::setPsDataValueFromParts(QWidget *partWidget, const QString &value)
+{
+    data::PsDataContainer *container = psDataContainer();
+    if (partWidget != ui->dspAlgorithm || category() != PS::Tone || !container)
+        return EditorWidgetBase::setPsDataValueFromParts(partWidget, value);
+    // Recorded ahead of the choice's own entry, in the same action: undo puts the algorithm back
+    // first, which sets Dynamic Panning again, and then the user's value from before the choice;
+    // redo runs them the other way round.
+    const QString key = data::PsDataContainer::makeKey(PS::Tone, Param::Tone::TONE_TONE_DYNAMIC_PANNING, {}, 0);
+    const QString before = container->valueStringByKey(key);
+    const bool written = EditorWidgetBase::setPsDataValueFromParts(partWidget, value);
+    const QString after = container->valueStringByKey(key);
+    if (after != before)
+        appendUndoBufferItem(CopyAndPasteUndoBufferItem(undoRoot(), {PastedValue{key, before, after}}));
+    return written;
 }
 
 // The selector's items ------------------------------------------------------------------------------

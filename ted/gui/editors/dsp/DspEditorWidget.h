@@ -39,6 +39,8 @@ public:
     // The selector's undo entries also carry every unit's 7-bit controls and the long units'
     // faders, so undoing an algorithm change gives back the values it reset.
     QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part) override;
+    // A chosen algorithm sets the tone's Dynamic Panning; its undo entry gives that back too.
+    bool setPsDataValueFromParts(QWidget *partWidget, const QString &value) override;
     int category() const override;
     // A new set drops a pending bypass (see dropBypass); the page and its units follow it.
     void setPsDataContainer(data::PsDataContainer *container) override;
