@@ -10,6 +10,7 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/controls/LookupComboBox.h>
+#include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 
 #include <QDebug>
 #include <QFile>
@@ -127,6 +128,36 @@ void LayerToneOscUnitWidgetForPublish::setPsDataValue(QWidget *partWidget, const
     LayerToneOscUnitWidget::setPsDataValue(partWidget, value);
     if (partWidget == ui->splitUiNumber)
         followSplitChange();
+}
+
+bool LayerToneOscUnitWidgetForPublish::setPsDataValueFromParts(QWidget *partWidget, const QString &value)
+{
+    data::PsDataContainer *container = psDataContainer();
+    if (partWidget != ui->splitUiNumber || !container)
+        return LayerToneOscUnitWidget::setPsDataValueFromParts(partWidget, value);
+    // Undo and redo send the pick first, on which the instrument sets the split number and, with
+    // Init By Wave on, fills the oscillator from the split's wave again; every value sent after it
+    // puts back what the state it returns to holds, whatever the pick made of it.
+    QList<PastedValue> written;
+    for (const QString &key : splitChoiceKeys())
+        written << PastedValue{key, container->valueStringByKey(key), QString()};
+    LayerToneOscUnitWidget::setPsDataValueFromParts(partWidget, value);
+    for (PastedValue &entry : written)
+        entry.newText = container->valueStringByKey(entry.key);
+    if (written.first().oldText != written.first().newText)
+        appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, written));
+    return false;
+}
+
+QStringList LayerToneOscUnitWidgetForPublish::splitChoiceKeys() const
+{
+    const BlockNumber osc{quint16(oscillatorIndex())};
+    QStringList keys{data::PsDataContainer::makeKey(PS::LayerTone, kPublishSplitUiNumber, osc, 0),
+                     data::PsDataContainer::makeKey(PS::LayerTone, kPublishSplitNumber, osc, 0)};
+    // The values do not matter here, only where they go.
+    for (const data::OscillatorValue &v : data::oscillatorFromSplit(data::SplitSound(), oscillatorIndex()))
+        keys << data::PsDataContainer::makeKey(PS::LayerTone, v.psId, v.blocks, 0);
+    return keys;
 }
 
 void LayerToneOscUnitWidgetForPublish::followSplitChange()

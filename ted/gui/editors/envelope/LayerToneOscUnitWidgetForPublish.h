@@ -22,6 +22,8 @@ public:
 
     void setupEditor() override;
     void setPsDataValue(QWidget *partWidget, const QString &value) override;
+    // A split pick is one undo entry of every value it may write, the pick first.
+    bool setPsDataValueFromParts(QWidget *partWidget, const QString &value) override;
     void reloadWidget(EditorPartsMixin *part) override;
     int unitVariant() const override;
 
@@ -38,6 +40,8 @@ private:
     // The rest of a split change: read back, store, initialise, show the state on the page.
     void followSplitChange();
     std::optional<uint> readSplitNumber();
+    // The keys a split pick writes, the pick's first: the split number and what Init By Wave sets.
+    QStringList splitChoiceKeys() const;
 };
 
 } // namespace kub::ted::gui
