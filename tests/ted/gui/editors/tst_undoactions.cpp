@@ -1,14 +1,18 @@
 // One user action is one undo step that restores all it wrote, across the pages whose actions
 // write more than one value: a range the ordering rule sets back, a pedal selector and the hidden
 // filter bit it drives, the bend ranges a zone's and a part's derive from each other, the
-// resonator's Sync All over keys and noise blocks, the LM piano's region paste and the drum page's
-// synced keys. After the action, its undo and its redo the page shows
+// resonator's Sync All over keys and noise blocks, the LM piano's region paste, the drum page's
+// synced keys, a split picked with Init By Wave on (the instrument fills the oscillator itself),
+// an algorithm that sets the tone's Dynamic Panning, an envelope dial dragged over the blocks it
+// writes, and a typed wave pitch. After the action, its undo and its redo the page shows
 // what a reload of it shows and the set and the simulated instrument hold the same values; after
 // the undo they are those from before the action, after the redo those from after it.
 
 #include <tests/support/TestMain.h>
 
 #include <ped/gui/publish/DrumEditorUnitWidgetForPublish.h>
+#include <ped/gui/publish/ToneEditorWidgetForPublish.h>
+#include <ted/gui/editors/envelope/LayerToneOscUnitWidgetForPublish.h>
 #include <ted/gui/editors/patch/MixerEditorWidget.h>
 #include <ted/gui/editors/patch/MixerPartUnitWidget.h>
 #include <ted/gui/editors/patch/PatchEditorWidget.h>
@@ -16,6 +20,7 @@
 #include <ted/gui/editors/table/LMPianoEditorWidget.h>
 #include <ted/gui/editors/table/LMPianoLayerWidget.h>
 #include <ted/gui/editors/table/ResonatorEditorWidget.h>
+#include <ted/gui/editors/table/WaveParamEditorWidget.h>
 #include <ted/gui/editors/zone/PatchZoneUnitWidget.h>
 #include <ted/gui/editors/zone/PatchZoneWidget.h>
 
@@ -25,6 +30,7 @@
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/layertone/LayerToneSplitConversion.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
@@ -33,13 +39,17 @@
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/drum/DrumZone.h>
+#include <tests/support/layertone/LayerToneZone.h>
 #include <tests/support/systemsetting/SystemSettingPage.h>
 #include <tests/ted/gui/editors/tone/FilledPage.h>
 #include <tests/ted/gui/editors/zone/ZonePage.h>
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -121,6 +131,42 @@ QList<BlockNumber> blocksOf(int count)
     return blocks;
 }
 
+// Every element of a parameter without blocks.
+QList<Element> indexesOf(int category, uint psId)
+{
+    QList<Element> elements;
+    const int count = kub::skpr::sysex::PsGetParameterAttrib(PS::Category(category), psId).count;
+    for (int i = 0; i < count; ++i)
+        elements << Element{psId, {}, uint(i)};
+    return elements;
+}
+
+// Presses a dial, moves the pointer up by each distance in turn and lets go, as a user drags it.
+void dragUp(QWidget *dial, const QList<int> &distances)
+{
+    QPoint at(dial->width() / 2, dial->height() / 2);
+    const auto send = [dial](QEvent::Type type, QPoint pos) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(pos), dial->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(dial, &event);
+    };
+    send(QEvent::MouseButtonPress, at);
+    for (int distance : distances) {
+        at.ry() -= distance;
+        send(QEvent::MouseMove, at);
+    }
+    send(QEvent::MouseButtonRelease, at);
+}
+
+// Types a number into a fader's field and presses Return.
+void typeInto(SimpleFader *fader, int shown)
+{
+    auto *field = child<QLineEdit>(fader, "lineEdit");
+    field->setText(QString::number(shown));
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
 } // namespace
 
 class TestUndoActions : public QObject
@@ -145,6 +191,10 @@ private:
     Scenario resonatorSync(bool noise);
     Scenario lmPianoPasteRegion();
     Scenario drumKeySync();
+    Scenario initByWaveSplitChoice();
+    Scenario dspAlgorithmPanningOff();
+    Scenario envelopeDialDrag();
+    Scenario wavePitchTyped(int key, int cent);
     State state(const Scenario &s);
     void verifyAgrees(const Scenario &s, const State &now, const char *step);
 
@@ -338,6 +388,87 @@ Scenario TestUndoActions::drumKeySync()
     return s;
 }
 
+// Zone 2's oscillator 1 with Init By Wave on as a load leaves it: a split picked, the split number
+// and every value the wave would set 0, a pan of its own. Another split picked: the instrument
+// fills the oscillator from that split's wave, and the page its copy.
+Scenario TestUndoActions::initByWaveSplitChoice()
+{
+    using enum Param::LayerTone::Id;
+    constexpr int kZone = 1;
+    const BlockNumber osc{0};
+    QList<Element> elements{{LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER, osc}, {LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER, osc}};
+    for (const kub::ted::data::OscillatorValue &v : kub::ted::data::oscillatorFromSplit({}, 0))
+        elements << Element{v.psId, v.blocks};
+    for (const Element &e : elements)
+        instrument_->setValue(PS::LayerTone, PS::Work, kZone, int(e.psId), e.block, 0, 0);
+    instrument_->setValue(PS::LayerTone, PS::Work, kZone, LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER, osc, 0, 4);
+    instrument_->setValue(PS::LayerTone, PS::Work, kZone, LAYERTONE_LAYERTONE_OSC_AMP_PAN, osc, 0, 20);
+    instrument_->setValue(PS::Spec, PS::Work, 0, Param::Spec::SPEC_INIT_BY_WAVE, {}, 0, 1);
+    auto zone = std::make_shared<fixture::LayerToneZone>(kZone);
+    zone->readFromInstrument();
+    zone->page->clearUndoBuffer();
+    auto *pick = child<QComboBox>(zone->page->editorUnits().first(), "splitUiNumber");
+    Scenario s{zone, zone->page, zone->layerTone(), elements, {}};
+    s.act = [pick] { pick->setCurrentIndex(5); };
+    return s;
+}
+
+// Tone Z1 with an algorithm chosen and then the user's Dynamic Panning switched off; another
+// algorithm chosen, which resets the parameters and sets Dynamic Panning.
+Scenario TestUndoActions::dspAlgorithmPanningOff()
+{
+    using enum Param::Tone::Id;
+    QList<Element> elements{{TONE_TONE_DSP_ALGORITHM, {}}, {TONE_TONE_DYNAMIC_PANNING, {}}};
+    elements << indexesOf(PS::Tone, TONE_TONE_DSP_PARAMETER7) << indexesOf(PS::Tone, TONE_TONE_DSP_PARAMETER16);
+    auto page = std::make_shared<FilledPage<ToneEditorWidgetForPublish>>(PS::Tone, 0,
+                                                                          valuesAt(*instrument_, PS::Tone, elements));
+    ToneEditorWidgetForPublish *p = page->page.get();
+    auto *algorithm = child<QComboBox>(p, "dspAlgorithm");
+    algorithm->setCurrentIndex(3);
+    auto *panning = child<QAbstractButton>(p, "dynamicPanning");
+    if (page->container->value(TONE_TONE_DYNAMIC_PANNING, {}, 0) != 0)
+        panning->click();
+    p->clearUndoBuffer();
+    Scenario s{page, p, page->container.get(), elements, {}};
+    s.act = [algorithm] { algorithm->setCurrentIndex(5); };
+    return s;
+}
+
+// Tone Z1, each filter envelope block at a rate of its own; the Decay Time dial, which writes the
+// three decay blocks, dragged up in four moves.
+Scenario TestUndoActions::envelopeDialDrag()
+{
+    constexpr uint kRate = Param::Tone::TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_ENV_RATE;
+    const QList<Element> elements = elementsOf(kRate, blocksOf(7));
+    for (const Element &e : elements)
+        instrument_->setValue(PS::Tone, PS::Work, 0, int(kRate), e.block, 0, 440 + 10 * e.block.first());
+    auto page = std::make_shared<FilledPage<ToneEditorWidgetForPublish>>(PS::Tone, 0,
+                                                                          valuesAt(*instrument_, PS::Tone, elements));
+    ToneEditorWidgetForPublish *p = page->page.get();
+    p->clearUndoBuffer();
+    auto *dial = child<QWidget>(p, "filterDecayTime");
+    Scenario s{page, p, page->container.get(), elements, {}};
+    s.act = [dial] { dragUp(dial, {8, 8, 8, 8}); };
+    return s;
+}
+
+// The wave parameter page's pitch: the cent typed, then the key, which joins them.
+Scenario TestUndoActions::wavePitchTyped(int key, int cent)
+{
+    constexpr uint kPitch = Param::WaveParam::WAVEPARAM_PITCH_KEYCENT_PITCH_KEY_CENT;
+    const QList<Element> elements{{kPitch, {}}};
+    instrument_->setValue(PS::WaveParam, PS::Work, 0, int(kPitch), {}, 0, 0);
+    auto page = std::make_shared<FilledPage<WaveParamEditorWidget>>(PS::WaveParam, 0,
+                                                                     valuesAt(*instrument_, PS::WaveParam, elements));
+    WaveParamEditorWidget *p = page->page.get();
+    auto *coarse = child<SimpleFader>(p, "coarseWidget");
+    typeInto(child<SimpleFader>(p, "fineWidget"), cent);
+    p->clearUndoBuffer();
+    Scenario s{page, p, page->container.get(), elements, {}};
+    s.act = [coarse, key] { typeInto(coarse, key); };
+    return s;
+}
+
 Scenario TestUndoActions::scenario(const QString &name)
 {
     if (name == "key range: low above high")
@@ -366,6 +497,18 @@ Scenario TestUndoActions::scenario(const QString &name)
         return lmPianoPasteRegion();
     if (name == "drum key sync")
         return drumKeySync();
+    if (name == "Init By Wave split choice")
+        return initByWaveSplitChoice();
+    if (name == "DSP algorithm, Dynamic Panning off")
+        return dspAlgorithmPanningOff();
+    if (name == "envelope dial drag")
+        return envelopeDialDrag();
+    if (name == "wave pitch typed -64/0")
+        return wavePitchTyped(-64, 0);
+    if (name == "wave pitch typed -65/0")
+        return wavePitchTyped(-65, 0);
+    if (name == "wave pitch typed 0/600")
+        return wavePitchTyped(0, 600);
     qFatal("no scenario %s", qPrintable(name));
 }
 
@@ -401,7 +544,8 @@ void TestUndoActions::actionIsOneUndoStep_data()
          {"key range: low above high", "key range: high below low", "key range: low above high, zones synced",
           "velocity range: low above high", "velocity range: high below low", "pedal 1 Stage Inc",
           "pedal 2 Stage Dec", "zone bend range", "Mixer part bend range", "resonator Sync All", "damper noise Sync All", "LM piano Paste Region",
-          "drum key sync"})
+          "drum key sync", "Init By Wave split choice", "DSP algorithm, Dynamic Panning off", "envelope dial drag",
+          "wave pitch typed -64/0", "wave pitch typed -65/0", "wave pitch typed 0/600"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
