@@ -38,6 +38,7 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/PsDataBroadcaster.h>
 #include <tests/support/drum/DrumZone.h>
 #include <tests/support/layertone/LayerToneZone.h>
 #include <tests/support/systemsetting/SystemSettingPage.h>
@@ -140,6 +141,20 @@ QList<Element> indexesOf(int category, uint psId)
         elements << Element{psId, {}, uint(i)};
     return elements;
 }
+
+// Zone 1's tone page with the given values, whose changes reach its controls as the parameter
+// edit mode passes them on (a value the DSP page writes shows on the tone page).
+struct ToneZonePage {
+    FilledPage<ToneEditorWidgetForPublish> filled;
+    fixture::PsDataBroadcaster broadcaster;
+
+    explicit ToneZonePage(const QMap<QString, QString> &values) : filled(PS::Tone, 0, values)
+    {
+        broadcaster.addPage(filled.page.get());
+    }
+    ToneEditorWidgetForPublish *page() const { return filled.page.get(); }
+    PsDataContainer *container() const { return filled.container.get(); }
+};
 
 // Presses a dial, moves the pointer up by each distance in turn and lets go, as a user drags it.
 void dragUp(QWidget *dial, const QList<int> &distances)
@@ -420,16 +435,15 @@ Scenario TestUndoActions::dspAlgorithmPanningOff()
     using enum Param::Tone::Id;
     QList<Element> elements{{TONE_TONE_DSP_ALGORITHM, {}}, {TONE_TONE_DYNAMIC_PANNING, {}}};
     elements << indexesOf(PS::Tone, TONE_TONE_DSP_PARAMETER7) << indexesOf(PS::Tone, TONE_TONE_DSP_PARAMETER16);
-    auto page = std::make_shared<FilledPage<ToneEditorWidgetForPublish>>(PS::Tone, 0,
-                                                                          valuesAt(*instrument_, PS::Tone, elements));
-    ToneEditorWidgetForPublish *p = page->page.get();
+    auto page = std::make_shared<ToneZonePage>(valuesAt(*instrument_, PS::Tone, elements));
+    ToneEditorWidgetForPublish *p = page->page();
     auto *algorithm = child<QComboBox>(p, "dspAlgorithm");
     algorithm->setCurrentIndex(3);
-    auto *panning = child<QAbstractButton>(p, "dynamicPanning");
-    if (page->container->value(TONE_TONE_DYNAMIC_PANNING, {}, 0) != 0)
-        panning->click();
+    child<QAbstractButton>(p, "dynamicPanning")->click();
+    if (page->container()->value(TONE_TONE_DYNAMIC_PANNING, {}, 0) != 0)
+        qFatal("Dynamic Panning is not off");
     p->clearUndoBuffer();
-    Scenario s{page, p, page->container.get(), elements, {}};
+    Scenario s{page, p, page->container(), elements, {}};
     s.act = [algorithm] { algorithm->setCurrentIndex(5); };
     return s;
 }
@@ -442,12 +456,11 @@ Scenario TestUndoActions::envelopeDialDrag()
     const QList<Element> elements = elementsOf(kRate, blocksOf(7));
     for (const Element &e : elements)
         instrument_->setValue(PS::Tone, PS::Work, 0, int(kRate), e.block, 0, 440 + 10 * e.block.first());
-    auto page = std::make_shared<FilledPage<ToneEditorWidgetForPublish>>(PS::Tone, 0,
-                                                                          valuesAt(*instrument_, PS::Tone, elements));
-    ToneEditorWidgetForPublish *p = page->page.get();
+    auto page = std::make_shared<ToneZonePage>(valuesAt(*instrument_, PS::Tone, elements));
+    ToneEditorWidgetForPublish *p = page->page();
     p->clearUndoBuffer();
     auto *dial = child<QWidget>(p, "filterDecayTime");
-    Scenario s{page, p, page->container.get(), elements, {}};
+    Scenario s{page, p, page->container(), elements, {}};
     s.act = [dial] { dragUp(dial, {8, 8, 8, 8}); };
     return s;
 }
