@@ -16,6 +16,7 @@
 #include <sk/source/ps/PsParameterNames.h>
 
 #include <ted/data/byteimage/PsByteImage.h>
+#include <ted/data/effectpresets/SystemEffectPresets.h>
 
 #include <sk/source/midi/sysex/SysexFrame.h>
 
@@ -142,7 +143,7 @@ SimulatedInstrument::SimulatedInstrument(const QString &portName) : SimulatedIns
 SimulatedInstrument::SimulatedInstrument(const QString &portName, PowerOn powerOn)
     : portName_(portName),
       bulk_({[this](const AreaKey &a) { return areaData(PS::Category(a.category), PS::MemType(a.memType), a.number); },
-             [this](const AreaKey &a, const QByteArray &data) { storeArea(a, data); }},
+             [this](const AreaKey &a, const QByteArray &data) { storeBulkArea(a, data); }},
             [this](const QByteArray &m) { reply(m); })
 {
     setModelName(kModelName);
@@ -279,6 +280,23 @@ void SimulatedInstrument::storeArea(const AreaKey &key, const QByteArray &data)
     area.exists = true;
     area.data = data;
     area.name.clear(); // the name is now the one the data carries
+}
+
+// A Work area sent whole plays as one written value by value: a zone's tone and its part keep one
+// send, the one just sent.
+void SimulatedInstrument::storeBulkArea(const AreaKey &key, const QByteArray &data)
+{
+    storeArea(key, data);
+    if (key.memType != PS::Work)
+        return;
+    std::lock_guard lock(stateMutex_);
+    if (key.category == PS::Tone && key.number >= 0 && key.number < kZones) {
+        followToneSends(key.number);
+    } else if (key.category == PS::Patch && key.number == 0) {
+        for (int zone = 0; zone < kZones; ++zone)
+            for (const int send : partSends().keys())
+                followPartSend(zone, send);
+    }
 }
 
 void SimulatedInstrument::selectStageSetting(int number)
@@ -608,8 +626,9 @@ SimulatedInstrument::ValueKey SimulatedInstrument::messageKey(const ParameterHea
     return {h.area.category, h.area.memType, h.area.number, h.parameterId, fourBlocks(h.blocks), index};
 }
 
-// What a write into Work sets going: a part's tone number recalls that tone into the part; a
-// part's effect send and its zone tone's send follow each other, whichever is written. Called
+// What a write into Work sets going: a part's tone number recalls that tone into the part, whose
+// effect sends become the tone's; a part's effect send and its zone tone's send follow each
+// other, whichever is written; a chorus or reverb type brings its preset. Called
 // with the state locked.
 void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVector<int> &values)
 {
@@ -628,12 +647,22 @@ void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVecto
     }
     if (h.area.category != PS::Patch || h.area.number != 0)
         return;
+    if (const QList<kub::ted::data::PresetValue> preset =
+            kub::ted::data::systemEffectTypePreset(uint(h.parameterId), uint(values[0]));
+        !preset.isEmpty()) {
+        for (const kub::ted::data::PresetValue &v : preset)
+            storeValue({PS::Patch, PS::Work, 0, int(v.psId), fourBlocks({}), 0}, v.value);
+        return;
+    }
     const int zone = h.blocks.value(0);
     if (zone < 0 || zone >= partCount())
         return;
-    if (h.parameterId == PsParam::Patch::PATCH_PART_TONE_NUM)
+    if (h.parameterId == PsParam::Patch::PATCH_PART_TONE_NUM) {
         recallZoneTone(zone, values[0], nullptr);
-    else if (partSends().contains(h.parameterId))
+        // The part plays with the sends its new tone brings.
+        if (zone < kZones)
+            followToneSends(zone);
+    } else if (partSends().contains(h.parameterId))
         followPartSend(zone, h.parameterId);
     else if (zone < kZones)
         followBendRange(zone, int(h.parameterId), values[0]);
@@ -670,6 +699,15 @@ void SimulatedInstrument::followPartSend(int zone, int patchSendId)
 {
     const int send = storedValue({PS::Patch, PS::Work, 0, patchSendId, fourBlocks({quint16(zone)}), 0});
     storeValue({PS::Tone, PS::Work, zone, partSends().value(patchSendId), fourBlocks({}), 0}, send);
+}
+
+// Called with the state locked.
+void SimulatedInstrument::followToneSends(int zone)
+{
+    for (auto send = partSends().cbegin(); send != partSends().cend(); ++send) {
+        const int value = storedValue({PS::Tone, PS::Work, zone, send.value(), fourBlocks({}), 0});
+        storeValue({PS::Patch, PS::Work, 0, send.key(), fourBlocks({quint16(zone)}), 0}, value);
+    }
 }
 
 // The image an area holds; its category's defaults (the empty template) when it holds none, named

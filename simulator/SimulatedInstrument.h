@@ -196,6 +196,7 @@ private:
     void followSplitChoice(int area, int oscillator, int uiNumber);
     static const QHash<int, int> &partSends();
     void followPartSend(int zone, int patchSendId);
+    void followToneSends(int zone);
     void followBendRange(int zone, int patchId, int value);
     void recallStageSetting(int number);
     void recallZoneTone(int zone, int toneNumber, const QByteArray *savedIn);
@@ -207,6 +208,7 @@ private:
     AreaKey selectedArea() const;
     int freeBytes(int category, int memType) const;
     void storeArea(const AreaKey &key, const QByteArray &data);
+    void storeBulkArea(const AreaKey &key, const QByteArray &data);
 
     QString portName_;
     const PresetNames presetNames_;

@@ -6,9 +6,8 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/data/effectpresets/SystemEffectPresets.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
-
-#include <array>
 
 namespace kub::ted::gui {
 
@@ -16,26 +15,6 @@ namespace {
 
 namespace PS = skpr::sysex::PS;
 using enum skpr::sysex::PsParam::Patch::Id;
-
-constexpr int kPresetTypes = 4;
-
-// Rate, depth, feedback, tone, delay time, delay send, reverb send, return; by chorus type.
-constexpr std::array<std::array<int, 8>, kPresetTypes> kChorusPresets{{
-    {3, 5, 0, 79, 117, 0, 0, 64},
-    {3, 19, 8, 79, 117, 0, 0, 64},
-    {2, 24, 64, 79, 117, 0, 0, 64},
-    {1, 5, 112, 127, 0, 0, 0, 64},
-}};
-constexpr int kChorusFallback = 1;
-
-// Time, early reflections, high damp, tone, return; by reverb type.
-constexpr std::array<std::array<int, 5>, kPresetTypes> kReverbPresets{{
-    {44, 79, 111, 110, 64},
-    {64, 64, 80, 41, 64},
-    {64, 64, 103, 101, 64},
-    {50, 64, 102, 58, 64},
-}};
-constexpr int kReverbFallback = 2;
 
 } // namespace
 
@@ -150,14 +129,17 @@ void PatchSystemEffectWidget::setPsDataValue(QWidget *partWidget, const QString 
 void PatchSystemEffectWidget::loadPreset(QWidget *typeWidget, const QList<EditorPartsMixin *> &dials)
 {
     data::PsDataContainer *container = psDataContainer();
-    const bool chorus = typeWidget == ui->chorusType;
-    const uint type = container->valueByKey(psDataKey(typeWidget));
-    const int row = type < kPresetTypes ? int(type) : (chorus ? kChorusFallback : kReverbFallback);
+    const QList<data::PresetValue> preset =
+        data::systemEffectTypePreset(partPsId(typeWidget), container->valueByKey(psDataKey(typeWidget)));
 
     // Stored and shown, not sent: the instrument sets the same values when it gets the type.
     const data::PsDataContainer::SendLevelScope unsent(container);
-    for (qsizetype i = 0; i < dials.size(); ++i)
-        dials[i]->setValue(QString::number(chorus ? kChorusPresets[row][i] : kReverbPresets[row][i]));
+    for (EditorPartsMixin *dial : dials) {
+        const uint psId = partPsId(dial->widget());
+        for (const data::PresetValue &value : preset)
+            if (value.psId == psId)
+                dial->setValue(QString::number(value.value));
+    }
 }
 
 } // namespace kub::ted::gui
