@@ -11,14 +11,17 @@
 
 #include <sk/source/base/CheckedConnect.h>
 #include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/data/DataCategory.h>
 #include <sk/source/file/KtFile.h>
 #include <sk/source/gui/DetachableTabWidget.h>
 #include <sk/source/gui/services/SheetLookStyle.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
 #include <ted/gui/editors/patch/MixerEditorWidget.h>
+#include <ted/gui/editors/patch/MixerPartUnitWidget.h>
 #include <ted/gui/editors/patch/SpecEditorWidget.h>
 #include <ted/gui/editors/patch/SpecPatchEditorWidget.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
@@ -28,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QScopeGuard>
+#include <QStackedWidget>
 #include <QTabBar>
 
 namespace kub::ped::gui {
@@ -409,8 +413,45 @@ void ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging(skpr::sysex
     if (category != skpr::sysex::PS::Patch || isLoadingFromFile())
         return;
     ensureEditorsBuilt();
-    for (ParameterEditorWidget *tab : toneTabs)
-        tab->reloadKeyboardToPc();
+    for (ParameterEditorWidget *tab : toneTabs) {
+        if (toneEditsKept_ && tab->isParameterEdited())
+            tab->reloadPcToKeyboard();
+        else
+            tab->reloadKeyboardToPc();
+    }
+}
+
+void ParameterEditorRootWidget::readStageSettingFollowers()
+{
+    using enum skpr::sysex::PsParam::Patch::Id;
+    ensureEditorsBuilt();
+    const auto pageOf = [](ParameterEditorWidget *tab) {
+        const auto *stack = qobject_cast<QStackedWidget *>(tab->pageStack());
+        return stack ? qobject_cast<ParameterEditorPage *>(stack->currentWidget()) : nullptr;
+    };
+    ParameterEditorPage *mixerPage = pageOf(form->tabMixer);
+    ParameterEditorPage *settingPage = pageOf(form->tabSpec);
+    ted::gui::EditorWidgetBase *mixer = mixerPage ? mixerPage->editors.value(0) : nullptr;
+    ted::gui::EditorWidgetBase *holder = nullptr;
+    for (ted::gui::EditorWidgetBase *editor : settingPage ? settingPage->editors : QList<ted::gui::EditorWidgetBase *>())
+        if (editor->category() == PS::Patch)
+            holder = editor;
+    if (!mixer)
+        return;
+    // A value the instrument does not answer for stays as it was.
+    const auto show = [](const QList<ted::gui::EditorWidgetBase *> &editors, uint psId,
+                         const skpr::sysex::BlockNumber &block) {
+        bool ok = false;
+        const int value = ted::comm::KeyboardCommunicatorTed::instance()->requestParameterValue(PS::Patch, int(psId), 0,
+                                                                                                 0, block, PS::Work, &ok);
+        for (ted::gui::EditorWidgetBase *editor : editors)
+            if (ok && editor)
+                editor->showRelayedValue(ted::data::PsDataContainer::makeKey(PS::Patch, psId, block, 0), uint(value));
+    };
+    show({mixer, holder}, PATCH_MASTER_VOLUME, {});
+    show({mixer, holder}, PATCH_MASTER_PAN, {});
+    for (const ted::gui::MixerPartUnitWidget *unit : mixer->findChildren<ted::gui::MixerPartUnitWidget *>())
+        show({mixer}, PATCH_PART_BEND_RANGE, {quint16(unit->part())});
 }
 
 void ParameterEditorRootWidget::broadcastPsDataChanged(ted::data::PsDataContainer *container, QString key)

@@ -69,6 +69,14 @@ public:
     void setReloadMode(int mode) { reloadMode_ = mode; }
     // Set while a stage-setting file is applied: the tabs then do not follow its zone tones.
     bool isLoadingFromFile() const;
+    // Held by a Store of the stage setting while it makes the instrument play the stored area,
+    // which holds the tone tabs' data as they show it: a tone tab with edits then keeps them and
+    // sends them again instead of reading its zone afresh.
+    void setToneEditsKept(bool kept) { toneEditsKept_ = kept; }
+    // After a stage-setting switch: the values that pages keep beside the Stage Setting tab's
+    // (the Mixer's bend ranges and master volume and pan, the System Setting tab's master volume
+    // and pan), which the switch reaches by no broadcast, are read again from the instrument.
+    void readStageSettingFollowers();
 
 public slots:
     // An index out of range changes nothing.
@@ -136,6 +144,7 @@ private:
     QList<ParameterEditorWidget *> allTabs;
     QList<ParameterEditorWidget *> toneTabs;
     int reloadMode_ = 0;
+    bool toneEditsKept_ = false;
     QList<BuildStep> pendingBuilds;
     QTimer idleBuild;
     bool building = false;

@@ -56,6 +56,8 @@ public:
     // Gives the editor a parameter-set container of its own (a child of the editor) for the
     // area number and builds the editor.
     void prepareEditor(ted::gui::EditorWidgetBase *editor, int area = 0);
+    // The data label carries the edited mark.
+    bool isParameterEdited() const { return parameterEdited; }
     // Adds the pages to the stack (the first becomes current), wires each editor to the tab and
     // creates the shortcuts. categories has one entry per page.
     void setupPages(const QList<ParameterEditorPage *> &pages, const QList<skpr::sysex::PS::Category> &categories);
@@ -215,6 +217,9 @@ private:
     void stepPageHistory(bool redo);
     // Tells the other tabs the zone's new tone, sending nothing to the instrument.
     void announceZoneTone(int toneNumber);
+    // The page's stage setting came from the instrument or went to it: the other pages that keep
+    // values of it read them again.
+    void followStageSetting(ParameterEditorPage *page);
     QList<QToolButton *> dataButtons() const;
     void createShortcuts();
 

@@ -235,9 +235,14 @@ void ParameterEditorWidget::announceZoneTone(int toneNumber)
     QObject owner;
     auto *patch = new PsDataContainer(PS::Patch, &owner);
     patch->endBusy();
-    const PsDataContainer::SendLevelScope unsent(patch);
     const QString key = patch->key(PsParam::Patch::PATCH_PART_TONE_NUM, {quint16(zoneIndex)}, 0);
-    patch->setValueByKey(uint(toneNumber), key);
+    {
+        // The switch has written it already.
+        const PsDataContainer::SendLevelScope unsent(patch);
+        patch->setValueByKey(uint(toneNumber), key);
+    }
+    // Told as a value written to the instrument, which it is: the zone's tone is the stage
+    // setting's, so the Stage Setting tab takes it as an edit of its own.
     rootWidget->broadcastPsDataChanged(patch, key);
 }
 
@@ -410,7 +415,16 @@ T ParameterEditorWidget::receivePageData(ParameterEditorPage *page)
             applyEditorImage(images.at(i), page->editors.at(i));
     }
     completeAdditionalData();
+    if (error == skpr::comm::CommandErrorCode::None)
+        followStageSetting(page);
     return T(error);
+}
+
+void ParameterEditorWidget::followStageSetting(ParameterEditorPage *page)
+{
+    // Only the Stage Setting tab moves stage settings: the Mixer's has no data buttons.
+    if (rootWidget && page && page->category == PS::Patch)
+        rootWidget->readStageSettingFollowers();
 }
 
 void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidgetBase *editor)
@@ -601,6 +615,8 @@ bool ParameterEditorWidget::reloadPcToKeyboard(int reloadMode)
     const bool sent = page && sendPageData(page);
     // Whatever arrived, the instrument's Work data now differs from what it has stored.
     notifyKeyboardEditFlag(zoneIndex, true);
+    if (sent)
+        followStageSetting(page);
     return sent;
 }
 

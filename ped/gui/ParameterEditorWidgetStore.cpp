@@ -222,10 +222,19 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
     clearParameterEdited(false);
     // The instrument plays the stored area from now on too, so that a later read-back (a save, a
     // reload) finds the area the tab names rather than the one the edit began from. Its Work data
-    // already is what was stored.
-    if (const skpr::comm::CommandErrorCode::T switched = changeKeyboardCurrentArea();
-        switched != skpr::comm::CommandErrorCode::None)
+    // already is what was stored, with the tone tabs' data as they show it: tabs with edits keep
+    // them. A tone stored gives its zone a new tone number, which the Stage Setting tab takes as
+    // an edit of the stage setting.
+    if (rootWidget)
+        rootWidget->setToneEditsKept(true);
+    const skpr::comm::CommandErrorCode::T switched = changeKeyboardCurrentArea();
+    if (rootWidget)
+        rootWidget->setToneEditsKept(false);
+    if (switched != skpr::comm::CommandErrorCode::None) {
         reportCommandError(switched);
+        return;
+    }
+    followStageSetting(page);
 }
 
 } // namespace kub::ped::gui

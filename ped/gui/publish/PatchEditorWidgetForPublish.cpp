@@ -34,6 +34,17 @@ void PatchEditorWidgetForPublish::reloadAllParts()
         container->setValueString(QStringLiteral("1"), PATCH_ETC_CHANGED, {}, 0, false);
 }
 
+void PatchEditorWidgetForPublish::applyPsDataChanged(data::PsDataContainer *changed, const QString &key)
+{
+    // Only what was written to the instrument: values another tab only shows (relays, applied
+    // images) are no edit, and the stage setting holds them already or gets them with its own.
+    data::PsDataContainer *own = psDataContainer();
+    if (!changed || !own || changed == own || changed->category() != PS::Patch || changed->sendLevel < 0
+        || isEmbeddedTimbreKey(key))
+        return;
+    takeRelayedEdit(key, changed->valueByKey(key));
+}
+
 bool PatchEditorWidgetForPublish::isEmbeddedTimbreKey(const QString &key)
 {
     static const QRegularExpression embeddedTimbreKey[] = {

@@ -4,7 +4,8 @@
 
 namespace kub::ted::gui {
 
-// The Stage Setting page of the parameter edit mode. Every reload marks the stage setting as
+// The Stage Setting page of the parameter edit mode, the one copy of the stage setting the
+// instrument plays that the tab marks and keeps. Every reload marks the stage setting as
 // edited (unsent); the keys of the tones embedded in a stage setting are named so that the tab
 // keeps them out of stage-setting images it applies; a part's tone number lists exactly the
 // instrument's tone areas.
@@ -20,6 +21,10 @@ public:
     static bool isEmbeddedTimbreKey(const QString &key);
 
     void reloadAllParts() override;
+    // Stage-setting data that another tab wrote to the instrument (a Mixer part, the System
+    // Setting tab's master volume, a zone's tone chosen on a tone tab) is an edit of this stage
+    // setting: taken over announced, so the tab marks it and keeps it with its own edits.
+    void applyPsDataChanged(data::PsDataContainer *changed, const QString &key) override;
     QSet<QString> psDataKeys() const override;
     void reloadLists() override;
 };

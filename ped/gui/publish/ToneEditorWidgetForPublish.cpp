@@ -386,12 +386,16 @@ void ToneEditorWidgetForPublish::applyPsDataChanged(PsDataContainer *changed, co
     data::PsDataKey parsed;
     if (!changed->splitKey(key, parsed) || parsed.block.isEmpty() || int(parsed.block.first()) != container->number)
         return;
+    // The zone's part and its tone play one send, so the tone's copy follows the part's, not
+    // sent again; a part send written on another tab is an edit of the tone too.
     const std::optional<uint> tonePsId = toneSendOfPartSend(parsed.psId);
-    // The instrument's zone tone follows a part send written to it, so the tone's copy is shown
-    // (not sent, no edit of the tone). A send that only came with loaded stage-setting data was
-    // not followed: the tone keeps its own.
-    if (tonePsId && changed->sendLevel >= 0)
-        showRelayedValue(PsDataContainer::makeKey(PS::Tone, *tonePsId, {}, 0), changed->valueByKey(key));
+    if (!tonePsId)
+        return;
+    const QString toneKey = PsDataContainer::makeKey(PS::Tone, *tonePsId, {}, 0);
+    if (changed->sendLevel >= 0)
+        takeRelayedEdit(toneKey, changed->valueByKey(key));
+    else
+        showRelayedValue(toneKey, changed->valueByKey(key));
 }
 
 } // namespace kub::ted::gui

@@ -4,6 +4,7 @@
 // with the message boxes, the data selectors and the save dialog played by scripts: made once for
 // a test, filled again before each case, and telling after each case what the boxes showed.
 
+#include <ped/gui/ParameterEditorRootWidget.h>
 #include <ped/gui/ParameterEditorWidget.h>
 
 #include <simulator/DemoMemory.h>
@@ -18,6 +19,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <memory>
 
@@ -45,6 +47,20 @@ struct ScriptedRootSession {
         dialogs->savePath = files.filePath(QStringLiteral("saved.stage"));
         kub::ted::gui::EditorFormDialogs::set(dialogs);
         kub::ped::gui::ParameterEditorWidget::setStoreSettleMs(0);
+    }
+
+    // The root built as the program builds it: the Stage Setting tab before the window shows,
+    // the other tabs when the choice of the stage setting in area first reaches them. Null when
+    // the build did not wait for that.
+    std::unique_ptr<kub::ped::gui::ParameterEditorRootWidget> rootWithStageSetting(int area)
+    {
+        auto root = std::make_unique<kub::ped::gui::ParameterEditorRootWidget>();
+        root->initializeEditorsInIdleTurns();
+        if (root->isInitialized())
+            return nullptr;
+        dialogs->row = area;
+        button(tab(*root, "tabPatch"), "dataSelect")->click();
+        return root;
     }
 
     // After each case: the scripts and the pause as they were; the texts the message boxes showed.

@@ -2,6 +2,7 @@
 // simulated instrument's demo memory: a tone chosen on one tab shows on every tab that holds it
 // and nowhere else, a write one page makes around another shows there too, and reads from the
 // instrument (reload, store, save) leave every tab equal to the instrument without edit marks.
+// A zone's tone chosen on any tab is an edit of the stage setting.
 
 #include <ped/gui/ParameterEditorPage.h>
 #include <ped/gui/ParameterEditorRootWidget.h>
@@ -71,8 +72,6 @@ private slots:
     void toneChoiceReachesItsOwnZones();
 
 private:
-    std::unique_ptr<ParameterEditorRootWidget> rootWithStageSetting(int area);
-
     ScriptedRootSession session_;
 };
 
@@ -94,19 +93,6 @@ void TestParameterValues::cleanup()
 void TestParameterValues::cleanupTestCase()
 {
     session_.instrument.reset();
-}
-
-// Built as the program builds it: the Stage Setting tab before the window shows, the other tabs
-// when the choice first reaches them.
-std::unique_ptr<ParameterEditorRootWidget> TestParameterValues::rootWithStageSetting(int area)
-{
-    auto root = std::make_unique<ParameterEditorRootWidget>();
-    root->initializeEditorsInIdleTurns();
-    if (root->isInitialized())
-        return nullptr;
-    session_.dialogs->row = area;
-    button(tab(*root, "tabPatch"), "dataSelect")->click();
-    return root;
 }
 
 void TestParameterValues::toneChoiceReachesItsOwnZones_data()
@@ -136,7 +122,7 @@ void TestParameterValues::toneChoiceReachesItsOwnZones()
     QFETCH(bool, zonesLinked);
     QFETCH(QList<int>, linkedMixerParts);
     QFETCH(QList<int>, changedParts);
-    const auto root = rootWithStageSetting(kWarmPadSplit);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
     QVERIFY(root && root->isInitialized());
     const ZoneValues before = zoneValues(*root, *session_.instrument);
     compareWithInstrument(before);
@@ -164,18 +150,18 @@ void TestParameterValues::toneChoiceReachesItsOwnZones()
     compareWithInstrument(after);
     if (QTest::currentTestFailed())
         return;
-    const bool stageEdited = where == QLatin1String("stage");
-    QCOMPARE(markedTabs(*root), stageEdited ? QStringList{"tabPatch"} : QStringList());
+    // A zone's tone is the stage setting's, wherever it was chosen.
+    QCOMPARE(markedTabs(*root), QStringList{"tabPatch"});
 
-    // Away and back: kept edits come back as they were; anything else as the instrument keeps it.
+    // Away and back: the kept edit comes back as it was.
     QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
     QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
     const ZoneValues back = zoneValues(*root, *session_.instrument);
     compareWithInstrument(back);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(back.instrumentTones.mid(0, kZones), (stageEdited ? expected : before.instrumentTones).mid(0, kZones));
-    QCOMPARE(markedTabs(*root), stageEdited ? QStringList{"tabPatch"} : QStringList());
+    QCOMPARE(back.instrumentTones, expected);
+    QCOMPARE(markedTabs(*root), QStringList{"tabPatch"});
 
     // Stored, and then saved: the tab names the stored area, and neither changes a value.
     session_.dialogs->row = kStoreArea;

@@ -93,6 +93,8 @@ void compareWithInstrument(const ZoneValues &v)
     QCOMPARE(v.stageSends, v.instrumentSends);
     QCOMPARE(v.mixerSends, v.instrumentSends);
     QCOMPARE(v.toneTabSends, v.instrumentToneSends);
+    // A zone's tone and its part play one send.
+    QCOMPARE(v.instrumentToneSends, v.instrumentSends);
 }
 
 QStringList markedTabs(ParameterEditorRootWidget &root)

@@ -34,7 +34,8 @@ struct ZoneValues {
 
 // Read after whatever the program queued has reached the instrument.
 ZoneValues zoneValues(kub::ped::gui::ParameterEditorRootWidget &root, platform::instrument::SimulatedInstrument &instrument);
-// Every tab shows what the instrument holds (QCOMPAREs; the caller checks for a failure).
+// Every tab shows what the instrument holds, and the instrument plays one send for a zone's tone
+// and its part (QCOMPAREs; the caller checks for a failure).
 void compareWithInstrument(const ZoneValues &values);
 // The Stage Setting and tone tabs whose data label carries the edited mark.
 QStringList markedTabs(kub::ped::gui::ParameterEditorRootWidget &root);

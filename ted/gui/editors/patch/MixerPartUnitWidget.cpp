@@ -321,10 +321,9 @@ void MixerPartUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, con
             setToneNameSecondLine(name.trimmed());
             return;
         }
-        // Only a send the tone page wrote to the instrument is the part's: sends that came with
-        // loaded tone data are the tone's own, and the part keeps the stage setting's.
-        const std::optional<uint> target = partSendOfToneSend(psId);
-        if (target && changed->sendLevel >= 0)
+        // The zone's tone and its part play one send: whatever the tone brings, loaded or
+        // written, is the part's too.
+        if (const std::optional<uint> target = partSendOfToneSend(psId))
             showRelayedValue(own->key(*target, partBlock, 0), changed->valueByKey(key));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "ui_SpecEditorWidget.h"
 
+#include <ted/gui/editors/patch/MixerMasterUnitWidget.h>
 #include <ted/gui/editors/patch/SpecEditorWidget.h>
 
 #include <sk/source/ps/PsParameterNames.h>
@@ -52,6 +53,13 @@ void SpecPatchEditorWidget::setupEditor()
 {
     registerParts(masterVolumeDial_, PATCH_MASTER_VOLUME, {}, 0);
     registerParts(masterPanDial_, PATCH_MASTER_PAN, {}, 0);
+}
+
+void SpecPatchEditorWidget::applyPsDataChanged(data::PsDataContainer *changed, const QString &key)
+{
+    // Written to the instrument only: a stage setting's data is no value of this holder's set.
+    if (isMasterChangeElsewhere(psDataContainer(), changed, key) && changed->sendLevel >= 0)
+        showRelayedValue(key, changed->valueByKey(key));
 }
 
 QSet<QString> SpecPatchEditorWidget::psDataKeys() const

@@ -12,7 +12,9 @@ class SpecEditorWidget;
 // The stage setting's master volume and pan, shown on the Spec page: a hidden page of the Patch
 // set holding two dials, which embedSpecPatchControls moves into the Spec page's rows. The dials
 // stay this page's parts and write into its container. Applying a whole stage setting to that
-// container changes nothing: every key of the set is one the container passes over.
+// container changes nothing: every key of the set is one the container passes over. The dials
+// show what the Mixer's master dials write, and what a stage-setting switch leaves on the
+// instrument (read again by the parameter edit page).
 class SpecPatchEditorWidget : public EditorWidgetBase
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
     // (which needs the container).
     QSet<QString> psDataKeys() const override;
     int category() const override;
+    void applyPsDataChanged(data::PsDataContainer *changed, const QString &key) override;
 
     // Null once the dial was destroyed with the page it was embedded in.
     EditorPartsDial2 *masterVolumeDial() const { return masterVolumeDial_; }

@@ -553,10 +553,13 @@ void PatchZoneUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, con
             setToneNameSecondLine(name.trimmed());
             return;
         }
-        // Only a send the tone page wrote to the instrument is the zone's: sends that came with
-        // loaded tone data are the tone's own, and the stage setting keeps its part's.
-        const std::optional<uint> target = partSendOfToneSend(psId);
-        if (target && changed->sendLevel >= 0)
+        // The zone's tone and its part play one send: whatever the tone brings, loaded or
+        // written, is the part's too. Written on the tone tab, it is an edit of the stage setting.
+        if (const std::optional<uint> target = partSendOfToneSend(psId); !target)
+            return;
+        else if (changed->sendLevel >= 0)
+            takeRelayedEdit(own->key(*target, zoneBlock, 0), changed->valueByKey(key));
+        else
             showRelayedValue(own->key(*target, zoneBlock, 0), changed->valueByKey(key));
         return;
     }

@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 
 #include <exception>
+#include <optional>
 
 namespace kub::ted::gui {
 
@@ -272,13 +273,25 @@ void EditorWidgetBase::reloadPartsByKey(const QString &key)
 
 void EditorWidgetBase::showRelayedValue(const QString &key, uint value)
 {
+    storeRelayedValue(key, value, false);
+}
+
+void EditorWidgetBase::takeRelayedEdit(const QString &key, uint value)
+{
+    storeRelayedValue(key, value, true);
+}
+
+void EditorWidgetBase::storeRelayedValue(const QString &key, uint value, bool announced)
+{
     if (!hasContainer())
         return;
     PartsSynchronizer::suspendAll();
     const auto resume = qScopeGuard([] { PartsSynchronizer::resumeAll(); });
     {
         const PsDataContainer::SendLevelScope unsent(container_);
-        const PsDataContainer::ChangeBlockScope unannounced(container_);
+        std::optional<PsDataContainer::ChangeBlockScope> unannounced;
+        if (!announced)
+            unannounced.emplace(container_);
         container_->setValueByKey(value, key);
     }
     reloadPartsByKey(key);

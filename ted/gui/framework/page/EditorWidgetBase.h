@@ -101,6 +101,11 @@ public:
     // to no linked control and recorded for no undo. Where a value comes from decides this, so
     // every relay goes through here.
     void showRelayedValue(const QString &key, uint value);
+    // Takes over an edit another page wrote to the instrument for data this editor's item holds
+    // (a Mixer fader on a zone's part, a zone's tone chosen on a tone tab): stored and shown as a
+    // relayed value, but announced, so that the tab holding the item marks it edited and keeps it
+    // with its other edits.
+    void takeRelayedEdit(const QString &key, uint value);
     // Stores a value the instrument derives itself from the one just written (not sent), recorded
     // for undo so that the user's action puts it back with the rest of what it wrote.
     void storeDerivedValue(const QString &text, uint psId, const skpr::sysex::BlockNumber &block, uint index);
@@ -237,6 +242,7 @@ private:
     // Reports of a page used before it has a container are dropped (asserted in debug builds).
     bool hasContainer() const;
     void writePartChange(EditorPartsMixin *part, const QString &value);
+    void storeRelayedValue(const QString &key, uint value, bool announced);
     // Reloads this editor's own controls of key that show something else than the container.
     void reloadStaleOwnParts(const QString &key);
     // propagatePsDataChanged through this editor and its children, which hold their containers
