@@ -21,7 +21,6 @@
 
 #include <tests/ped/gui/ScriptedRootSession.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
-#include <tests/support/parameterroot/StageValues.h>
 #include <tests/support/parameterroot/ZoneValues.h>
 
 #include <QTest>

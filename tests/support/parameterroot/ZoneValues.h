@@ -1,14 +1,18 @@
 #pragma once
 
 // What the tabs of a started parameter edit root and the simulated instrument hold of the zones'
-// tones and effect sends, and the tabs that carry the edited mark: the columns of the tests that
-// check one value across the tabs.
+// tones and effect sends and of the rest of the stage setting, and the tabs that carry the edited
+// mark: the columns of the tests that check one value across the tabs; and a control turned as the
+// user turns it.
 
 #include <ped/gui/ParameterEditorRootWidget.h>
+#include <sk/source/ps/PsCatalog.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QList>
 #include <QStringList>
+
+class QWidget;
 
 namespace platform::instrument {
 class SimulatedInstrument;
@@ -43,5 +47,32 @@ QStringList markedTabs(kub::ped::gui::ParameterEditorRootWidget &root);
 kub::ted::gui::EditorWidgetBase *stageEditor(kub::ped::gui::ParameterEditorRootWidget &root);
 kub::ted::gui::PatchZoneUnitWidget *zoneUnit(kub::ped::gui::ParameterEditorRootWidget &root, int zone);
 kub::ted::gui::MixerPartUnitWidget *mixerUnit(kub::ped::gui::ParameterEditorRootWidget &root, int part);
+
+
+// A value of the instrument: category, area number, parameter, blocks.
+struct InstrumentKey {
+    int category = 0;
+    int area = 0;
+    uint psId = 0;
+    kub::skpr::sysex::BlockNumber block;
+};
+
+// The values the pages show that differ from the instrument's Work data, one line each ("page
+// key: shown, Work"); empty when every page agrees. Read after whatever the program queued has
+// reached the instrument.
+QStringList valuesApartFromWork(kub::ped::gui::ParameterEditorRootWidget &root,
+                                platform::instrument::SimulatedInstrument &instrument);
+// The instrument's values of the keys in its Work data, or in the memory and area given.
+QList<int> instrumentValues(platform::instrument::SimulatedInstrument &instrument, const QList<InstrumentKey> &keys);
+QList<int> storedValues(platform::instrument::SimulatedInstrument &instrument, const QList<InstrumentKey> &keys,
+                        int memType, int area);
+// The System Setting tab's holder of the stage setting's master volume and pan.
+kub::ted::gui::EditorWidgetBase *masterHolder(kub::ped::gui::ParameterEditorRootWidget &root);
+// The first control within the widget bound to the parameter (of whatever category: give the
+// narrowest widget), set to the value as the user sets it (a list's row, a dial's or slider's
+// position); false when there is none.
+bool turnControl(QWidget *within, uint psId, int value);
+// That control's value as it shows it; -1 when there is none.
+int controlValue(QWidget *within, uint psId);
 
 } // namespace fixture
