@@ -70,7 +70,8 @@ private:
 
     Memory memory_;
     Send send_;
-    int mode_ = 0; // 0 outside a session, else the SBS mode
+    // 0 outside a session, else the SBS mode; written on the instrument's thread, read by tests.
+    std::atomic_int mode_{0};
     QHash<AreaAddress, QByteArray> incoming_; // received, not yet stored by ESS
 
     // The area being sent to the program and where it stands.

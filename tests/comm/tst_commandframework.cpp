@@ -1,6 +1,7 @@
 // The command run sequence, the five queues and the communication thread, with commands that do
 // no MIDI of their own.
 
+#include <tests/support/CrossThreadCount.h>
 #include <tests/support/TestMain.h>
 
 #include <sk/source/comm/AbstractCommand.h>
@@ -434,13 +435,13 @@ void TestCommandFramework::abandonOnlyBeforeTheStart()
     int abandoned = 0;
     for (int i = 0; i < 200; ++i) {
         auto c = probe("x");
-        QSignalSpy finished(c.data(), SIGNAL(finished(QVariant)));
+        const CrossThreadCount finished(c.data(), qOverload<QVariant>(&AbstractCommand::finished));
         thread.queues().enqueue(3, c);
         if (i % 3)
             QThread::usleep(QRandomGenerator::global()->bounded(200));
         const bool gaveUp = c->abandon();
         abandoned += gaveUp;
-        QTRY_COMPARE(finished.size(), 1);
+        QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(c->stepsDone.load(), gaveUp ? 0 : 1);
         QCOMPARE(c->errorCode(), gaveUp ? int(CommandErrorCode::Cancelled) : 0);
     }

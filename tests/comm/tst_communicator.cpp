@@ -9,6 +9,7 @@
 #include <sk/source/midi/DeviceHandler.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
 #include <sk/source/ps/PsParameterNames.h>
+#include <tests/support/CrossThreadCount.h>
 #include <tests/support/TestMain.h>
 
 
@@ -281,9 +282,9 @@ void TestCommunicator::systemParameterOperations()
 {
     instrument_->setArea(PS::Tone, PS::User, 3, true, QStringLiteral("Warm Pad"), 1204);
     QSharedPointer<SystemProbeCommand> c(new SystemProbeCommand(communicator_->deviceHandler()));
-    QSignalSpy finished(c.data(), SIGNAL(finished(QVariant)));
+    const CrossThreadCount finished(c.data(), qOverload<QVariant>(&comm::AbstractCommand::finished));
     communicator_->enqueue(3, c);
-    QTRY_COMPARE(finished.size(), 1);
+    QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(c->modelName, QStringLiteral("QN-4T   "));
     QCOMPARE(c->revision, 35520u);
     QCOMPARE(c->areaSize, QVector<int>{1204});
@@ -294,9 +295,9 @@ void TestCommunicator::systemParameterOperations()
     instrument_->setRevision(0);
     instrument_->setSystemValue(SYSTEM_VERSION_IROM_CURRENT_REVISION, 0, 'x'); // not a number
     QSharedPointer<SystemProbeCommand> d(new SystemProbeCommand(communicator_->deviceHandler()));
-    QSignalSpy done(d.data(), SIGNAL(finished(QVariant)));
+    const CrossThreadCount done(d.data(), qOverload<QVariant>(&comm::AbstractCommand::finished));
     communicator_->enqueue(3, d);
-    QTRY_COMPARE(done.size(), 1);
+    QTRY_COMPARE(done.count(), 1);
     QCOMPARE(d->revision, 0u);
     instrument_->setRevision(SimulatedInstrument::kRevision);
 }
