@@ -65,10 +65,14 @@ const ImageLayout &layoutOf(int category)
 {
     static std::mutex mutex;
     static std::map<int, ImageLayout> layouts; // references stay valid as layouts are added
-    std::lock_guard lock(mutex);
-    const auto it = layouts.find(category);
-    if (it != layouts.end())
-        return it->second;
+    {
+        std::lock_guard lock(mutex);
+        const auto it = layouts.find(category);
+        if (it != layouts.end())
+            return it->second;
+    }
+    // Read without the lock, so that reading one category's placement keeps nobody from the
+    // layouts already read (an identity request answered while the memory loads).
     ImageLayout layout;
     QHash<QString, quint32> defaults;
     // The program's own reading of the file, whose key texts the layout then shares.
@@ -80,7 +84,8 @@ const ImageLayout &layoutOf(int category)
     layout.defaults = kub::ted::data::PsPackByteImage(category, defaults);
     const QList<QPair<quint32, quint32>> bits = layout.fields.values();
     layout.shared = bits.size() > 1 && std::all_of(bits.begin(), bits.end(), [&](const auto &b) { return b == bits.first(); });
-    return layouts.emplace(category, std::move(layout)).first->second;
+    std::lock_guard lock(mutex);
+    return layouts.emplace(category, std::move(layout)).first->second; // the first one read, when two were
 }
 
 // The key of one element in the placement files: as many block numbers as the parameter has.
@@ -121,6 +126,40 @@ bool writeName(QByteArray &data, int category, const QString &name)
     return true;
 }
 
+// A request for the model name or the firmware revision, by which the program finds and accepts
+// the instrument.
+bool isIdentityRequest(const QByteArray &message)
+{
+    if (message.isEmpty() || quint8(message[0]) != 0xF0)
+        return false;
+    try {
+        if (Decoder::commandOf(message) != Command::IPR)
+            return false;
+        IPRDecoder request;
+        request.decode(message);
+        const ParameterHeader h = request.header();
+        return h.area.category == PS::System
+               && (h.parameterId == SYSTEM_MODEL_NAME || h.parameterId == SYSTEM_VERSION_IROM_CURRENT_REVISION);
+    } catch (const msg_error &) {
+        return false;
+    }
+}
+
+// The other area of a user drum or layer tone: its tone's for its own, its own for its tone's.
+std::optional<AreaAddress> otherPartOfTone(const AreaAddress &key)
+{
+    if (key.memType != PS::User)
+        return std::nullopt;
+    if (key.category == PS::Drum || key.category == PS::LayerTone)
+        return AreaAddress{PS::Tone, PS::User, userToneArea(key.category, key.number)};
+    if (key.category != PS::Tone)
+        return std::nullopt;
+    const std::optional<TonePlace> place = placeOfTone(userToneNumber(PS::Melody, 0) + key.number);
+    if (!place || place->memType != PS::User || place->toneArea != key.number || place->timbreCategory == PS::Melody)
+        return std::nullopt;
+    return AreaAddress{place->timbreCategory, PS::User, place->timbreArea};
+}
+
 bool isToneCategory(int category)
 {
     return category == PS::Tone || category == PS::Melody || category == PS::Drum || category == PS::LayerTone;
@@ -143,16 +182,24 @@ SimulatedInstrument::SimulatedInstrument(const QString &portName) : SimulatedIns
 SimulatedInstrument::SimulatedInstrument(const QString &portName, PowerOn powerOn)
     : portName_(portName),
       bulk_({[this](const AreaKey &a) { return areaData(PS::Category(a.category), PS::MemType(a.memType), a.number); },
-             [this](const AreaKey &a, const QByteArray &data) { storeBulkArea(a, data); }},
+             [this](const AreaKey &a, const QByteArray &data) { storeSentArea(a, data); }},
             [this](const QByteArray &m) { reply(m); })
 {
+    poweredOn_ = !powerOn; // before the ports exist, so no message can see it change
     setModelName(kModelName);
     setRevision(kRevision);
     setBulkSessionEnabled(true);
     device_ = createPorts();
     thread_ = std::thread([this, powerOn = std::move(powerOn)] {
-        if (powerOn)
+        if (powerOn) {
+            // Every category's layout read first, with no state held: an identity request
+            // answered meanwhile then never waits for a layout read under the state's lock.
+            for (int category = 0; category < PS::NoCategory; ++category)
+                layoutOf(category);
             powerOn(*this);
+            std::lock_guard lock(queueMutex_);
+            poweredOn_ = true;
+        }
         run();
     });
 }
@@ -282,21 +329,40 @@ void SimulatedInstrument::storeArea(const AreaKey &key, const QByteArray &data)
     area.name.clear(); // the name is now the one the data carries
 }
 
-// A Work area sent whole plays as one written value by value: a zone's tone and its part keep one
-// send, the one just sent.
-void SimulatedInstrument::storeBulkArea(const AreaKey &key, const QByteArray &data)
+// What a clear writes into an area of the category: its empty data.
+bool SimulatedInstrument::isClearedImage(int category, const QByteArray &data) const
+{
+    const ImageLayout &layout = layoutOf(category);
+    return data == (layout.fields.isEmpty() ? emptyBodies_.body(category) : layout.defaults);
+}
+
+// A bulk write. A Work area sent whole plays as one written value by value: a zone's tone and its
+// part keep one send, the one just sent. A user area written with what a clear writes is emptied:
+// the area queries report it holding no data, as one never used. A user drum or layer tone is
+// two areas, its tone's and its own, and is empty only when both are.
+void SimulatedInstrument::storeSentArea(const AreaKey &key, const QByteArray &data)
 {
     storeArea(key, data);
-    if (key.memType != PS::Work)
-        return;
     std::lock_guard lock(stateMutex_);
-    if (key.category == PS::Tone && key.number >= 0 && key.number < kZones) {
-        followToneSends(key.number);
-    } else if (key.category == PS::Patch && key.number == 0) {
-        for (int zone = 0; zone < kZones; ++zone)
-            for (const int send : partSends().keys())
-                followPartSend(zone, send);
+    if (key.memType == PS::Work) {
+        if (key.category == PS::Tone && key.number >= 0 && key.number < kZones) {
+            followToneSends(key.number);
+        } else if (key.category == PS::Patch && key.number == 0) {
+            for (int zone = 0; zone < kZones; ++zone)
+                for (const int send : partSends().keys())
+                    followPartSend(zone, send);
+        }
+        return;
     }
+    if (key.memType != PS::User)
+        return;
+    const std::optional<AreaKey> other = otherPartOfTone(key);
+    const auto otherArea = other ? areas_.find(*other) : areas_.end();
+    const bool empty = isClearedImage(key.category, data)
+                       && (otherArea == areas_.end() || isClearedImage(other->category, otherArea->data));
+    areas_[key].exists = !empty;
+    if (otherArea != areas_.end() && otherArea->exists)
+        otherArea->exists = !empty;
 }
 
 void SimulatedInstrument::selectStageSetting(int number)
@@ -427,6 +493,7 @@ int SimulatedInstrument::lostMessageCount() const
 void SimulatedInstrument::receive(const QByteArray &message, std::chrono::steady_clock::time_point handedOver)
 {
     using namespace std::chrono;
+    bool answerNow = false;
     {
         std::lock_guard lock(queueMutex_);
         // The MIDI layer's clock: whole milliseconds of the steady clock.
@@ -438,7 +505,15 @@ void SimulatedInstrument::receive(const QByteArray &message, std::chrono::steady
             ++lostMessages_;
             return;
         }
-        inbox_.push_back({sinceStartUs(handedOver), true, message});
+        answerNow = !poweredOn_ && isIdentityRequest(message);
+        if (!answerNow)
+            inbox_.push_back({sinceStartUs(handedOver), true, message});
+    }
+    // Identity needs no memory: a search asking while the memory still loads gets its answer
+    // within its probe time however busy the machine is; everything else waits for the memory.
+    if (answerNow) {
+        handle({sinceStartUs(handedOver), true, message});
+        return;
     }
     wake_.notify_one();
 }

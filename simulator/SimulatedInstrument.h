@@ -7,6 +7,7 @@
 // real instrument is connected.
 
 #include <simulator/BulkResponder.h>
+#include <simulator/EmptyBodies.h>
 #include <simulator/PresetNames.h>
 
 #include <sk/source/midi/sysex/MessageFields.h>
@@ -40,6 +41,8 @@ class SimulatedInstrument {
 public:
     static inline const QString kDefaultPortName = QStringLiteral("QN-4T MIDI (simulated)");
     static inline const QByteArray kModelName = QByteArrayLiteral("QN-4T   ");
+    // The model's number, under which its lists and empty data files are kept.
+    static inline const QString kModelNumber = QStringLiteral("451");
     static constexpr int kRevision = 35520; // firmware 1.10
     static constexpr int kRevisionFirmware100 = 35517; // the first release: no high key follow
     static constexpr int kDefaultAreaBytes = 0x30000;
@@ -68,7 +71,8 @@ public:
 
     explicit SimulatedInstrument(const QString &portName = kDefaultPortName);
     // powerOn runs on the instrument's own thread before it takes its first message; messages
-    // the program sends meanwhile wait for it.
+    // the program sends meanwhile wait for it, but for identity requests (model name, revision),
+    // which are answered at once.
     SimulatedInstrument(const QString &portName, PowerOn powerOn);
     ~SimulatedInstrument();
 
@@ -208,10 +212,12 @@ private:
     AreaKey selectedArea() const;
     int freeBytes(int category, int memType) const;
     void storeArea(const AreaKey &key, const QByteArray &data);
-    void storeBulkArea(const AreaKey &key, const QByteArray &data);
+    void storeSentArea(const AreaKey &key, const QByteArray &data);
+    bool isClearedImage(int category, const QByteArray &data) const;
 
     QString portName_;
     const PresetNames presetNames_;
+    const EmptyBodies emptyBodies_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::shared_ptr<winmm::VirtualMidiDevice> createPorts();
 
@@ -243,6 +249,7 @@ private:
     std::condition_variable wake_;
     std::deque<LogEntry> inbox_;
     bool stopping_ = false;
+    bool poweredOn_ = false; // until then only identity requests are answered, at once
     // The input's overflow, on the delivery thread under queueMutex_.
     int minimumMessageIntervalMs_ = 0;
     std::optional<qint64> lastHandOverMs_;

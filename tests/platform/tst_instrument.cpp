@@ -2,6 +2,7 @@
 // and writes, the System parameters that identify it and describe its areas, and its faults.
 
 #include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/InDevice.h>
 #include <sk/source/midi/sysex/ControlEncoders.h>
 #include <sk/source/midi/sysex/HBSDecoder.h>
 #include <sk/source/midi/sysex/HBSEncoder.h>
@@ -27,8 +28,17 @@
 #include <ted/data/byteimage/PsByteImage.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTest>
+
+#include <sched.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace kub::skpr;
 using platform::instrument::SimulatedInstrument;
@@ -95,6 +105,9 @@ private slots:
     void registersSelectAWord();
     void demoMemory();
     void answersOnlyOncePoweredOn();
+    void identifiesItselfWhilePoweringOn();
+    void searchFindsItUnderLoad();
+    void searchFindsItJustSwitchedOn();
 
 private:
     // Sends a message and returns the instrument's first reply (empty after waitMs).
@@ -960,13 +973,15 @@ void TestInstrument::namesFollowTheData()
     QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Warm Pad"));
     QCOMPARE(areaName(PS::Tone, PS::User, toneArea), QStringLiteral("Warm Pad"));
 
-    // A clear: the template, which takes no memory.
-    sendBodies(drums->transferItems(*empty, 7));
-    QCOMPARE(areaName(PS::Drum, PS::User, 7), QString());
-    QCOMPARE(systemQuery(PS::Drum, PS::User, 7, SYSTEM_FREE_SIZE), freeBefore + 6936);
-
-    write(PS::Tone, PS::User, toneArea, TONE_TONE_NAME, 0, {'B', 'r', 'u', 's', 'h'});
+    write(PS::Tone, PS::User, toneArea, TONE_TONE_NAME, 0, {'B', 'r', 'u', 's', 'h', ' ', ' ', ' '});
     QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Brush"));
+
+    // A clear: the template, which takes no memory and leaves both areas of the kit holding no
+    // data, as areas never used.
+    sendBodies(drums->transferItems(*empty, 7));
+    QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("(none)"));
+    QCOMPARE(areaName(PS::Tone, PS::User, toneArea), QStringLiteral("(none)"));
+    QCOMPARE(systemQuery(PS::Drum, PS::User, 7, SYSTEM_FREE_SIZE), freeBefore + 6936);
 
     // A phrase names itself in its header: sent over a named area, it is listed under its own name.
     instrument_->setArea(PS::PhraseDir, PS::User, 4, true, QStringLiteral("Old Take"), 300);
@@ -1084,6 +1099,133 @@ void TestInstrument::answersOnlyOncePoweredOn()
     handler_ = std::make_unique<midi::DeviceHandler>();
     QVERIFY(handler_->openByNames(instrument_->portName(), instrument_->portName()));
     QCOMPARE(read(PS::Patch, PS::Work, 0, volume, 0, 1, {0}, 5000), QVector<int>{loaded});
+}
+
+// Identity needs no memory: the model name and revision are answered while the memory still
+// loads, everything else once it has.
+void TestInstrument::identifiesItselfWhilePoweringOn()
+{
+    handler_.reset();
+    instrument_.reset();
+    std::atomic_bool loaded{false};
+    instrument_ = std::make_unique<SimulatedInstrument>(SimulatedInstrument::kDefaultPortName,
+                                                        [&](SimulatedInstrument &) {
+                                                            while (!loaded)
+                                                                QThread::msleep(5);
+                                                        });
+    handler_ = std::make_unique<midi::DeviceHandler>();
+    QVERIFY(handler_->openByNames(instrument_->portName(), instrument_->portName()));
+    QCOMPARE(readText(0, 8), QStringLiteral("QN-4T   "));
+    QCOMPARE(readText(4, 5), QStringLiteral("35520"));
+    QVERIFY(read(PS::System, PS::Work, 0, SYSTEM_BULK_SESSION_ENABLE, 0, 1, {}, kSilenceWaitMs).isEmpty());
+    loaded = true;
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_BULK_SESSION_ENABLE), QVector<int>{1});
+}
+
+namespace {
+
+// Every thread of this process, and every thread it starts from now on, runs on one core
+// only, until it goes out of scope.
+class OneCore
+{
+public:
+    OneCore()
+    {
+        CPU_ZERO(&all_);
+        sched_getaffinity(0, sizeof all_, &all_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &all_)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        setForEveryThread(one);
+    }
+    ~OneCore() { setForEveryThread(all_); }
+    OneCore(const OneCore &) = delete;
+    OneCore &operator=(const OneCore &) = delete;
+
+private:
+    static void setForEveryThread(const cpu_set_t &set)
+    {
+        for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            sched_setaffinity(pid_t(task.toInt()), sizeof set, &set);
+    }
+    cpu_set_t all_;
+};
+
+// Threads that keep a core busy until they go out of scope.
+class BusyLoops
+{
+public:
+    explicit BusyLoops(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            loops_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyLoops() { stop_ = true; }
+
+private:
+    std::atomic_bool stop_{false};
+    std::vector<std::jthread> loops_; // joined as they go, after the destructor has set stop_
+};
+
+} // namespace
+
+// The program searches at once for the instrument it has just switched on, whose memory loads
+// on its own thread; on a busy machine loading takes longer than the search waits for a reply.
+// Each run is a process of its own, whose first loading builds every table it needs.
+void TestInstrument::searchFindsItUnderLoad()
+{
+    handler_.reset();
+    instrument_.reset();
+    const OneCore oneCore; // inherited by the runs' processes
+    const BusyLoops busy(3);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TONALIS_SEARCH_RUN"), QStringLiteral("1"));
+    for (int run = 1; run <= 5; ++run) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("searchFindsItJustSwitchedOn")});
+        QVERIFY(child.waitForFinished(30000));
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        const QRegularExpressionMatch figures = QRegularExpression(QStringLiteral("found after .*")).match(output);
+        QVERIFY2(figures.hasMatch(), qPrintable(output));
+        qInfo("run %d: %s", run, qPrintable(figures.captured()));
+    }
+}
+
+// One run of the search above, in its process.
+void TestInstrument::searchFindsItJustSwitchedOn()
+{
+    if (!qEnvironmentVariableIsSet("TONALIS_SEARCH_RUN"))
+        QSKIP("a run of searchFindsItUnderLoad, in a process of its own");
+    handler_.reset();
+    instrument_.reset();
+    qint64 searchMs = 0;
+    qint64 powerOnMs = 0; // written on the instrument's thread, read once it has ended
+    {
+        QElapsedTimer switchedOn;
+        switchedOn.start();
+        SimulatedInstrument instrument(SimulatedInstrument::kDefaultPortName, [&](SimulatedInstrument &on) {
+            platform::instrument::fillDemoMemory(on);
+            powerOnMs = switchedOn.elapsed();
+        });
+        QElapsedTimer search;
+        search.start();
+        midi::DeviceHandler handler;
+        QVERIFY(handler.openBySearch());
+        searchMs = search.elapsed();
+        QCOMPARE(handler.inDevice->info().name(), instrument.portName());
+        handler.close();
+    }
+    qInfo("found after %lld ms, the memory loaded %lld ms after switching on", searchMs, powerOnMs);
 }
 
 TONALIS_TEST_MAIN(TestInstrument)
