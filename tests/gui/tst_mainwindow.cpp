@@ -28,7 +28,10 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <memory>
@@ -73,6 +76,9 @@ private slots:
     void everyConnectionOfTheTablesIsMade();
     void detachedTabComesBackAtTheNextStart();
     void detachAndReattach();
+    void detachedWindowOpensAtThePageSize_data();
+    void detachedWindowOpensAtThePageSize();
+    void detachedWindowDrawsItsTabsPlain();
     void tabIdsAndTheirWidgetId();
     void mainTabWidgetLocksTheOtherTabs();
 
@@ -691,6 +697,88 @@ void TestMainWindow::detachAndReattach()
     QCOMPARE(page->findChildren<QLabel *>(), QList<QLabel *>{content}); // the placeholder is gone
     tabs.detachTab(0, false);
     QVERIFY(tabs.tabContainer(0) != window);
+}
+
+namespace {
+
+// A page's content that asks for a given size and makes do with little.
+class SizedContent : public QWidget
+{
+public:
+    explicit SizedContent(QSize hint) : hint_(hint) {}
+    QSize sizeHint() const override { return hint_; }
+    QSize minimumSizeHint() const override { return {50, 30}; }
+
+private:
+    QSize hint_;
+};
+
+} // namespace
+
+void TestMainWindow::detachedWindowOpensAtThePageSize_data()
+{
+    QTest::addColumn<QSize>("content");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("fits the screen") << QSize(520, 410) << true;
+    QTest::newRow("fits the screen, restored hidden") << QSize(520, 410) << false;
+    QTest::newRow("larger than the screen") << QSize(5000, 4000) << true;
+}
+
+// A detached window shows the whole page as far as the screen allows, never less than its minimum.
+void TestMainWindow::detachedWindowOpensAtThePageSize()
+{
+    QFETCH(QSize, content);
+    QFETCH(bool, visible);
+    gui::DetachableTabWidget tabs;
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new SizedContent(content));
+    tabs.addTab(page, "One");
+    const QSize room = tabs.screen()->availableGeometry().size();
+
+    tabs.detachTab(0, visible);
+    QWidget *window = tabs.tabContainer(0);
+    if (content.width() < room.width() && content.height() < room.height()) {
+        // The page's layout, now the window's, with its margins in the window's style.
+        QCOMPARE(window->size(), window->sizeHint());
+        QVERIFY(window->width() >= content.width() && window->height() >= content.height());
+    } else {
+        QCOMPARE(window->size(), room);
+    }
+    window->close();
+}
+
+// The tab widgets of a detached page lose the looks their tab widget's window gave them while
+// they are out, and have them again once back.
+void TestMainWindow::detachedWindowDrawsItsTabsPlain()
+{
+    QObject owner;
+    gui::DetachableTabWidget tabs;
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *inner = new gui::DetachableTabWidget(page);
+    inner->addTab(new QWidget, "Inner");
+    layout->addWidget(inner);
+    tabs.addTab(page, "One");
+    QStyle *paneLook = QStyleFactory::create(QStringLiteral("Windows"));
+    paneLook->setParent(&owner);
+    const QString barSheet = QStringLiteral("QTabBar::tab:selected { color: red; }");
+    inner->setStyle(paneLook);
+    inner->tabBar()->setStyleSheet(barSheet);
+    QStyle *barStyle = inner->tabBar()->style();
+
+    tabs.detachTab(0, true);
+    QWidget *window = tabs.tabContainer(0);
+    QCOMPARE(inner->window(), window);
+    QCOMPARE(inner->style(), window->style());
+    QCOMPARE(inner->tabBar()->style(), window->style());
+    QVERIFY(inner->tabBar()->styleSheet().isEmpty());
+
+    window->close();
+    QCOMPARE(inner->window(), tabs.window());
+    QCOMPARE(inner->style(), paneLook);
+    QCOMPARE(inner->tabBar()->style(), barStyle);
+    QCOMPARE(inner->tabBar()->styleSheet(), barSheet);
 }
 
 void TestMainWindow::tabIdsAndTheirWidgetId()

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -77,6 +78,10 @@ void DetachableTabWidget::detachTab(int index, bool visible)
     placeholders.insert(window, placeholder);
     window->setMinimumSize(minimumSizeHint() + QSize(70, 70));
     window->setVisible(visible);
+    // The whole page where the screen has room for it, measured as the window shows it (its
+    // editors lay out anew when shown).
+    const QSize room = screen()->availableGeometry().size();
+    window->resize(window->sizeHint().boundedTo(room).expandedTo(window->minimumSize()));
 }
 
 void DetachableTabWidget::restoreTab(QLayout *l, int tabIndex)

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -136,6 +137,7 @@ private slots:
     void tabStepsOutOfRangeChangeNothing_data();
     void tabStepsOutOfRangeChangeNothing();
     void detachedWindowsOfStageAndToneTabsOnly();
+    void detachedToneTabShowsItsPagePlain();
 
     // Frame.
     void constructedFrame();
@@ -371,6 +373,44 @@ void TestParameterEdit::detachedWindowsOfStageAndToneTabsOnly()
     QCOMPARE(editorOf(pages.at(1))->detachedAsks, QList<bool>{false});
     QVERIFY(editorOf(pages.at(2))->detachedAsks.isEmpty());
     QVERIFY(editorOf(pages.at(3))->detachedAsks.isEmpty());
+}
+
+// A detached tone tab opens as large as its page asks, as far as the screen allows, with its tab
+// widgets drawn plain in its own window; back in the root they have the root's panes and tabs again.
+void TestParameterEdit::detachedToneTabShowsItsPagePlain()
+{
+    ParameterEditorRootWidget root;
+    root.initializeEditors();
+    root.resize(1200, 900);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    kub::skpr::gui::DetachableTabWidget *tabs = root.tabWidget();
+    QWidget *page = tabs->widget(3);
+    const QList<QTabWidget *> inner = page->findChildren<QTabWidget *>();
+    QVERIFY(!inner.isEmpty());
+    const QSize room = tabs->screen()->availableGeometry().size();
+
+    tabs->detachTab(3, true);
+    QWidget *window = tabs->tabContainer(3);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), window->sizeHint().boundedTo(room).expandedTo(window->minimumSize()));
+    // The whole page's width where the screen has it: the editor, not a strip of it.
+    QVERIFY2(window->width() >= qMin(window->sizeHint().width(), room.width()) && window->width() > 600,
+             qPrintable(QStringLiteral("%1x%2").arg(window->width()).arg(window->height())));
+    for (const QTabWidget *tabWidget : inner) {
+        QCOMPARE(tabWidget->window(), window);
+        QVERIFY2(!dynamic_cast<kub::skpr::gui::SheetLookStyle *>(tabWidget->style()), qPrintable(tabWidget->objectName()));
+        QVERIFY(tabWidget->tabBar()->styleSheet().isEmpty());
+    }
+    for (const QGroupBox *box : window->findChildren<QGroupBox *>())
+        QCOMPARE(box->style(), kub::skpr::gui::modelGroupBoxLook());
+
+    window->close();
+    for (const QTabWidget *tabWidget : inner) {
+        QCOMPARE(tabWidget->window(), &root);
+        QVERIFY(dynamic_cast<kub::skpr::gui::SheetLookStyle *>(tabWidget->style()));
+        QVERIFY(tabWidget->tabBar()->styleSheet().contains(QLatin1String("QTabBar::tab:selected")));
+    }
 }
 
 // Frame -----------------------------------------------------------------------------------------
