@@ -117,7 +117,7 @@ const QList<ReadSetHostPage::Seed> kSeeds{
 EditorWidgetBase *createStageSettingHostPage(QWidget *parent)
 {
     QList<ReadSetHostPage::Seed> seeds = kSeeds;
-    // On the Zone tab the zones play user melodies, named with EDITORHOST_DEMO=1.
+    // On the Zone tab the zones play user melodies, named by the demo memory.
     if (qEnvironmentVariable("EDITORHOST_STAGESETTING") == QLatin1String("zone")) {
         for (quint16 zone = 0; zone < kParts; ++zone)
             seeds.append({PATCH_PART_TONE_NUM, {zone}, platform::instrument::userToneNumber(PS::Melody, zone + 1)});

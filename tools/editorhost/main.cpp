@@ -9,7 +9,11 @@
 //
 // EDITORHOST_TOGGLE=<object name> clicks that button (a check box, or a push button such as
 // pitchEnvButton, which opens an envelope window) once after the page is shown.
-// EDITORHOST_DEMO=1 gives the simulated instrument the program's demo memory (named user data).
+// The simulated instrument holds the program's demo memory (named user data), as the program's
+// does; EDITORHOST_DEMO=0 leaves it empty.
+//
+// TONALIS_UNATTENDED=1 runs it as the program runs for tests: message boxes go to the error
+// output, it says when its window is shown and it ends when its input closes.
 //
 // --wave-data-export runs the wave data export instead (see WaveDataExportRun.h).
 
@@ -20,6 +24,7 @@
 
 #include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
+#include <sk/source/UnattendedRun.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <ted/data/PsDataContainer.h>
@@ -110,8 +115,12 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    if (skpr::UnattendedRun::isRequested())
+        skpr::UnattendedRun::takeOverMessageBoxes();
     platform::instrument::SimulatedInstrument instrument;
-    if (qEnvironmentVariableIsSet("EDITORHOST_DEMO"))
+    // The pages read the instrument's memory as the program finds it: an empty one has no stage
+    // setting to read.
+    if (qEnvironmentVariable("EDITORHOST_DEMO") != QLatin1String("0"))
         platform::instrument::fillDemoMemory(instrument);
     skpr::comm::KeyboardCommunicator *communicator = skpr::comm::KeyboardCommunicator::instance();
     if (!communicator->reconnectByNames(instrument.portName(), instrument.portName())) {
@@ -132,6 +141,8 @@ int main(int argc, char **argv)
         window->resize(window->sizeHint().expandedTo({1100, 760}).boundedTo(
             window->screen()->availableSize() - QSize(20, 40)));
         window->show();
+        if (skpr::UnattendedRun::isRequested())
+            skpr::UnattendedRun::reportShown(window.get(), communicator->isConnected());
         InstrumentLogPrinter printer(&instrument);
         result = QApplication::exec();
         printer.printNew();
@@ -161,6 +172,8 @@ int main(int argc, char **argv)
         window.setWidget(editor);
         window.resize(editor->sizeHint().grownBy({0, 0, 2, 2}).expandedTo({320, 200}));
         window.show();
+        if (skpr::UnattendedRun::isRequested())
+            skpr::UnattendedRun::reportShown(&window, communicator->isConnected());
 
         InstrumentLogPrinter printer(&instrument);
         if (const QString toggle = qEnvironmentVariable("EDITORHOST_TOGGLE"); !toggle.isEmpty()) {
