@@ -5,6 +5,7 @@
 #include <ted/gui/framework/form/WaveDataExport.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -15,18 +16,41 @@ QString quoted(const QString &path)
     return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
 }
 
-// Why a file in folder could not be written, where the folder tells: it is missing, no folder,
-// or not writable; empty when it looks writable.
+// Why a file in folder cannot be written, where the folder tells: it is missing, no folder, or
+// not writable; empty when it looks writable.
 QString folderReason(const QString &folder)
 {
     const QFileInfo info(folder);
     if (!info.exists())
-        return QStringLiteral(" (no folder %1)").arg(quoted(folder));
+        return QStringLiteral("no folder %1").arg(quoted(folder));
     if (!info.isDir())
-        return QStringLiteral(" (%1 is no folder)").arg(quoted(folder));
+        return QStringLiteral("%1 is no folder").arg(quoted(folder));
     if (!info.isWritable())
-        return QStringLiteral(" (the folder %1 is not writable)").arg(quoted(folder));
+        return QStringLiteral("the folder %1 is not writable").arg(quoted(folder));
     return {};
+}
+
+// Why the file at path cannot be written: its folder's reason, else the system's (said by the
+// export, or got by trying to open the file as the export does, leaving no new file behind).
+QString writeReason(const QString &path, const QString &systemText = {})
+{
+    if (const QString reason = folderReason(QFileInfo(path).path()); !reason.isEmpty())
+        return reason;
+    if (!systemText.isEmpty())
+        return systemText;
+    QFile probe(path);
+    const bool existed = probe.exists();
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+        return probe.errorString();
+    probe.close();
+    if (!existed)
+        probe.remove();
+    return QStringLiteral("it failed while the export ran");
+}
+
+QString cannotBeWritten(const QString &what, const QString &path, const QString &reason)
+{
+    return QStringLiteral("the %1 %2 cannot be written: %3").arg(what, quoted(path), reason);
 }
 
 } // namespace
@@ -52,11 +76,12 @@ int WaveDataExportRun::exec(const QCommandLineParser &parser, QTextStream &err) 
         exportWaveData(sets, parser.value(samples), parser.value(output), parser.value(cSource), parser.value(fillLog),
                        nullptr);
     } catch (int code) {
-        err << "the wave data export failed with code " << code << ": " << failedOutput(parser, code) << '\n';
+        err << "the wave data export failed: " << failedOutput(parser, code) << '\n';
         return 1;
     } catch (const QString &text) {
-        err << "the wave data export failed: the C source " << quoted(parser.value(cSource))
-            << " cannot be written: " << text << '\n';
+        err << "the wave data export failed: "
+            << cannotBeWritten(QStringLiteral("C source"), parser.value(cSource), writeReason(parser.value(cSource), text))
+            << '\n';
         return 1;
     }
     return 0;
@@ -66,22 +91,16 @@ QString WaveDataExportRun::failedOutput(const QCommandLineParser &parser, int co
 {
     switch (code) {
     case 1: {
-        const QString folder = parser.value(output);
-        QStringList images;
-        for (const kub::ted::data::WaveDataOutputFile &file : kub::ted::data::waveDataOutputFiles())
-            images << quoted(QDir(folder).filePath(file.name));
-        return QStringLiteral("the image %1 cannot be written").arg(images.join(QLatin1String(", ")))
-               + folderReason(folder);
+        // The image files lie in the output folder; the first is the one opened first.
+        const QString image = QDir(parser.value(output)).filePath(kub::ted::data::waveDataOutputFiles().constFirst().name);
+        return cannotBeWritten(QStringLiteral("image"), image, writeReason(image));
     }
     case 2:
-        return QStringLiteral("a wave's WaveData set cannot be saved in a work folder under %1")
-            .arg(quoted(QDir::tempPath()));
-    case 3: {
-        const QString log = parser.value(fillLog);
-        return QStringLiteral("the fill log %1 cannot be written").arg(quoted(log))
-               + folderReason(QFileInfo(log).absolutePath());
-    }
+        return cannotBeWritten(QStringLiteral("work folder under"), QDir::tempPath(),
+                               QStringLiteral("a wave's WaveData set could not be saved there"));
+    case 3:
+        return cannotBeWritten(QStringLiteral("fill log"), parser.value(fillLog), writeReason(parser.value(fillLog)));
     default:
-        return QStringLiteral("unknown failure");
+        return QStringLiteral("unknown failure %1").arg(code);
     }
 }

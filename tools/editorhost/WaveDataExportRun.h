@@ -30,7 +30,8 @@ struct WaveDataExportRun {
     void addTo(QCommandLineParser &parser) const;
     bool isRequested(const QCommandLineParser &parser) const { return parser.isSet(run); }
     // 0 when everything was written, 2 for missing options, 1 when the export failed; a failure
-    // names the export's code and the output that could not be written, with its path.
+    // names the output that could not be written, with its path as given and the reason, the same
+    // way for every output.
     int exec(const QCommandLineParser &parser, QTextStream &err) const;
 
 private:

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -285,47 +286,59 @@ void TestWaveDataExport::editorHostWritesTheSameOutputs()
 
 void TestWaveDataExport::editorHostNamesTheOutputThatFailed_data()
 {
+    // The paths are given relative to the test's folder, where the host runs.
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("fillLog");
     QTest::addColumn<QString>("cSource");
-    QTest::addColumn<QString>("message"); // %1 stands for the test's folder
+    QTest::addColumn<QString>("message"); // without the system's reason where it ends in one
     QTest::newRow("missing output folder")
         << "missing" << "fill.log" << "ps_wavedata.c"
-        << "the wave data export failed with code 1: the image \"%1/missing/wavedata.bin\" cannot be written "
-           "(no folder \"%1/missing\")";
+        << "the wave data export failed: the image \"missing/wavedata.bin\" cannot be written: no folder \"missing\"\n";
     QTest::newRow("output folder that is a file")
         << "blocker" << "fill.log" << "ps_wavedata.c"
-        << "the wave data export failed with code 1: the image \"%1/blocker/wavedata.bin\" cannot be written "
-           "(\"%1/blocker\" is no folder)";
+        << "the wave data export failed: the image \"blocker/wavedata.bin\" cannot be written: \"blocker\" is no "
+           "folder\n";
+    QTest::newRow("output folder the system refuses")
+        << "/sys/kernel" << "fill.log" << "ps_wavedata.c"
+        << "the wave data export failed: the image \"/sys/kernel/wavedata.bin\" cannot be written: ";
     QTest::newRow("missing fill-log folder")
         << "out" << "logs/fill.log" << "ps_wavedata.c"
-        << "the wave data export failed with code 3: the fill log \"%1/logs/fill.log\" cannot be written "
-           "(no folder \"%1/logs\")";
+        << "the wave data export failed: the fill log \"logs/fill.log\" cannot be written: no folder \"logs\"\n";
     QTest::newRow("missing C-source folder")
         << "out" << "fill.log" << "sources/ps_wavedata.c"
-        << "the wave data export failed: the C source \"%1/sources/ps_wavedata.c\" cannot be written: ";
+        << "the wave data export failed: the C source \"sources/ps_wavedata.c\" cannot be written: no folder "
+           "\"sources\"\n";
+    QTest::newRow("C source that is a folder")
+        << "out" << "fill.log" << "out"
+        << "the wave data export failed: the C source \"out\" cannot be written: ";
 }
 
-// The export's codes say little on a command line: the host adds which output failed, and where.
+// The export's codes say little on a command line: the host says which output failed, with its
+// path as it was given and why, in one form for every output.
 void TestWaveDataExport::editorHostNamesTheOutputThatFailed()
 {
     QFETCH(QString, output);
     QFETCH(QString, fillLog);
     QFETCH(QString, cSource);
     QFETCH(QString, message);
+    if (output.startsWith(u'/') && !QFileInfo(output).isDir())
+        QSKIP("this system has no such folder");
     writeFile(path(QStringLiteral("blocker")), "a file where a folder should be");
     const QString set = path(QStringLiteral("sets/A.waveparam"));
     writeFile(set, "|WAVEPARAM_WAVE_FORMAT|0\tPCM\n");
     writeFile(path(QStringLiteral("samples/A.wavedata")), QByteArray(16, 1));
     QProcess host;
+    host.setWorkingDirectory(folder_->path());
     host.start(QStringLiteral(EDITORHOST_BINARY),
-               {QStringLiteral("--wave-data-export"), QStringLiteral("--samples"), path(QStringLiteral("samples")),
-                QStringLiteral("--output"), path(output), QStringLiteral("--c-source"), path(cSource),
-                QStringLiteral("--fill-log"), path(fillLog), set});
+               {QStringLiteral("--wave-data-export"), QStringLiteral("--samples"), QStringLiteral("samples"),
+                QStringLiteral("--output"), output, QStringLiteral("--c-source"), cSource,
+                QStringLiteral("--fill-log"), fillLog, set});
     QVERIFY(host.waitForFinished(30000));
     QCOMPARE(host.exitCode(), 1);
     const QString written = QString::fromLocal8Bit(host.readAllStandardError());
-    QVERIFY2(written.contains(message.arg(QDir(folder_->path()).absolutePath())), qPrintable(written));
+    QVERIFY2(written.startsWith(message), qPrintable(written));
+    // Every failure says why, after the path.
+    QVERIFY2(written.trimmed().size() > message.trimmed().size(), qPrintable(written));
 }
 
 TONALIS_TEST_MAIN(TestWaveDataExport)
