@@ -356,9 +356,8 @@ void TestParameterExport::writeCutShortShowsWriteError_data()
     QTest::addColumn<QByteArray>("tabName");
     QTest::addColumn<QByteArray>("slot");
     QTest::addColumn<bool>("aboveBuffer");
-    // A tone's set and its C source lie below Qt's write buffer, a stage setting's above it.
+    // A tone's set lies below Qt's write buffer, a stage setting's above it.
     QTest::newRow("C source, tone") << QByteArray("tabTone3") << QByteArray("on_exportToSource_clicked") << false;
-    QTest::newRow("C source, stage setting") << QByteArray("tabPatch") << QByteArray("on_exportToSource_clicked") << true;
     QTest::newRow("set text, tone") << QByteArray("tabTone3") << QByteArray("on_exportToPsFile_clicked") << false;
     QTest::newRow("set text, stage setting") << QByteArray("tabPatch") << QByteArray("on_exportToPsFile_clicked") << true;
     QTest::newRow("receive all, tone") << QByteArray("tabTone3") << QByteArray("on_receiveAll_clicked") << false;

@@ -1039,7 +1039,7 @@ void TestEditorForm::writeCutShortIsReported_data()
     QTest::newRow("commit of the unsaved set, below the buffer") << "commit" << 50 << false;
     QTest::newRow("commit of the unsaved set, above the buffer") << "commit" << 2000 << true;
     QTest::newRow("parameter list, below the buffer") << "parameter list" << 1 << false;
-    QTest::newRow("parameter list, above the buffer") << "parameter list" << 3 << true;
+    QTest::newRow("parameter list, above the buffer") << "parameter list" << 8 << true;
     QTest::newRow("bit placement, below the buffer") << "bit placement" << 1 << false;
 }
 
@@ -1052,7 +1052,8 @@ void TestEditorForm::writeCutShortIsReported()
     QFETCH(bool, aboveBuffer);
     const bool commit = writer == QLatin1String("commit");
     DataFolder folder(PS::Tone, commit ? 1 : values);
-    folder.writeList(QStringLiteral("Preset"), QStringList{"set", "B", "C"}.mid(0, commit ? 1 : values));
+    const QStringList names{"set", "B", "C", "D", "E", "F", "G", "H"};
+    folder.writeList(QStringLiteral("Preset"), names.mid(0, commit ? 1 : values));
     const QString startFolder = QDir::currentPath();
     std::unique_ptr<FixtureForm> form;
     // The edited set is in the unsaved buffer's file before the limit.
