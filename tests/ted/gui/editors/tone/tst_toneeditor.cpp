@@ -799,8 +799,8 @@ void TestToneEditor::timbreNumberFollowsType()
     auto *number = tone.child<PsLookupComboBox>("keyOnTimbreNumber");
     QCOMPARE(tone.child<QComboBox>("keyOnTimbreType")->currentText(), QStringLiteral("Drum"));
 
-    // The settings name no list files here: each list is written where a new settings file would
-    // name it, one empty slot per area, and an empty slot shows its number.
+    // The settings name no list files here and none lies where a new settings file would name
+    // it: each list is one empty slot per area, read only, and an empty slot shows its number.
     const auto drum = kub::skpr::sysex::PsGetCategoryInfo(PS::Drum);
     QStringList expected;
     for (int i = 0; i < drum.preset.count; ++i)
@@ -811,7 +811,7 @@ void TestToneEditor::timbreNumberFollowsType()
         expected << QString::number(2 * drum.preset.count + i);
     QCOMPARE(itemTexts(number), expected);
     QCOMPARE(number->category, int(PS::Drum));
-    QVERIFY(QFile::exists(kub::ted::data::EditorSettings::categoryValue(PS::Drum, 1).toString()));
+    QVERIFY(!QFile::exists(kub::ted::data::EditorSettings::categoryValue(PS::Drum, 1).toString()));
 
     QSignalSpy asked(&tone.page, SIGNAL(otherEditorRequired(int,QString)));
     number->setCurrentIndex(drum.preset.count + 1);
