@@ -32,16 +32,27 @@ QStyleOptionGroupBox optionOf(const QGroupBox *box)
     return option;
 }
 
+qint64 bytesOf(const QPixmap &pixmap)
+{
+    return qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8;
+}
+
 } // namespace
 
 GroupBoxPaintCache::GroupBoxPaintCache(QObject *parent) : QObject(parent) {}
+
+GroupBoxPaintCache::~GroupBoxPaintCache()
+{
+    for (const Picture &picture : std::as_const(pictures_))
+        bytesHeld_ -= bytesOf(picture.pixmap);
+}
 
 GroupBoxPaintCache *GroupBoxPaintCache::installOn(QWidget *root)
 {
     auto *cache = new GroupBoxPaintCache(root);
     for (QGroupBox *box : root->findChildren<QGroupBox *>()) {
         box->installEventFilter(cache);
-        connect(box, &QObject::destroyed, cache, [cache](QObject *gone) { cache->pictures_.remove(gone); });
+        connect(box, &QObject::destroyed, cache, [cache](QObject *gone) { cache->drop(gone); });
     }
     return cache;
 }
@@ -55,11 +66,15 @@ const QPixmap *GroupBoxPaintCache::pictureOf(const QGroupBox *box)
     if (!(picture.look == look)) {
         // A new look is painted directly: a box whose title follows a key group or a value
         // would otherwise make a picture at every paint and use it never.
+        bytesHeld_ -= bytesOf(picture.pixmap);
         picture = {QPixmap(), look};
         return nullptr;
     }
     if (picture.pixmap.isNull()) {
-        QPixmap pixmap(look.size * look.ratio);
+        const QSize pixels = look.size * look.ratio;
+        if (bytesHeld_ + qint64(pixels.width()) * pixels.height() * 4 > budget_)
+            return nullptr;
+        QPixmap pixmap(pixels);
         pixmap.setDevicePixelRatio(look.ratio);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -70,9 +85,19 @@ const QPixmap *GroupBoxPaintCache::pictureOf(const QGroupBox *box)
         box->style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, box);
         painter.end();
         picture.pixmap = pixmap;
+        bytesHeld_ += bytesOf(pixmap);
         ++picturesMade_;
     }
     return &picture.pixmap;
+}
+
+void GroupBoxPaintCache::drop(const QObject *box)
+{
+    const auto picture = pictures_.constFind(box);
+    if (picture == pictures_.constEnd())
+        return;
+    bytesHeld_ -= bytesOf(picture->pixmap);
+    pictures_.erase(picture);
 }
 
 bool GroupBoxPaintCache::eventFilter(QObject *watched, QEvent *event)
@@ -97,7 +122,9 @@ bool GroupBoxPaintCache::eventFilter(QObject *watched, QEvent *event)
     case QEvent::PaletteChange:
     case QEvent::FontChange:
     case QEvent::LayoutDirectionChange:
-        pictures_.remove(watched);
+    // A box hidden with its tab may not be seen again for long; its picture is made anew.
+    case QEvent::Hide:
+        drop(watched);
         break;
     default:
         break;

@@ -5,7 +5,9 @@
 // controls inside it, and an editor page that retargets every unit at once repaints dozens of
 // them with unchanged looks. A look (size, title, state) is painted directly the first time and
 // from a picture from its second paint on; a changed style, palette or font drops the picture.
-// Checkable and very large boxes always paint themselves.
+// Checkable and very large boxes always paint themselves. The pictures are bounded: a box that
+// hides (with its tab or page) lets its picture go, and all caches together hold at most
+// kPictureBudget bytes; a box beyond that paints itself.
 
 #include <QColor>
 #include <QHash>
@@ -24,12 +26,19 @@ class GroupBoxPaintCache : public QObject
 public:
     // Boxes larger than this (in pixels) paint themselves.
     static constexpr qint64 kLargestPicturedArea = 200'000;
+    // What the pictures of every cache may hold together, in bytes.
+    static constexpr qint64 kPictureBudget = 12 * 1024 * 1024;
 
     // Caches every group box below root that exists now; the cache is a child of root.
     static GroupBoxPaintCache *installOn(QWidget *root);
+    ~GroupBoxPaintCache() override;
 
     // How many pictures were made, for tests.
     int picturesMade() const { return picturesMade_; }
+    // The bytes the pictures of every cache hold now, for tests.
+    static qint64 bytesHeld() { return bytesHeld_; }
+    // Lowers the budget (below kPictureBudget only), for tests; 0 restores it.
+    static void setBudgetForTests(qint64 bytes) { budget_ = bytes > 0 ? bytes : kPictureBudget; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,9 +62,12 @@ private:
 
     // The picture of the box's look, or nullptr when the box is to paint itself this time.
     const QPixmap *pictureOf(const QGroupBox *box);
+    void drop(const QObject *box);
 
     QHash<const QObject *, Picture> pictures_;
     int picturesMade_ = 0;
+    static inline qint64 bytesHeld_ = 0;
+    static inline qint64 budget_ = kPictureBudget;
 };
 
 } // namespace kub::ted::gui

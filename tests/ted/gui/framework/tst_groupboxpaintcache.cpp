@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -29,6 +30,8 @@ private slots:
     void aLookIsPicturedFromItsSecondPaint();
     void boxesThatPaintThemselves_data();
     void boxesThatPaintThemselves();
+    void picturesAreBounded_data();
+    void picturesAreBounded();
 };
 
 namespace {
@@ -85,6 +88,10 @@ void TestGroupBoxPaintCache::picturesLookLikeThePaintedBoxes_data()
     QTest::newRow("resized") << Change([](QWidget &w) { w.resize(400, 220); });
     QTest::newRow("restyled") << Change([](QWidget &w) {
         box(w, "Pitch")->setStyleSheet(QStringLiteral("QGroupBox { border: 4px solid #aa2222; border-radius: 6px; }"));
+    });
+    QTest::newRow("hidden and shown again") << Change([](QWidget &w) {
+        box(w, "Pitch")->hide();
+        box(w, "Pitch")->show();
     });
     QTest::newRow("new palette") << Change([](QWidget &w) {
         QPalette palette = box(w, "Filter")->palette();
@@ -159,6 +166,53 @@ void TestGroupBoxPaintCache::boxesThatPaintThemselves()
     window->grab();
     window->grab();
     QCOMPARE(cache->picturesMade(), 0);
+}
+
+// A box that hides lets its picture go, and the pictures of all caches stay within the budget;
+// a box beyond it paints itself, as it looks from a picture.
+void TestGroupBoxPaintCache::picturesAreBounded_data()
+{
+    QTest::addColumn<QString>("bound");
+    QTest::newRow("hidden with its page") << QStringLiteral("hidden");
+    QTest::newRow("budget") << QStringLiteral("budget");
+}
+
+void TestGroupBoxPaintCache::picturesAreBounded()
+{
+    QFETCH(QString, bound);
+    const qint64 before = GroupBoxPaintCache::bytesHeld();
+    auto cached = makeWindow();
+    auto plain = makeWindow();
+    GroupBoxPaintCache *cache = GroupBoxPaintCache::installOn(cached.get());
+    cached->show();
+    plain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cached.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+    // Room for one of the two boxes, laid out alike.
+    const qint64 oneBox = qint64(box(*cached, "Pitch")->width()) * box(*cached, "Pitch")->height() * 4;
+    if (bound == "budget")
+        GroupBoxPaintCache::setBudgetForTests(before + oneBox + oneBox / 2);
+    const auto restore = qScopeGuard([] { GroupBoxPaintCache::setBudgetForTests(0); });
+    cached->grab();
+    const QImage fromPictures = cached->grab().toImage();
+    QVERIFY(GroupBoxPaintCache::bytesHeld() > before);
+    QVERIFY2(largestDifference(fromPictures, plain->grab().toImage()) <= 1, "a picture shows another look");
+    if (bound == "budget") {
+        QCOMPARE(cache->picturesMade(), 1);
+        QVERIFY(GroupBoxPaintCache::bytesHeld() - before <= oneBox + oneBox / 2);
+        return;
+    }
+    QCOMPARE(cache->picturesMade(), 2);
+    // Its page hidden: every box below gets a hide event.
+    box(*cached, "Pitch")->parentWidget()->hide();
+    QCOMPARE(GroupBoxPaintCache::bytesHeld(), before);
+    // Shown again, pictured again; gone with the boxes.
+    cached->show();
+    cached->grab();
+    cached->grab();
+    QVERIFY(GroupBoxPaintCache::bytesHeld() > before);
+    cached.reset();
+    QCOMPARE(GroupBoxPaintCache::bytesHeld(), before);
 }
 
 TONALIS_TEST_MAIN(TestGroupBoxPaintCache)
