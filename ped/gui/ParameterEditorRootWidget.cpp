@@ -34,6 +34,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 
+#include <utility>
+
 namespace kub::ped::gui {
 
 namespace PS = skpr::sysex::PS;
@@ -121,8 +123,16 @@ void ParameterEditorRootWidget::initializeEditors()
 void ParameterEditorRootWidget::initializeEditorsInIdleTurns()
 {
     pendingBuilds = buildSteps();
-    // Any input finds every tab there, as it would have after a build all at once.
-    qApp->installEventFilter(this);
+    // Not on screen at first: the System Setting tab comes last.
+    for (int i = 0; i < pendingBuilds.size(); ++i) {
+        if (pendingBuilds.at(i).tab == form->tabSpec) {
+            pendingBuilds.append(takeBuildStep(i));
+            break;
+        }
+    }
+    // A tab the user picks is built before it shows; the others keep their turns.
+    connect(form->tabWidget, &QTabWidget::currentChanged, this, &ParameterEditorRootWidget::buildTabNow,
+            Qt::UniqueConnection);
     bool stageSettingBuilt = false;
     while (!pendingBuilds.isEmpty() && !stageSettingBuilt) {
         stageSettingBuilt = pendingBuilds.first().tab == form->tabPatch;
@@ -151,49 +161,61 @@ void ParameterEditorRootWidget::ensureEditorsBuilt()
         runNextBuildStep();
 }
 
+ParameterEditorRootWidget::BuildStep ParameterEditorRootWidget::takeBuildStep(int index)
+{
+    BuildStep step = pendingBuilds.takeAt(index);
+    if (index < pendingBuilds.size())
+        pendingBuilds[index].progress = step.progress + pendingBuilds.at(index).progress;
+    else
+        trailingProgress += step.progress;
+    step.progress.clear();
+    return step;
+}
+
+void ParameterEditorRootWidget::buildTabNow(int index)
+{
+    if (building)
+        return;
+    QWidget *tab = form->tabWidget->widget(index);
+    for (int i = 0; i < pendingBuilds.size();) {
+        if (pendingBuilds.at(i).tab == tab)
+            runBuildStep(takeBuildStep(i));
+        else
+            ++i;
+    }
+}
+
 void ParameterEditorRootWidget::runNextBuildStep()
 {
-    if (pendingBuilds.isEmpty())
-        return;
-    // Filling the editors with their first data is nothing the user could undo.
-    ted::gui::UndoBuffer::suspendAll();
-    building = true;
-    const auto resumeUndo = qScopeGuard([this] {
-        building = false;
-        ted::gui::UndoBuffer::resumeAll();
-    });
-    const BuildStep step = pendingBuilds.takeFirst();
-    for (double progress : step.progress)
-        emit signalInitializeProgress(progress);
-    step.build();
     if (!pendingBuilds.isEmpty())
-        return;
+        runBuildStep(pendingBuilds.takeFirst());
+}
 
+void ParameterEditorRootWidget::runBuildStep(const BuildStep &step)
+{
+    {
+        // Filling the editors with their first data is nothing the user could undo.
+        ted::gui::UndoBuffer::suspendAll();
+        building = true;
+        const auto resumeUndo = qScopeGuard([this] {
+            building = false;
+            ted::gui::UndoBuffer::resumeAll();
+        });
+        for (double progress : step.progress)
+            emit signalInitializeProgress(progress);
+        step.build();
+        if (!pendingBuilds.isEmpty())
+            return;
+        for (double progress : std::exchange(trailingProgress, {}))
+            emit signalInitializeProgress(progress);
+        emit signalInitializeProgress(1.0);
+    }
     idleBuild.stop();
-    qApp->removeEventFilter(this);
-    emit signalInitializeProgress(1.0);
+    disconnect(form->tabWidget, &QTabWidget::currentChanged, this, &ParameterEditorRootWidget::buildTabNow);
     initialized = true;
     for (int i = 0; i < form->tabWidget->count(); ++i)
         form->tabWidget->setDetachedWindowTitle(form->tabWidget->tabContainer(i),
                                                 form->tabWidget->tabText(i) + QStringLiteral("Tab"));
-}
-
-bool ParameterEditorRootWidget::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-    case QEvent::DragEnter:
-        ensureEditorsBuilt();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 QList<ParameterEditorWidget *> ParameterEditorRootWidget::toneEditorWidgets()
@@ -385,7 +407,7 @@ ParameterEditorPage *ParameterEditorRootWidget::buildTonePage(ParameterEditorWid
 
 void ParameterEditorRootWidget::setEditorTab(uint num)
 {
-    ensureEditorsBuilt();
+    // A tab made current before its turn is built then.
     if (num < uint(form->tabWidget->count()))
         form->tabWidget->setCurrentIndex(int(num));
 }

@@ -3,7 +3,8 @@
 // The parameter edit page of the main window: seven detachable tabs, each a ParameterEditorWidget
 // for the stage setting, the tones of the four zones, the mixer and the system settings. The tabs
 // are empty until they are built once during start-up: all at once, or the Stage Setting tab first
-// and the others in idle turns after the window shows.
+// and the others in idle turns after the window shows, a tab the user picks before its turn at
+// once.
 
 #include <sk/source/ps/PsCatalog.h>
 
@@ -50,10 +51,11 @@ public:
     // Builds every tab in a fixed order, with undo recording suspended throughout, and reports
     // the progress from 0 to 1.
     void initializeEditors();
-    // The same build, in the same order, but only up to the Stage Setting tab, which the program
-    // shows first; the other tabs follow, a page per idle turn of the event loop once this root is
-    // shown. Whatever reaches the tabs through this root before then, and any user input, first
-    // builds what is left, so nothing meets a tab that is not there yet.
+    // The same build, reporting the same progress, but only the Stage Setting tab, which the
+    // program shows first; the other tabs follow, a page per idle turn of the event loop once this
+    // root is shown, the System Setting tab last. A tab made current before its turn is built
+    // first, the rest staying for later; whatever reaches every tab through this root (a
+    // broadcast, a stage-setting switch, the tone tabs asked for) first builds what is left.
     void initializeEditorsInIdleTurns();
     // Builds at once what initializeEditorsInIdleTurns() left for later.
     void ensureEditorsBuilt();
@@ -106,7 +108,6 @@ signals:
     void signalInitializeProgress(double);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -118,7 +119,13 @@ private:
     };
     // The tabs' build, step by step, in their fixed order.
     QList<BuildStep> buildSteps();
+    // Takes the pending step at index out of its turn; what it would have reported goes with the
+    // step after it, so the progress keeps its order.
+    BuildStep takeBuildStep(int index);
+    void runBuildStep(const BuildStep &step);
     void runNextBuildStep();
+    // The pending steps of the tab at index, at once.
+    void buildTabNow(int index);
 
     void buildSettingPage();
     void buildPatchPage();
@@ -146,6 +153,8 @@ private:
     int reloadMode_ = 0;
     bool toneEditsKept_ = false;
     QList<BuildStep> pendingBuilds;
+    // Reported before 1.0 when the steps they went with were taken out of turn last.
+    QList<double> trailingProgress;
     QTimer idleBuild;
     bool building = false;
 

@@ -134,6 +134,8 @@ private slots:
     void initializeReportsProgressWithUndoSuspended();
     void anythingThatReachesTheTabsBuildsTheRest_data();
     void anythingThatReachesTheTabsBuildsTheRest();
+    void aTabPickedEarlyIsBuiltAndShownFirst_data();
+    void aTabPickedEarlyIsBuiltAndShownFirst();
     void tabStepsOutOfRangeChangeNothing_data();
     void tabStepsOutOfRangeChangeNothing();
     void detachedWindowsOfStageAndToneTabsOnly();
@@ -232,8 +234,8 @@ void TestParameterEdit::initializeReportsProgressWithUndoSuspended_data()
 
 // Nine values, the undo history of every buffer suspended while they are reported and resumed
 // afterwards; every tab then has its detached-window title. In idle turns the window comes up
-// with the Stage Setting tab (and the System Setting tab, built before it), and the rest follows
-// once the root is shown and the event loop is idle.
+// with the Stage Setting tab alone, and the rest follows once the root is shown and the event
+// loop is idle.
 void TestParameterEdit::initializeReportsProgressWithUndoSuspended()
 {
     QFETCH(bool, inIdleTurns);
@@ -246,11 +248,11 @@ void TestParameterEdit::initializeReportsProgressWithUndoSuspended()
     });
     if (inIdleTurns) {
         root.initializeEditorsInIdleTurns();
-        QCOMPARE(builtTabs(root), (QStringList{"tabPatch", "tabSpec"}));
+        QCOMPARE(builtTabs(root), QStringList{"tabPatch"});
         QVERIFY(!root.isInitialized());
         QVERIFY(!kub::ted::gui::UndoBuffer::isAllSuspended());
         QTest::qWait(50);
-        QCOMPARE(builtTabs(root).size(), 2); // nothing more until the root is shown
+        QCOMPARE(builtTabs(root).size(), 1); // nothing more until the root is shown
         root.show();
         QTRY_VERIFY(root.isInitialized());
         QCOMPARE(builtTabs(root), kAllTabs);
@@ -288,13 +290,12 @@ void TestParameterEdit::initializeReportsProgressWithUndoSuspended()
     QCOMPARE(tabs->tabContainer(0)->windowTitle(), " Stage Setting Tab");
 }
 
-// Whatever reaches a tab before its idle turn, through the root or as user input anywhere, finds
-// every tab built, as after a build all at once.
+// Whatever reaches every tab through the root before its idle turn finds every tab built, as
+// after a build all at once.
 void TestParameterEdit::anythingThatReachesTheTabsBuildsTheRest_data()
 {
     QTest::addColumn<QString>("what");
-    for (const char *what : {"key press", "mouse press on a tab", "broadcast", "stage setting switch",
-                             "tone tabs asked for", "tab chosen"})
+    for (const char *what : {"broadcast", "stage setting switch", "tone tabs asked for"})
         QTest::newRow(what) << QString::fromLatin1(what);
 }
 
@@ -303,30 +304,99 @@ void TestParameterEdit::anythingThatReachesTheTabsBuildsTheRest()
     QFETCH(QString, what);
     ParameterEditorRootWidget root;
     root.initializeEditorsInIdleTurns();
-    QCOMPARE(builtTabs(root).size(), 2);
-    QTabBar *bar = root.tabWidget()->tabBar();
-    if (what == "key press") {
-        QTest::keyClick(&root, Qt::Key_A);
-    } else if (what == "mouse press on a tab") {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
-    } else if (what == "broadcast") {
+    QCOMPARE(builtTabs(root).size(), 1);
+    if (what == "broadcast") {
         PsDataContainer container(PS::Patch);
         root.broadcastPsDataChanged(&container, PsDataContainer::makeKey(PS::Patch, 0, {0}, 0));
     } else if (what == "stage setting switch") {
         root.propagateKeyboardCurrentAreaChanging(PS::Patch, PS::User, 0);
-    } else if (what == "tone tabs asked for") {
-        QCOMPARE(root.toneEditorWidgets().size(), 4);
     } else {
-        root.setEditorTab(5);
-        QCOMPARE(root.tabWidget()->currentIndex(), 5);
+        QCOMPARE(root.toneEditorWidgets().size(), 4);
     }
     QVERIFY(root.isInitialized());
     QCOMPARE(builtTabs(root), kAllTabs);
-    if (what == "mouse press on a tab")
-        QCOMPARE(root.tabWidget()->currentIndex(), 3);
     // Each tone tab took the switch and asked the instrument for its zone; none answers here.
     if (what == "stage setting switch")
         QTRY_COMPARE(presenter_->texts(), QStringList(4, QStringLiteral("Communication Error")));
+}
+
+namespace {
+
+// Which tabs were built when a tab page was first drawn.
+class FirstPaint : public QObject
+{
+public:
+    FirstPaint(QWidget *page, ParameterEditorRootWidget &root) : root(root) { page->installEventFilter(this); }
+    QStringList builtThen;
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            builtThen = builtTabs(root);
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    ParameterEditorRootWidget &root;
+};
+
+} // namespace
+
+// A tab picked right after the window shows, before its idle turn, is built and drawn before the
+// tabs still waiting, which follow in their turns; user input elsewhere builds nothing. The
+// progress keeps its nine values in order.
+void TestParameterEdit::aTabPickedEarlyIsBuiltAndShownFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("index");
+    QTest::newRow("click on the last tab") << QStringLiteral("click") << 6;
+    QTest::newRow("click on a tone tab") << QStringLiteral("click") << 3;
+    QTest::newRow("tab chosen") << QStringLiteral("choose") << 5;
+}
+
+void TestParameterEdit::aTabPickedEarlyIsBuiltAndShownFirst()
+{
+    QFETCH(QString, how);
+    QFETCH(int, index);
+    ParameterEditorRootWidget root;
+    QList<double> values;
+    connect(&root, &ParameterEditorRootWidget::signalInitializeProgress, this,
+            [&values](double value) { values << value; });
+    root.resize(900, 600);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QTabWidget *tabs = root.tabWidget();
+    QWidget *picked = tabs->widget(index);
+    FirstPaint firstPaint(picked, root);
+    // As the window comes up: the rest waits for idle turns, and the user acts before the first.
+    root.initializeEditorsInIdleTurns();
+
+    QTest::keyClick(&root, Qt::Key_A);
+    QTabBar *bar = tabs->tabBar();
+    if (how == "click")
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    else
+        root.setEditorTab(uint(index));
+    QCOMPARE(tabs->currentIndex(), index);
+    const QStringList builtAtOnce = builtTabs(root);
+    QVERIFY(builtAtOnce.contains(picked->objectName()));
+    QVERIFY2(builtAtOnce.size() < 4, qPrintable(builtAtOnce.join(u' ')));
+    QVERIFY(!root.isInitialized());
+
+    QTRY_VERIFY(root.isInitialized());
+    QCOMPARE(builtTabs(root), kAllTabs);
+    QVERIFY(firstPaint.painted);
+    QVERIFY2(firstPaint.builtThen.size() < kAllTabs.size(), qPrintable(firstPaint.builtThen.join(u' ')));
+    QVERIFY(firstPaint.builtThen.contains(picked->objectName()));
+    const QList<double> expected = {0, 0.1, 0.3, 0.3, 0.45, 0.6, 0.75, 0.9, 1.0};
+    QCOMPARE(values.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QVERIFY2(qAbs(values.at(i) - expected.at(i)) < 1e-9, qPrintable(QString::number(values.at(i))));
 }
 
 void TestParameterEdit::tabStepsOutOfRangeChangeNothing_data()
