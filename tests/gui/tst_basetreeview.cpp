@@ -18,12 +18,14 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyleOptionProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace kub::skpr;
@@ -67,7 +69,7 @@ public:
     {
         ++mimeRequests;
         requestedRows = uniqueSortedRows(indexes);
-        return nullptr;
+        return givesData ? new data::MimeData(this) : nullptr;
     }
     bool isBusyRow(const QModelIndex &index) const override { return busyRows.contains(index.row()); }
     bool acceptsFileUrls() const override { return fileUrls; }
@@ -76,6 +78,7 @@ public:
     void sendToTrash() override { ++trashCalls; }
 
     QList<int> selectedRows() const { return uniqueSortedRows(selectedIndexes()); }
+    bool isEditing() const { return state() == EditingState; }
     QPoint rowPoint(int row, int column = 0) const { return visualRect(model()->index(row, column)).center(); }
     void selectRows(const QList<int> &list)
     {
@@ -84,6 +87,7 @@ public:
     }
 
     bool fileUrls = true;
+    bool givesData = false;
     QList<int> busyRows;
     QList<QModelIndex> drops;
     QList<QModelIndex> selfDrops;
@@ -184,6 +188,7 @@ private slots:
     void drop();
 
     void noDragWithoutSelectionOrData();
+    void aDragLeavesNoEditorOpen();
     void pressInTheLastColumnClearsTheSelection();
     void rubberBandSelectsWholeRowsAndKeepsThemOnRelease();
     void rubberBandAboveTheListScrollsTheRowIntoView();
@@ -478,6 +483,35 @@ void TestBaseTreeView::noDragWithoutSelectionOrData()
     QCOMPARE(started.size(), 0);
     QCOMPARE(ended.size(), 0);
     QVERIFY(!view->rubberBandActive);
+}
+
+// A row dragged out and dropped on another list leaves no rename editor open in the list it came
+// from: the current row keeps only its focus frame.
+void TestBaseTreeView::aDragLeavesNoEditorOpen()
+{
+    view->givesData = true;
+    QSignalSpy started(view, SIGNAL(dragStarted()));
+    QSignalSpy ended(view, SIGNAL(dragEnded()));
+    QVERIFY(started.isValid() && ended.isValid());
+    const QPoint from = view->rowPoint(1);
+    // Where the platform runs the drag until the button goes up, it goes up over the other list.
+    QTimer drop;
+    drop.setInterval(50);
+    connect(&drop, &QTimer::timeout, this, [&] {
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, other->geometry().center());
+    });
+    drop.start();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(view->viewport(), from + QPoint(QApplication::startDragDistance() + 5, 0));
+    drop.stop();
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QApplication::processEvents();
+
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!view->isEditing());
+    for (const QLineEdit *editor : view->findChildren<QLineEdit *>())
+        QVERIFY(!editor->isVisible());
 }
 
 void TestBaseTreeView::pressInTheLastColumnClearsTheSelection()
