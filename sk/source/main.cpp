@@ -77,36 +77,39 @@ int main(int argc, char **argv)
     gui::MessageDialog::setEnabledGlobally(false);
     int result = 0;
     {
-        gui::MainWindow window;
-        window.show();
+        // Never destroyed: once it has closed, saved what it keeps and the communication has
+        // stopped, the process's exit takes its many thousand widgets at once, where deleting them
+        // one by one made the close wait.
+        auto *window = new gui::MainWindow;
+        window->show();
         // For screenshots: open this package in the package editor and start on the page of this
         // mode button.
         const QString openPackage = qEnvironmentVariable("TONALIS_OPEN_PACKAGE");
-        if (auto *editor = openPackage.isEmpty() ? nullptr : window.findChild<gui::DataPackageContentsTreeView *>())
+        if (auto *editor = openPackage.isEmpty() ? nullptr : window->findChild<gui::DataPackageContentsTreeView *>())
             editor->reload(openPackage);
         const QString startMode = qEnvironmentVariable("TONALIS_START_MODE");
-        if (auto *mode = startMode.isEmpty() ? nullptr : window.findChild<QToolButton *>(startMode))
+        if (auto *mode = startMode.isEmpty() ? nullptr : window->findChild<QToolButton *>(startMode))
             mode->click();
         // And show this category's lists (its tag, e.g. PHRASE).
         const QString startCategory = qEnvironmentVariable("TONALIS_START_CATEGORY");
-        auto *selector = window.findChild<QComboBox *>(QStringLiteral("comboBoxNormal"));
+        auto *selector = window->findChild<QComboBox *>(QStringLiteral("comboBoxNormal"));
         for (int i = 0; selector && !startCategory.isEmpty() && i < selector->count(); ++i) {
             const auto *category = selector->itemData(i).value<data::const_DataCategory *>();
             if (category && category->tag() == startCategory)
                 selector->setCurrentIndex(i);
         }
         if (QCoreApplication::arguments().contains(kTestController)) {
-            QTimer::singleShot(0, &window, [&window] {
+            QTimer::singleShot(0, window, [window] {
                 // Beside the main window where the screen has room, else where the system puts it.
                 QWidget *controller = kub::ted::gui::GeneralController::instance();
-                const QRect beside(window.frameGeometry().topRight() + QPoint(1, 0), controller->frameSize());
-                if (window.screen()->availableGeometry().contains(beside))
+                const QRect beside(window->frameGeometry().topRight() + QPoint(1, 0), controller->frameSize());
+                if (window->screen()->availableGeometry().contains(beside))
                     controller->move(beside.topLeft());
                 kub::ted::gui::GeneralController::showController();
             });
         }
         if (UnattendedRun::isRequested())
-            UnattendedRun::reportShown(&window, window.isConnected());
+            UnattendedRun::reportShown(window, window->isConnected());
         result = QApplication::exec();
         stopCommunication();
     }

@@ -108,11 +108,18 @@ void Settings::save()
 
 void Settings::saveDetachableTabSettings(DetachableTabSettings s)
 {
+    saveDetachableTabSettings(QList<DetachableTabSettings>{s});
+}
+
+void Settings::saveDetachableTabSettings(const QList<DetachableTabSettings> &records)
+{
     settings->beginGroup(QStringLiteral("DetachableTab"));
-    settings->setValue(detachedKey(s.id), s.detached);
-    // A maximised window keeps the size it had before.
-    if (!s.maximized)
-        settings->setValue(geometryKey(s.id), s.geometry);
+    for (const DetachableTabSettings &s : records) {
+        settings->setValue(detachedKey(s.id), s.detached);
+        // A maximised window keeps the size it had before.
+        if (!s.maximized)
+            settings->setValue(geometryKey(s.id), s.geometry);
+    }
     settings->endGroup();
     settings->sync();
 }

@@ -47,6 +47,8 @@ public slots:
     void load();
     void save();
     void saveDetachableTabSettings(kub::skpr::etc::DetachableTabSettings s);
+    // The same for every record, with the file flushed once: the program closes with dozens.
+    void saveDetachableTabSettings(const QList<kub::skpr::etc::DetachableTabSettings> &records);
     // Fills detached and geometry of s from the entry of id; s's id and maximized stay.
     void loadDetachableTabSettings(kub::skpr::etc::DetachableTabSettings &s, QString id);
     // Whether any tab was left detached, without knowing the tabs.

@@ -39,6 +39,8 @@ DataPackageContentsTreeView::DataPackageContentsTreeView(QWidget *parent)
     : RemoteTreeView(parent), workingCopy(std::make_unique<QTemporaryFile>())
 {
     workingCopy->open();
+    // The program ends without tearing its windows down; the copy must not outlive it.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { workingCopy->remove(); });
 }
 
 DataPackageContentsTreeView::~DataPackageContentsTreeView() = default;

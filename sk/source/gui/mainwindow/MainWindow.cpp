@@ -298,14 +298,14 @@ void MainWindow::restoreDetachedTabs()
 
 void MainWindow::saveDetachedTabs()
 {
-    etc::Settings *settings = etc::Settings::instance();
+    QList<etc::DetachableTabSettings> records;
     for (DetachableTabWidget *tabs : std::as_const(DetachableTabWidget::instances)) {
         for (int i = 0; i < tabs->count(); ++i) {
             const QWidget *container = tabs->tabContainer(i);
-            settings->saveDetachableTabSettings(
-                {tabs->tabId(i), tabs->isDetached(i), container->geometry(), container->isMaximized()});
+            records.append({tabs->tabId(i), tabs->isDetached(i), container->geometry(), container->isMaximized()});
         }
     }
+    etc::Settings::instance()->saveDetachableTabSettings(records);
 }
 
 void MainWindow::setSplashProgress(int stage, double value)
