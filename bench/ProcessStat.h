@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <unistd.h>
@@ -57,6 +58,18 @@ inline bool waitUntilSettled(qint64 pid, int limitMs = 30000)
         last = now;
     }
     return false;
+}
+
+// Reads the program's output into output until it holds line; false when the program stops
+// answering for limitMs.
+inline bool readLine(QProcess &program, QByteArray &output, const QByteArray &line, int limitMs = 30000)
+{
+    while (!output.contains(line)) {
+        if (!program.waitForReadyRead(limitMs))
+            return false;
+        output += program.readAllStandardOutput();
+    }
+    return true;
 }
 
 // A core application, for the processes the benchmarks start and read.

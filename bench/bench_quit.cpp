@@ -1,9 +1,11 @@
-// Closing the program: the main window closed as the user closes it, then the time from the
-// program's report that its last window is gone until the process has ended (the communication
-// thread stopped and joined on the way). The real program, unattended, offscreen, in a private
-// home; each iteration is one start and one close, and only the end is timed. Goal: under 200 ms,
-// so a new start right after a close never finds the old copy still running. An empty Qt Widgets
-// program closed the same way runs beside it as the yardstick.
+// Closing the program: the time from the main window asked to close, as the window manager asks
+// when the user closes it, until the process has ended (the window's close with the settings
+// saved, the communication thread stopped and joined, the process's exit). The real program,
+// unattended, offscreen, in a private home, closed once it has settled and, after use, once it has
+// walked every tab and made eleven stage-setting choices; each iteration is one start and one
+// close, and only the close is timed. Goal: under 200 ms, so a new start right after a close never
+// finds the old copy still running. An empty Qt Widgets program closed the same way runs beside it
+// as the yardstick.
 
 #include <bench/ProcessStat.h>
 #include <tests/support/PrivateHome.h>
@@ -17,17 +19,7 @@
 
 namespace {
 
-bool readLine(QProcess &program, QByteArray &output, const QByteArray &line)
-{
-    while (!output.contains(line)) {
-        if (!program.waitForReadyRead(30000))
-            return false;
-        output += program.readAllStandardOutput();
-    }
-    return true;
-}
-
-void lastWindowClosedToProcessGone(benchmark::State &state, const char *binary)
+void closeAskedToProcessGone(benchmark::State &state, const char *binary, bool afterUse)
 {
     QTemporaryDir home;
     const QProcessEnvironment environment = privateProgramEnvironment(home);
@@ -46,13 +38,20 @@ void lastWindowClosedToProcessGone(benchmark::State &state, const char *binary)
             state.SkipWithError("the program did not settle");
             break;
         }
+        if (afterUse) {
+            program.write("visit\n");
+            if (!readLine(program, output, "Visited", 120000) || !waitUntilSettled(program.processId())) {
+                state.SkipWithError("the visit did not end");
+                break;
+            }
+        }
+        QElapsedTimer clock;
+        clock.start();
         program.write("close\n");
         if (!readLine(program, output, "Last window closed")) {
             state.SkipWithError("the main window did not close");
             break;
         }
-        QElapsedTimer clock;
-        clock.start();
         const bool ended = program.waitForFinished(30000);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (!ended || program.exitCode() != 0) {
@@ -64,9 +63,11 @@ void lastWindowClosedToProcessGone(benchmark::State &state, const char *binary)
 
 } // namespace
 
-BENCHMARK_CAPTURE(lastWindowClosedToProcessGone, tonalis, TONALIS_BINARY)->UseManualTime()
+BENCHMARK_CAPTURE(closeAskedToProcessGone, tonalis, TONALIS_BINARY, false)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(lastWindowClosedToProcessGone, emptyWidgetsProgram, EMPTY_WIDGETS_PROGRAM)->UseManualTime()
+BENCHMARK_CAPTURE(closeAskedToProcessGone, tonalisAfterUse, TONALIS_BINARY, true)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(closeAskedToProcessGone, emptyWidgetsProgram, EMPTY_WIDGETS_PROGRAM, false)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)

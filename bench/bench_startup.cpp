@@ -3,7 +3,12 @@
 // start; the time stops when the program says its window is shown, before it is asked to end. An
 // empty Qt Widgets program started the same way runs beside it as the yardstick. The counter
 // peakRssMiB is the process's peak resident size once its window is shown; settledPeakRssMiB the
-// same once it has settled, with what it builds after the window in idle turns.
+// same once it has settled, with what it builds after the window in idle turns. The program alone
+// is then walked as a user's first look round would (every tab and inner tab of the parameter
+// edit page, eleven stage settings chosen, a melody, a drum and a layer tone in zone 1):
+// visitedPeakRssMiB is its peak resident size once settled after that, and longestStallMs the
+// longest its event loop did not come round from the window's first paint until its tabs were
+// built (and at least two seconds had passed).
 
 #include <bench/ProcessStat.h>
 #include <tests/support/PrivateHome.h>
@@ -52,12 +57,52 @@ void startToShownAndConnected(benchmark::State &state, const char *binary)
     state.counters["settledPeakRssMiB"] = benchmark::Counter(settledPeakRss, benchmark::Counter::kAvgIterations);
 }
 
+void visitEveryTab(benchmark::State &state, const char *binary)
+{
+    QTemporaryDir home;
+    const QProcessEnvironment environment = privateProgramEnvironment(home);
+
+    double visitedPeakRss = 0;
+    double longestStall = 0;
+    for (auto _ : state) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QString::fromLocal8Bit(binary), {});
+        QByteArray output;
+        if (!readLine(program, output, "Main window shown: connected")) {
+            state.SkipWithError("the main window did not come up connected");
+            break;
+        }
+        program.write("stall\n");
+        if (!readLine(program, output, " ms\n")) {
+            state.SkipWithError("the program did not say its longest stall");
+            break;
+        }
+        const qsizetype stall = output.indexOf("Longest stall: ");
+        longestStall += output.mid(stall + 15, output.indexOf(' ', stall + 15) - stall - 15).toDouble();
+        program.write("visit\n");
+        if (!readLine(program, output, "Visited", 120000) || !waitUntilSettled(program.processId())) {
+            state.SkipWithError("the visit did not end");
+            break;
+        }
+        state.SetIterationTime(1);
+        visitedPeakRss += statusMiB(program.processId(), "VmHWM:");
+        program.closeWriteChannel();
+        program.waitForFinished(30000);
+    }
+    state.counters["visitedPeakRssMiB"] = benchmark::Counter(visitedPeakRss, benchmark::Counter::kAvgIterations);
+    state.counters["longestStallMs"] = benchmark::Counter(longestStall, benchmark::Counter::kAvgIterations);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(startToShownAndConnected, tonalis, TONALIS_BINARY)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(startToShownAndConnected, emptyWidgetsProgram, EMPTY_WIDGETS_PROGRAM)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+
+BENCHMARK_CAPTURE(visitEveryTab, tonalis, TONALIS_BINARY)->UseManualTime()->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {
