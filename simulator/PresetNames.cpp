@@ -1,6 +1,5 @@
 #include <simulator/PresetNames.h>
 
-#include <simulator/SimulatedInstrument.h>
 #include <simulator/ToneNumbers.h>
 #include <sk/source/data/DataCategory.h>
 #include <sk/source/data/KeyboardInfo.h>
@@ -8,13 +7,21 @@
 
 namespace platform::instrument {
 
+namespace {
+
+namespace PS = kub::skpr::sysex::PS;
+
+// The simulated instrument is a QN-4T: its lists are those of model 451.
+const QString kModelNumber = QStringLiteral("451");
+
+} // namespace
+
 PresetNames::PresetNames()
 {
     using kub::skpr::data::DataCategory;
     using kub::skpr::data::KeyboardInfo;
     for (const int category : {PS::Melody, PS::Drum, PS::LayerTone, PS::ArpeggioDir})
-        lists_.insert(category,
-                      KeyboardInfo::presetNameListOf(SimulatedInstrument::kModelNumber, DataCategory::fromCategoryId(category)));
+        lists_.insert(category, KeyboardInfo::presetNameListOf(kModelNumber, DataCategory::fromCategoryId(category)));
 }
 
 QString PresetNames::name(int category, int number) const

@@ -145,21 +145,6 @@ bool isIdentityRequest(const QByteArray &message)
     }
 }
 
-// The other area of a user drum or layer tone: its tone's for its own, its own for its tone's.
-std::optional<AreaAddress> otherPartOfTone(const AreaAddress &key)
-{
-    if (key.memType != PS::User)
-        return std::nullopt;
-    if (key.category == PS::Drum || key.category == PS::LayerTone)
-        return AreaAddress{PS::Tone, PS::User, userToneArea(key.category, key.number)};
-    if (key.category != PS::Tone)
-        return std::nullopt;
-    const std::optional<TonePlace> place = placeOfTone(userToneNumber(PS::Melody, 0) + key.number);
-    if (!place || place->memType != PS::User || place->toneArea != key.number || place->timbreCategory == PS::Melody)
-        return std::nullopt;
-    return AreaAddress{place->timbreCategory, PS::User, place->timbreArea};
-}
-
 bool isToneCategory(int category)
 {
     return category == PS::Tone || category == PS::Melody || category == PS::Drum || category == PS::LayerTone;
@@ -182,7 +167,7 @@ SimulatedInstrument::SimulatedInstrument(const QString &portName) : SimulatedIns
 SimulatedInstrument::SimulatedInstrument(const QString &portName, PowerOn powerOn)
     : portName_(portName),
       bulk_({[this](const AreaKey &a) { return areaData(PS::Category(a.category), PS::MemType(a.memType), a.number); },
-             [this](const AreaKey &a, const QByteArray &data) { storeSentArea(a, data); }},
+             [this](const AreaKey &a, const QByteArray &data) { storeBulkArea(a, data); }},
             [this](const QByteArray &m) { reply(m); })
 {
     poweredOn_ = !powerOn; // before the ports exist, so no message can see it change
@@ -329,40 +314,21 @@ void SimulatedInstrument::storeArea(const AreaKey &key, const QByteArray &data)
     area.name.clear(); // the name is now the one the data carries
 }
 
-// What a clear writes into an area of the category: its empty data.
-bool SimulatedInstrument::isClearedImage(int category, const QByteArray &data) const
-{
-    const ImageLayout &layout = layoutOf(category);
-    return data == (layout.fields.isEmpty() ? emptyBodies_.body(category) : layout.defaults);
-}
-
-// A bulk write. A Work area sent whole plays as one written value by value: a zone's tone and its
-// part keep one send, the one just sent. A user area written with what a clear writes is emptied:
-// the area queries report it holding no data, as one never used. A user drum or layer tone is
-// two areas, its tone's and its own, and is empty only when both are.
-void SimulatedInstrument::storeSentArea(const AreaKey &key, const QByteArray &data)
+// A Work area sent whole plays as one written value by value: a zone's tone and its part keep one
+// send, the one just sent.
+void SimulatedInstrument::storeBulkArea(const AreaKey &key, const QByteArray &data)
 {
     storeArea(key, data);
+    if (key.memType != PS::Work)
+        return;
     std::lock_guard lock(stateMutex_);
-    if (key.memType == PS::Work) {
-        if (key.category == PS::Tone && key.number >= 0 && key.number < kZones) {
-            followToneSends(key.number);
-        } else if (key.category == PS::Patch && key.number == 0) {
-            for (int zone = 0; zone < kZones; ++zone)
-                for (const int send : partSends().keys())
-                    followPartSend(zone, send);
-        }
-        return;
+    if (key.category == PS::Tone && key.number >= 0 && key.number < kZones) {
+        followToneSends(key.number);
+    } else if (key.category == PS::Patch && key.number == 0) {
+        for (int zone = 0; zone < kZones; ++zone)
+            for (const int send : partSends().keys())
+                followPartSend(zone, send);
     }
-    if (key.memType != PS::User)
-        return;
-    const std::optional<AreaKey> other = otherPartOfTone(key);
-    const auto otherArea = other ? areas_.find(*other) : areas_.end();
-    const bool empty = isClearedImage(key.category, data)
-                       && (otherArea == areas_.end() || isClearedImage(other->category, otherArea->data));
-    areas_[key].exists = !empty;
-    if (otherArea != areas_.end() && otherArea->exists)
-        otherArea->exists = !empty;
 }
 
 void SimulatedInstrument::selectStageSetting(int number)

@@ -7,7 +7,6 @@
 // real instrument is connected.
 
 #include <simulator/BulkResponder.h>
-#include <simulator/EmptyBodies.h>
 #include <simulator/PresetNames.h>
 
 #include <sk/source/midi/sysex/MessageFields.h>
@@ -41,8 +40,6 @@ class SimulatedInstrument {
 public:
     static inline const QString kDefaultPortName = QStringLiteral("QN-4T MIDI (simulated)");
     static inline const QByteArray kModelName = QByteArrayLiteral("QN-4T   ");
-    // The model's number, under which its lists and empty data files are kept.
-    static inline const QString kModelNumber = QStringLiteral("451");
     static constexpr int kRevision = 35520; // firmware 1.10
     static constexpr int kRevisionFirmware100 = 35517; // the first release: no high key follow
     static constexpr int kDefaultAreaBytes = 0x30000;
@@ -212,12 +209,10 @@ private:
     AreaKey selectedArea() const;
     int freeBytes(int category, int memType) const;
     void storeArea(const AreaKey &key, const QByteArray &data);
-    void storeSentArea(const AreaKey &key, const QByteArray &data);
-    bool isClearedImage(int category, const QByteArray &data) const;
+    void storeBulkArea(const AreaKey &key, const QByteArray &data);
 
     QString portName_;
     const PresetNames presetNames_;
-    const EmptyBodies emptyBodies_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::shared_ptr<winmm::VirtualMidiDevice> createPorts();
 

@@ -103,8 +103,6 @@ private slots:
     void dropOnUnreadRowsWaitsForTheirReads();
     void wrongFilesAreRefused();
     void selectedAreasAreClearedInOrder();
-    void trashedAreaIsEmpty_data();
-    void trashedAreaIsEmpty();
     void trashDropTracesOnlyWhenAskedFor_data();
     void trashDropTracesOnlyWhenAskedFor();
     void failedSendNamesItsArea();
@@ -618,49 +616,6 @@ void TestKeyboardTreeView::selectedAreasAreClearedInOrder()
     QCOMPARE(instrument_->areaData(PS::PhraseDir, PS::User, 4), phrase()->transferItems(*empty, 4).last().data);
     QCOMPARE(bulkStarts(*instrument_), 3);
     QVERIFY(presenter_->boxes.isEmpty());
-}
-
-void TestKeyboardTreeView::trashedAreaIsEmpty_data()
-{
-    QTest::addColumn<const data::DataCategory *>("category");
-    QTest::newRow("phrase") << phrase();
-    QTest::newRow("melody") << static_cast<const data::DataCategory *>(data::MelodyDataCategory::instance());
-    QTest::newRow("drum") << static_cast<const data::DataCategory *>(data::DrumDataCategory::instance());
-    QTest::newRow("layer tone") << static_cast<const data::DataCategory *>(data::LayerToneDataCategory::instance());
-}
-
-// A clear writes the category's empty data; the instrument then holds no data there, so the row
-// reads as one never used: no name, no size, nothing to drag, nothing to clear again.
-void TestKeyboardTreeView::trashedAreaIsEmpty()
-{
-    QFETCH(const data::DataCategory *, category);
-    constexpr int row = 3;
-    const int area = category->globalNumber(row);
-    const auto instrumentCategory = PS::Category(category->areaCategoryId());
-    instrument_->setArea(instrumentCategory, PS::User, area, true, QStringLiteral("Take"), 300);
-    auto list = makeList();
-    QVERIFY(list);
-    list->reload(category);
-    QVERIFY(settled(*list));
-    const auto *rows = static_cast<QStandardItemModel *>(list->model());
-    QCOMPARE(rows->item(row, 1)->text().trimmed(), QStringLiteral("Take"));
-    list->selectionModel()->select(rows->index(row, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    list->sendToTrash();
-    QVERIFY(settled(*list));
-    QCOMPARE(bulkStarts(*instrument_), 1);
-
-    QVERIFY(!instrument_->areaExists(instrumentCategory, PS::User, area));
-    QCOMPARE(rows->item(row, 1)->text(), QString());
-    QCOMPARE(rows->item(row, 2)->text(), QString());
-    QCOMPARE(rows->item(row, 1)->icon().cacheKey(), rows->item(row - 1, 1)->icon().cacheKey());
-    const std::unique_ptr<data::MimeData> dragged(list->createMimeData({rows->index(row, 1)}));
-    QVERIFY(!dragged);
-    list->selectionModel()->select(rows->index(row, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    list->sendToTrash();
-    QCOMPARE(rowNames(*list, row, 1), QStringList{QString()});
-    QCOMPARE(bulkStarts(*instrument_), 1);
-    QVERIFY(presenter_->boxes.isEmpty());
-    instrument_->setArea(instrumentCategory, PS::User, area, false, QString(), 0);
 }
 
 void TestKeyboardTreeView::trashDropTracesOnlyWhenAskedFor_data()

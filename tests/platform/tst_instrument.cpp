@@ -973,15 +973,13 @@ void TestInstrument::namesFollowTheData()
     QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Warm Pad"));
     QCOMPARE(areaName(PS::Tone, PS::User, toneArea), QStringLiteral("Warm Pad"));
 
-    write(PS::Tone, PS::User, toneArea, TONE_TONE_NAME, 0, {'B', 'r', 'u', 's', 'h', ' ', ' ', ' '});
-    QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Brush"));
-
-    // A clear: the template, which takes no memory and leaves both areas of the kit holding no
-    // data, as areas never used.
+    // A clear: the template, which takes no memory.
     sendBodies(drums->transferItems(*empty, 7));
-    QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("(none)"));
-    QCOMPARE(areaName(PS::Tone, PS::User, toneArea), QStringLiteral("(none)"));
+    QCOMPARE(areaName(PS::Drum, PS::User, 7), QString());
     QCOMPARE(systemQuery(PS::Drum, PS::User, 7, SYSTEM_FREE_SIZE), freeBefore + 6936);
+
+    write(PS::Tone, PS::User, toneArea, TONE_TONE_NAME, 0, {'B', 'r', 'u', 's', 'h'});
+    QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Brush"));
 
     // A phrase names itself in its header: sent over a named area, it is listed under its own name.
     instrument_->setArea(PS::PhraseDir, PS::User, 4, true, QStringLiteral("Old Take"), 300);

@@ -110,12 +110,7 @@ bool DataCategory::checkAreaBeforeReceive() const
 
 QString DataCategory::emptyTemplatePath(int) const
 {
-    return emptyTemplatePathIn(currentKeyboardInfo->emptyTemplateFolder());
-}
-
-QString DataCategory::emptyTemplatePathIn(const QString &folder) const
-{
-    return QStringLiteral(":/empty/%1/Untitled%2").arg(folder, fileExtension());
+    return QStringLiteral(":/empty/%1/Untitled%2").arg(currentKeyboardInfo->emptyTemplateFolder(), fileExtension());
 }
 
 const DataCategory *DataCategory::fromCategoryId(int categoryId, int number)
