@@ -395,7 +395,9 @@ void TestParameterStore::stageSettingStoreCarriesTheZones()
 
     QCOMPARE(boxes(), QStringList());
     QCOMPARE(dialogs_->title, QStringLiteral("Select User Stage Setting Area"));
-    QCOMPARE(sent.areas(), (QList<QList<int>>{{PS::Patch, PS::User, 4}}));
+    // The stage setting stored, then zone 4's edited tone sent back to Work after the recall, so
+    // that it keeps its edit and what it plays.
+    QCOMPARE(sent.areas(), (QList<QList<int>>{{PS::Patch, PS::User, 4}, {PS::Tone, PS::Work, 3}}));
     QCOMPARE(instrument_->value(PS::Patch, PS::User, 4, PsParam::Patch::PATCH_TONE_LEVEL, {3}, 0), int(level));
     // The zones' data sits in the stage setting's image where the instrument keeps it: zone 1's
     // drum kit and tone, zone 2's layer tone, zone 4's tone.

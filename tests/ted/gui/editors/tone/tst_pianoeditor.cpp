@@ -705,7 +705,7 @@ void TestPianoEditor::numbersKeptWithoutSplitNames()
                       QString::number(seededValue(kSplitNumber, 60, s)));
     {
         Page p(values);
-        QVERIFY(QFile::exists(splitList.toString())); // written on first use, one empty slot an area
+        QVERIFY(!QFile::exists(splitList.toString())); // only read: a missing list stays missing
         p.keySelector(1)->setCurrentIndex(60);
         for (int s = 0; s < 4; ++s)
             QCOMPARE(p.in<QComboBox>(p.layer(1)->splitUnits()[s], "splitNumber")->currentText(),
