@@ -72,6 +72,19 @@ inline bool readLine(QProcess &program, QByteArray &output, const QByteArray &li
     return true;
 }
 
+// Starts the program in environment and reads its output until the main window is shown and
+// connected; false, with the benchmark told why, when it does not come up so.
+inline bool startConnected(QProcess &program, const QProcessEnvironment &environment, const char *binary,
+                           QByteArray &output, benchmark::State &state)
+{
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromLocal8Bit(binary), {});
+    if (readLine(program, output, "Main window shown: connected"))
+        return true;
+    state.SkipWithError("the main window did not come up connected");
+    return false;
+}
+
 // A core application, for the processes the benchmarks start and read.
 inline int runProcessBenchmarks(int argc, char **argv)
 {

@@ -26,13 +26,9 @@ void closeAskedToProcessGone(benchmark::State &state, const char *binary, bool a
 
     for (auto _ : state) {
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QString::fromLocal8Bit(binary), {});
         QByteArray output;
-        if (!readLine(program, output, "Main window shown: connected")) {
-            state.SkipWithError("the main window did not come up connected");
+        if (!startConnected(program, environment, binary, output, state))
             break;
-        }
         // Closed as a user would: after the window has settled, with every tab built.
         if (!waitUntilSettled(program.processId())) {
             state.SkipWithError("the program did not settle");

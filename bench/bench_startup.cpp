@@ -66,13 +66,9 @@ void visitEveryTab(benchmark::State &state, const char *binary)
     double longestStall = 0;
     for (auto _ : state) {
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QString::fromLocal8Bit(binary), {});
         QByteArray output;
-        if (!readLine(program, output, "Main window shown: connected")) {
-            state.SkipWithError("the main window did not come up connected");
+        if (!startConnected(program, environment, binary, output, state))
             break;
-        }
         program.write("stall\n");
         if (!readLine(program, output, " ms\n")) {
             state.SkipWithError("the program did not say its longest stall");
