@@ -80,7 +80,8 @@ public:
     void setZoneIndex(int zone) { zoneIndex = zone; }
 
     // The tab's part of the root's broadcast of a changed value: the shown page's editors adapt,
-    // and a tone tab whose zone the stage setting gave another tone reloads.
+    // and a tone tab whose zone the stage setting gave another tone reloads (after an undo or
+    // redo step, once the step is through).
     void applyBroadcastChange(ted::data::PsDataContainer *container, const QString &key);
 
     // While above 0 no edited mark is sent to the instrument (an image is being applied).
@@ -198,6 +199,8 @@ protected:
     bool keyboardAreaChanging = false;
     bool undoRedoBusy = false;
     bool reloadBusy = false;
+    // Set while a read of the zone's tone waits for the end of an undo or redo step.
+    bool toneReadDue = false;
     // While above 0 every tab traces its failures instead of showing them (a reload that the
     // program started by itself, and the tone tabs' reloads it causes).
     static int quietErrors;

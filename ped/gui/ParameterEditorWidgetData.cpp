@@ -21,6 +21,7 @@
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/undo/UndoStep.h>
 #include "ui_ParameterEditorWidget.h"
 
 #include <QDebug>
@@ -623,7 +624,9 @@ bool ParameterEditorWidget::reloadPcToKeyboard(int reloadMode)
 void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, const QString &key)
 {
     ParameterEditorPage *page = pagesByCategory.value(pcCategory);
-    if (!page)
+    // The read replaces the whole page: relayed meanwhile, the part's sends would pass for an
+    // edit of a tone the zone no longer holds.
+    if (!page || toneReadDue)
         return;
     for (EditorWidgetBase *editor : page->editors) {
         if (editor->isNotPropagating(key))
@@ -637,8 +640,15 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
     // The root's flag last: a property looked up by name, for every change on every tab.
     if (parts.psId == PsParam::Patch::PATCH_PART_TONE_NUM && DataCategory::isToneCategoryId(pcCategory)
         && !parts.block.isEmpty() && parts.block.first() == zoneIndex
-        && !(rootWidget && rootWidget->isLoadingFromFile()))
-        reloadKeyboardToPc();
+        && !(rootWidget && rootWidget->isLoadingFromFile())) {
+        // An undone or redone choice writes the part's sends after the tone, and the instrument
+        // copies them into it: the tab reads the tone once, when all of them are in.
+        toneReadDue = ted::gui::UndoStep::isApplying();
+        ted::gui::UndoStep::runWhenApplied(this, [this] {
+            toneReadDue = false;
+            reloadKeyboardToPc();
+        });
+    }
 }
 
 // Reset --------------------------------------------------------------------------------------

@@ -1,11 +1,13 @@
 // The members of EditorWidgetBase that undo and redo: entries are applied with every synchronizer
-// suspended, so no linked part follows a value put back, and what an entry throws stays here.
+// suspended, so no linked part follows a value put back, and what an entry throws stays here. An
+// entry is applied as one step: what waits for all its values runs when it is through.
 
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoBufferItem.h>
+#include <ted/gui/framework/undo/UndoStep.h>
 
 namespace kub::ted::gui {
 
@@ -21,6 +23,7 @@ void EditorWidgetBase::redoCurrentData()
 
 void EditorWidgetBase::applyUndoItem(bool redo)
 {
+    const UndoStep step;
     PartsSynchronizer::suspendAll();
     try {
         UndoBuffer *buffer = undoBuffer();

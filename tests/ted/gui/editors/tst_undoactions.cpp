@@ -4,12 +4,16 @@
 // resonator's Sync All over keys and noise blocks, the LM piano's region paste, the drum page's
 // synced keys, a split picked with Init By Wave on (the instrument fills the oscillator itself),
 // an algorithm that sets the tone's Dynamic Panning, an envelope dial dragged over the blocks it
-// writes, and a typed wave pitch. After the action, its undo and its redo the page shows
-// what a reload of it shows and the set and the simulated instrument hold the same values; after
-// the undo they are those from before the action, after the redo those from after it.
+// writes, a typed wave pitch, and a zone's tone chosen on the parameter edit page. After the
+// action, its undo and its redo the page shows what a reload of it shows and the set and the
+// simulated instrument hold the same values; after the undo they are those from before the
+// action, after the redo those from after it. The tabs an action reaches beyond its page (the
+// tone tabs of a zone's tone) show what the instrument holds after each step.
 
 #include <tests/support/TestMain.h>
 
+#include <ped/gui/ParameterEditorRootWidget.h>
+#include <ped/gui/ParameterEditorWidget.h>
 #include <ped/gui/publish/DrumEditorUnitWidgetForPublish.h>
 #include <ped/gui/publish/ToneEditorWidgetForPublish.h>
 #include <ted/gui/editors/envelope/LayerToneOscUnitWidgetForPublish.h>
@@ -23,13 +27,16 @@
 #include <ted/gui/editors/table/WaveParamEditorWidget.h>
 #include <ted/gui/editors/zone/PatchZoneUnitWidget.h>
 #include <ted/gui/editors/zone/PatchZoneWidget.h>
+#include <ted/gui/editors/zone/ZoneTones.h>
 
+#include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/Vk451Info.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainerImage.h>
 #include <ted/data/layertone/LayerToneSplitConversion.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/controls/SimpleFader.h>
@@ -41,6 +48,8 @@
 #include <tests/support/PsDataBroadcaster.h>
 #include <tests/support/drum/DrumZone.h>
 #include <tests/support/layertone/LayerToneZone.h>
+#include <tests/support/parameterroot/ParameterRoot.h>
+#include <tests/support/parameterroot/ZoneValues.h>
 #include <tests/support/systemsetting/SystemSettingPage.h>
 #include <tests/ted/gui/editors/tone/FilledPage.h>
 #include <tests/ted/gui/editors/zone/ZonePage.h>
@@ -53,6 +62,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -75,12 +85,15 @@ struct Element {
 
 // One action on a page: the tree's root page (it undoes, redoes and reloads), its container, the
 // elements the action writes, and the action. The fixture that holds the page lives as long.
+// Where the action reaches other tabs, `apart` tells after each step where they differ from the
+// instrument, one line each (after an undo or a redo, also what the step did twice).
 struct Scenario {
     std::shared_ptr<void> fixture;
     EditorWidgetBase *root = nullptr;
     PsDataContainer *container = nullptr;
     QList<Element> elements;
     std::function<void()> act;
+    std::function<QStringList(bool undoOrRedo)> apart = {};
 };
 
 struct State {
@@ -210,8 +223,10 @@ private:
     Scenario dspAlgorithmPanningOff();
     Scenario envelopeDialDrag();
     Scenario wavePitchTyped(int key, int cent);
+    Scenario zoneToneChoice(bool onMixer, bool linked);
     State state(const Scenario &s);
     void verifyAgrees(const Scenario &s, const State &now, const char *step);
+    void verifyOtherTabs(const Scenario &s, const char *step, bool undoOrRedo);
 
     std::unique_ptr<SimulatedInstrument> instrument_;
     std::shared_ptr<ScriptedPresenter> presenter_;
@@ -482,6 +497,73 @@ Scenario TestUndoActions::wavePitchTyped(int key, int cent)
     return s;
 }
 
+// The parameter edit page on the demo's "Grand Stage" (zones: a drum, a layer tone, "Bright
+// Grand", "Vibraphone"), a user melody chosen for zone 3 on the Stage Setting tab or the Mixer,
+// or for zone 1 with every zone linked. The instrument gives the part the sends of its new tone;
+// an undo or redo sends the part's sends after the tone, and the instrument copies those into the
+// tone. The tone tabs of the zones an undo or redo changed read their tones once, and no tone
+// tab is marked: a zone's tone is the stage setting's.
+Scenario TestUndoActions::zoneToneChoice(bool onMixer, bool linked)
+{
+    using enum Param::Patch::Id;
+    constexpr int kGrandStage = 0;
+    const int zone = linked ? 0 : 2;
+    const int melody = linked ? 5 : 2; // "Nylon Guitar", "Jazz Organ"
+    static const char *const toneTabs[] = {"tabTone1", "tabTone2", "tabTone3", "tabTone4"};
+
+    struct Page {
+        std::unique_ptr<kub::ped::gui::ParameterEditorRootWidget> root;
+        QList<std::shared_ptr<QSignalSpy>> reads; // per tone tab
+    };
+    auto page = std::make_shared<Page>();
+    platform::instrument::fillDemoMemory(*instrument_);
+    instrument_->setBulkSessionEnabled(true);
+    if (!fixture::connectParameterRoot(*instrument_) || !fixture::useDescription(SimulatedInstrument::kRevision))
+        qFatal("no parameter edit page on the instrument");
+    page->root = fixture::startedRoot();
+    kub::ped::gui::ParameterEditorRootWidget &root = *page->root;
+    if (!fixture::selectData(fixture::tab(root, "tabPatch"), PS::Patch, PS::User, kGrandStage))
+        qFatal("Grand Stage not selected");
+    for (const char *name : toneTabs)
+        page->reads << std::make_shared<QSignalSpy>(fixture::tab(root, name),
+                                                    &kub::ped::gui::ParameterEditorWidget::pcCurrentAreaChanged);
+    fixture::zoneUnit(root, 0)->setAllSyncButtonState(linked);
+    EditorWidgetBase *mixer = fixture::editorOf(fixture::shownPage(fixture::tab(root, "tabMixer")), PS::Patch);
+    mixer->setAllSyncButtonState(false);
+
+    const QList<BlockNumber> zones = linked ? blocksOf(4) : QList<BlockNumber>{{quint16(zone)}};
+    QList<Element> elements;
+    for (uint psId : {PATCH_PART_TONE_NUM, PATCH_PART_CHO_SEND, PATCH_PART_REV_SEND, PATCH_PART_DEL_SEND})
+        elements << elementsOf(psId, zones);
+    EditorWidgetBase *editor = onMixer ? mixer : fixture::stageEditor(root);
+    auto *toneNum = onMixer ? child<QComboBox>(fixture::mixerUnit(root, zone), "tone")
+                            : child<QComboBox>(fixture::zoneUnit(root, zone), "toneNum");
+    const int chosen = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, melody, zone);
+    Scenario s{page, editor, editor->psDataContainer(), elements, {}, {}};
+    s.act = [toneNum, chosen] { toneNum->setCurrentIndex(chosen); };
+    s.apart = [this, page = page.get(), zones](bool undoOrRedo) {
+        QStringList apart = fixture::valuesApartFromWork(*page->root, *instrument_);
+        for (int t = 0; t < 4; ++t) {
+            const QString name = QLatin1String(toneTabs[t]);
+            const int reads = int(page->reads.at(t)->count());
+            page->reads.at(t)->clear();
+            if (undoOrRedo && reads != (zones.contains(BlockNumber{quint16(t)}) ? 1 : 0))
+                apart << QStringLiteral("%1 read its tone %2 times").arg(name).arg(reads);
+            for (EditorWidgetBase *editor : fixture::shownPage(fixture::tab(*page->root, toneTabs[t]))->editors) {
+                PsDataContainer *set = editor->psDataContainer();
+                if (kub::ted::data::PsToByteImage(set)
+                    != instrument_->areaData(PS::Category(set->category()), PS::Work, set->number))
+                    apart << QStringLiteral("%1 holds other data of category %2 than Work").arg(name).arg(set->category());
+            }
+        }
+        for (const QString &marked : fixture::markedTabs(*page->root))
+            if (marked != QLatin1String("tabPatch"))
+                apart << marked + QStringLiteral(" marked");
+        return apart;
+    };
+    return s;
+}
+
 Scenario TestUndoActions::scenario(const QString &name)
 {
     if (name == "key range: low above high")
@@ -522,6 +604,12 @@ Scenario TestUndoActions::scenario(const QString &name)
         return wavePitchTyped(-65, 0);
     if (name == "wave pitch typed 0/600")
         return wavePitchTyped(0, 600);
+    if (name == "zone tone choice")
+        return zoneToneChoice(false, false);
+    if (name == "zone tone choice, zones linked")
+        return zoneToneChoice(false, true);
+    if (name == "Mixer part tone choice")
+        return zoneToneChoice(true, false);
     qFatal("no scenario %s", qPrintable(name));
 }
 
@@ -550,6 +638,14 @@ void TestUndoActions::verifyAgrees(const Scenario &s, const State &now, const ch
     QVERIFY2(now.stored == now.atInstrument, step);
 }
 
+void TestUndoActions::verifyOtherTabs(const Scenario &s, const char *step, bool undoOrRedo)
+{
+    if (!s.apart)
+        return;
+    const QStringList apart = s.apart(undoOrRedo);
+    QVERIFY2(apart.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step), apart.join(QStringLiteral("; ")))));
+}
+
 void TestUndoActions::actionIsOneUndoStep_data()
 {
     QTest::addColumn<QString>("action");
@@ -559,6 +655,8 @@ void TestUndoActions::actionIsOneUndoStep_data()
           "pedal 2 Stage Dec", "zone bend range", "Mixer part bend range", "resonator Sync All", "damper noise Sync All", "LM piano Paste Region",
           "drum key sync", "Init By Wave split choice", "DSP algorithm, Dynamic Panning off", "envelope dial drag",
           "wave pitch typed -64/0", "wave pitch typed -65/0", "wave pitch typed 0/600"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+    for (const char *name : {"zone tone choice", "zone tone choice, zones linked", "Mixer part tone choice"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -573,18 +671,21 @@ void TestUndoActions::actionIsOneUndoStep()
     s.act();
     const State after = state(s);
     verifyAgrees(s, after, "after the action");
+    verifyOtherTabs(s, "after the action", false);
     QVERIFY(after.stored != before.stored);
 
     s.root->undoCurrentData();
     QVERIFY(!s.root->canUndo()); // one step
     const State undone = state(s);
     verifyAgrees(s, undone, "after undo");
+    verifyOtherTabs(s, "after undo", true);
     QCOMPARE(undone.stored, before.stored);
     QCOMPARE(undone.shown, before.shown);
 
     s.root->redoCurrentData();
     const State redone = state(s);
     verifyAgrees(s, redone, "after redo");
+    verifyOtherTabs(s, "after redo", true);
     QCOMPARE(redone.stored, after.stored);
     QCOMPARE(redone.shown, after.shown);
 }
