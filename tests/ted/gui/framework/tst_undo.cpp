@@ -1,6 +1,6 @@
 // Undo and redo: the buffer's index rules, every kind of entry and its apply, the page's undo and
-// redo with the synchronizer suspended, histories per parameter-set name, and undo after a part
-// was retargeted to another block.
+// redo with the synchronizer suspended, histories per parameter-set name, undo after a part was
+// retargeted to another block, and the work an undo step holds back until it is through.
 
 #include <tests/support/LinkedUnitsPage.h>
 #include <tests/support/TestMain.h>
@@ -12,6 +12,7 @@
 #include <ted/gui/framework/undo/DrumAssignKeyUndoBufferItem.h>
 #include <ted/gui/framework/undo/SynchronizerUndoBufferItem.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/framework/undo/UndoStep.h>
 
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace fixture;
@@ -32,6 +34,7 @@ using kub::ted::gui::PastedValue;
 using kub::ted::gui::SynchronizerUndoBufferItem;
 using kub::ted::gui::UndoBuffer;
 using kub::ted::gui::UndoBufferItem;
+using kub::ted::gui::UndoStep;
 using platform::instrument::SimulatedInstrument;
 
 namespace {
@@ -54,6 +57,15 @@ public:
     int tag;
     QList<QString> *log;
     bool throws;
+};
+
+// An entry whose apply runs the test's action.
+class ActionItem : public UndoBufferItem {
+public:
+    explicit ActionItem(std::function<void()> action) : action(std::move(action)) {}
+    ActionItem *clone() const override { return new ActionItem(action); }
+    void apply(bool) override { action(); }
+    std::function<void()> action;
 };
 
 int tagOf(UndoBufferItem *item)
@@ -102,6 +114,7 @@ private slots:
     void refusedEntries();
     void historyPerName();
     void undoSwallowsThrows();
+    void workWaitsForTheStep();
     void undoAfterRetargeting_data();
     void undoAfterRetargeting();
 
@@ -485,6 +498,42 @@ void TestUndo::undoSwallowsThrows()
     mixer_->page.redoCurrentData();
     QCOMPARE(log, (QList<QString>{"undo 1", "redo 1"}));
     QVERIFY(PartsSynchronizer::isEnabled());
+}
+
+// Work asked for while an entry is applied runs when the undo is through: once per receiver, in
+// the order first asked; a receiver gone by then has none; work that throws stops no other.
+// Outside a step work runs at once.
+void TestUndo::workWaitsForTheStep()
+{
+    QList<QString> log;
+    QObject first;
+    QObject throwing;
+    QObject second;
+    auto gone = std::make_unique<QObject>();
+    const auto ask = [&log](QObject *receiver, const QString &name) {
+        UndoStep::runWhenApplied(receiver, [&log, name] {
+            log << name;
+            if (name == QLatin1String("throws"))
+                throw name;
+        });
+    };
+    mixer_->page.appendUndoBufferItem(ActionItem([&] {
+        ask(&first, "first");
+        ask(&throwing, "throws");
+        ask(&second, "second");
+        ask(&first, "first again");
+        ask(gone.get(), "gone");
+        gone.reset();
+        log << (UndoStep::isApplying() ? "applied in the step" : "applied");
+    }));
+    mixer_->page.undoCurrentData();
+    QCOMPARE(log, (QList<QString>{"applied in the step", "first", "throws", "second"}));
+    QVERIFY(!UndoStep::isApplying());
+
+    log.clear();
+    ask(&first, "now");
+    ask(&first, "now again");
+    QCOMPARE(log, (QList<QString>{"now", "now again"}));
 }
 
 void TestUndo::undoAfterRetargeting_data()
