@@ -550,8 +550,10 @@ Scenario TestUndoActions::zoneToneChoice(bool onMixer, bool linked)
             if (undoOrRedo && reads != (zones.contains(BlockNumber{quint16(t)}) ? 1 : 0))
                 apart << QStringLiteral("%1 read its tone %2 times").arg(name).arg(reads);
             for (EditorWidgetBase *editor : fixture::shownPage(fixture::tab(*page->root, toneTabs[t]))->editors) {
+                // The layer-tone page's spec editor holds a few System Setting values only.
                 PsDataContainer *set = editor->psDataContainer();
-                if (kub::ted::data::PsToByteImage(set)
+                if (set->category() != PS::Spec
+                    && kub::ted::data::PsToByteImage(set)
                     != instrument_->areaData(PS::Category(set->category()), PS::Work, set->number))
                     apart << QStringLiteral("%1 holds other data of category %2 than Work").arg(name).arg(set->category());
             }
