@@ -555,7 +555,9 @@ Scenario TestUndoActions::zoneToneChoice(bool onMixer, bool linked)
                 if (set->category() != PS::Spec
                     && kub::ted::data::PsToByteImage(set)
                     != instrument_->areaData(PS::Category(set->category()), PS::Work, set->number))
-                    apart << QStringLiteral("%1 holds other data of category %2 than Work").arg(name).arg(set->category());
+                    apart << QStringLiteral("%1 holds other data of category %2 than Work")
+                                 .arg(name)
+                                 .arg(set->category());
             }
         }
         for (const QString &marked : fixture::markedTabs(*page->root))
@@ -645,7 +647,8 @@ void TestUndoActions::verifyOtherTabs(const Scenario &s, const char *step, bool 
     if (!s.apart)
         return;
     const QStringList apart = s.apart(undoOrRedo);
-    QVERIFY2(apart.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step), apart.join(QStringLiteral("; ")))));
+    const QString failure = QLatin1String(step) + QStringLiteral(": ") + apart.join(QStringLiteral("; "));
+    QVERIFY2(apart.isEmpty(), qPrintable(failure));
 }
 
 void TestUndoActions::actionIsOneUndoStep_data()
