@@ -1,5 +1,6 @@
 #include <simulator/SimulatedInstrument.h>
 
+#include <simulator/EmptyBodies.h>
 #include <simulator/LayerToneSplits.h>
 #include <simulator/ToneNumbers.h>
 #include <simulator/WordRegisters.h>
@@ -143,6 +144,41 @@ bool isIdentityRequest(const QByteArray &message)
     } catch (const msg_error &) {
         return false;
     }
+}
+
+// What a clear writes into a user area of the category: its structure's defaults, or the body of
+// the model's empty data file. Empty for the categories whose areas the librarian does not clear.
+QByteArray clearedImage(int category)
+{
+    switch (category) {
+    case PS::Patch: case PS::Tone: case PS::Drum: case PS::LayerTone:
+        return layoutOf(category).defaults;
+    case PS::ArpeggioDir: case PS::PhraseDir: case PS::SongDir:
+        return emptyBody(category);
+    default:
+        return {};
+    }
+}
+
+bool holdsClearedImage(int category, const QByteArray &data)
+{
+    const QByteArray cleared = clearedImage(category);
+    return !cleared.isEmpty() && data == cleared;
+}
+
+// The other area of a user drum or layer tone: its tone's for its own, its own for its tone's.
+std::optional<AreaAddress> otherPartOfTone(const AreaAddress &key)
+{
+    if (key.memType != PS::User)
+        return std::nullopt;
+    if (key.category == PS::Drum || key.category == PS::LayerTone)
+        return AreaAddress{PS::Tone, PS::User, userToneArea(key.category, key.number)};
+    if (key.category != PS::Tone)
+        return std::nullopt;
+    const std::optional<TonePlace> place = placeOfTone(userToneNumber(PS::Melody, 0) + key.number);
+    if (!place || place->memType != PS::User || place->toneArea != key.number || place->timbreCategory == PS::Melody)
+        return std::nullopt;
+    return AreaAddress{place->timbreCategory, PS::User, place->timbreArea};
 }
 
 bool isToneCategory(int category)
@@ -314,14 +350,19 @@ void SimulatedInstrument::storeArea(const AreaKey &key, const QByteArray &data)
     area.name.clear(); // the name is now the one the data carries
 }
 
-// A Work area sent whole plays as one written value by value: a zone's tone and its part keep one
+// A bulk write. A user area left holding what a clear writes holds no data, as one never used. A
+// Work area sent whole plays as one written value by value: a zone's tone and its part keep one
 // send, the one just sent.
 void SimulatedInstrument::storeBulkArea(const AreaKey &key, const QByteArray &data)
 {
     storeArea(key, data);
+    std::lock_guard lock(stateMutex_);
+    if (key.memType == PS::User) {
+        emptyIfCleared(key);
+        return;
+    }
     if (key.memType != PS::Work)
         return;
-    std::lock_guard lock(stateMutex_);
     if (key.category == PS::Tone && key.number >= 0 && key.number < kZones) {
         followToneSends(key.number);
     } else if (key.category == PS::Patch && key.number == 0) {
@@ -329,6 +370,20 @@ void SimulatedInstrument::storeBulkArea(const AreaKey &key, const QByteArray &da
             for (const int send : partSends().keys())
                 followPartSend(zone, send);
     }
+}
+
+// A user drum or layer tone is two areas, its tone's and its own: it holds no data only once both
+// hold what a clear writes, and then neither area does. Called with the state locked.
+void SimulatedInstrument::emptyIfCleared(const AreaKey &key)
+{
+    const std::optional<AreaKey> other = otherPartOfTone(key);
+    const auto otherArea = other ? areas_.find(*other) : areas_.end();
+    if (!holdsClearedImage(key.category, areas_.value(key).data)
+        || (otherArea != areas_.end() && !holdsClearedImage(other->category, otherArea->data)))
+        return;
+    areas_[key].exists = false;
+    if (otherArea != areas_.end())
+        otherArea->exists = false;
 }
 
 void SimulatedInstrument::selectStageSetting(int number)

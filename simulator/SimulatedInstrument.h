@@ -210,6 +210,7 @@ private:
     int freeBytes(int category, int memType) const;
     void storeArea(const AreaKey &key, const QByteArray &data);
     void storeBulkArea(const AreaKey &key, const QByteArray &data);
+    void emptyIfCleared(const AreaKey &key);
 
     QString portName_;
     const PresetNames presetNames_;

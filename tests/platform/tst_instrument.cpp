@@ -101,6 +101,8 @@ private slots:
     void marksAndFilterAnswerPerIndex();
     void namesFollowTheData();
     void memoryFollowsWhatTheAreasHold();
+    void clearedAreasHoldNoData_data();
+    void clearedAreasHoldNoData();
     void registersSelectAWord_data();
     void registersSelectAWord();
     void demoMemory();
@@ -116,6 +118,9 @@ private:
     static int kindOf(const QByteArray &message) { return message.size() > 5 ? quint8(message[5]) : -1; }
     // Reads one area by bulk; acknowledges every packet unless it fails to decode.
     QByteArray bulkRead(PS::Category category, PS::MemType memType, int number, int *errorsSent = nullptr);
+    // Writes the items' bodies into their user areas in one bulk session, as the librarian sends a
+    // data file.
+    void bulkWrite(const QList<data::DataCategory::TransferItem> &items);
 
     // Reads count values and returns them, empty when no acceptable reply came within waitMs.
     QVector<int> read(PS::Category category, PS::MemType memType, int number, int id, int index = 0, int count = 1,
@@ -933,8 +938,21 @@ void TestInstrument::marksAndFilterAnswerPerIndex()
     QCOMPARE(read(PS::Spec, PS::Work, 0, SPEC_PATCH_FILTER), old);
 }
 
+void TestInstrument::bulkWrite(const QList<data::DataCategory::TransferItem> &items)
+{
+    QCOMPARE(kindOf(exchange(sysex::SBSEncoder(3).encode())), int(sysex::Command::ACK));
+    for (const auto &item : items) {
+        const auto c = PS::Category(item.categoryId);
+        for (qsizetype at = 0; at < item.data.size(); at += 152)
+            QCOMPARE(kindOf(exchange(packet(c, PS::User, item.areaNumber, item.data.mid(at, 152)))), int(sysex::Command::ACK));
+        QCOMPARE(kindOf(exchange(sysex::ESSEncoder(c, PS::User, quint16(item.areaNumber)).encode())), int(sysex::Command::ACK));
+    }
+    handler_->send(sysex::EXIEncoder().encode());
+}
+
 // An area's name is the one its data carries: a drum kit's that of its tone, as a file sent from
-// the PC brings it; a clear leaves the empty template's; a name write changes it.
+// the PC brings it; a name write changes it; a clear leaves both areas of the kit holding no data,
+// as areas never used.
 void TestInstrument::namesFollowTheData()
 {
     using namespace platform::instrument;
@@ -944,16 +962,6 @@ void TestInstrument::namesFollowTheData()
     QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Old Kit"));
 
     // The drum file's two bodies, sent as the librarian sends them.
-    const auto sendBodies = [this](const QList<data::DataCategory::TransferItem> &items) {
-        QCOMPARE(kindOf(exchange(sysex::SBSEncoder(3).encode())), int(sysex::Command::ACK));
-        for (const auto &item : items) {
-            const auto c = PS::Category(item.categoryId);
-            for (qsizetype at = 0; at < item.data.size(); at += 152)
-                QCOMPARE(kindOf(exchange(packet(c, PS::User, item.areaNumber, item.data.mid(at, 152)))), int(sysex::Command::ACK));
-            QCOMPARE(kindOf(exchange(sysex::ESSEncoder(c, PS::User, quint16(item.areaNumber)).encode())), int(sysex::Command::ACK));
-        }
-        handler_->send(sysex::EXIEncoder().encode());
-    };
     const data::DataCategory *drums = data::DrumDataCategory::instance();
     const QSharedPointer<file::AbstractFile> empty = drums->createFile();
     empty->parse(drums->emptyTemplateData(0));
@@ -969,17 +977,18 @@ void TestInstrument::namesFollowTheData()
         item.data = kub::ted::data::PsPackByteImage(PS::Tone, values);
     }
     const int freeBefore = systemQuery(PS::Drum, PS::User, 7, SYSTEM_FREE_SIZE);
-    sendBodies(items);
+    bulkWrite(items);
     QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Warm Pad"));
     QCOMPARE(areaName(PS::Tone, PS::User, toneArea), QStringLiteral("Warm Pad"));
 
-    // A clear: the template, which takes no memory.
-    sendBodies(drums->transferItems(*empty, 7));
-    QCOMPARE(areaName(PS::Drum, PS::User, 7), QString());
-    QCOMPARE(systemQuery(PS::Drum, PS::User, 7, SYSTEM_FREE_SIZE), freeBefore + 6936);
-
-    write(PS::Tone, PS::User, toneArea, TONE_TONE_NAME, 0, {'B', 'r', 'u', 's', 'h'});
+    write(PS::Tone, PS::User, toneArea, TONE_TONE_NAME, 0, {'B', 'r', 'u', 's', 'h', ' ', ' ', ' '});
     QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("Brush"));
+
+    // A clear: the template, which takes no memory and leaves neither area holding data.
+    bulkWrite(drums->transferItems(*empty, 7));
+    QCOMPARE(areaName(PS::Drum, PS::User, 7), QStringLiteral("(none)"));
+    QCOMPARE(areaName(PS::Tone, PS::User, toneArea), QStringLiteral("(none)"));
+    QCOMPARE(systemQuery(PS::Drum, PS::User, 7, SYSTEM_FREE_SIZE), freeBefore + 6936);
 
     // A phrase names itself in its header: sent over a named area, it is listed under its own name.
     instrument_->setArea(PS::PhraseDir, PS::User, 4, true, QStringLiteral("Old Take"), 300);
@@ -989,7 +998,7 @@ void TestInstrument::namesFollowTheData()
     QList<data::DataCategory::TransferItem> phraseItems = phrases->transferItems(*phrase, 4);
     QCOMPARE(phraseItems.size(), 1);
     phraseItems.first().data.replace(etc::PhraseSongNameOffset, etc::SongNameLength, "Lead Line   ");
-    sendBodies(phraseItems);
+    bulkWrite(phraseItems);
     QCOMPARE(areaName(PS::PhraseDir, PS::User, 4), QStringLiteral("Lead Line"));
 }
 
@@ -1008,9 +1017,54 @@ void TestInstrument::memoryFollowsWhatTheAreasHold()
     empty->parse(stages->emptyTemplateData(0));
     const QList<data::DataCategory::TransferItem> items = stages->transferItems(*empty, 98);
     QCOMPARE(items.size(), 1);
-    instrument_->setAreaData(PS::Patch, PS::User, 98, items.first().data);
+    bulkWrite(items);
     QCOMPARE(systemQuery(PS::Patch, PS::User, 98, SYSTEM_FREE_SIZE), stageBytes);
-    QCOMPARE(systemQuery(PS::Patch, PS::User, 98, SYSTEM_CURRENT_PS_EXISTENCE), 1);
+    QCOMPARE(systemQuery(PS::Patch, PS::User, 98, SYSTEM_CURRENT_PS_EXISTENCE), 0);
+}
+
+void TestInstrument::clearedAreasHoldNoData_data()
+{
+    QTest::addColumn<const data::DataCategory *>("category");
+    QTest::addColumn<int>("area");
+    const auto row = [](const data::DataCategory *category, int area) {
+        QTest::newRow(qPrintable(category->tag())) << category << area;
+    };
+    row(data::PatchDataCategory::instance(), 5);
+    row(data::MelodyDataCategory::instance(), 29);
+    row(data::DrumDataCategory::instance(), 3);
+    row(data::LayerToneDataCategory::instance(), 3);
+    row(data::ArpeggioDataCategory::instance(), 2);
+    row(data::PhraseDataCategory::instance(), 4);
+    row(data::SongDataCategory::instance(), 1);
+}
+
+// A user area written with what a clear writes, the category's empty data, holds no data, as an
+// area never used. Data that differ in any body (a kit's drum part alone) are data: every area of
+// the item holds them.
+void TestInstrument::clearedAreasHoldNoData()
+{
+    QFETCH(const data::DataCategory *, category);
+    QFETCH(int, area);
+    const QSharedPointer<file::AbstractFile> empty = category->createFile();
+    QCOMPARE(empty->parse(category->emptyTemplateData(area)), 0);
+    const QList<data::DataCategory::TransferItem> cleared = category->transferItems(*empty, area);
+    QVERIFY(!cleared.isEmpty());
+    const auto holding = [this, &cleared] {
+        QList<bool> exists;
+        for (const auto &item : cleared)
+            exists << instrument_->areaExists(PS::Category(item.categoryId), PS::User, item.areaNumber);
+        return exists;
+    };
+
+    QList<data::DataCategory::TransferItem> take = cleared;
+    take.first().data[0] = char(take.first().data[0] ^ 1);
+    bulkWrite(take);
+    QCOMPARE(holding(), QList<bool>(cleared.size(), true));
+    bulkWrite(cleared);
+    QCOMPARE(holding(), QList<bool>(cleared.size(), false));
+    const auto &queried = cleared.last(); // the area the librarian's list asks about
+    QCOMPARE(systemQuery(PS::Category(queried.categoryId), PS::User, queried.areaNumber, SYSTEM_CURRENT_PS_EXISTENCE), 0);
+    QCOMPARE(areaName(PS::Category(queried.categoryId), PS::User, queried.areaNumber), QStringLiteral("(none)"));
 }
 
 void TestInstrument::registersSelectAWord_data()

@@ -110,7 +110,12 @@ bool DataCategory::checkAreaBeforeReceive() const
 
 QString DataCategory::emptyTemplatePath(int) const
 {
-    return QStringLiteral(":/empty/%1/Untitled%2").arg(currentKeyboardInfo->emptyTemplateFolder(), fileExtension());
+    return emptyTemplatePathIn(currentKeyboardInfo->emptyTemplateFolder());
+}
+
+QString DataCategory::emptyTemplatePathIn(const QString &folder) const
+{
+    return QStringLiteral(":/empty/%1/Untitled%2").arg(folder, fileExtension());
 }
 
 const DataCategory *DataCategory::fromCategoryId(int categoryId, int number)

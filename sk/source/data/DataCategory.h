@@ -76,6 +76,9 @@ public:
     // Order group when a package is sent.
     virtual int transferGroup() const = 0;
     virtual QString emptyTemplatePath(int toneNumber) const;
+    // The category's empty data file in a model's template folder, for code that has no current
+    // model description to go by (the simulated instrument).
+    QString emptyTemplatePathIn(const QString &folder) const;
 
     // The category of a parameter-set category number; for 3 (Tone), number is an index within
     // the Tone user memory and the tone table decides. Null for anything else.
