@@ -14,6 +14,8 @@
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/PhraseEngineState.h>
+#include <sk/source/etc/PhraseRecordBuffer.h>
 #include <sk/source/etc/GenericChecker.h>
 #include <sk/source/etc/settings/Settings.h>
 #include <sk/source/file/AbstractFile.h>
@@ -55,6 +57,24 @@ namespace {
 const data::DataCategory *phrase()
 {
     return data::PhraseDataCategory::instance();
+}
+
+// A data file of the category that holds data: its empty template made a take of its own (a phrase
+// named "Take", another kind with its first byte set), which the instrument stores as data, where
+// the empty data a clear writes leave an area holding none.
+QByteArray takeFile(const data::DataCategory *category)
+{
+    const QSharedPointer<file::AbstractFile> take = category->createFile();
+    if (take->parse(category->emptyTemplateData(0)) != 0)
+        return {};
+    QByteArray body = take->data();
+    if (category == phrase())
+        body.replace(etc::PhraseSongNameOffset, etc::SongNameLength, "Take        ");
+    else
+        body[0] = char(body[0] ^ 1);
+    take->setData(body);
+    QByteArray bytes;
+    return take->serialise(bytes) == 0 ? bytes : QByteArray();
 }
 
 // The area numbers the instrument was asked about, in order.
@@ -103,6 +123,8 @@ private slots:
     void dropOnUnreadRowsWaitsForTheirReads();
     void wrongFilesAreRefused();
     void selectedAreasAreClearedInOrder();
+    void trashedAreaReadsEmpty_data();
+    void trashedAreaReadsEmpty();
     void trashDropTracesOnlyWhenAskedFor_data();
     void trashDropTracesOnlyWhenAskedFor();
     void failedSendNamesItsArea();
@@ -484,7 +506,7 @@ void TestKeyboardTreeView::filesDroppedOnRowsAreSent()
     QFETCH(int, row);
     QFETCH(int, files);
     QFETCH(QList<int>, areas);
-    const QByteArray image = phrase()->emptyTemplateData(0);
+    const QByteArray image = takeFile(phrase());
     QList<QUrl> urls;
     for (int i = 0; i < files; ++i)
         urls << QUrl::fromLocalFile(writeFile(QStringLiteral("take%1.ZPH").arg(i), image));
@@ -536,7 +558,7 @@ void TestKeyboardTreeView::dropOnUnreadRowsWaitsForTheirReads()
 {
     QFETCH(int, files);
     QFETCH(bool, onLastVisibleRow);
-    const QByteArray image = phrase()->emptyTemplateData(0);
+    const QByteArray image = takeFile(phrase());
     QList<QUrl> urls;
     for (int i = 0; i < files; ++i)
         urls << QUrl::fromLocalFile(writeFile(QStringLiteral("take%1.ZPH").arg(i), image));
@@ -616,6 +638,64 @@ void TestKeyboardTreeView::selectedAreasAreClearedInOrder()
     QCOMPARE(instrument_->areaData(PS::PhraseDir, PS::User, 4), phrase()->transferItems(*empty, 4).last().data);
     QCOMPARE(bulkStarts(*instrument_), 3);
     QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestKeyboardTreeView::trashedAreaReadsEmpty_data()
+{
+    QTest::addColumn<const data::DataCategory *>("category");
+    QTest::addColumn<int>("row");
+    QTest::newRow("phrase 004") << phrase() << 4;
+    QTest::newRow("melody PNO:U:29") << static_cast<const data::DataCategory *>(data::MelodyDataCategory::instance()) << 29;
+    QTest::newRow("drum") << static_cast<const data::DataCategory *>(data::DrumDataCategory::instance()) << 3;
+    QTest::newRow("layer tone") << static_cast<const data::DataCategory *>(data::LayerToneDataCategory::instance()) << 3;
+}
+
+// A clear writes the category's empty data, which the instrument then holds as an area never
+// used: the row reads as the never used one above it, and offers nothing to drag or clear again.
+void TestKeyboardTreeView::trashedAreaReadsEmpty()
+{
+    QFETCH(const data::DataCategory *, category);
+    QFETCH(int, row);
+    const auto areaCategory = PS::Category(category->areaCategoryId());
+    const int area = category->globalNumber(row);
+    instrument_->setArea(areaCategory, PS::User, area, true, QStringLiteral("Take"), 300);
+    auto list = makeList();
+    QVERIFY(list);
+    list->reload(category);
+    const auto *rows = static_cast<QStandardItemModel *>(list->model());
+    list->scrollTo(rows->index(row, 1));
+    QVERIFY(settled(*list));
+    QCOMPARE(rows->item(row, 1)->text().trimmed(), QStringLiteral("Take"));
+    QVERIFY(!rows->item(row, 2)->text().isEmpty());
+
+    list->selectionModel()->select(rows->index(row, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->sendToTrash();
+    QCOMPARE(rowNames(*list, row, 1), QStringList{KeyboardTreeView::kQueuedText});
+    QVERIFY(settled(*list));
+    QCOMPARE(bulkStarts(*instrument_), 1);
+
+    const QStandardItem *name = rows->item(row, 1);
+    const QStandardItem *size = rows->item(row, 2);
+    const QStandardItem *neverUsed = rows->item(row - 1, 1);
+    QCOMPARE(neverUsed->text(), QString());
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(name->icon().cacheKey(), neverUsed->icon().cacheKey());
+    QCOMPARE(size->text(), QString());
+    QCOMPARE(size->data(gui::SizeRole).toInt(), 0);
+    QVERIFY(!instrument_->areaExists(areaCategory, PS::User, area));
+    const std::unique_ptr<data::MimeData> dragged(list->createMimeData({rows->index(row, 1)}));
+    QVERIFY(!dragged);
+    list->selectionModel()->select(rows->index(row, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->sendToTrash();
+    QCOMPARE(rowNames(*list, row, 1), QStringList{QString()});
+    QVERIFY(settled(*list));
+    QCOMPARE(bulkStarts(*instrument_), 1);
+    QVERIFY(presenter_->boxes.isEmpty());
+
+    const QList<int> categories = category->numberingCategoryIds();
+    const QList<int> numbers = category->numberPath(category->localLevel(), row);
+    for (qsizetype level = 0; level < categories.size(); ++level)
+        instrument_->setArea(PS::Category(categories[level]), PS::User, numbers[level], false, QString(), 0);
 }
 
 void TestKeyboardTreeView::trashDropTracesOnlyWhenAskedFor_data()
@@ -740,7 +820,7 @@ void TestKeyboardTreeView::yesToAllIsAskedOncePerBatch()
     QVERIFY(list);
     QVERIFY(settled(*list));
     presenter_->answer = [](const gui::MessageBoxContent &, QObject *, const char *) { return QMessageBox::YesToAll; };
-    const QByteArray image = phrase()->emptyTemplateData(0);
+    const QByteArray image = takeFile(phrase());
     QMimeData dropped;
     dropped.setUrls({QUrl::fromLocalFile(writeFile(QStringLiteral("a.ZPH"), image)),
                      QUrl::fromLocalFile(writeFile(QStringLiteral("b.ZPH"), image)),
@@ -775,7 +855,7 @@ void TestKeyboardTreeView::packageElementsAreSent()
     QSignalSpy errors(list.get(), SIGNAL(notifyError(comm::CommandErrorCode::T,QString)));
     data::DataPackage package;
     package.elements = {{phrase(), 20, QStringLiteral("take.ZPH")},
-                        {phrase(), 21, writeFile(QStringLiteral("elsewhere.ZPH"), phrase()->emptyTemplateData(0))},
+                        {phrase(), 21, writeFile(QStringLiteral("elsewhere.ZPH"), takeFile(phrase()))},
                         {data::SongDataCategory::instance(), 2, QStringLiteral("song.ZSQ")}};
     list->applyDataPackage(&package); // creates the folder; the files are not there yet
     QVERIFY(QDir(dataFolder).exists());
@@ -784,7 +864,7 @@ void TestKeyboardTreeView::packageElementsAreSent()
     QVERIFY(settled(*list));
 
     QVERIFY(QFile::copy(folder_.filePath(QStringLiteral("elsewhere.ZPH")), dataFolder + "/take.ZPH"));
-    const QString song = writeFile(QStringLiteral("song.ZSQ"), data::SongDataCategory::instance()->emptyTemplateData(0));
+    const QString song = writeFile(QStringLiteral("song.ZSQ"), takeFile(data::SongDataCategory::instance()));
     QVERIFY(QFile::copy(song, dataFolder + "/song.ZSQ"));
     instrument_->clearLog();
     list->applyDataPackage(&package);
