@@ -6,6 +6,7 @@
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/CommunicatorIdle.h>
 #include <tests/support/PrivateHome.h>
+#include <tests/gui/TakeFiles.h>
 #include <tests/support/ProgramConsole.h>
 #include <tests/support/TestMain.h>
 
@@ -14,8 +15,6 @@
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
-#include <sk/source/etc/PhraseEngineState.h>
-#include <sk/source/etc/PhraseRecordBuffer.h>
 #include <sk/source/etc/GenericChecker.h>
 #include <sk/source/etc/settings/Settings.h>
 #include <sk/source/file/AbstractFile.h>
@@ -57,24 +56,6 @@ namespace {
 const data::DataCategory *phrase()
 {
     return data::PhraseDataCategory::instance();
-}
-
-// A data file of the category that holds data: its empty template made a take of its own (a phrase
-// named "Take", another kind with its first byte set), which the instrument stores as data, where
-// the empty data a clear writes leave an area holding none.
-QByteArray takeFile(const data::DataCategory *category)
-{
-    const QSharedPointer<file::AbstractFile> take = category->createFile();
-    if (take->parse(category->emptyTemplateData(0)) != 0)
-        return {};
-    QByteArray body = take->data();
-    if (category == phrase())
-        body.replace(etc::PhraseSongNameOffset, etc::SongNameLength, "Take        ");
-    else
-        body[0] = char(body[0] ^ 1);
-    take->setData(body);
-    QByteArray bytes;
-    return take->serialise(bytes) == 0 ? bytes : QByteArray();
 }
 
 // The area numbers the instrument was asked about, in order.

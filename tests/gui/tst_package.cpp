@@ -4,6 +4,7 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/Mutation.h>
+#include <tests/gui/TakeFiles.h>
 #include <tests/support/TestMain.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -71,9 +72,8 @@ QString writePackage(const QTemporaryDir &dir, const QString &model, const QList
     file::PackageFile package = file::PackageFile::emptyForCategories(data::currentKeyboardInfo->categoryTagsAndCounts(), model);
     int n = 0;
     for (const auto &[tag, position] : items) {
-        const QString local = writeDataFile(dir.filePath(QStringLiteral("item%1.ZPF").arg(n++)),
-                                            data::PatchDataCategory::instance());
-        if (local.isEmpty())
+        const QString local = dir.filePath(QStringLiteral("item%1.ZPF").arg(n++));
+        if (!writeFile(local, takeFile(data::PatchDataCategory::instance())))
             return {};
         package.setItemLocalFile(tag, position, local);
     }
