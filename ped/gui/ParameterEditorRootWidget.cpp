@@ -472,8 +472,15 @@ void ParameterEditorRootWidget::readStageSettingFollowers()
     };
     show({mixer, holder}, PATCH_MASTER_VOLUME, {});
     show({mixer, holder}, PATCH_MASTER_PAN, {});
-    for (const ted::gui::MixerPartUnitWidget *unit : mixer->findChildren<ted::gui::MixerPartUnitWidget *>())
-        show({mixer}, PATCH_PART_BEND_RANGE, {quint16(unit->part())});
+    for (const ted::gui::MixerPartUnitWidget *unit : mixer->findChildren<ted::gui::MixerPartUnitWidget *>()) {
+        const skpr::sysex::BlockNumber part{quint16(unit->part())};
+        show({mixer}, PATCH_PART_BEND_RANGE, part);
+        // A zone part's bend range undone puts the zone's two ranges back: they must be the Work ones.
+        if (unit->isZonePart()) {
+            show({mixer}, PATCH_ETC_ZONE_BENDRANGE_HI, part);
+            show({mixer}, PATCH_ETC_ZONE_BENDRANGE_LOW, part);
+        }
+    }
 }
 
 void ParameterEditorRootWidget::broadcastPsDataChanged(ted::data::PsDataContainer *container, QString key)

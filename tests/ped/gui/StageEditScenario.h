@@ -19,7 +19,7 @@
 #include <ted/gui/editors/zone/ZoneTones.h>
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
 
-#include <tests/ped/gui/ScriptedRootSession.h>
+#include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
 #include <tests/support/parameterroot/ZoneValues.h>
 

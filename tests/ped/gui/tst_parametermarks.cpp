@@ -4,7 +4,7 @@
 // showing what the instrument plays. Built twice, each program running one part of the table
 // (STAGE_EDIT_PART 1 or 2), so that each stays well inside a minute.
 
-#include <tests/ped/gui/ScriptedRootSession.h>
+#include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
 #include <tests/support/TestMain.h>
 

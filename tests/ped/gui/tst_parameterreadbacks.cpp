@@ -19,7 +19,7 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <tests/gui/ScriptedPresenter.h>
-#include <tests/ped/gui/ScriptedRootSession.h>
+#include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/ParameterRoot.h>

@@ -17,7 +17,7 @@
 #include <ted/gui/editors/zone/ZoneTones.h>
 
 #include <tests/gui/ScriptedPresenter.h>
-#include <tests/ped/gui/ScriptedRootSession.h>
+#include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/ParameterRoot.h>

@@ -11,7 +11,7 @@
 #include <ted/gui/framework/page/PartsSyncButton.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 
-#include <tests/ped/gui/ScriptedRootSession.h>
+#include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
 

@@ -55,6 +55,11 @@ bool isRelayablePartValue(uint psId)
     }
 }
 
+bool isZoneBendRange(uint psId)
+{
+    return psId == PATCH_ETC_ZONE_BENDRANGE_HI || psId == PATCH_ETC_ZONE_BENDRANGE_LOW;
+}
+
 } // namespace
 
 MixerPartUnitWidget::MixerPartUnitWidget(int part, QWidget *parent)
@@ -135,6 +140,11 @@ void MixerPartUnitWidget::setupEditor()
     ui->toneSelect->setStyleSheet(partsStyleSheet(QStringLiteral("QToolButton")));
 }
 
+bool MixerPartUnitWidget::isZonePart() const
+{
+    return part_ <= kLastZonePart;
+}
+
 bool MixerPartUnitWidget::isResonanceReturnLevelEnabled() const
 {
     return ui->resonanceReturnLevel->isEnabled();
@@ -157,11 +167,12 @@ void MixerPartUnitWidget::setPsDataValue(QWidget *partWidget, const QString &val
     }
     EditorWidgetBase::setPsDataValue(partWidget, value);
     // The zone's bend range follows, stored only: the instrument derives it itself. Only the four
-    // zone parts have zone keys.
-    if (partWidget == ui->bendRange && part_ <= kLastZonePart && container) {
+    // zone parts have zone keys. An undo sends the zone's two ranges back after the part's: the
+    // part's alone would set both to one value.
+    if (partWidget == ui->bendRange && isZonePart() && container) {
         const BlockNumber block{quint16(part_)};
-        storeDerivedValue(value, PATCH_ETC_ZONE_BENDRANGE_HI, block, 0);
-        storeDerivedValue(value, PATCH_ETC_ZONE_BENDRANGE_LOW, block, 0);
+        storeDerivedValue(value, PATCH_ETC_ZONE_BENDRANGE_HI, block, 0, DerivedUndo::Send);
+        storeDerivedValue(value, PATCH_ETC_ZONE_BENDRANGE_LOW, block, 0, DerivedUndo::Send);
     }
 }
 
@@ -334,8 +345,9 @@ void MixerPartUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, con
         return;
     const uint value = changed->valueByKey(key);
     // The effect sends too: the stage setting's are the part's, whatever its zone's tone brought.
+    // The zone's bend ranges as well, which an undo of this part's bend range puts back.
     if (part1234ParameterIds().contains(int(parsed.psId)) || parsed.psId == PATCH_PART_BEND_RANGE
-        || toneSendOfPartSend(parsed.psId)) {
+        || toneSendOfPartSend(parsed.psId) || (isZonePart() && isZoneBendRange(parsed.psId))) {
         showRelayedValue(own->key(parsed.psId, partBlock, 0), value);
         return;
     }

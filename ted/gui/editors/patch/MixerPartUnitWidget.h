@@ -26,6 +26,8 @@ public:
 
     Ui::MixerPartUnitWidget *form() const { return ui; }
     int part() const { return part_; }
+    // Parts 1-4 play the zones: they alone have zone keys (the zone's bend ranges among them).
+    bool isZonePart() const;
     PartsSyncButton *syncButton() const { return syncButton_; }
 
     void setupEditor() override;

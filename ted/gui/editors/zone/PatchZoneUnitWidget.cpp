@@ -342,7 +342,7 @@ void PatchZoneUnitWidget::setPsDataValue(QWidget *partWidget, const QString &val
         const int larger = qMax(ui->mixerBendRangeDown->value(), ui->mixerBendRangeUp->value());
         const BlockNumber part{quint16(zone_)};
         storeDerivedValue(container->itemString(PS::Patch, PATCH_PART_BEND_RANGE, uint(larger), part, 0),
-                          PATCH_PART_BEND_RANGE, part, 0);
+                          PATCH_PART_BEND_RANGE, part, 0, DerivedUndo::Store);
     } else if (knobSwitches_.contains(partWidget) || sliderSwitches_.contains(partWidget)
                || pedalSwitches_.contains(partWidget) || partWidget == ui->wheelEnable) {
         if (static_cast<EditorPartsIlluminatedSwitchButton *>(partWidget)->isOff())

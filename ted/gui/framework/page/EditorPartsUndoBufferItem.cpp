@@ -28,12 +28,15 @@ EditorPartsUndoBufferItem *EditorPartsUndoBufferItem::clone() const
     return copy;
 }
 
+bool EditorPartsUndoBufferItem::isSettled() const
+{
+    return std::all_of(entries_.cbegin(), entries_.cend(), [](const Entry &e) { return e.part->isValueSettled(); });
+}
+
 bool EditorPartsUndoBufferItem::isValid() const
 {
-    const auto settled = [](const Entry &e) { return e.part->isValueSettled(); };
     const auto differs = [](const Entry &e) { return e.oldValue != e.newValue; };
-    return !entries_.isEmpty() && std::all_of(entries_.cbegin(), entries_.cend(), settled) &&
-           std::any_of(entries_.cbegin(), entries_.cend(), differs);
+    return !entries_.isEmpty() && isSettled() && std::any_of(entries_.cbegin(), entries_.cend(), differs);
 }
 
 void EditorPartsUndoBufferItem::apply(bool redo)

@@ -34,6 +34,8 @@ public:
     bool isEmpty() const { return entries_.isEmpty(); }
 
     EditorPartsUndoBufferItem *clone() const override;
+    // Every part settled: none is in the middle of a drag.
+    bool isSettled() const;
     // Valid with at least one entry, every part settled and at least one value changed.
     bool isValid() const override;
     // Writes the old (undo) or new (redo) texts, stored and sent, and shows them; records nothing.

@@ -297,7 +297,8 @@ void EditorWidgetBase::storeRelayedValue(const QString &key, uint value, bool an
     reloadPartsByKey(key);
 }
 
-void EditorWidgetBase::storeDerivedValue(const QString &text, uint psId, const BlockNumber &block, uint index)
+void EditorWidgetBase::storeDerivedValue(const QString &text, uint psId, const BlockNumber &block, uint index,
+                                         DerivedUndo undo)
 {
     if (!hasContainer())
         return;
@@ -305,9 +306,16 @@ void EditorWidgetBase::storeDerivedValue(const QString &text, uint psId, const B
     const QString before = container_->valueStringByKey(key);
     container_->setValueString(text, psId, block, index, false);
     const QString after = container_->valueStringByKey(key);
-    if (after != before)
-        appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, {PastedValue{key, before, after}},
-                                                        CopyAndPasteUndoBufferItem::Delivery::StoreOnly));
+    // A drag derives the value at every step: the step its release records goes back to the
+    // value before the first.
+    QList<DerivedValue> &pending = undoRoot_->pendingDerived_;
+    const auto same = std::find_if(pending.begin(), pending.end(), [&](const DerivedValue &d) {
+        return d.editor == this && d.value.key == key;
+    });
+    if (same != pending.end())
+        same->value.newText = after;
+    else
+        pending.append({this, PastedValue{key, before, after}, undo});
 }
 
 void EditorWidgetBase::reloadStaleOwnParts(const QString &key)
@@ -685,8 +693,24 @@ void EditorWidgetBase::writePartChange(EditorPartsMixin *part, const QString &va
         if (p->isUndoable())
             item.append(p, old.value(p), p->valueFromPsData(container_));
     }
+    recordPartsChange(item);
+}
+
+void EditorWidgetBase::recordPartsChange(const EditorPartsUndoBufferItem &item)
+{
+    UndoBuffer *buffer = undoBuffer();
+    if (buffer->isSuspended() || UndoBuffer::isAllSuspended() || (!item.isEmpty() && !item.isSettled()))
+        return;
+    // Undone last first: the derived values after the parts' own, which they may depend on.
+    for (const DerivedValue &d : std::exchange(undoRoot_->pendingDerived_, {})) {
+        if (item.isValid() && d.value.newText != d.value.oldText)
+            buffer->append(CopyAndPasteUndoBufferItem(d.editor, {d.value},
+                                                      d.undo == DerivedUndo::Send
+                                                          ? CopyAndPasteUndoBufferItem::Delivery::Send
+                                                          : CopyAndPasteUndoBufferItem::Delivery::StoreOnly));
+    }
     if (!item.isEmpty())
-        appendUndoBufferItem(item);
+        buffer->append(item);
 }
 
 void EditorWidgetBase::setPsDataValue(QWidget *partWidget, const QString &value)
@@ -716,7 +740,7 @@ void EditorWidgetBase::partsToDefault(EditorPartsMixin *part)
 
     EditorPartsUndoBufferItem item;
     item.append(part, old, container_->valueStringByKey(key));
-    appendUndoBufferItem(item);
+    recordPartsChange(item);
 }
 
 void EditorWidgetBase::partsToDefaultByAction()

@@ -40,6 +40,7 @@ class PsListFile;
 namespace kub::ted::gui {
 
 class EditorPartsMixin;
+class EditorPartsUndoBufferItem;
 class PartsSynchronizer;
 class PartsSyncButton;
 class UndoBuffer;
@@ -107,8 +108,14 @@ public:
     // with its other edits.
     void takeRelayedEdit(const QString &key, uint value);
     // Stores a value the instrument derives itself from the one just written (not sent), recorded
-    // for undo so that the user's action puts it back with the rest of what it wrote.
-    void storeDerivedValue(const QString &text, uint psId, const skpr::sysex::BlockNumber &block, uint index);
+    // for undo with the change of the part that wrote it, so that the user's action puts it back
+    // with the rest of what it wrote: in the same step, also when the part was dragged or the
+    // change spread to linked units. Undo and redo store it again where the instrument derives it
+    // back from what they send (Store), and send it where it cannot (Send: the old value is not
+    // what the old source gives).
+    enum class DerivedUndo { Store, Send };
+    void storeDerivedValue(const QString &text, uint psId, const skpr::sysex::BlockNumber &block, uint index,
+                           DerivedUndo undo);
     void reloadListsRecursively();
     void setPartItemList(EditorPartsMixin *part);
     // The part's text from the container; the editor's default only for a null text.
@@ -242,6 +249,11 @@ private:
     // Reports of a page used before it has a container are dropped (asserted in debug builds).
     bool hasContainer() const;
     void writePartChange(EditorPartsMixin *part, const QString &value);
+    // Records a change made through parts, after the derived values that wait for it. While the
+    // change is not settled (a drag) or the history is quiet (linked units writing under the
+    // change that spreads to them, which records them all) the derived values keep waiting; a
+    // settled change that records nothing drops them.
+    void recordPartsChange(const EditorPartsUndoBufferItem &item);
     void storeRelayedValue(const QString &key, uint value, bool announced);
     // Reloads this editor's own controls of key that show something else than the container.
     void reloadStaleOwnParts(const QString &key);
@@ -273,6 +285,14 @@ private:
     skpr::gui::SheetLookStyle *groupBoxLook_ = nullptr;
     qint32 reloadLock_ = 0;
     QHash<QString, std::shared_ptr<UndoBuffer>> undoBuffers_;
+    // In the undo root: the values derived since the last recorded change, each with the text it
+    // had before the first of them.
+    struct DerivedValue {
+        EditorWidgetBase *editor;
+        PastedValue value;
+        DerivedUndo undo;
+    };
+    QList<DerivedValue> pendingDerived_;
 };
 
 } // namespace kub::ted::gui

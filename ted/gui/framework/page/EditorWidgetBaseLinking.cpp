@@ -70,8 +70,7 @@ bool EditorWidgetBase::processSynchronizedChange(EditorPartsMixin *part, QString
     if (ok) {
         EditorPartsUndoBufferItem item;
         forEachLinkedPart(this, synced, [&](EditorPartsMixin *y) { item.append(y, old.value(y), y->valueFromPsData(container_)); });
-        if (!item.isEmpty())
-            appendUndoBufferItem(item);
+        recordPartsChange(item);
     }
     return true;
 }

@@ -8,7 +8,8 @@
 // action, its undo and its redo the page shows what a reload of it shows and the set and the
 // simulated instrument hold the same values; after the undo they are those from before the
 // action, after the redo those from after it. The tabs an action reaches beyond its page (the
-// tone tabs of a zone's tone) show what the instrument holds after each step.
+// tone tabs of a zone's tone, every other tab of the parameter edit page) show what the
+// instrument holds after each step.
 
 #include <tests/support/TestMain.h>
 
@@ -49,6 +50,7 @@
 #include <tests/support/drum/DrumZone.h>
 #include <tests/support/layertone/LayerToneZone.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
+#include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/support/parameterroot/ZoneValues.h>
 #include <tests/support/systemsetting/SystemSettingPage.h>
 #include <tests/ted/gui/editors/tone/FilledPage.h>
@@ -216,6 +218,7 @@ private:
     Scenario pedal(int pedal, const QString &item);
     Scenario zoneBendRange();
     Scenario mixerBendRange();
+    Scenario mixerBendAfterStageBend();
     Scenario resonatorSync(bool noise);
     Scenario lmPianoPasteRegion();
     Scenario drumKeySync();
@@ -228,17 +231,15 @@ private:
     void verifyAgrees(const Scenario &s, const State &now, const char *step);
     void verifyOtherTabs(const Scenario &s, const char *step, bool undoOrRedo);
 
-    std::unique_ptr<SimulatedInstrument> instrument_;
+    fixture::ScriptedRootSession session_;
+    SimulatedInstrument *instrument_ = nullptr;
     std::shared_ptr<ScriptedPresenter> presenter_;
 };
 
 void TestUndoActions::initTestCase()
 {
-    instrument_ = std::make_unique<SimulatedInstrument>();
-    QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
-    kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
-    kub::skpr::gui::MessageDialog::createInstance();
-    kub::skpr::gui::MessageDialog::setEnabledGlobally(true);
+    QVERIFY(session_.start());
+    instrument_ = session_.instrument.get();
 }
 
 void TestUndoActions::init()
@@ -256,7 +257,7 @@ void TestUndoActions::cleanup()
 
 void TestUndoActions::cleanupTestCase()
 {
-    instrument_.reset();
+    session_.instrument.reset();
 }
 
 // Zone 1 (and with sync, all four zones) from a range of 40 to 60, one of its ends moved past the
@@ -329,6 +330,37 @@ Scenario TestUndoActions::mixerBendRange()
                                   {PATCH_ETC_ZONE_BENDRANGE_LOW, {1}}};
     Scenario s{page, page->page.get(), page->container.get(), elements, {}};
     s.act = [bend] { bend->setValue(12); };
+    return s;
+}
+
+// The parameter edit page on "Grand Stage": zone 1's ranges set apart on the Stage Setting tab
+// (Down 12, Up 2, which the part's range follows), then the Mixer's part 1 range lowered to 5,
+// which sets both of the zone's. Undone, the zone's ranges are 12 and 2 again everywhere.
+Scenario TestUndoActions::mixerBendAfterStageBend()
+{
+    using enum Param::Patch::Id;
+    using kub::ped::gui::ParameterEditorRootWidget;
+    session_.begin();
+    std::shared_ptr<ParameterEditorRootWidget> root(session_.rootWithStageSetting(0).release(),
+                                                    [this](ParameterEditorRootWidget *r) {
+                                                        delete r;
+                                                        session_.end();
+                                                    });
+    if (!root)
+        qFatal("the parameter edit page was not built");
+    PatchZoneUnitWidget *zone = fixture::zoneUnit(*root, 0);
+    zone->setSyncButtonState(false);
+    child<QAbstractSlider>(zone, "mixerBendRangeDown")->setValue(12);
+    child<QAbstractSlider>(zone, "mixerBendRangeUp")->setValue(2);
+    MixerPartUnitWidget *part = fixture::mixerUnit(*root, 0);
+    auto *mixer = qobject_cast<EditorWidgetBase *>(part->parentEditor());
+    mixer->clearUndoBuffer();
+    auto *bend = child<QAbstractSlider>(part, "bendRange");
+    const QList<Element> elements{{PATCH_PART_BEND_RANGE, {0}}, {PATCH_ETC_ZONE_BENDRANGE_HI, {0}},
+                                  {PATCH_ETC_ZONE_BENDRANGE_LOW, {0}}};
+    Scenario s{root, mixer, mixer->psDataContainer(), elements, {}};
+    s.act = [bend] { bend->setValue(5); };
+    s.apart = [this, r = root.get()](bool) { return fixture::valuesApartFromWork(*r, *instrument_); };
     return s;
 }
 
@@ -588,6 +620,8 @@ Scenario TestUndoActions::scenario(const QString &name)
         return zoneBendRange();
     if (name == "Mixer part bend range")
         return mixerBendRange();
+    if (name == "Mixer bend after a Stage bend")
+        return mixerBendAfterStageBend();
     if (name == "resonator Sync All")
         return resonatorSync(false);
     if (name == "damper noise Sync All")
@@ -657,7 +691,8 @@ void TestUndoActions::actionIsOneUndoStep_data()
     for (const char *name :
          {"key range: low above high", "key range: high below low", "key range: low above high, zones synced",
           "velocity range: low above high", "velocity range: high below low", "pedal 1 Stage Inc",
-          "pedal 2 Stage Dec", "zone bend range", "Mixer part bend range", "resonator Sync All", "damper noise Sync All", "LM piano Paste Region",
+          "pedal 2 Stage Dec", "zone bend range", "Mixer part bend range", "Mixer bend after a Stage bend",
+          "resonator Sync All", "damper noise Sync All", "LM piano Paste Region",
           "drum key sync", "Init By Wave split choice", "DSP algorithm, Dynamic Panning off", "envelope dial drag",
           "wave pitch typed -64/0", "wave pitch typed -65/0", "wave pitch typed 0/600"})
         QTest::newRow(name) << QString::fromLatin1(name);
