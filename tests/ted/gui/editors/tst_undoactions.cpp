@@ -216,8 +216,8 @@ private:
     Scenario scenario(const QString &name);
     Scenario zoneRange(bool keys, bool moveLow, bool synced);
     Scenario pedal(int pedal, const QString &item);
-    Scenario zoneBendRange();
-    Scenario mixerBendRange();
+    Scenario zoneBendRange(bool synced);
+    Scenario mixerBendRange(bool dragged);
     Scenario mixerBendAfterStageBend();
     Scenario resonatorSync(bool noise);
     Scenario lmPianoPasteRegion();
@@ -294,8 +294,9 @@ Scenario TestUndoActions::zoneRange(bool keys, bool moveLow, bool synced)
     return s;
 }
 
-// Zone 1's bend range from 2 down and 2 up, its up range raised: the part's range follows.
-Scenario TestUndoActions::zoneBendRange()
+// Zone 1's bend range (with sync, all four zones') from 2 down and 2 up, its up range raised: the
+// part's range follows.
+Scenario TestUndoActions::zoneBendRange(bool synced)
 {
     using enum Param::Patch::Id;
     using Page = ZonePage<PatchEditorWidget>;
@@ -303,21 +304,29 @@ Scenario TestUndoActions::zoneBendRange()
                                        [] { return new PatchEditorWidget; });
     auto *zonePage = qobject_cast<PatchZoneWidget *>(page->page->childEditors().value(2));
     zonePage->setAllSyncButtonState(false);
-    QWidget *unit = zonePage->zoneUnits().first();
-    auto *down = child<QAbstractSlider>(unit, "mixerBendRangeDown");
-    auto *up = child<QAbstractSlider>(unit, "mixerBendRangeUp");
-    down->setValue(2);
-    up->setValue(2);
+    const int zoneCount = synced ? 4 : 1;
+    for (int zone = 0; zone < zoneCount; ++zone) {
+        // Written, whatever the page showed.
+        for (const char *name : {"mixerBendRangeDown", "mixerBendRangeUp"}) {
+            child<QAbstractSlider>(zonePage->zoneUnits().value(zone), name)->setValue(3);
+            child<QAbstractSlider>(zonePage->zoneUnits().value(zone), name)->setValue(2);
+        }
+    }
+    zonePage->setAllSyncButtonState(synced);
+    auto *up = child<QAbstractSlider>(zonePage->zoneUnits().first(), "mixerBendRangeUp");
     page->page->clearUndoBuffer();
-    const QList<Element> elements{{PATCH_ETC_ZONE_BENDRANGE_HI, {0}}, {PATCH_ETC_ZONE_BENDRANGE_LOW, {0}},
-                                  {PATCH_PART_BEND_RANGE, {0}}};
+    const QList<BlockNumber> zones = blocksOf(zoneCount);
+    const QList<Element> elements = elementsOf(PATCH_ETC_ZONE_BENDRANGE_HI, zones)
+                                    + elementsOf(PATCH_ETC_ZONE_BENDRANGE_LOW, zones)
+                                    + elementsOf(PATCH_PART_BEND_RANGE, zones);
     Scenario s{page, page->page.get(), page->container.get(), elements, {}};
     s.act = [up] { up->setValue(12); };
     return s;
 }
 
-// The Mixer's part 2 from a bend range of 3, raised to 12: the zone's two ranges follow.
-Scenario TestUndoActions::mixerBendRange()
+// The Mixer's part 2 from a bend range of 3, raised to 12 (or its dial dragged up): the zone's two
+// ranges follow.
+Scenario TestUndoActions::mixerBendRange(bool dragged)
 {
     using enum Param::Patch::Id;
     using Page = ZonePage<MixerEditorWidget>;
@@ -329,7 +338,7 @@ Scenario TestUndoActions::mixerBendRange()
     const QList<Element> elements{{PATCH_PART_BEND_RANGE, {1}}, {PATCH_ETC_ZONE_BENDRANGE_HI, {1}},
                                   {PATCH_ETC_ZONE_BENDRANGE_LOW, {1}}};
     Scenario s{page, page->page.get(), page->container.get(), elements, {}};
-    s.act = [bend] { bend->setValue(12); };
+    s.act = [bend, dragged] { dragged ? dragUp(bend, {6, 6, 6, 6}) : bend->setValue(12); };
     return s;
 }
 
@@ -617,9 +626,13 @@ Scenario TestUndoActions::scenario(const QString &name)
     if (name == "pedal 2 Stage Dec")
         return pedal(2, QStringLiteral("Stage Dec"));
     if (name == "zone bend range")
-        return zoneBendRange();
+        return zoneBendRange(false);
+    if (name == "zone bend range, zones synced")
+        return zoneBendRange(true);
     if (name == "Mixer part bend range")
-        return mixerBendRange();
+        return mixerBendRange(false);
+    if (name == "Mixer part bend range dragged")
+        return mixerBendRange(true);
     if (name == "Mixer bend after a Stage bend")
         return mixerBendAfterStageBend();
     if (name == "resonator Sync All")
@@ -691,8 +704,8 @@ void TestUndoActions::actionIsOneUndoStep_data()
     for (const char *name :
          {"key range: low above high", "key range: high below low", "key range: low above high, zones synced",
           "velocity range: low above high", "velocity range: high below low", "pedal 1 Stage Inc",
-          "pedal 2 Stage Dec", "zone bend range", "Mixer part bend range", "Mixer bend after a Stage bend",
-          "resonator Sync All", "damper noise Sync All", "LM piano Paste Region",
+          "pedal 2 Stage Dec", "zone bend range", "zone bend range, zones synced", "Mixer part bend range",
+          "Mixer part bend range dragged", "Mixer bend after a Stage bend", "resonator Sync All", "damper noise Sync All", "LM piano Paste Region",
           "drum key sync", "Init By Wave split choice", "DSP algorithm, Dynamic Panning off", "envelope dial drag",
           "wave pitch typed -64/0", "wave pitch typed -65/0", "wave pitch typed 0/600"})
         QTest::newRow(name) << QString::fromLatin1(name);
