@@ -25,8 +25,10 @@
 #include <QVariantList>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace kub::ted::gui {
 
@@ -699,6 +701,10 @@ void EditorWidgetBase::writePartChange(EditorPartsMixin *part, const QString &va
 void EditorWidgetBase::recordPartsChange(const EditorPartsUndoBufferItem &item)
 {
     UndoBuffer *buffer = undoBuffer();
+    // Nothing a page writes while every history is quiet (a change handed between pages) is the
+    // user's: what it derived must not ride with the next change.
+    if (UndoBuffer::isAllSuspended())
+        undoRoot_->pendingDerived_.clear();
     if (buffer->isSuspended() || UndoBuffer::isAllSuspended() || (!item.isEmpty() && !item.isSettled()))
         return;
     // Undone last first: the derived values after the parts' own, which they may depend on.
