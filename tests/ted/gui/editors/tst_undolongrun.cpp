@@ -190,6 +190,8 @@ private:
     QByteArray savedStageSetting(ParameterEditorRootWidget &root, const QString &name);
     // The instrument's Work data the run touches: the stage setting, the zone's tone, the system settings.
     QList<QByteArray> workData();
+    // The instrument's Work data equals the one given, byte for byte.
+    void compareWorkData(const QList<QByteArray> &expected);
 
     ScriptedRootSession session_;
     const QList<Action> run_ = actions();
@@ -247,6 +249,13 @@ QList<QByteArray> TestUndoLongRun::workData()
             session_.instrument->areaData(PS::Spec, PS::Work, 0)};
 }
 
+void TestUndoLongRun::compareWorkData(const QList<QByteArray> &expected)
+{
+    const QList<QByteArray> now = workData();
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QCOMPARE(differingBytes(now.at(i), expected.at(i)), QList<int>());
+}
+
 void TestUndoLongRun::undoneAndRedoneEachOnItsTab()
 {
     QByteArray before;
@@ -272,9 +281,7 @@ void TestUndoLongRun::undoneAndRedoneEachOnItsTab()
         step(*root, false);
         if (QTest::currentTestFailed())
             return;
-        const QList<QByteArray> workUndone = workData();
-        for (qsizetype i = 0; i < workBefore.size(); ++i)
-            QCOMPARE(differingBytes(workUndone.at(i), workBefore.at(i)), QList<int>());
+        compareWorkData(workBefore);
         QCOMPARE(differingBytes(savedStageSetting(*root, QStringLiteral("undone.stage")), before), QList<int>());
     }
     {
@@ -287,9 +294,7 @@ void TestUndoLongRun::undoneAndRedoneEachOnItsTab()
         step(*root, true);
         if (QTest::currentTestFailed())
             return;
-        const QList<QByteArray> workRedone = workData();
-        for (qsizetype i = 0; i < workAfter.size(); ++i)
-            QCOMPARE(differingBytes(workRedone.at(i), workAfter.at(i)), QList<int>());
+        compareWorkData(workAfter);
         QCOMPARE(differingBytes(savedStageSetting(*root, QStringLiteral("redone.stage")), after), QList<int>());
     }
 }
