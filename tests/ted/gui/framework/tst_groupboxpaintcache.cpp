@@ -54,6 +54,20 @@ std::unique_ptr<QWidget> makeWindow()
     return window;
 }
 
+// The same window twice: one paints its boxes from pictures, the other as Qt paints them.
+struct WindowPair {
+    std::unique_ptr<QWidget> cached = makeWindow();
+    std::unique_ptr<QWidget> plain = makeWindow();
+    GroupBoxPaintCache *cache = GroupBoxPaintCache::installOn(cached.get());
+
+    bool show()
+    {
+        cached->show();
+        plain->show();
+        return QTest::qWaitForWindowExposed(cached.get()) && QTest::qWaitForWindowExposed(plain.get());
+    }
+};
+
 // The largest difference of one colour channel between two images of one size. A picture drawn
 // over its background rounds the rounded corners' blended pixels by one step at most.
 int largestDifference(const QImage &a, const QImage &b)
@@ -103,13 +117,9 @@ void TestGroupBoxPaintCache::picturesLookLikeThePaintedBoxes_data()
 void TestGroupBoxPaintCache::picturesLookLikeThePaintedBoxes()
 {
     QFETCH(Change, change);
-    auto cached = makeWindow();
-    auto plain = makeWindow();
-    GroupBoxPaintCache *cache = GroupBoxPaintCache::installOn(cached.get());
-    cached->show();
-    plain->show();
-    QVERIFY(QTest::qWaitForWindowExposed(cached.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+    WindowPair windows;
+    QVERIFY(windows.show());
+    auto &[cached, plain, cache] = windows;
     // The first look is pictured, so that a change has a picture to outdate.
     cached->grab();
     cached->grab();
@@ -181,13 +191,9 @@ void TestGroupBoxPaintCache::picturesAreBounded()
 {
     QFETCH(QString, bound);
     const qint64 before = GroupBoxPaintCache::bytesHeld();
-    auto cached = makeWindow();
-    auto plain = makeWindow();
-    GroupBoxPaintCache *cache = GroupBoxPaintCache::installOn(cached.get());
-    cached->show();
-    plain->show();
-    QVERIFY(QTest::qWaitForWindowExposed(cached.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+    WindowPair windows;
+    QVERIFY(windows.show());
+    auto &[cached, plain, cache] = windows;
     // Room for one of the two boxes, laid out alike.
     const qint64 oneBox = qint64(box(*cached, "Pitch")->width()) * box(*cached, "Pitch")->height() * 4;
     if (bound == "budget")
