@@ -25,6 +25,7 @@
 #include <ted/gui/editors/patch/SpecEditorWidget.h>
 #include <ted/gui/editors/patch/SpecPatchEditorWidget.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/framework/widgets/GroupBoxPaintCache.h>
 #include "ui_ParameterEditorRootWidget.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 
+#include <algorithm>
 #include <utility>
 
 namespace kub::ped::gui {
@@ -177,12 +179,32 @@ void ParameterEditorRootWidget::buildTabNow(int index)
     if (building)
         return;
     QWidget *tab = form->tabWidget->widget(index);
-    for (int i = 0; i < pendingBuilds.size();) {
-        if (pendingBuilds.at(i).tab == tab)
-            runBuildStep(takeBuildStep(i));
-        else
-            ++i;
-    }
+    // A step may leave more of the tab for steps of its own, which come first.
+    const auto next = [this, tab] {
+        return std::find_if(pendingBuilds.cbegin(), pendingBuilds.cend(),
+                            [tab](const BuildStep &step) { return step.tab == tab; })
+               - pendingBuilds.cbegin();
+    };
+    for (qsizetype i = next(); i < pendingBuilds.size(); i = next())
+        runBuildStep(takeBuildStep(int(i)));
+}
+
+void ParameterEditorRootWidget::allowLaterSetup(ted::gui::EditorWidgetBase *editor)
+{
+    // What a later step builds takes the looks the rest of the editor took in prepareEditor, and
+    // keeps its pop-up windows hidden as the builders keep the editor's.
+    editor->allowLaterSetup([this](QWidget *built) {
+        applyTabLooks(built);
+        ted::gui::GroupBoxPaintCache::installOn(built);
+        if (auto *unit = qobject_cast<ted::gui::EditorWidgetBase *>(built))
+            unit->hidePopupWindows();
+    });
+}
+
+void ParameterEditorRootWidget::leaveForLater(ParameterEditorWidget *tab, ted::gui::EditorWidgetBase *editor)
+{
+    for (int i = editor->laterSetupSteps(); i > 0; --i)
+        laterSteps.append({tab, {}, [editor] { editor->runLaterSetupStep(); }});
 }
 
 void ParameterEditorRootWidget::runNextBuildStep()
@@ -204,6 +226,8 @@ void ParameterEditorRootWidget::runBuildStep(const BuildStep &step)
         for (double progress : step.progress)
             emit signalInitializeProgress(progress);
         step.build();
+        // What the step left for later comes next.
+        pendingBuilds = std::exchange(laterSteps, {}) + pendingBuilds;
         if (!pendingBuilds.isEmpty())
             return;
         for (double progress : std::exchange(trailingProgress, {}))
@@ -288,7 +312,10 @@ void ParameterEditorRootWidget::buildPatchPage()
 {
     auto *page = new ParameterEditorPage(form->tabPatch->pageStack());
     auto *editor = new ted::gui::PatchEditorWidgetForPublish(page);
+    // Its tabs behind the first are built after the window shows, or when they are picked.
+    allowLaterSetup(editor);
     form->tabPatch->prepareEditor(editor);
+    leaveForLater(nullptr, editor);
     const skpr::data::DataCategory *category = skpr::data::DataCategory::fromCategoryId(editor->category());
     form->tabWidget->setTabIcon(form->tabWidget->indexOf(form->tabPatch), category->icon16());
     setInitialData(editor, createInitialFile(category->categoryId(), category->emptyTemplateData(0)));
@@ -335,74 +362,86 @@ QList<ParameterEditorRootWidget::BuildStep> ParameterEditorRootWidget::buildTone
     if (zone <= 1)
         mainEditors << [] { return new ted::gui::LayerToneEditorWidgetForPublish; };
 
-    // A page a step; the tab takes them all with the last.
-    struct Built {
-        QList<ParameterEditorPage *> pages;
-        QList<PS::Category> categories;
-    };
-    const auto built = std::make_shared<Built>();
+    // A page in a few steps; the tab takes them all with the last.
+    const auto built = std::make_shared<BuiltPages>();
     QList<BuildStep> steps;
     for (int i = 0; i < mainEditors.size(); ++i) {
+        const auto page = std::make_shared<TonePage>();
+        const QList<std::function<void()>> pageSteps = tonePageSteps(tab, int(zone), mainEditors.at(i), page);
+        for (int k = 0; k < pageSteps.size(); ++k)
+            steps.append({tab, i == 0 && k == 0 ? progress : QList<double>{}, pageSteps.at(k)});
         const bool last = i == mainEditors.size() - 1;
-        steps.append({tab, i == 0 ? progress : QList<double>{}, [=, this] {
-                          ParameterEditorPage *page = buildTonePage(tab, int(zone), mainEditors.at(i)());
-                          built->pages << page;
-                          built->categories << page->category;
-                          if (!last)
-                              return;
-                          tab->setZoneIndex(int(zone));
-                          tab->setupPages(built->pages, built->categories);
-                          tab->removeReloadMenu();
-                      }});
+        steps.last().build = [=, pageDone = pageSteps.last()] {
+            pageDone();
+            built->pages << page->page;
+            built->categories << page->page->category;
+            if (!last)
+                return;
+            tab->setZoneIndex(int(zone));
+            tab->setupPages(built->pages, built->categories);
+            tab->removeReloadMenu();
+        };
     }
     return steps;
 }
 
-ParameterEditorPage *ParameterEditorRootWidget::buildTonePage(ParameterEditorWidget *tab, int area,
-                                                              ted::gui::EditorWidgetBase *editor)
+QList<std::function<void()>> ParameterEditorRootWidget::tonePageSteps(ParameterEditorWidget *tab, int area,
+                                                                      const std::function<ted::gui::EditorWidgetBase *()> &make,
+                                                                      const std::shared_ptr<TonePage> &built)
 {
-    auto *page = new ParameterEditorPage(tab->pageStack());
-    holdAlone(page, editor);
-    tab->prepareEditor(editor, area);
-    const auto categoryId = PS::Category(editor->category());
-    const skpr::data::DataCategory *category = skpr::data::DataCategory::fromCategoryId(categoryId);
-    editor->hidePopupWindows();
+    QList<std::function<void()>> steps;
+    // The page and its editor, whose units may follow in steps of their own.
+    steps << [=, this] {
+        auto *page = built->page = new ParameterEditorPage(tab->pageStack());
+        ted::gui::EditorWidgetBase *editor = built->editor = make();
+        holdAlone(page, editor);
+        allowLaterSetup(editor);
+        tab->prepareEditor(editor, area);
+        leaveForLater(tab, editor);
+        const auto categoryId = PS::Category(editor->category());
+        const skpr::data::DataCategory *category = skpr::data::DataCategory::fromCategoryId(categoryId);
+        editor->hidePopupWindows();
 
-    if (editor->layout())
-        editor->layout()->setContentsMargins(0, 0, 0, 0);
-    page->setCategory(categoryId, new skpr::data::ToneAreaSwitchInfo(categoryId, area, page));
-    page->editors = {editor};
-
-    const QSharedPointer<skpr::file::KtFile> file =
-        createInitialFile(category->categoryId(), category->emptyTemplateData(0));
-    setInitialData(editor, file);
-
-    if (auto *timbre = dynamic_cast<ted::gui::TimbreEditorWidgetForPublishMixin *>(editor)) {
-        // The drum and layer-tone pages show the zone's tone controls from a companion tone
-        // page, which lives hidden in the page and takes the template's tone entry.
-        auto *companion = new ted::gui::ToneEditorWidgetForPublish(page);
-        companion->hide();
-        tab->prepareEditor(companion, area);
-        companion->hidePopupWindows();
-        page->editors << companion;
-        page->dataNameEdit = companion->nameLineEdit();
-        timbre->setCompanionToneEditor(companion);
-        setInitialData(companion, file);
-    } else {
-        page->dataNameEdit = static_cast<ted::gui::ToneEditorWidgetForPublish *>(editor)->nameLineEdit();
-    }
-    page->dataNameEdit->hide();
-
-    if (auto *layerTone = qobject_cast<ted::gui::LayerToneEditorWidgetForPublish *>(editor)) {
-        // The layer-tone spec is the instrument's one set, never numbered by zone.
-        auto *spec = new ted::gui::LayerToneSpecEditorWidget(page);
-        spec->hide();
-        page->editors << spec;
-        tab->prepareEditor(spec);
-        setInitialData(spec, {});
-        layerTone->setLayerToneSpecEditor(spec);
-    }
-    return page;
+        if (editor->layout())
+            editor->layout()->setContentsMargins(0, 0, 0, 0);
+        page->setCategory(categoryId, new skpr::data::ToneAreaSwitchInfo(categoryId, area, page));
+        page->editors = {editor};
+        built->file = createInitialFile(category->categoryId(), category->emptyTemplateData(0));
+    };
+    // Its first data, once every unit is there.
+    steps << [built] { setInitialData(built->editor, built->file); };
+    steps << [=] {
+        ParameterEditorPage *page = built->page;
+        ted::gui::EditorWidgetBase *editor = built->editor;
+        if (auto *timbre = dynamic_cast<ted::gui::TimbreEditorWidgetForPublishMixin *>(editor)) {
+            // The drum and layer-tone pages show the zone's tone controls from a companion tone
+            // page, which lives hidden in the page and takes the template's tone entry.
+            auto *companion = new ted::gui::ToneEditorWidgetForPublish(page);
+            companion->hide();
+            tab->prepareEditor(companion, area);
+            companion->hidePopupWindows();
+            page->editors << companion;
+            page->dataNameEdit = companion->nameLineEdit();
+            timbre->setCompanionToneEditor(companion);
+            setInitialData(companion, built->file);
+        } else {
+            page->dataNameEdit = static_cast<ted::gui::ToneEditorWidgetForPublish *>(editor)->nameLineEdit();
+        }
+        page->dataNameEdit->hide();
+    };
+    steps << [=] {
+        if (auto *layerTone = qobject_cast<ted::gui::LayerToneEditorWidgetForPublish *>(built->editor)) {
+            // The layer-tone spec is the instrument's one set, never numbered by zone.
+            ParameterEditorPage *page = built->page;
+            auto *spec = new ted::gui::LayerToneSpecEditorWidget(page);
+            spec->hide();
+            page->editors << spec;
+            tab->prepareEditor(spec);
+            setInitialData(spec, {});
+            layerTone->setLayerToneSpecEditor(spec);
+        }
+    };
+    return steps;
 }
 
 void ParameterEditorRootWidget::setEditorTab(uint num)

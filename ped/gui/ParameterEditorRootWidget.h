@@ -130,9 +130,25 @@ private:
     void buildSettingPage();
     void buildPatchPage();
     void buildMixerPage();
-    // The page builder of a tone tab: its pages, each built by a step of its own.
+    // The page builder of a tone tab: its pages, each built by a few steps of its own.
     QList<BuildStep> buildTonePages(ParameterEditorWidget *tab, uint zone, const QList<double> &progress);
-    ParameterEditorPage *buildTonePage(ParameterEditorWidget *tab, int area, ted::gui::EditorWidgetBase *editor);
+    struct TonePage {
+        ParameterEditorPage *page = nullptr;
+        ted::gui::EditorWidgetBase *editor = nullptr;
+        QSharedPointer<skpr::file::KtFile> file;
+    };
+    struct BuiltPages {
+        QList<ParameterEditorPage *> pages;
+        QList<skpr::sysex::PS::Category> categories;
+    };
+    QList<std::function<void()>> tonePageSteps(ParameterEditorWidget *tab, int area,
+                                               const std::function<ted::gui::EditorWidgetBase *()> &make,
+                                               const std::shared_ptr<TonePage> &built);
+    // Lets the editor leave the parts it does not show at first for later steps.
+    void allowLaterSetup(ted::gui::EditorWidgetBase *editor);
+    // The steps the editor's set-up left, to run right after the step that made it; tab null
+    // for parts the tab is shown without.
+    void leaveForLater(ParameterEditorWidget *tab, ted::gui::EditorWidgetBase *editor);
 
     // The empty data file of a category as a parsed file object; null for a category without
     // one.
@@ -153,6 +169,8 @@ private:
     int reloadMode_ = 0;
     bool toneEditsKept_ = false;
     QList<BuildStep> pendingBuilds;
+    // Left for later by the step running now.
+    QList<BuildStep> laterSteps;
     // Reported before 1.0 when the steps they went with were taken out of turn last.
     QList<double> trailingProgress;
     QTimer idleBuild;

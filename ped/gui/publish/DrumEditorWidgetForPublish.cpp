@@ -63,21 +63,27 @@ void DrumEditorWidgetForPublish::setupEditor()
     setPartsSynchronizer(new DrumPartsSynchronizer(psDataContainer(), this));
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < kUnitCount; ++i) {
-        auto *unit = new DrumEditorUnitWidgetForPublish(i, this);
-        addChildEditor(unit);
-        row->addWidget(unit);
-        units_ << unit;
-    }
     ui->mainWidget->setLayout(row);
     ui->mainWidget->setContentsMargins(0, 0, 0, 0);
-
-    const QList<QAbstractButton *> buttons = ui->buttonGroup->buttons();
-    for (int id = 0; id < buttons.size(); ++id)
-        ui->buttonGroup->setId(buttons[id], id);
-    changeInstNumber(0);
-
-    ui->scrollArea->installFilterToChildren();
+    // A unit a step where the host spreads the set-up: the twelve together hold the event loop too
+    // long. The page is shown only once they are all built.
+    for (int i = 0; i < kUnitCount; ++i) {
+        setupLater(nullptr, [this, row, i]() -> QWidget * {
+            auto *unit = new DrumEditorUnitWidgetForPublish(i, this);
+            addChildEditor(unit);
+            row->addWidget(unit);
+            units_ << unit;
+            return unit;
+        });
+    }
+    setupLater(nullptr, [this]() -> QWidget * {
+        const QList<QAbstractButton *> buttons = ui->buttonGroup->buttons();
+        for (int id = 0; id < buttons.size(); ++id)
+            ui->buttonGroup->setId(buttons[id], id);
+        changeInstNumber(0);
+        ui->scrollArea->installFilterToChildren();
+        return nullptr;
+    });
 
     const int area = psDataContainer() ? psDataContainer()->number : 0;
     for (int i = 0; i < ui->tabWidget->count(); ++i) {

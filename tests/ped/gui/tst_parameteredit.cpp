@@ -13,12 +13,15 @@
 #include <sk/source/gui/services/SheetLookStyle.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ped/gui/publish/DrumEditorWidgetForPublish.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/TestMain.h>
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -127,6 +130,7 @@ class TestParameterEdit : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanupTestCase();
 
     // Root.
     void rootForm();
@@ -136,6 +140,10 @@ private slots:
     void anythingThatReachesTheTabsBuildsTheRest();
     void aTabPickedEarlyIsBuiltAndShownFirst_data();
     void aTabPickedEarlyIsBuiltAndShownFirst();
+    void stageSubTabsBuiltLaterShowEveryValue_data();
+    void stageSubTabsBuiltLaterShowEveryValue();
+    void aHalfBuiltTabIsFinishedByWhatReachesIt_data();
+    void aHalfBuiltTabIsFinishedByWhatReachesIt();
     void tabStepsOutOfRangeChangeNothing_data();
     void tabStepsOutOfRangeChangeNothing();
     void detachedWindowsOfStageAndToneTabsOnly();
@@ -162,8 +170,17 @@ private slots:
     void homeZoneBoxes();
 
 private:
+    // Built all at once, with the stage values received: what a root built later must show.
+    ParameterEditorRootWidget &referenceRoot();
+
     std::shared_ptr<ScriptedPresenter> presenter_;
+    std::unique_ptr<ParameterEditorRootWidget> reference_;
 };
+
+void TestParameterEdit::cleanupTestCase()
+{
+    reference_.reset();
+}
 
 void TestParameterEdit::initTestCase()
 {
@@ -397,6 +414,190 @@ void TestParameterEdit::aTabPickedEarlyIsBuiltAndShownFirst()
     QCOMPARE(values.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         QVERIFY2(qAbs(values.at(i) - expected.at(i)) < 1e-9, qPrintable(QString::number(values.at(i))));
+}
+
+namespace {
+
+kub::ted::gui::EditorWidgetBase *mainEditorOf(ParameterEditorRootWidget &root, int tabIndex, int pageIndex = 0)
+{
+    const auto *stack = root.tabWidget()->widget(tabIndex)->findChild<QStackedWidget *>(QStringLiteral("pages"));
+    const auto *page = qobject_cast<ParameterEditorPage *>(stack->widget(pageIndex));
+    return page ? page->editors.value(0) : nullptr;
+}
+
+QTabWidget *stageSubTabs(ParameterEditorRootWidget &root)
+{
+    return mainEditorOf(root, 0)->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+}
+
+// The stage-setting sub-tabs (Zone, Common, System, Master) that hold their unit.
+QList<bool> builtStageSubTabs(ParameterEditorRootWidget &root)
+{
+    QList<bool> built;
+    QTabWidget *tabs = stageSubTabs(root);
+    for (int i = 0; i < tabs->count(); ++i)
+        built << (tabs->widget(i)->findChild<EditorWidgetBase *>() != nullptr);
+    return built;
+}
+
+// What every bound control of an editor and its units shows, in the order its walks take.
+QStringList shownValues(const EditorWidgetBase *editor)
+{
+    QStringList shown;
+    for (kub::ted::gui::EditorPartsMixin *part : editor->allParts())
+        shown << part->widget()->objectName() + u'=' + part->valueString();
+    return shown;
+}
+
+// One value on each sub-tab built later: System, Master and Common.
+const QList<QPair<uint, uint>> kStageValues = {{PsParam::Patch::PATCH_SYS_CHO_TYPE, 3},
+                                               {PsParam::Patch::PATCH_MAS_EQ_LOW_GAIN, 5},
+                                               {PsParam::Patch::PATCH_ETC_ADDITIONAL_ARPEGGIO_HOLD, 2}};
+
+QString stageKey(uint psId)
+{
+    return PsDataContainer::makeKey(PS::Patch, psId, {}, 0);
+}
+
+void receiveStageValues(ParameterEditorRootWidget &root)
+{
+    for (const auto &[psId, value] : kStageValues)
+        mainEditorOf(root, 0)->showRelayedValue(stageKey(psId), value);
+}
+
+} // namespace
+
+ParameterEditorRootWidget &TestParameterEdit::referenceRoot()
+{
+    if (!reference_) {
+        reference_ = std::make_unique<ParameterEditorRootWidget>();
+        reference_->initializeEditors();
+        receiveStageValues(*reference_);
+    }
+    return *reference_;
+}
+
+// The Stage Setting tab comes up with its Zone sub-tab alone; Common, System and Master follow in
+// idle turns, or at once when picked. Whatever reached the stage setting before they were built
+// shows on them as on a page built all at once, in the same order of units.
+void TestParameterEdit::stageSubTabsBuiltLaterShowEveryValue_data()
+{
+    QTest::addColumn<QString>("what");
+    for (const char *what : {"received value", "broadcast", "stage setting switch", "sub-tab picked"})
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+void TestParameterEdit::stageSubTabsBuiltLaterShowEveryValue()
+{
+    QFETCH(QString, what);
+    ParameterEditorRootWidget &reference = referenceRoot();
+
+    ParameterEditorRootWidget root;
+    root.resize(900, 600);
+    if (what == "sub-tab picked") {
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+    }
+    root.initializeEditorsInIdleTurns();
+    QCOMPARE(builtStageSubTabs(root), (QList<bool>{true, false, false, false}));
+    QCOMPARE(stageSubTabs(root)->currentIndex(), 0);
+
+    if (what == "broadcast") {
+        // Stage-setting values another tab wrote to the instrument.
+        PsDataContainer other(PS::Patch);
+        for (const auto &[psId, value] : kStageValues) {
+            {
+                const PsDataContainer::SendLevelScope unsent(&other);
+                const PsDataContainer::ChangeBlockScope quiet(&other);
+                other.setValueByKey(value, stageKey(psId));
+            }
+            root.broadcastPsDataChanged(&other, stageKey(psId));
+        }
+    } else {
+        receiveStageValues(root);
+    }
+    if (what == "stage setting switch") {
+        root.propagateKeyboardCurrentAreaChanging(PS::Patch, PS::User, 0);
+        QVERIFY(root.isInitialized());
+    }
+    if (what == "sub-tab picked") {
+        QTabBar *bar = stageSubTabs(root)->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+        // Built as it showed, before any idle turn.
+        QCOMPARE(builtStageSubTabs(root), (QList<bool>{true, false, true, false}));
+        QVERIFY(stageSubTabs(root)->widget(2)->findChild<EditorWidgetBase *>()->isVisible());
+        QVERIFY(!root.isInitialized());
+    }
+    if (what != "broadcast" && what != "stage setting switch")
+        QVERIFY(!root.isInitialized());
+    root.ensureEditorsBuilt();
+
+    QCOMPARE(builtStageSubTabs(root), QList<bool>(4, true));
+    const QStringList shown = shownValues(mainEditorOf(root, 0));
+    QCOMPARE(shown, shownValues(mainEditorOf(reference, 0)));
+    for (const auto &[psId, value] : kStageValues)
+        QCOMPARE(mainEditorOf(root, 0)->psDataContainer()->valueByKey(stageKey(psId)), value);
+    QCOMPARE(mainEditorOf(root, 0)->childEditors().size(), 4);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(mainEditorOf(root, 0)->childEditors().at(i)->metaObject()->className(),
+                 mainEditorOf(reference, 0)->childEditors().at(i)->metaObject()->className());
+}
+
+// A tone tab whose drum page is half built (some of its instrument units still waiting for their
+// idle turns) is finished by whatever reaches it, and then shows what a tab built at once shows.
+void TestParameterEdit::aHalfBuiltTabIsFinishedByWhatReachesIt_data()
+{
+    QTest::addColumn<QString>("what");
+    for (const char *what : {"broadcast", "stage setting switch", "tone tabs asked for", "tab picked"})
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+void TestParameterEdit::aHalfBuiltTabIsFinishedByWhatReachesIt()
+{
+    QFETCH(QString, what);
+    ParameterEditorRootWidget root;
+    root.resize(900, 600);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    root.initializeEditorsInIdleTurns();
+    // An idle turn at a time, until the drum page has some of its units and waits for others.
+    kub::ted::gui::DrumEditorWidgetForPublish *drum = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    while (!(drum && drum->laterSetupSteps() > 0 && drum->units().size() > 0) && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        drum = root.tabWidget()->widget(1)->findChild<kub::ted::gui::DrumEditorWidgetForPublish *>();
+    }
+    QVERIFY(drum);
+    QVERIFY2(drum->units().size() < kub::ted::gui::DrumEditorWidgetForPublish::kUnitCount,
+             qPrintable(QString::number(drum->units().size())));
+    QVERIFY(!builtTabs(root).contains("tabTone1"));
+
+    if (what == "broadcast") {
+        PsDataContainer container(PS::Patch);
+        root.broadcastPsDataChanged(&container, PsDataContainer::makeKey(PS::Patch, 0, {0}, 0));
+        QVERIFY(root.isInitialized());
+    } else if (what == "stage setting switch") {
+        root.propagateKeyboardCurrentAreaChanging(PS::Patch, PS::User, 0);
+        QVERIFY(root.isInitialized());
+    } else if (what == "tone tabs asked for") {
+        QCOMPARE(root.toneEditorWidgets().size(), 4);
+        QVERIFY(root.isInitialized());
+    } else {
+        QTabBar *bar = root.tabWidget()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(root.tabWidget()->currentIndex(), 1);
+        QVERIFY(!root.isInitialized());
+    }
+    QVERIFY(builtTabs(root).contains("tabTone1"));
+    QCOMPARE(drum->laterSetupSteps(), 0);
+    QCOMPARE(drum->units().size(), kub::ted::gui::DrumEditorWidgetForPublish::kUnitCount);
+    QCOMPARE(drum->childEditors(), (QList<EditorWidgetBase *>(drum->units().cbegin(), drum->units().cend())));
+
+    ParameterEditorRootWidget &reference = referenceRoot();
+    for (int page = 0; page < 3; ++page)
+        QCOMPARE(shownValues(mainEditorOf(root, 1, page)), shownValues(mainEditorOf(reference, 1, page)));
+    QTRY_VERIFY(root.isInitialized());
 }
 
 void TestParameterEdit::tabStepsOutOfRangeChangeNothing_data()

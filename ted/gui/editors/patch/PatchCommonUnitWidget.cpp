@@ -51,6 +51,11 @@ int PatchCommonUnitWidget::category() const
 
 void PatchCommonUnitWidget::reloadLists()
 {
+    registerItemLists();
+}
+
+void PatchCommonUnitWidget::registerItemLists()
+{
     auto &table = data::PsItemStringTable::instance();
     table.addItems(PS::Patch, PATCH_ETC_ADDITIONAL_ARPEGGIO_HOLD, {tr("Off"), tr("On"), tr("Hold")});
     table.addItems(PS::Patch, PATCH_ETC_PHRASE_SEQ_NUMBER, decimalItems(kPhraseNumbers));

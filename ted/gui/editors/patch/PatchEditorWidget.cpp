@@ -18,6 +18,9 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 
+#include <functional>
+#include <utility>
+
 namespace kub::ted::gui {
 
 namespace {
@@ -48,7 +51,15 @@ int PatchEditorWidget::category() const
 
 void PatchEditorWidget::adoptIntoTab(EditorWidgetBase *child, QWidget *placeholder)
 {
-    addChildEditor(child);
+    // Its place in the adoption order among the units already adopted.
+    qsizetype position = 0;
+    for (const EditorWidgetBase *unit : units) {
+        if (unit == child)
+            break;
+        if (unit && childEditors().contains(unit))
+            ++position;
+    }
+    addChildEditor(child, position);
     auto *layout = new QHBoxLayout;
     layout->addWidget(child);
     layout->setSpacing(2);
@@ -66,11 +77,26 @@ void PatchEditorWidget::setupEditor()
 {
     ui->tabWidget->setMinimumSize(10, 10);
 
-    // The adoption order is the order every walk of the page's children takes.
-    adoptIntoTab(new PatchSystemEffectWidget(this), ui->system);
-    adoptIntoTab(new PatchMasterEffectWidget(this), ui->master);
-    adoptIntoTab(new PatchZoneWidget(this), ui->zone);
-    adoptIntoTab(new PatchCommonUnitWidget(this), ui->common);
+    // The adoption order is the order every walk of the page's children takes: System, Master,
+    // Zone, Common. The tabs not on screen may be built later, where the host allows it, each
+    // taking its place in that order.
+    const std::pair<std::function<EditorWidgetBase *()>, QWidget *> tabs[] = {
+        {[this] { return new PatchSystemEffectWidget(this); }, ui->system},
+        {[this] { return new PatchMasterEffectWidget(this); }, ui->master},
+        {[this] { return new PatchZoneWidget(this); }, ui->zone},
+        {[this] { return new PatchCommonUnitWidget(this); }, ui->common},
+    };
+    for (std::size_t i = 0; i < std::size(tabs); ++i) {
+        const auto adopt = [this, i, make = tabs[i].first, placeholder = tabs[i].second]() -> QWidget * {
+            units[i] = make();
+            adoptIntoTab(units[i], placeholder);
+            return units[i];
+        };
+        if (tabs[i].second == ui->zone)
+            adopt();
+        else
+            setupLater(tabs[i].second, adopt);
+    }
 
     ui->tabWidget->setCurrentIndex(0);
 
@@ -87,6 +113,14 @@ void PatchEditorWidget::setupEditor()
 void PatchEditorWidget::reloadLists()
 {
     registerSharedLists();
+    // A unit left for later registers its lists now, as it would have: the values they name are
+    // read and written before it is built.
+    if (!units[0])
+        PatchSystemEffectWidget::registerItemLists();
+    if (!units[1])
+        PatchMasterEffectWidget::registerItemLists();
+    if (!units[3])
+        PatchCommonUnitWidget::registerItemLists();
 }
 
 void PatchEditorWidget::registerSharedLists()

@@ -2,6 +2,8 @@
 
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
+#include <array>
+
 namespace Ui {
 class PatchEditorWidget;
 }
@@ -50,6 +52,8 @@ private:
     void adoptIntoTab(EditorWidgetBase *child, QWidget *placeholder);
 
     Ui::PatchEditorWidget *ui;
+    // System, Master, Zone and Common, in adoption order; null until built.
+    std::array<EditorWidgetBase *, 4> units{};
     DataNameLineEdit *nameLineEdit_ = nullptr;
 };
 

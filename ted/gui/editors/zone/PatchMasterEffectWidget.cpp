@@ -119,6 +119,11 @@ void PatchMasterEffectWidget::setupEditor()
 
 void PatchMasterEffectWidget::reloadLists()
 {
+    registerItemLists();
+}
+
+void PatchMasterEffectWidget::registerItemLists()
+{
     PsItemStringTable::instance().addItems(PS::Patch, PATCH_COMP_POSITION,
                                            {QStringLiteral("Pre EQ"), QStringLiteral("Post EQ")});
     // Asked at every call: another model may have been connected since.

@@ -23,6 +23,8 @@ public:
 
     void setupEditor() override;
     void reloadLists() override;
+    // The item lists reloadLists registers, for a host that builds this unit later.
+    static void registerItemLists();
     void reloadWidget(EditorPartsMixin *part) override;
     int category() const override;
 

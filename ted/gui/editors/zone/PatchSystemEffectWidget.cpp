@@ -83,6 +83,11 @@ void PatchSystemEffectWidget::setupEditor()
 
 void PatchSystemEffectWidget::reloadLists()
 {
+    registerItemLists();
+}
+
+void PatchSystemEffectWidget::registerItemLists()
+{
     auto &table = data::PsItemStringTable::instance();
     table.addItems(PS::Patch, PATCH_SYS_DEL_TEMPO_SYNC,
                    {QStringLiteral("Off"), QStringLiteral("1/4"), QStringLiteral("1/3"), QStringLiteral("3/8"),

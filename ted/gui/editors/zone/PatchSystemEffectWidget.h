@@ -24,6 +24,8 @@ public:
     void setupEditor() override;
     void setPsDataValue(QWidget *partWidget, const QString &value) override;
     void reloadLists() override;
+    // The item lists reloadLists registers, for a host that builds this unit later.
+    static void registerItemLists();
     QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part) override;
     int category() const override;
 

@@ -5,6 +5,7 @@
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/page/LaterSetup.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/windows/ErrorLogForm.h>
@@ -182,9 +183,9 @@ bool EditorWidgetBase::hasContainer() const
 
 // Child editors -------------------------------------------------------------------------------
 
-void EditorWidgetBase::addChildEditor(EditorWidgetBase *child)
+void EditorWidgetBase::addChildEditor(EditorWidgetBase *child, qsizetype position)
 {
-    childEditors_.append(child);
+    childEditors_.insert(position < 0 ? childEditors_.size() : qMin(position, childEditors_.size()), child);
     child->parentEditor_ = this;
     child->setPsDataContainerAndReload(container_);
     child->clipboardRoot_ = clipboardRoot_;
@@ -203,6 +204,53 @@ void EditorWidgetBase::addChildEditor(EditorWidgetBase *child)
                         SIGNAL(otherEditorRequired(int,QString)));
     kub::checkedConnect(child, SIGNAL(communicationErrorOccured()), this, SIGNAL(communicationErrorOccured()));
     kub::checkedConnect(child, SIGNAL(bulkDumpDisalbedErrorOccured()), this, SIGNAL(bulkDumpDisalbedErrorOccured()));
+}
+
+void EditorWidgetBase::allowLaterSetup(std::function<void(QWidget *built)> finish)
+{
+    finishLaterSetup_ = std::move(finish);
+}
+
+int EditorWidgetBase::laterSetupSteps() const
+{
+    return laterSetup_ ? laterSetup_->size() : 0;
+}
+
+bool EditorWidgetBase::runLaterSetupStep()
+{
+    return laterSetup_ && laterSetup_->runNext();
+}
+
+void EditorWidgetBase::completeSetup()
+{
+    if (laterSetup_)
+        laterSetup_->runAll();
+}
+
+void EditorWidgetBase::setupLater(QWidget *shownBy, std::function<QWidget *()> step)
+{
+    if (!finishLaterSetup_) {
+        step();
+        return;
+    }
+    if (!laterSetup_) {
+        laterSetup_ = new LaterSetup(
+            [this](const LaterSetup::Step &run) {
+                QWidget *built = nullptr;
+                {
+                    // As during the first set-up: what the new controls report is neither
+                    // written nor recorded.
+                    const PsDataContainer::BusyScope busy(container_);
+                    UndoBuffer::suspendAll();
+                    const auto resume = qScopeGuard([] { UndoBuffer::resumeAll(); });
+                    built = run();
+                }
+                if (built)
+                    finishLaterSetup_(built);
+            },
+            this);
+    }
+    laterSetup_->add(shownBy, std::move(step));
 }
 
 void EditorWidgetBase::setGroupBoxLook(skpr::gui::SheetLookStyle *look)

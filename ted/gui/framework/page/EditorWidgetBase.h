@@ -41,6 +41,7 @@ namespace kub::ted::gui {
 
 class EditorPartsMixin;
 class EditorPartsUndoBufferItem;
+class LaterSetup;
 class PartsSynchronizer;
 class PartsSyncButton;
 class UndoBuffer;
@@ -64,8 +65,9 @@ public:
     void forgetPart(const EditorPartsMixin *part);
 
     // Adopting child editors: they get this editor's container (and are reloaded), clipboard
-    // root, undo root and synchronizer, then are set up.
-    void addChildEditor(EditorWidgetBase *child);
+    // root, undo root and synchronizer, then are set up. A child adopted after its later
+    // siblings takes its place among them (position), so every walk keeps one order.
+    void addChildEditor(EditorWidgetBase *child, qsizetype position = -1);
     // The same, then the child becomes a hidden top-level window.
     void addDetachedChildEditor(EditorWidgetBase *child);
     // Puts a child (a unit, a sub-page, a selector) alone into an empty container of a form,
@@ -79,6 +81,16 @@ public:
     // it before they are set up and measured, as widgets below a style sheet would.
     void setGroupBoxLook(skpr::gui::SheetLookStyle *look);
     QList<EditorWidgetBase *> childEditors() const { return childEditors_; }
+
+    // Lets setupEditor leave the parts of this editor that are not on screen for later steps
+    // (off by default: everything is built at once). Each step runs as the set-up does, with the
+    // container busy and undo recording suspended, and finish is given what it built.
+    void allowLaterSetup(std::function<void(QWidget *built)> finish);
+    int laterSetupSteps() const;
+    // False when no step was left.
+    bool runLaterSetupStep();
+    // Whatever was left for later, at once.
+    void completeSetup();
     EditorWidgetBase *parentEditor() const { return parentEditor_; }
     EditorWidgetBase *clipboardRoot() const { return clipboardRoot_; }
     EditorWidgetBase *undoRoot() const { return undoRoot_; }
@@ -236,6 +248,10 @@ protected slots:
     void appendSynchronizerUndoBufferItem(QWidget *button, bool on);
 
 protected:
+    // In setupEditor: builds now, or, where the host allows it, in a later step, or as soon as
+    // shownBy (the widget it fills; null for none) is about to show, whichever comes first. The
+    // step answers the widget it built.
+    void setupLater(QWidget *shownBy, std::function<QWidget *()> step);
     // A page that links its units creates its synchronizer in setupEditor, before it adopts them.
     void setPartsSynchronizer(PartsSynchronizer *synchronizer) { synchronizer_ = synchronizer; }
 
@@ -284,6 +300,8 @@ private:
     PartsSynchronizer *synchronizer_ = nullptr;
     skpr::gui::SheetLookStyle *groupBoxLook_ = nullptr;
     qint32 reloadLock_ = 0;
+    std::function<void(QWidget *)> finishLaterSetup_;
+    LaterSetup *laterSetup_ = nullptr;
     QHash<QString, std::shared_ptr<UndoBuffer>> undoBuffers_;
     // In the undo root: the values derived since the last recorded change, each with the text it
     // had before the first of them.
