@@ -89,6 +89,19 @@ void Settings::load()
 
 void Settings::save()
 {
+    writeFields();
+    settings->sync();
+}
+
+void Settings::save(const QList<DetachableTabSettings> &records)
+{
+    writeFields();
+    writeDetachableTabSettings(records);
+    settings->sync();
+}
+
+void Settings::writeFields()
+{
     settings->setValue(QStringLiteral("DataDirectory"), mainDataDirectory);
     settings->setValue(QStringLiteral("LastConnectedModel"), lastConnectedModel);
     settings->setValue(QStringLiteral("LastConnectedRevision"), lastConnectedRevision);
@@ -103,7 +116,6 @@ void Settings::save()
     settings->endGroup();
 
     phraseConverterSetting.save(*settings);
-    settings->sync();
 }
 
 void Settings::saveDetachableTabSettings(DetachableTabSettings s)
@@ -113,6 +125,12 @@ void Settings::saveDetachableTabSettings(DetachableTabSettings s)
 
 void Settings::saveDetachableTabSettings(const QList<DetachableTabSettings> &records)
 {
+    writeDetachableTabSettings(records);
+    settings->sync();
+}
+
+void Settings::writeDetachableTabSettings(const QList<DetachableTabSettings> &records)
+{
     settings->beginGroup(QStringLiteral("DetachableTab"));
     for (const DetachableTabSettings &s : records) {
         settings->setValue(detachedKey(s.id), s.detached);
@@ -121,7 +139,6 @@ void Settings::saveDetachableTabSettings(const QList<DetachableTabSettings> &rec
             settings->setValue(geometryKey(s.id), s.geometry);
     }
     settings->endGroup();
-    settings->sync();
 }
 
 void Settings::loadDetachableTabSettings(DetachableTabSettings &s, QString id)

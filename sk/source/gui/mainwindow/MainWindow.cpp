@@ -296,7 +296,7 @@ void MainWindow::restoreDetachedTabs()
     }
 }
 
-void MainWindow::saveDetachedTabs()
+QList<etc::DetachableTabSettings> MainWindow::detachedTabStates() const
 {
     QList<etc::DetachableTabSettings> records;
     for (DetachableTabWidget *tabs : std::as_const(DetachableTabWidget::instances)) {
@@ -305,7 +305,7 @@ void MainWindow::saveDetachedTabs()
             records.append({tabs->tabId(i), tabs->isDetached(i), container->geometry(), container->isMaximized()});
         }
     }
-    etc::Settings::instance()->saveDetachableTabSettings(records);
+    return records;
 }
 
 void MainWindow::setSplashProgress(int stage, double value)
@@ -447,12 +447,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
         commandProgressIndicator->requestCancelWithoutConfirm();
     }
+    // The geometry and the detachable tabs' states, with the file flushed once.
     etc::Settings *settings = etc::Settings::instance();
     if (!isMaximized()) {
         settings->windowGeometry = geometry();
-        settings->save();
+        settings->save(detachedTabStates());
+    } else {
+        settings->saveDetachableTabSettings(detachedTabStates());
     }
-    saveDetachedTabs();
     QApplication::closeAllWindows();
 }
 

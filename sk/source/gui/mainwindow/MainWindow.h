@@ -11,6 +11,7 @@
 
 #include <sk/source/base/CommandErrorCode.h>
 
+#include <QList>
 #include <QMainWindow>
 
 #include <memory>
@@ -20,6 +21,7 @@ class KeyboardCommunicator;
 }
 namespace kub::skpr::etc {
 class DeviceChangeEvent;
+struct DetachableTabSettings;
 }
 
 namespace kub::skpr::gui {
@@ -111,7 +113,8 @@ private:
     void makeConnectionsAfterFirstAttempt();
     void wireCommandSources();
     void restoreDetachedTabs();
-    void saveDetachedTabs();
+    // Every detachable tab's state, for the settings.
+    QList<etc::DetachableTabSettings> detachedTabStates() const;
     QList<Mode> modes() const;
     void setKeyboardWidgetsEnabled(bool enabled);
     void startReconnectTimer(int msec);
