@@ -521,8 +521,8 @@ void TestParameterEdit::stageSubTabsBuiltLaterShowEveryValue()
         QVERIFY(root.isInitialized());
     }
     if (what == "sub-tab picked") {
-        QTabBar *bar = stageSubTabs(root)->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+        // As a click on its tab does, before the page has been laid out.
+        stageSubTabs(root)->setCurrentIndex(2);
         // Built as it showed, before any idle turn.
         QCOMPARE(builtStageSubTabs(root), (QList<bool>{true, false, true, false}));
         QVERIFY(stageSubTabs(root)->widget(2)->findChild<EditorWidgetBase *>()->isVisible());
