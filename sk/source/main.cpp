@@ -19,10 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <optional>
 
 using namespace kub::skpr;
 
@@ -54,9 +51,9 @@ int main(int argc, char **argv)
     if (UnattendedRun::isRequested())
         UnattendedRun::takeOverMessageBoxes();
     gui::MessageDialog::setEnabledGlobally(true);
-    // Held until the program ends.
-    std::optional<etc::MultipleRunDetector> detector(std::in_place);
-    if (detector->alreadyRunning()) {
+    // Held until main returns.
+    const etc::MultipleRunDetector detector;
+    if (detector.alreadyRunning()) {
         gui::MessageDialog::showNow(gui::MessageDialog::AlreadyRunning);
         return -1;
     }
@@ -117,12 +114,5 @@ int main(int argc, char **argv)
         stopCommunication();
     }
     kub::ted::data::PsSetApplyHook({});
-    // The settings are saved and the communication has stopped: what is left is memory and the
-    // threads of the simulated instrument, which the process's end lets go at once, where taking
-    // the application apart piece by piece (the accessibility records of every widget shown, the
-    // catalog's tables, the instrument's log) made the close wait. The user's lock is let go
-    // and what was written is flushed first.
-    detector.reset();
-    std::fflush(nullptr);
-    std::_Exit(result);
+    return result;
 }

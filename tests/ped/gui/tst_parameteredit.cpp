@@ -15,6 +15,7 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ped/gui/publish/DrumEditorUnitWidgetForPublish.h>
 #include <ped/gui/publish/DrumEditorWidgetForPublish.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
@@ -505,6 +506,7 @@ void TestParameterEdit::stageSubTabsBuiltLaterShowEveryValue()
     if (what == "broadcast") {
         // Stage-setting values another tab wrote to the instrument.
         PsDataContainer other(PS::Patch);
+        other.endBusy();
         for (const auto &[psId, value] : kStageValues) {
             {
                 const PsDataContainer::SendLevelScope unsent(&other);
@@ -548,7 +550,7 @@ void TestParameterEdit::stageSubTabsBuiltLaterShowEveryValue()
 void TestParameterEdit::aHalfBuiltTabIsFinishedByWhatReachesIt_data()
 {
     QTest::addColumn<QString>("what");
-    for (const char *what : {"broadcast", "stage setting switch", "tone tabs asked for", "tab picked"})
+    for (const char *what : {"broadcast", "stage setting switch", "tone tabs asked for", "tab picked", "tab set"})
         QTest::newRow(what) << QString::fromLatin1(what);
 }
 
@@ -583,9 +585,13 @@ void TestParameterEdit::aHalfBuiltTabIsFinishedByWhatReachesIt()
     } else if (what == "tone tabs asked for") {
         QCOMPARE(root.toneEditorWidgets().size(), 4);
         QVERIFY(root.isInitialized());
-    } else {
+    } else if (what == "tab picked") {
         QTabBar *bar = root.tabWidget()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(root.tabWidget()->currentIndex(), 1);
+        QVERIFY(!root.isInitialized());
+    } else {
+        root.setEditorTab(1);
         QCOMPARE(root.tabWidget()->currentIndex(), 1);
         QVERIFY(!root.isInitialized());
     }

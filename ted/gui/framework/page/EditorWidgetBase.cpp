@@ -221,10 +221,13 @@ bool EditorWidgetBase::runLaterSetupStep()
     return laterSetup_ && laterSetup_->runNext();
 }
 
-void EditorWidgetBase::completeSetup()
+void EditorWidgetBase::runAsSetup(const std::function<void()> &build)
 {
-    if (laterSetup_)
-        laterSetup_->runAll();
+    // What the new controls report is neither written nor recorded.
+    const PsDataContainer::BusyScope busy(container_);
+    UndoBuffer::suspendAll();
+    const auto resume = qScopeGuard([] { UndoBuffer::resumeAll(); });
+    build();
 }
 
 void EditorWidgetBase::setupLater(QWidget *shownBy, std::function<QWidget *()> step)
@@ -237,16 +240,16 @@ void EditorWidgetBase::setupLater(QWidget *shownBy, std::function<QWidget *()> s
         laterSetup_ = new LaterSetup(
             [this](const LaterSetup::Step &run) {
                 QWidget *built = nullptr;
-                {
-                    // As during the first set-up: what the new controls report is neither
-                    // written nor recorded.
-                    const PsDataContainer::BusyScope busy(container_);
-                    UndoBuffer::suspendAll();
-                    const auto resume = qScopeGuard([] { UndoBuffer::resumeAll(); });
+                runAsSetup([&] {
                     built = run();
-                }
+                    // Its parts were registered after its adoption's reload: they show the
+                    // container's values only now.
+                    if (auto *unit = qobject_cast<EditorWidgetBase *>(built))
+                        unit->reloadAllParts();
+                });
                 if (built)
                     finishLaterSetup_(built);
+                return built;
             },
             this);
     }

@@ -89,8 +89,6 @@ public:
     int laterSetupSteps() const;
     // False when no step was left.
     bool runLaterSetupStep();
-    // Whatever was left for later, at once.
-    void completeSetup();
     EditorWidgetBase *parentEditor() const { return parentEditor_; }
     EditorWidgetBase *clipboardRoot() const { return clipboardRoot_; }
     EditorWidgetBase *undoRoot() const { return undoRoot_; }
@@ -252,6 +250,10 @@ protected:
     // shownBy (the widget it fills; null for none) is about to show, whichever comes first. The
     // step answers the widget it built.
     void setupLater(QWidget *shownBy, std::function<QWidget *()> step);
+    // Runs a piece of this editor's build after setupEditor as setupEditor runs: with the
+    // container busy, so what the new controls report is neither written nor sent, and undo
+    // recording suspended.
+    void runAsSetup(const std::function<void()> &build);
     // A page that links its units creates its synchronizer in setupEditor, before it adopts them.
     void setPartsSynchronizer(PartsSynchronizer *synchronizer) { synchronizer_ = synchronizer; }
 

@@ -1,27 +1,55 @@
 #include <ted/gui/framework/page/LaterSetup.h>
 
-#include <QEvent>
+#include <ted/gui/framework/page/FirstShowBuild.h>
+
+#include <QWidget>
+
+#include <algorithm>
+#include <utility>
 
 namespace kub::ted::gui {
 
-LaterSetup::LaterSetup(std::function<void(const Step &)> runStep, QObject *parent)
+LaterSetup::LaterSetup(std::function<QWidget *(const Step &)> runStep, QObject *parent)
     : QObject(parent), runStep_(std::move(runStep))
 {
 }
 
 void LaterSetup::add(QWidget *shownBy, Step step)
 {
-    if (shownBy)
-        shownBy->installEventFilter(this);
-    pending_.append({shownBy, std::move(step)});
+    if (!shownBy) {
+        pending_.append(Pending{std::move(step), {}});
+        return;
+    }
+    const QPointer<LaterSetup> self(this);
+    const QPointer<QWidget> holder(shownBy);
+    pending_.append(Pending{{}, new FirstShowBuild(shownBy, [self, holder, step = std::move(step)] {
+                                if (self)
+                                    self->run(step, holder);
+                            })});
+}
+
+int LaterSetup::size() const
+{
+    return int(std::count_if(pending_.cbegin(), pending_.cend(), [](const Pending &pending) {
+        return pending.step || (pending.onShow && !pending.onShow->isBuilt());
+    }));
 }
 
 bool LaterSetup::runNext()
 {
-    if (pending_.isEmpty())
-        return false;
-    run(pending_.takeFirst());
-    return true;
+    while (!pending_.isEmpty()) {
+        const Pending next = pending_.takeFirst();
+        if (next.step) {
+            run(next.step, nullptr);
+            return true;
+        }
+        // One that showed was built then; one whose widget is gone has nothing to fill.
+        if (next.onShow && !next.onShow->isBuilt()) {
+            next.onShow->ensureBuilt();
+            return true;
+        }
+    }
+    return false;
 }
 
 void LaterSetup::runAll()
@@ -30,30 +58,13 @@ void LaterSetup::runAll()
     }
 }
 
-void LaterSetup::run(const Pending &pending)
+void LaterSetup::run(const Step &step, QWidget *shownBy)
 {
-    if (pending.shownBy)
-        pending.shownBy->removeEventFilter(this);
-    QWidget *built = nullptr;
-    runStep_([&] { return built = pending.step(); });
-    // Shown while it was built: what it built goes on screen now, not after a first paint
-    // without it.
-    if (built && pending.shownBy && pending.shownBy->isVisible() && built->isHidden()
+    QWidget *built = runStep_(step);
+    // Built as its widget shows: it goes on screen now, not after a first paint without it.
+    if (built && shownBy && shownBy->isVisible() && built->isHidden()
         && !built->testAttribute(Qt::WA_WState_ExplicitShowHide))
         built->show();
-}
-
-bool LaterSetup::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Show) {
-        for (int i = 0; i < pending_.size(); ++i) {
-            if (pending_.at(i).shownBy == watched) {
-                run(pending_.takeAt(i));
-                break;
-            }
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace kub::ted::gui

@@ -2,18 +2,21 @@
 
 // What an editor's set-up leaves for later: parts of it not on screen yet, each built by a step
 // of its own, so that a host can spread them over idle turns. The steps run in the order they
-// were left, one per runNext() or all at once with runAll(); a step that fills a widget runs out
-// of turn as soon as that widget is about to show, so nothing is ever seen unbuilt. GUI thread
-// only.
+// were left, one per runNext() or all at once with runAll(); a step that fills a widget is a
+// FirstShowBuild of that widget, so it runs out of turn as soon as the widget shows and nothing is
+// ever seen unbuilt. GUI thread only.
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
+class QWidget;
+
 namespace kub::ted::gui {
+
+class FirstShowBuild;
 
 class LaterSetup : public QObject
 {
@@ -21,26 +24,25 @@ public:
     // A step builds something and answers the widget it built (null for none).
     using Step = std::function<QWidget *()>;
     // runStep runs one step the way its editor's set-up runs.
-    LaterSetup(std::function<void(const Step &)> runStep, QObject *parent);
+    LaterSetup(std::function<QWidget *(const Step &)> runStep, QObject *parent);
 
     // shownBy may be null: the step then waits for its turn.
     void add(QWidget *shownBy, Step step);
-    int size() const { return int(pending_.size()); }
+    // The steps not run yet.
+    int size() const;
     // False when no step was left.
     bool runNext();
     void runAll();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     struct Pending {
-        QPointer<QWidget> shownBy;
+        // Null for a step built on its widget's first show.
         Step step;
+        QPointer<FirstShowBuild> onShow;
     };
-    void run(const Pending &pending);
+    void run(const Step &step, QWidget *shownBy);
 
-    std::function<void(const Step &)> runStep_;
+    std::function<QWidget *(const Step &)> runStep_;
     QList<Pending> pending_;
 };
 

@@ -71,6 +71,7 @@ class FixturePage : public EditorWidgetBase
 
 public:
     using EditorWidgetBase::EditorWidgetBase;
+    using EditorWidgetBase::setupLater;
 
     int category() const override { return PS::Tone; }
     QList<EditorWidgetBase *> editorUnits() const override { return units; }

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,6 +54,8 @@ private slots:
     void unshowableTexts();
     void itemLists();
     void adoption();
+    void laterSetup_data();
+    void laterSetup();
     void childSignalsReachTheRoot();
     void propagation();
     void propagationThroughUnitsOfOtherContainers();
@@ -360,6 +363,90 @@ void TestEditorWidgetBase::adoption()
     b.page.addDetachedChildEditor(detached);
     QVERIFY(detached->isWindow());
     QVERIFY(detached->isHidden());
+}
+
+void TestEditorWidgetBase::laterSetup_data()
+{
+    QTest::addColumn<bool>("hostAllows");
+    QTest::addColumn<bool>("shownFirst");
+    QTest::newRow("no host: at once") << false << false;
+    QTest::newRow("in turn") << true << false;
+    QTest::newRow("shown before its turn") << true << true;
+}
+
+// A unit on an inner tab and a plain step left for later: without a host both are built in the
+// set-up; with one they wait, run in order one per step, as the set-up runs (the container busy,
+// undo suspended), and the unit is built and on screen as soon as its tab shows, once.
+void TestEditorWidgetBase::laterSetup()
+{
+    QFETCH(bool, hostAllows);
+    QFETCH(bool, shownFirst);
+    BoundPage b;
+    b.container->setValueString(QStringLiteral("1"), kLidEnable, {}, 0, false);
+    auto *tabs = new QTabWidget(&b.page);
+    auto *holder = new QWidget;
+    tabs->addTab(new QWidget, QStringLiteral("first"));
+    tabs->addTab(holder, QStringLiteral("second"));
+    (new QVBoxLayout(&b.page))->addWidget(tabs);
+    QList<QWidget *> finished;
+    if (hostAllows)
+        b.page.allowLaterSetup([&finished](QWidget *built) { finished << built; });
+
+    QStringList runs;
+    bool asSetup = false;
+    FixturePage *unit = nullptr;
+    TestCheckPart *unitPart = nullptr;
+    b.page.onSetup = [&](FixturePage *page) {
+        page->setupLater(holder, [&, page]() -> QWidget * {
+            runs << QStringLiteral("unit");
+            asSetup = page->psDataContainer()->isBusy() && UndoBuffer::isAllSuspended();
+            unit = new FixturePage(holder);
+            unitPart = new TestCheckPart(unit);
+            unit->onSetup = [unitPart](FixturePage *p) { p->registerParts(unitPart, kLidEnable, {}, 0); };
+            page->addChildEditor(unit);
+            unit->reloadAllParts();
+            (new QVBoxLayout(holder))->addWidget(unit);
+            return unit;
+        });
+        page->setupLater(nullptr, [&runs]() -> QWidget * {
+            runs << QStringLiteral("plain");
+            return nullptr;
+        });
+    };
+    b.page.resize(300, 200);
+    b.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.page));
+    b.page.setupEditor();
+
+    if (!hostAllows) {
+        QCOMPARE(runs, (QStringList{"unit", "plain"}));
+        QCOMPARE(b.page.laterSetupSteps(), 0);
+        QVERIFY(!b.page.runLaterSetupStep());
+        QCOMPARE(b.page.childEditors(), QList<EditorWidgetBase *>{unit});
+        return;
+    }
+    QVERIFY(runs.isEmpty());
+    QCOMPARE(b.page.laterSetupSteps(), 2);
+    QVERIFY(!b.container->isBusy());
+    if (shownFirst) {
+        tabs->setCurrentIndex(1);
+        QCOMPARE(runs, QStringList{"unit"});
+        QVERIFY(unit->isVisible());
+        QCOMPARE(b.page.laterSetupSteps(), 1);
+    }
+    while (b.page.runLaterSetupStep()) {
+    }
+    QCOMPARE(runs, (QStringList{"unit", "plain"}));
+    QCOMPARE(b.page.laterSetupSteps(), 0);
+    tabs->setCurrentIndex(1);
+    QCOMPARE(runs, (QStringList{"unit", "plain"}));
+    QCOMPARE(finished, QList<QWidget *>{unit});
+    QVERIFY(asSetup);
+    QVERIFY(!b.container->isBusy());
+    QVERIFY(!UndoBuffer::isAllSuspended());
+    QCOMPARE(b.page.childEditors(), QList<EditorWidgetBase *>{unit});
+    QVERIFY(unitPart->isChecked());
+    QVERIFY(unit->isVisible());
 }
 
 void TestEditorWidgetBase::childSignalsReachTheRoot()
