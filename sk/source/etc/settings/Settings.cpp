@@ -89,19 +89,6 @@ void Settings::load()
 
 void Settings::save()
 {
-    writeFields();
-    settings->sync();
-}
-
-void Settings::save(const QList<DetachableTabSettings> &records)
-{
-    writeFields();
-    writeDetachableTabSettings(records);
-    settings->sync();
-}
-
-void Settings::writeFields()
-{
     settings->setValue(QStringLiteral("DataDirectory"), mainDataDirectory);
     settings->setValue(QStringLiteral("LastConnectedModel"), lastConnectedModel);
     settings->setValue(QStringLiteral("LastConnectedRevision"), lastConnectedRevision);
@@ -116,6 +103,7 @@ void Settings::writeFields()
     settings->endGroup();
 
     phraseConverterSetting.save(*settings);
+    settings->sync();
 }
 
 void Settings::saveDetachableTabSettings(DetachableTabSettings s)
@@ -125,12 +113,6 @@ void Settings::saveDetachableTabSettings(DetachableTabSettings s)
 
 void Settings::saveDetachableTabSettings(const QList<DetachableTabSettings> &records)
 {
-    writeDetachableTabSettings(records);
-    settings->sync();
-}
-
-void Settings::writeDetachableTabSettings(const QList<DetachableTabSettings> &records)
-{
     settings->beginGroup(QStringLiteral("DetachableTab"));
     for (const DetachableTabSettings &s : records) {
         settings->setValue(detachedKey(s.id), s.detached);
@@ -139,6 +121,7 @@ void Settings::writeDetachableTabSettings(const QList<DetachableTabSettings> &re
             settings->setValue(geometryKey(s.id), s.geometry);
     }
     settings->endGroup();
+    settings->sync();
 }
 
 void Settings::loadDetachableTabSettings(DetachableTabSettings &s, QString id)

@@ -49,8 +49,6 @@ public slots:
     void saveDetachableTabSettings(kub::skpr::etc::DetachableTabSettings s);
     // The same for every record, with the file flushed once: the program closes with dozens.
     void saveDetachableTabSettings(const QList<kub::skpr::etc::DetachableTabSettings> &records);
-    // save() and the records, with one flush of the file: what the program's close writes.
-    void save(const QList<kub::skpr::etc::DetachableTabSettings> &records);
     // Fills detached and geometry of s from the entry of id; s's id and maximized stay.
     void loadDetachableTabSettings(kub::skpr::etc::DetachableTabSettings &s, QString id);
     // Whether any tab was left detached, without knowing the tabs.
@@ -64,10 +62,6 @@ signals:
     void loadedWindowGeometry(QRect);
 
 private:
-    // Without flushing the file.
-    void writeFields();
-    void writeDetachableTabSettings(const QList<DetachableTabSettings> &records);
-
     QSettings *settings;
 };
 

@@ -296,7 +296,7 @@ void MainWindow::restoreDetachedTabs()
     }
 }
 
-QList<etc::DetachableTabSettings> MainWindow::detachedTabStates() const
+void MainWindow::saveDetachedTabs()
 {
     QList<etc::DetachableTabSettings> records;
     for (DetachableTabWidget *tabs : std::as_const(DetachableTabWidget::instances)) {
@@ -305,7 +305,7 @@ QList<etc::DetachableTabSettings> MainWindow::detachedTabStates() const
             records.append({tabs->tabId(i), tabs->isDetached(i), container->geometry(), container->isMaximized()});
         }
     }
-    return records;
+    etc::Settings::instance()->saveDetachableTabSettings(records);
 }
 
 void MainWindow::setSplashProgress(int stage, double value)
@@ -447,14 +447,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
         commandProgressIndicator->requestCancelWithoutConfirm();
     }
-    // The geometry and the detachable tabs' states, with the file flushed once.
     etc::Settings *settings = etc::Settings::instance();
     if (!isMaximized()) {
         settings->windowGeometry = geometry();
-        settings->save(detachedTabStates());
-    } else {
-        settings->saveDetachableTabSettings(detachedTabStates());
+        settings->save();
     }
+    saveDetachedTabs();
     QApplication::closeAllWindows();
 }
 

@@ -11,7 +11,6 @@
 
 #include <sk/source/base/CommandErrorCode.h>
 
-#include <QList>
 #include <QMainWindow>
 
 #include <memory>
@@ -21,7 +20,6 @@ class KeyboardCommunicator;
 }
 namespace kub::skpr::etc {
 class DeviceChangeEvent;
-struct DetachableTabSettings;
 }
 
 namespace kub::skpr::gui {
@@ -113,8 +111,7 @@ private:
     void makeConnectionsAfterFirstAttempt();
     void wireCommandSources();
     void restoreDetachedTabs();
-    // Every detachable tab's state, for the settings.
-    QList<etc::DetachableTabSettings> detachedTabStates() const;
+    void saveDetachedTabs();
     QList<Mode> modes() const;
     void setKeyboardWidgetsEnabled(bool enabled);
     void startReconnectTimer(int msec);
