@@ -404,7 +404,6 @@ void TestEditorWidgetBase::laterSetup()
             unitPart = new TestCheckPart(unit);
             unit->onSetup = [unitPart](FixturePage *p) { p->registerParts(unitPart, kLidEnable, {}, 0); };
             page->addChildEditor(unit);
-            unit->reloadAllParts();
             (new QVBoxLayout(holder))->addWidget(unit);
             return unit;
         });
