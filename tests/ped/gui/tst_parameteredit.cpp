@@ -539,10 +539,12 @@ void TestParameterEdit::stageSubTabsBuiltLaterShowEveryValue()
     QCOMPARE(shown, shownValues(mainEditorOf(reference, 0)));
     for (const auto &[psId, value] : kStageValues)
         QCOMPARE(mainEditorOf(root, 0)->psDataContainer()->valueByKey(stageKey(psId)), value);
-    QCOMPARE(mainEditorOf(root, 0)->childEditors().size(), 4);
-    for (int i = 0; i < 4; ++i)
-        QCOMPARE(mainEditorOf(root, 0)->childEditors().at(i)->metaObject()->className(),
-                 mainEditorOf(reference, 0)->childEditors().at(i)->metaObject()->className());
+    // The adoption order every walk of the page takes, whatever order the units were built in.
+    QStringList units;
+    for (const EditorWidgetBase *unit : mainEditorOf(root, 0)->childEditors())
+        units << QString::fromLatin1(unit->metaObject()->className());
+    QCOMPARE(units, (QStringList{"kub::ted::gui::PatchSystemEffectWidget", "kub::ted::gui::PatchMasterEffectWidget",
+                                 "kub::ted::gui::PatchZoneWidget", "kub::ted::gui::PatchCommonUnitWidget"}));
 }
 
 // A tone tab whose drum page is half built (some of its instrument units still waiting for their
