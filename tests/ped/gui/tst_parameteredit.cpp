@@ -374,6 +374,8 @@ void TestParameterEdit::aTabPickedEarlyIsBuiltAndShownFirst_data()
     QTest::addColumn<int>("index");
     QTest::newRow("click on the last tab") << QStringLiteral("click") << 6;
     QTest::newRow("click on a tone tab") << QStringLiteral("click") << 3;
+    // Its drum page leaves its units for steps of their own, which the click must take too.
+    QTest::newRow("click on the first tone tab") << QStringLiteral("click") << 1;
     QTest::newRow("tab chosen") << QStringLiteral("choose") << 5;
 }
 
@@ -405,6 +407,13 @@ void TestParameterEdit::aTabPickedEarlyIsBuiltAndShownFirst()
     QVERIFY(builtAtOnce.contains(picked->objectName()));
     QVERIFY2(builtAtOnce.size() < 4, qPrintable(builtAtOnce.join(u' ')));
     QVERIFY(!root.isInitialized());
+    if (auto *drum = picked->findChild<kub::ted::gui::DrumEditorWidgetForPublish *>()) {
+        QCOMPARE(drum->laterSetupSteps(), 0);
+        QCOMPARE(drum->childEditors(), (QList<EditorWidgetBase *>(drum->units().cbegin(), drum->units().cend())));
+        QCOMPARE(drum->units().size(), kub::ted::gui::DrumEditorWidgetForPublish::kUnitCount);
+        for (int i = 0; i < drum->units().size(); ++i)
+            QCOMPARE(drum->units().at(i)->instrumentNumber() % kub::ted::gui::DrumEditorWidgetForPublish::kUnitCount, i);
+    }
 
     QTRY_VERIFY(root.isInitialized());
     QCOMPARE(builtTabs(root), kAllTabs);
