@@ -97,7 +97,21 @@ int LayerToneEditorWidget::category() const
 
 QList<EditorWidgetBase *> LayerToneEditorWidget::editorUnits() const
 {
+    if (oscillatorsBuild)
+        oscillatorsBuild->ensureBuilt();
     return oscUnits;
+}
+
+bool LayerToneEditorWidget::oscillatorsBuilt() const
+{
+    return !oscillatorsBuild || oscillatorsBuild->isBuilt();
+}
+
+QList<PartsSyncButton *> LayerToneEditorWidget::syncButtons() const
+{
+    if (oscillatorsBuild)
+        oscillatorsBuild->ensureBuilt();
+    return EditorWidgetBase::syncButtons();
 }
 
 const QHash<uint, uint> &LayerToneEditorWidget::splitNumbers()
@@ -184,6 +198,22 @@ void LayerToneEditorWidget::setupEditor()
     for (const auto &[part, psId, index] : bindings)
         registerParts(part, psId, {}, index);
 
+    if (oscillatorsOnFirstShow)
+        oscillatorsBuild = new FirstShowBuild(ui->testWidget, [this] { buildOscillatorsNow(); });
+    else
+        createOscillators();
+
+    auto *vibrato = new LFOWaveSelectWidget(PS::LayerTone, kVibWave, this);
+    auto *lfo = new LFOWaveSelectWidget(PS::LayerTone, kLfoWave, this);
+    adoptInContainer(ui->lfoVibWave, vibrato);
+    adoptInContainer(ui->lfoAmpWave, lfo);
+
+    addCopyAndPasteActions(this, tr("All Layertone"), QStringLiteral(".+"));
+    ui->scrollArea->installFilterToChildren();
+}
+
+void LayerToneEditorWidget::createOscillators()
+{
     auto *units = new QHBoxLayout;
     for (int i = 0; i < kOscillatorCount; ++i) {
         // Made where it is shown: moving a built unit restyles every widget in it.
@@ -194,14 +224,17 @@ void LayerToneEditorWidget::setupEditor()
     }
     ui->testWidget->setLayout(units);
     ui->testWidget->setContentsMargins(0, 0, 0, 0);
+}
 
-    auto *vibrato = new LFOWaveSelectWidget(PS::LayerTone, kVibWave, this);
-    auto *lfo = new LFOWaveSelectWidget(PS::LayerTone, kLfoWave, this);
-    adoptInContainer(ui->lfoVibWave, vibrato);
-    adoptInContainer(ui->lfoAmpWave, lfo);
-
-    addCopyAndPasteActions(this, tr("All Layertone"), QStringLiteral(".+"));
-    ui->scrollArea->installFilterToChildren();
+void LayerToneEditorWidget::buildOscillatorsNow()
+{
+    createOscillators();
+    ui->scrollArea->installFilterTo(ui->testWidget);
+    for (EditorWidgetBase *unit : std::as_const(oscUnits)) {
+        unit->reloadAllParts();
+        // Made while their row shows: each shows on its own.
+        unit->show();
+    }
 }
 
 void LayerToneEditorWidget::resetWidgetTabPosition()
@@ -249,7 +282,8 @@ void LayerToneEditorWidget::toggleFilterEnvelopes()
 
 void LayerToneEditorWidget::toggleEnvelopes(void (LayerToneOscUnitWidget::*toggle)())
 {
-    for (EditorWidgetBase *unit : QList(oscUnits))
+    // The panels' state lives in the units alone.
+    for (EditorWidgetBase *unit : editorUnits())
         if (auto *osc = qobject_cast<LayerToneOscUnitWidget *>(unit))
             (osc->*toggle)();
     adjustOscillatorsHeight();
