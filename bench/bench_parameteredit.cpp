@@ -9,7 +9,9 @@
 //     between a drum kit and a melody tone, with the program's waiting window (goal: under 1.2 s,
 //     and no stall beyond the switch's pauses plus 100 ms);
 //   - a switch to the next tab until it is painted, round all seven tabs and again (goal: under
-//     100 ms).
+//     100 ms);
+//   - the build of the tabs in idle turns after the Stage Setting tab and the window: each turn's
+//     time, by the page it built (the counters, e.g. tabTone1.drumMs; goal: none over 100 ms).
 //   build/bench/bench_parameteredit
 
 #include <bench/SimulatedConnection.h>
@@ -29,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QThread>
@@ -36,7 +39,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <string>
 
 using namespace kub;
 namespace PS = kub::skpr::sysex::PS;
@@ -216,6 +221,56 @@ void BM_TabSwitch(benchmark::State &state)
     page.simulated.communicator->closeDevice();
 }
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(14)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Each idle turn of the tabs' build, timed alone and named by the pages it made ("tabTone1.drum";
+// a turn that made none is counted with "other"); the counters are the mean per start.
+void BM_IdleBuildSteps(benchmark::State &state)
+{
+    SimulatedConnection simulated;
+    platform::instrument::fillDemoMemory(simulated.instrument);
+    skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+    std::map<std::string, double> totals;
+    double longest = 0;
+    for (auto _ : state) {
+        ped::gui::ParameterEditorRootWidget root;
+        root.initializeEditorsInIdleTurns();
+        root.show();
+        QSet<ped::gui::ParameterEditorPage *> seen;
+        for (auto *page : root.findChildren<ped::gui::ParameterEditorPage *>())
+            seen.insert(page);
+        const auto start = Clock::now();
+        while (!root.isInitialized() && Clock::now() - start < std::chrono::seconds(60)) {
+            const auto turn = Clock::now();
+            QCoreApplication::processEvents();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - turn).count();
+            std::string name;
+            for (auto *page : root.findChildren<ped::gui::ParameterEditorPage *>()) {
+                if (seen.contains(page) || page->editors.isEmpty())
+                    continue;
+                seen.insert(page);
+                static const std::map<int, const char *> kinds{{PS::Patch, "stage"}, {PS::Tone, "tone"},
+                                                               {PS::Drum, "drum"},   {PS::LayerTone, "layerTone"},
+                                                               {PS::Spec, "system"}};
+                const auto kind = kinds.find(int(page->category));
+                QWidget *tab = page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr;
+                while (tab && !qobject_cast<ped::gui::ParameterEditorWidget *>(tab))
+                    tab = tab->parentWidget();
+                name += (name.empty() ? "" : "+") + (tab ? tab->objectName().toStdString() : std::string("?")) + "."
+                        + (kind != kinds.end() ? kind->second : "page");
+            }
+            if (ms >= 1)
+                totals[name.empty() ? std::string("other") : name] += ms;
+            longest = std::max(longest, ms);
+        }
+        if (!root.isInitialized())
+            state.SkipWithError("the tabs were not built");
+    }
+    for (const auto &[name, ms] : totals)
+        state.counters[name + "Ms"] = benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
+    state.counters["longestTurnMs"] = longest;
+    simulated.communicator->closeDevice();
+}
+BENCHMARK(BM_IdleBuildSteps)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
 
 } // namespace
 
