@@ -13,6 +13,7 @@
 
 #include <simulator/SimulatedInstrument.h>
 #include <simulator/ToneNumbers.h>
+#include <sk/source/gui/DetachableTabWidget.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/editors/dsp/DspAlgorithm.h>
