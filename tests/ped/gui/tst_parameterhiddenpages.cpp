@@ -17,6 +17,7 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/editors/dsp/DspAlgorithm.h>
+#include <ted/gui/editors/dsp/DspParameterType.h>
 #include <ted/gui/editors/dsp/DspParameterUnitWidgets.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
@@ -51,12 +52,22 @@ constexpr int kUserLayerTone = 1;
 // The demo's stage setting with the user layer tone on zone 2 ("Strings Duo").
 constexpr int kLayerToneStage = 8;
 
-// A DSP algorithm whose first twelve 7-bit rows are plain dials, and values apart from its
-// defaults.
-const QString kAlgorithm = QStringLiteral("Rotary");
+// A DSP algorithm with twelve 7-bit rows, units 0 and 3 plain dials; values apart from its
+// defaults on its dials, the default on a row with items.
+const QString kAlgorithm = QStringLiteral("Delay");
+const kub::ted::data::DspAlgorithm *algorithm()
+{
+    static const QList<kub::ted::data::DspAlgorithm> catalogue = [] {
+        QList<kub::ted::data::DspAlgorithm> all;
+        kub::ted::data::dspAlgorithmCatalogue(all);
+        return all;
+    }();
+    return kub::ted::data::dspAlgorithmByName(catalogue, kAlgorithm);
+}
 int dspValue(int unit)
 {
-    return 20 + 5 * unit;
+    const kub::ted::data::DspParameterDefinition &row = algorithm()->parameters7.at(unit);
+    return row.type && row.type->hasItems() ? row.defaultValue : 20 + 5 * unit;
 }
 int oscillatorSend(int osc)
 {
@@ -136,11 +147,8 @@ void TestParameterHiddenPages::writeDistinctValues(PS::MemType memType, int tone
                                                    bool layerTone)
 {
     SimulatedInstrument &instrument = *session_.instrument;
-    QList<kub::ted::data::DspAlgorithm> catalogue;
-    kub::ted::data::dspAlgorithmCatalogue(catalogue);
-    const kub::ted::data::DspAlgorithm *algorithm = kub::ted::data::dspAlgorithmByName(catalogue, kAlgorithm);
-    QVERIFY(algorithm);
-    instrument.setValue(PS::Tone, memType, toneArea, TONE_TONE_DSP_ALGORITHM, {}, 0, algorithm->id);
+    QVERIFY(algorithm() && algorithm()->parameters7.size() >= kDspUnits);
+    instrument.setValue(PS::Tone, memType, toneArea, TONE_TONE_DSP_ALGORITHM, {}, 0, algorithm()->id);
     for (int i = 0; i < kDspUnits; ++i)
         instrument.setValue(PS::Tone, memType, toneArea, TONE_TONE_DSP_PARAMETER7, {}, i, dspValue(i));
     if (!layerTone)
