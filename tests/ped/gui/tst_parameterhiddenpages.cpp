@@ -22,7 +22,7 @@
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
-#include <tests/ped/gui/ScriptedRootSession.h>
+#include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
@@ -191,7 +191,8 @@ void TestParameterHiddenPages::hiddenPageShowsWhatReachedIt()
     QFETCH(bool, oscillators);
     QFETCH(QString, action);
     SimulatedInstrument &instrument = *session_.instrument;
-    const auto root = startedRoot();
+    const auto root = session_.rootWithStageSetting(0);
+    QVERIFY(root);
     ParameterEditorWidget *zoneTab_ = tab(*root, zoneTab(zone));
     const PS::Category category = layerTone ? PS::LayerTone : PS::Tone;
     const int userArea = layerTone ? kUserLayerTone : kUserMelody;

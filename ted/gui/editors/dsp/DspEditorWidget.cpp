@@ -132,10 +132,12 @@ void DspEditorWidget::setupEditor()
     if (unitsOnFirstShow_ && room != unitRooms().cend()) {
         ui->parameter7Base->setMinimumSize(room->first);
         ui->parameter16Base->setMinimumSize(room->second);
-        units7Build_ = new FirstShowBuild(ui->parameter7Base,
-                                          [this] { buildUnitsNow(units7_, parameter7Count(), ui->parameter7Base); });
-        units16Build_ = new FirstShowBuild(ui->parameter16Base,
-                                           [this] { buildUnitsNow(units16_, parameter16Count(), ui->parameter16Base); });
+        units7Build_ = new FirstShowBuild(ui->parameter7Base, [this] {
+            buildAsSetUp([this] { buildUnitsNow(units7_, parameter7Count(), ui->parameter7Base); });
+        });
+        units16Build_ = new FirstShowBuild(ui->parameter16Base, [this] {
+            buildAsSetUp([this] { buildUnitsNow(units16_, parameter16Count(), ui->parameter16Base); });
+        });
     } else {
         createUnits(units7_, parameter7Count(), ui->parameter7Base);
         parameter7UnitsCreated();
@@ -168,10 +170,7 @@ template <typename Unit> void DspEditorWidget::buildUnitsNow(QList<Unit *> &unit
     // The page's minimum as it is with its units, as its adopter measured it when they were made
     // with the page.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
-    if (data::PsDataContainer *container = psDataContainer()) {
-        const data::PsDataContainer::BusyScope busy(container);
-        updateParameterUnits(false);
-    }
+    updateParameterUnits(false);
     for (Unit *unit : std::as_const(units)) {
         unit->reloadAllParts();
         // Made while their list shows: each shows on its own.
@@ -188,7 +187,11 @@ void DspEditorWidget::ensureUnitsBuilt()
 
 bool DspEditorWidget::unitsBuilt() const
 {
-    return (!units7Build_ || units7Build_->isBuilt()) && (!units16Build_ || units16Build_->isBuilt());
+    // A list the page keeps hidden waits until it is asked for.
+    const auto built = [this](const FirstShowBuild *build, const QWidget *base) {
+        return !build || build->isBuilt() || !base->isVisibleTo(this);
+    };
+    return built(units7Build_, ui->parameter7Base) && built(units16Build_, ui->parameter16Base);
 }
 
 QList<DspParameter7UnitWidget *> DspEditorWidget::parameter7Units()

@@ -66,6 +66,7 @@ public:
     // Built first when they wait for their first show.
     QList<DspParameter7UnitWidget *> parameter7Units();
     QList<DspParameter16UnitWidget *> parameter16Units();
+    // Whether the lists the page shows have their units.
     bool unitsBuilt() const;
 
 public slots:

@@ -198,8 +198,10 @@ void LayerToneEditorWidget::setupEditor()
     for (const auto &[part, psId, index] : bindings)
         registerParts(part, psId, {}, index);
 
+    // Adopted late, they still come before the LFO selectors.
+    oscillatorsPosition = childEditors().size();
     if (oscillatorsOnFirstShow)
-        oscillatorsBuild = new FirstShowBuild(ui->testWidget, [this] { buildOscillatorsNow(); });
+        oscillatorsBuild = new FirstShowBuild(ui->testWidget, [this] { buildAsSetUp([this] { buildOscillatorsNow(); }); });
     else
         createOscillators();
 
@@ -219,7 +221,7 @@ void LayerToneEditorWidget::createOscillators()
         // Made where it is shown: moving a built unit restyles every widget in it.
         auto *unit = new LayerToneOscUnitWidgetForPublish(i, this, ui->testWidget);
         oscUnits << unit;
-        addChildEditor(unit);
+        addChildEditor(unit, oscillatorsPosition + i);
         units->addWidget(unit, 0);
     }
     ui->testWidget->setLayout(units);

@@ -83,6 +83,7 @@ private:
 
     QList<EditorWidgetBase *> oscUnits;
     bool oscillatorsOnFirstShow = false;
+    qsizetype oscillatorsPosition = 0;
     QPointer<FirstShowBuild> oscillatorsBuild;
 };
 

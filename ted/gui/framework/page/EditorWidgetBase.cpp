@@ -182,9 +182,9 @@ bool EditorWidgetBase::hasContainer() const
 
 // Child editors -------------------------------------------------------------------------------
 
-void EditorWidgetBase::addChildEditor(EditorWidgetBase *child)
+void EditorWidgetBase::addChildEditor(EditorWidgetBase *child, qsizetype position)
 {
-    childEditors_.append(child);
+    childEditors_.insert(position < 0 ? childEditors_.size() : qMin(position, childEditors_.size()), child);
     child->parentEditor_ = this;
     child->setPsDataContainerAndReload(container_);
     child->clipboardRoot_ = clipboardRoot_;
@@ -203,6 +203,14 @@ void EditorWidgetBase::addChildEditor(EditorWidgetBase *child)
                         SIGNAL(otherEditorRequired(int,QString)));
     kub::checkedConnect(child, SIGNAL(communicationErrorOccured()), this, SIGNAL(communicationErrorOccured()));
     kub::checkedConnect(child, SIGNAL(bulkDumpDisalbedErrorOccured()), this, SIGNAL(bulkDumpDisalbedErrorOccured()));
+}
+
+void EditorWidgetBase::buildAsSetUp(const std::function<void()> &build)
+{
+    const data::PsDataContainer::BusyScope busy(container_);
+    UndoBuffer::suspendAll();
+    const auto resume = qScopeGuard([] { UndoBuffer::resumeAll(); });
+    build();
 }
 
 void EditorWidgetBase::setGroupBoxLook(skpr::gui::SheetLookStyle *look)

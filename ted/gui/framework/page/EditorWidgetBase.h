@@ -64,8 +64,9 @@ public:
     void forgetPart(const EditorPartsMixin *part);
 
     // Adopting child editors: they get this editor's container (and are reloaded), clipboard
-    // root, undo root and synchronizer, then are set up.
-    void addChildEditor(EditorWidgetBase *child);
+    // root, undo root and synchronizer, then are set up. A child adopted after its later
+    // siblings takes its place among them (position), so every walk keeps one order.
+    void addChildEditor(EditorWidgetBase *child, qsizetype position = -1);
     // The same, then the child becomes a hidden top-level window.
     void addDetachedChildEditor(EditorWidgetBase *child);
     // Puts a child (a unit, a sub-page, a selector) alone into an empty container of a form,
@@ -237,6 +238,9 @@ protected slots:
     void appendSynchronizerUndoBufferItem(QWidget *button, bool on);
 
 protected:
+    // Runs a build after setupEditor as the first set-up runs: what the new controls report
+    // while they are made and loaded is neither written nor recorded.
+    void buildAsSetUp(const std::function<void()> &build);
     // A page that links its units creates its synchronizer in setupEditor, before it adopts them.
     void setPartsSynchronizer(PartsSynchronizer *synchronizer) { synchronizer_ = synchronizer; }
 
