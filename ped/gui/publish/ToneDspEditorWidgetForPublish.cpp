@@ -23,14 +23,15 @@ int ToneDspEditorWidgetForPublish::parameter7Count() const
 
 void ToneDspEditorWidgetForPublish::setupEditor()
 {
-    DspEditorWidget::setupEditor();
-    // The base page's form is its own; its boxes are reached by their names.
+    // The base page's form is its own; its boxes are reached by their names. Set before the
+    // units are made, which measures the short box as it shows.
     if (auto *longGroup = findChild<QGroupBox *>(QStringLiteral("groupBox16bit")))
         longGroup->hide();
     if (auto *shortGroup = findChild<QGroupBox *>(QStringLiteral("groupBox7bit")))
         shortGroup->setTitle(QString());
     if (auto *enable = findChild<QPushButton *>(QStringLiteral("enableButton")))
         enable->hide();
+    DspEditorWidget::setupEditor();
 }
 
 void ToneDspEditorWidgetForPublish::parameter7UnitsCreated()

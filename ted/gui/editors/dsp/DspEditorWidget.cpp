@@ -163,6 +163,10 @@ QHash<QByteArray, QPair<QSize, QSize>> &DspEditorWidget::unitRooms()
 template <typename Unit> void DspEditorWidget::buildUnitsNow(QList<Unit *> &units, int count, QWidget *base)
 {
     createUnits(units, count, base);
+    // Made while their list shows, each must be shown on its own; shown before anything is
+    // measured, as units made with the page are.
+    for (Unit *unit : std::as_const(units))
+        unit->show();
     // The units' grid holds the room now.
     base->setMinimumSize(0, 0);
     if (base == ui->parameter7Base)
@@ -171,11 +175,8 @@ template <typename Unit> void DspEditorWidget::buildUnitsNow(QList<Unit *> &unit
     // with the page.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     updateParameterUnits(false);
-    for (Unit *unit : std::as_const(units)) {
+    for (Unit *unit : std::as_const(units))
         unit->reloadAllParts();
-        // Made while their list shows: each shows on its own.
-        unit->show();
-    }
 }
 
 void DspEditorWidget::ensureUnitsBuilt()
