@@ -22,6 +22,8 @@ constexpr int kLayerToneSplitCount = 1600;
 
 LayerToneEditorWidgetForPublish::LayerToneEditorWidgetForPublish(QWidget *parent) : LayerToneEditorWidget(parent)
 {
+    // The page waits hidden in its tab until a layer tone is chosen.
+    setOscillatorsBuiltOnFirstShow(true);
 }
 
 void LayerToneEditorWidgetForPublish::setupEditor()

@@ -13,6 +13,7 @@ constexpr int kPublishDsp7BitUnits = 12;
 
 ToneDspEditorWidgetForPublish::ToneDspEditorWidgetForPublish(QWidget *parent) : ToneDspEditorWidget(parent)
 {
+    setUnitsBuiltOnFirstShow(true);
 }
 
 int ToneDspEditorWidgetForPublish::parameter7Count() const
@@ -22,19 +23,25 @@ int ToneDspEditorWidgetForPublish::parameter7Count() const
 
 void ToneDspEditorWidgetForPublish::setupEditor()
 {
-    DspEditorWidget::setupEditor();
-    // The base page's form is its own; its boxes are reached by their names.
+    // The base page's form is its own; its boxes are reached by their names. Set before the
+    // units are made, which measures the short box as it shows.
     if (auto *longGroup = findChild<QGroupBox *>(QStringLiteral("groupBox16bit")))
         longGroup->hide();
-    if (auto *shortGroup = findChild<QGroupBox *>(QStringLiteral("groupBox7bit"))) {
+    if (auto *shortGroup = findChild<QGroupBox *>(QStringLiteral("groupBox7bit")))
         shortGroup->setTitle(QString());
-        // Measured once the units are in, so the box keeps this height whatever the window does.
+    if (auto *enable = findChild<QPushButton *>(QStringLiteral("enableButton")))
+        enable->hide();
+    DspEditorWidget::setupEditor();
+}
+
+void ToneDspEditorWidgetForPublish::parameter7UnitsCreated()
+{
+    // Measured once the units are in, so the box keeps this height whatever the window does.
+    if (auto *shortGroup = findChild<QGroupBox *>(QStringLiteral("groupBox7bit"))) {
         const int height = shortGroup->minimumSizeHint().height();
         shortGroup->setMinimumHeight(height);
         shortGroup->setMaximumHeight(height);
     }
-    if (auto *enable = findChild<QPushButton *>(QStringLiteral("enableButton")))
-        enable->hide();
 }
 
 } // namespace kub::ted::gui

@@ -1,7 +1,8 @@
 #pragma once
 
 // The tone's DSP page inside the parameter edit mode's tone page: the algorithm and twelve 7-bit
-// parameters at a fixed height; the long parameters and the bypass button are not offered.
+// parameters at a fixed height; the long parameters and the bypass button are not offered. It
+// starts hidden on every tone page: its units are built when they first show.
 
 #include <ted/gui/editors/dsp/ToneDspEditorWidget.h>
 
@@ -16,6 +17,9 @@ public:
 
     void setupEditor() override;
     int parameter7Count() const override;
+
+protected:
+    void parameter7UnitsCreated() override;
 };
 
 } // namespace kub::ted::gui

@@ -380,7 +380,10 @@ void TestToneEditorPublish::dspPage()
     kub::ted::data::keyboardCommunicatorTed()->sendParameterValue(PS::Tone, TONE_TONE_DSP_ALGORITHM, kRotary, 0, 3,
                                                                   {}, PS::Work);
     ZonePage rotary(3);
-    group = rotary.page.findChild<ToneDspEditorWidgetForPublish *>()->findChild<QGroupBox *>("groupBox7bit");
+    auto *rotaryDsp = rotary.page.findChild<ToneDspEditorWidgetForPublish *>();
+    // Asked for, the units are built (the page waits hidden on its inner tab).
+    QCOMPARE(rotaryDsp->parameter7Units().size(), 12);
+    group = rotaryDsp->findChild<QGroupBox *>("groupBox7bit");
     int boxes = 0;
     for (QComboBox *box : group->findChildren<QComboBox *>()) {
         if (!box->isVisibleTo(group))

@@ -125,9 +125,86 @@ void DspEditorWidget::reloadLists()
 void DspEditorWidget::setupEditor()
 {
     registerParts(ui->dspAlgorithm, algorithmPsId(), {}, 0);
-    createUnits(units7_, parameter7Count(), ui->parameter7Base);
-    createUnits(units16_, parameter16Count(), ui->parameter16Base);
+    // The first page of its class builds its units at once and tells the others the room they
+    // take, which those keep while theirs wait: whatever holds a page measures it as before.
+    const QByteArray sizeKey = metaObject()->className();
+    const auto room = unitRooms().constFind(sizeKey);
+    if (unitsOnFirstShow_ && room != unitRooms().cend()) {
+        ui->parameter7Base->setMinimumSize(room->first);
+        ui->parameter16Base->setMinimumSize(room->second);
+        units7Build_ = new FirstShowBuild(ui->parameter7Base, [this] {
+            runAsSetup([this] { buildUnitsNow(units7_, parameter7Count(), ui->parameter7Base); });
+        });
+        units16Build_ = new FirstShowBuild(ui->parameter16Base, [this] {
+            runAsSetup([this] { buildUnitsNow(units16_, parameter16Count(), ui->parameter16Base); });
+        });
+    } else {
+        createUnits(units7_, parameter7Count(), ui->parameter7Base);
+        parameter7UnitsCreated();
+        createUnits(units16_, parameter16Count(), ui->parameter16Base);
+        if (unitsOnFirstShow_)
+            unitRooms().insert(sizeKey, {ui->parameter7Base->layout()->minimumSize(),
+                                         ui->parameter16Base->layout()->minimumSize()});
+    }
+    setUp_ = true;
     followContainer(psDataContainer());
+}
+
+void DspEditorWidget::parameter7UnitsCreated()
+{
+}
+
+QHash<QByteArray, QPair<QSize, QSize>> &DspEditorWidget::unitRooms()
+{
+    static QHash<QByteArray, QPair<QSize, QSize>> rooms;
+    return rooms;
+}
+
+template <typename Unit> void DspEditorWidget::buildUnitsNow(QList<Unit *> &units, int count, QWidget *base)
+{
+    createUnits(units, count, base);
+    // Made while their list shows, each must be shown on its own; shown before anything is
+    // measured, as units made with the page are.
+    for (Unit *unit : std::as_const(units))
+        unit->show();
+    // The units' grid holds the room now.
+    base->setMinimumSize(0, 0);
+    if (base == ui->parameter7Base)
+        parameter7UnitsCreated();
+    // The page's minimum as it is with its units, as its adopter measured it when they were made
+    // with the page.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    updateParameterUnits(false);
+    for (Unit *unit : std::as_const(units))
+        unit->reloadAllParts();
+}
+
+void DspEditorWidget::ensureUnitsBuilt()
+{
+    for (FirstShowBuild *build : {units7Build_.data(), units16Build_.data()})
+        if (build)
+            build->ensureBuilt();
+}
+
+bool DspEditorWidget::unitsBuilt() const
+{
+    // A list the page keeps hidden waits until it is asked for.
+    const auto built = [this](const FirstShowBuild *build, const QWidget *base) {
+        return !build || build->isBuilt() || !base->isVisibleTo(this);
+    };
+    return built(units7Build_, ui->parameter7Base) && built(units16Build_, ui->parameter16Base);
+}
+
+QList<DspParameter7UnitWidget *> DspEditorWidget::parameter7Units()
+{
+    ensureUnitsBuilt();
+    return units7_;
+}
+
+QList<DspParameter16UnitWidget *> DspEditorWidget::parameter16Units()
+{
+    ensureUnitsBuilt();
+    return units16_;
 }
 
 template <typename Unit> void DspEditorWidget::createUnits(QList<Unit *> &units, int count, QWidget *base)
@@ -176,7 +253,7 @@ void DspEditorWidget::setPsDataContainer(data::PsDataContainer *container)
     for (EditorWidgetBase *unit : allUnits())
         unit->setPsDataContainer(container);
     // Once set up, the page follows the set it edits.
-    if (!units7_.isEmpty())
+    if (setUp_)
         followContainer(container);
 }
 
@@ -209,7 +286,10 @@ const data::DspAlgorithm *DspEditorWidget::currentAlgorithm()
 
 void DspEditorWidget::updateParameterUnits(bool toDefault)
 {
-    if (units7_.isEmpty())
+    // Defaults are written through the units; a relabel waits for units not built yet.
+    if (toDefault)
+        ensureUnitsBuilt();
+    if (units7_.isEmpty() && units16_.isEmpty())
         return;
     const data::DspAlgorithm *algorithm = currentAlgorithm();
     if (!algorithm)
@@ -222,8 +302,10 @@ void DspEditorWidget::updateParameterUnits(bool toDefault)
                                      toDefault);
     QList<EditorWidgetBase *> units7(units7_.cbegin(), units7_.cend());
     QList<EditorWidgetBase *> units16(units16_.cbegin(), units16_.cend());
-    layoutUnits(units7, ui->parameter7Base);
-    layoutUnits(units16, ui->parameter16Base);
+    if (!units7.isEmpty())
+        layoutUnits(units7, ui->parameter7Base);
+    if (!units16.isEmpty())
+        layoutUnits(units16, ui->parameter16Base);
 }
 
 void DspEditorWidget::onPsDataSent(PS::Category category, uint psId, skpr::sysex::BlockNumber, uint)
@@ -278,6 +360,7 @@ QList<EditorPartsMixin *> DspEditorWidget::relatedParts(EditorPartsMixin *part)
     QList<EditorPartsMixin *> parts = EditorWidgetBase::relatedParts(part);
     if (part != ui->dspAlgorithm)
         return parts;
+    ensureUnitsBuilt();
     for (DspParameter7UnitWidget *unit : std::as_const(units7_))
         parts << unit->dialPart() << unit->itemBoxPart();
     for (DspParameter16UnitWidget *unit : std::as_const(units16_))

@@ -6,14 +6,19 @@
 // sent, and one undo entry with the algorithm). "Enable" bypasses the effect: the DSP items are
 // saved, the algorithm becomes "Through" and the selector is locked until it is switched off,
 // which writes the saved items back. This class edits the Dsp set; ToneDspEditorWidget the DSP
-// block of a tone. GUI thread only.
+// block of a tone. A page that starts hidden may build its units when they first show: until
+// then the container holds every value, and the built units read it. GUI thread only.
 
 #include <ted/gui/editors/dsp/DspAlgorithm.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/page/FirstShowBuild.h>
 
 #include <ted/data/PsDataContainer.h>
 
+#include <QHash>
+#include <QPair>
 #include <QPointer>
+#include <QSize>
 
 namespace Ui {
 class DspEditorWidget;
@@ -58,13 +63,22 @@ public:
     // Relabels every unit for the algorithm in use; toDefault also writes each row's default.
     void updateParameterUnits(bool toDefault);
 
-    QList<DspParameter7UnitWidget *> parameter7Units() const { return units7_; }
-    QList<DspParameter16UnitWidget *> parameter16Units() const { return units16_; }
+    // Built first when they wait for their first show.
+    QList<DspParameter7UnitWidget *> parameter7Units();
+    QList<DspParameter16UnitWidget *> parameter16Units();
+    // Whether the lists the page shows have their units.
+    bool unitsBuilt() const;
 
 public slots:
     // Refills the selector after reading the instrument's timbre; nothing without an answer.
     void reloadAlgorithmList();
     void reloadAlgorithmList(uint timbre);
+
+protected:
+    // Set before setupEditor: the units of each list are built when the list first shows.
+    void setUnitsBuiltOnFirstShow(bool late) { unitsOnFirstShow_ = late; }
+    // Called once the 7-bit units are made, before they are labelled for the algorithm.
+    virtual void parameter7UnitsCreated();
 
 private slots:
     void onPsDataChanged(kub::skpr::sysex::PS::Category category, uint psId, kub::skpr::sysex::BlockNumber block,
@@ -79,6 +93,12 @@ private slots:
 private:
     void followContainer(data::PsDataContainer *container);
     template <typename Unit> void createUnits(QList<Unit *> &units, int count, QWidget *base);
+    // The late build of a list: made, labelled and loaded from the set as it is now, shown.
+    template <typename Unit> void buildUnitsNow(QList<Unit *> &units, int count, QWidget *base);
+    void ensureUnitsBuilt();
+    // The minimum room of the 7-bit and the long units' grids by page class, once one page of
+    // the class built them.
+    static QHash<QByteArray, QPair<QSize, QSize>> &unitRooms();
     void layoutUnits(const QList<EditorWidgetBase *> &units, QWidget *base);
     QList<EditorWidgetBase *> allUnits() const;
 
@@ -86,6 +106,11 @@ private:
     QList<data::DspAlgorithm> catalogue_;
     QList<DspParameter7UnitWidget *> units7_;
     QList<DspParameter16UnitWidget *> units16_;
+    bool unitsOnFirstShow_ = false;
+    bool setUp_ = false;
+    // The late builds of the two lists, while they wait.
+    QPointer<FirstShowBuild> units7Build_;
+    QPointer<FirstShowBuild> units16Build_;
     // The container whose changes the page follows, from setupEditor on.
     QPointer<data::PsDataContainer> followed_;
     // The algorithm text of the last write that was sent: only such a change resets parameters,

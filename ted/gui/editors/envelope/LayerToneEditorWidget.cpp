@@ -97,7 +97,21 @@ int LayerToneEditorWidget::category() const
 
 QList<EditorWidgetBase *> LayerToneEditorWidget::editorUnits() const
 {
+    if (oscillatorsBuild)
+        oscillatorsBuild->ensureBuilt();
     return oscUnits;
+}
+
+bool LayerToneEditorWidget::oscillatorsBuilt() const
+{
+    return !oscillatorsBuild || oscillatorsBuild->isBuilt();
+}
+
+QList<PartsSyncButton *> LayerToneEditorWidget::syncButtons() const
+{
+    if (oscillatorsBuild)
+        oscillatorsBuild->ensureBuilt();
+    return EditorWidgetBase::syncButtons();
 }
 
 const QHash<uint, uint> &LayerToneEditorWidget::splitNumbers()
@@ -184,16 +198,12 @@ void LayerToneEditorWidget::setupEditor()
     for (const auto &[part, psId, index] : bindings)
         registerParts(part, psId, {}, index);
 
-    auto *units = new QHBoxLayout;
-    for (int i = 0; i < kOscillatorCount; ++i) {
-        // Made where it is shown: moving a built unit restyles every widget in it.
-        auto *unit = new LayerToneOscUnitWidgetForPublish(i, this, ui->testWidget);
-        oscUnits << unit;
-        addChildEditor(unit);
-        units->addWidget(unit, 0);
-    }
-    ui->testWidget->setLayout(units);
-    ui->testWidget->setContentsMargins(0, 0, 0, 0);
+    // Adopted late, they still come before the LFO selectors.
+    oscillatorsPosition = childEditors().size();
+    if (oscillatorsOnFirstShow)
+        oscillatorsBuild = new FirstShowBuild(ui->testWidget, [this] { runAsSetup([this] { buildOscillatorsNow(); }); });
+    else
+        createOscillators();
 
     auto *vibrato = new LFOWaveSelectWidget(PS::LayerTone, kVibWave, this);
     auto *lfo = new LFOWaveSelectWidget(PS::LayerTone, kLfoWave, this);
@@ -202,6 +212,31 @@ void LayerToneEditorWidget::setupEditor()
 
     addCopyAndPasteActions(this, tr("All Layertone"), QStringLiteral(".+"));
     ui->scrollArea->installFilterToChildren();
+}
+
+void LayerToneEditorWidget::createOscillators()
+{
+    auto *units = new QHBoxLayout;
+    for (int i = 0; i < kOscillatorCount; ++i) {
+        // Made where it is shown: moving a built unit restyles every widget in it.
+        auto *unit = new LayerToneOscUnitWidgetForPublish(i, this, ui->testWidget);
+        oscUnits << unit;
+        addChildEditor(unit, oscillatorsPosition + i);
+        units->addWidget(unit, 0);
+    }
+    ui->testWidget->setLayout(units);
+    ui->testWidget->setContentsMargins(0, 0, 0, 0);
+}
+
+void LayerToneEditorWidget::buildOscillatorsNow()
+{
+    createOscillators();
+    ui->scrollArea->installFilterTo(ui->testWidget);
+    for (EditorWidgetBase *unit : std::as_const(oscUnits)) {
+        unit->reloadAllParts();
+        // Made while their row shows: each shows on its own.
+        unit->show();
+    }
 }
 
 void LayerToneEditorWidget::resetWidgetTabPosition()
@@ -249,7 +284,8 @@ void LayerToneEditorWidget::toggleFilterEnvelopes()
 
 void LayerToneEditorWidget::toggleEnvelopes(void (LayerToneOscUnitWidget::*toggle)())
 {
-    for (EditorWidgetBase *unit : QList(oscUnits))
+    // The panels' state lives in the units alone.
+    for (EditorWidgetBase *unit : editorUnits())
         if (auto *osc = qobject_cast<LayerToneOscUnitWidget *>(unit))
             (osc->*toggle)();
     adjustOscillatorsHeight();

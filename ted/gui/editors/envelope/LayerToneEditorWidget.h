@@ -1,8 +1,10 @@
 #pragma once
 
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/page/FirstShowBuild.h>
 
 #include <QHash>
+#include <QPointer>
 
 class QHBoxLayout;
 class QLayout;
@@ -18,7 +20,8 @@ class LayerToneOscUnitWidget;
 // The page of a LayerTone set: the layer's volume, detune and pitch locks, the two LFOs, and the
 // six oscillators side by side, linked by their "S" buttons. It also carries the "Init By Wave"
 // switch, which tells the instrument whether choosing a split for an oscillator fills the
-// oscillator from that split's data.
+// oscillator from that split's data. A page that starts hidden may build its oscillators when
+// they first show: until then the container holds their values, and the built units read it.
 class LayerToneEditorWidget : public EditorWidgetBase
 {
     Q_OBJECT
@@ -31,7 +34,10 @@ public:
     void setupEditor() override;
     void reloadLists() override;
     int category() const override;
+    // The oscillators, built first when they wait for their first show.
     QList<EditorWidgetBase *> editorUnits() const override;
+    bool oscillatorsBuilt() const;
+    QList<PartsSyncButton *> syncButtons() const override;
 
     // The switch's state; setting it repaints the switch and sends nothing.
     virtual bool initByWaveState() const;
@@ -62,14 +68,23 @@ private slots:
     void on_overrideFromSplit_clicked();
 
 protected:
+    // Set before setupEditor: the oscillators are built when their row first shows.
+    void setOscillatorsBuiltOnFirstShow(bool late) { oscillatorsOnFirstShow = late; }
+
     Ui::LayerToneEditorWidget *ui;
 
 private:
     void sendInitByWave(bool on);
     void toggleEnvelopes(void (LayerToneOscUnitWidget::*toggle)());
     void adjustOscillatorsHeight();
+    void createOscillators();
+    // The late build: made, loaded from the set as it is now, shown.
+    void buildOscillatorsNow();
 
     QList<EditorWidgetBase *> oscUnits;
+    bool oscillatorsOnFirstShow = false;
+    qsizetype oscillatorsPosition = 0;
+    QPointer<FirstShowBuild> oscillatorsBuild;
 };
 
 } // namespace kub::ted::gui

@@ -163,6 +163,8 @@ void LayerToneOscUnitWidget::setupEditor()
     kub::checkedConnect(psDataContainer(),
                         SIGNAL(changed(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)), this,
                         SLOT(onChangedPsData(kub::skpr::sysex::PS::Category,uint,kub::skpr::sysex::BlockNumber,uint)));
+    // A unit made after its set was filled starts from what the set holds.
+    currentSplitNumber = psDataContainer()->value(kSplitNumber, {quint16(oscIndex)}, 0);
 
     for (QWidget *panel : {ui->pitchEnvelopeWidget, ui->filterEnvelopeWidget, ui->ampEnvelopeWidget}) {
         panel->setMinimumHeight(0);

@@ -26,6 +26,8 @@ public:
     // Makes the area filter every widget inside it, and lets a parameter-bound control that opens
     // its own context menu end a grab. Called once the page's controls exist.
     void installFilterToChildren();
+    // The same for the widgets below parent only, made inside the area after that call.
+    void installFilterTo(QObject *parent);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -42,8 +44,6 @@ private slots:
     void onAfterMouseRelease();
 
 private:
-    void installFilterTo(QObject *parent);
-
     bool grabbing = false;
     bool moved = false;
     // A context-menu request the platform made at the press, passed on at the release.

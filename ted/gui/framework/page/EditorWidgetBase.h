@@ -133,8 +133,9 @@ public:
 
     // This editor's parts, then each child's allParts() in adoption order.
     QList<EditorPartsMixin *> allParts() const;
-    // The synchronizer's controllers that are sync buttons; empty without synchronizer.
-    QList<PartsSyncButton *> syncButtons() const;
+    // The synchronizer's controllers that are sync buttons; empty without synchronizer. A page
+    // that builds its units late builds them first.
+    virtual QList<PartsSyncButton *> syncButtons() const;
 
     QString psDataKey(QWidget *partWidget) const;
     static uint partPsId(QObject *part);
