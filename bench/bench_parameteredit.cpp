@@ -272,6 +272,41 @@ void BM_IdleBuildSteps(benchmark::State &state)
 }
 BENCHMARK(BM_IdleBuildSteps)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
 
+// A tab picked right after the window's first paint, before the idle turns built it, until it is
+// painted ("tabTone1Ms", ...; the counters are the mean per start; goal: each under 100 ms).
+void BM_EarlyTabClick(benchmark::State &state)
+{
+    SimulatedConnection simulated;
+    platform::instrument::fillDemoMemory(simulated.instrument);
+    skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+    std::map<std::string, double> totals;
+    double longest = 0;
+    for (auto _ : state) {
+        for (int index = 1;; ++index) {
+            ped::gui::ParameterEditorRootWidget root;
+            root.initializeEditorsInIdleTurns();
+            root.show();
+            // The first paint.
+            QCoreApplication::processEvents();
+            auto *tabs = root.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+            if (index >= tabs->count())
+                break;
+            const auto start = Clock::now();
+            tabs->setCurrentIndex(index);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            totals[tabs->widget(index)->objectName().toStdString()] += ms;
+            longest = std::max(longest, ms);
+        }
+    }
+    for (const auto &[name, ms] : totals)
+        state.counters[name + "Ms"] = benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
+    state.counters["longestMs"] = longest;
+    simulated.communicator->closeDevice();
+}
+BENCHMARK(BM_EarlyTabClick)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
+
 } // namespace
 
 int main(int argc, char **argv)
