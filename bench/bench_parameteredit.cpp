@@ -222,15 +222,39 @@ void BM_TabSwitch(benchmark::State &state)
 }
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(14)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// Times summed by name over the iterations, and the longest one: reported as "<name>Ms"
+// counters (the mean per iteration) and the longest under its own name.
+struct TimesByName {
+    void add(const std::string &name, double ms)
+    {
+        totals[name] += ms;
+        longest = std::max(longest, ms);
+    }
+    void report(benchmark::State &state, const std::string &longestName) const
+    {
+        for (const auto &[name, ms] : totals)
+            state.counters[name + "Ms"] = benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
+        state.counters[longestName] = longest;
+    }
+
+    std::map<std::string, double> totals;
+    double longest = 0;
+};
+
+// The demo memory on the simulated instrument, without the waiting window.
+void startOnDemoMemory(SimulatedConnection &simulated)
+{
+    platform::instrument::fillDemoMemory(simulated.instrument);
+    skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+}
+
 // Each idle turn of the tabs' build, timed alone and named by the pages it made ("tabTone1.drum";
 // a turn that made none is counted with "other"); the counters are the mean per start.
 void BM_IdleBuildSteps(benchmark::State &state)
 {
     SimulatedConnection simulated;
-    platform::instrument::fillDemoMemory(simulated.instrument);
-    skpr::gui::WaitingNotifierWindow::setSuppressed(true);
-    std::map<std::string, double> totals;
-    double longest = 0;
+    startOnDemoMemory(simulated);
+    TimesByName times;
     for (auto _ : state) {
         ped::gui::ParameterEditorRootWidget root;
         root.initializeEditorsInIdleTurns();
@@ -259,15 +283,12 @@ void BM_IdleBuildSteps(benchmark::State &state)
                         + (kind != kinds.end() ? kind->second : "page");
             }
             if (ms >= 1)
-                totals[name.empty() ? std::string("other") : name] += ms;
-            longest = std::max(longest, ms);
+                times.add(name.empty() ? std::string("other") : name, ms);
         }
         if (!root.isInitialized())
             state.SkipWithError("the tabs were not built");
     }
-    for (const auto &[name, ms] : totals)
-        state.counters[name + "Ms"] = benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
-    state.counters["longestTurnMs"] = longest;
+    times.report(state, "longestTurnMs");
     simulated.communicator->closeDevice();
 }
 BENCHMARK(BM_IdleBuildSteps)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
@@ -277,10 +298,8 @@ BENCHMARK(BM_IdleBuildSteps)->Unit(benchmark::kMillisecond)->Iterations(3)->Repe
 void BM_EarlyTabClick(benchmark::State &state)
 {
     SimulatedConnection simulated;
-    platform::instrument::fillDemoMemory(simulated.instrument);
-    skpr::gui::WaitingNotifierWindow::setSuppressed(true);
-    std::map<std::string, double> totals;
-    double longest = 0;
+    startOnDemoMemory(simulated);
+    TimesByName times;
     for (auto _ : state) {
         for (int index = 1;; ++index) {
             ped::gui::ParameterEditorRootWidget root;
@@ -296,13 +315,10 @@ void BM_EarlyTabClick(benchmark::State &state)
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            totals[tabs->widget(index)->objectName().toStdString()] += ms;
-            longest = std::max(longest, ms);
+            times.add(tabs->widget(index)->objectName().toStdString(), ms);
         }
     }
-    for (const auto &[name, ms] : totals)
-        state.counters[name + "Ms"] = benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
-    state.counters["longestMs"] = longest;
+    times.report(state, "longestMs");
     simulated.communicator->closeDevice();
 }
 BENCHMARK(BM_EarlyTabClick)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
