@@ -179,10 +179,11 @@ void ParameterEditorRootWidget::buildTabNow(int index)
     if (building)
         return;
     QWidget *tab = form->tabWidget->widget(index);
-    // A step may leave more of the tab for steps of its own, which come first.
+    // A step may leave more of the tab for steps of its own: a page's own steps come first, what
+    // an editor left waits until it shows or for its turn.
     const auto next = [this, tab] {
         return std::find_if(pendingBuilds.cbegin(), pendingBuilds.cend(),
-                            [tab](const BuildStep &step) { return step.tab == tab; })
+                            [tab](const BuildStep &step) { return step.tab == tab && !step.leftByEditor; })
                - pendingBuilds.cbegin();
     };
     for (qsizetype i = next(); i < pendingBuilds.size(); i = next())
@@ -204,7 +205,7 @@ void ParameterEditorRootWidget::allowLaterSetup(ted::gui::EditorWidgetBase *edit
 void ParameterEditorRootWidget::leaveForLater(ParameterEditorWidget *tab, ted::gui::EditorWidgetBase *editor)
 {
     for (int i = editor->laterSetupSteps(); i > 0; --i)
-        laterSteps.append({tab, {}, [editor] { editor->runLaterSetupStep(); }});
+        laterSteps.append({tab, {}, [editor] { editor->runLaterSetupStep(); }, true});
 }
 
 void ParameterEditorRootWidget::runNextBuildStep()

@@ -116,6 +116,8 @@ private:
         // Reported before the step.
         QList<double> progress;
         std::function<void()> build;
+        // Left by an editor for later: built when what it fills shows, or in its turn.
+        bool leftByEditor = false;
     };
     // The tabs' build, step by step, in their fixed order.
     QList<BuildStep> buildSteps();

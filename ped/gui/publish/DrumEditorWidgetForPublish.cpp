@@ -66,9 +66,9 @@ void DrumEditorWidgetForPublish::setupEditor()
     ui->mainWidget->setLayout(row);
     ui->mainWidget->setContentsMargins(0, 0, 0, 0);
     // A unit a step where the host spreads the set-up: the twelve together hold the event loop too
-    // long. The page is shown only once they are all built.
+    // long. The row shows only once they are all built, in their order.
     for (int i = 0; i < kUnitCount; ++i) {
-        setupLater(nullptr, [this, row, i]() -> QWidget * {
+        setupLater(ui->mainWidget, [this, row, i]() -> QWidget * {
             auto *unit = new DrumEditorUnitWidgetForPublish(i, this);
             addChildEditor(unit);
             row->addWidget(unit);
@@ -76,7 +76,7 @@ void DrumEditorWidgetForPublish::setupEditor()
             return unit;
         });
     }
-    setupLater(nullptr, [this]() -> QWidget * {
+    setupLater(ui->mainWidget, [this]() -> QWidget * {
         const QList<QAbstractButton *> buttons = ui->buttonGroup->buttons();
         for (int id = 0; id < buttons.size(); ++id)
             ui->buttonGroup->setId(buttons[id], id);

@@ -374,7 +374,7 @@ void TestParameterEdit::aTabPickedEarlyIsBuiltAndShownFirst_data()
     QTest::addColumn<int>("index");
     QTest::newRow("click on the last tab") << QStringLiteral("click") << 6;
     QTest::newRow("click on a tone tab") << QStringLiteral("click") << 3;
-    // Its drum page leaves its units for steps of their own, which the click must take too.
+    // Its drum page leaves its units for steps of their own, built when their row shows.
     QTest::newRow("click on the first tone tab") << QStringLiteral("click") << 1;
     QTest::newRow("tab chosen") << QStringLiteral("choose") << 5;
 }
@@ -408,6 +408,13 @@ void TestParameterEdit::aTabPickedEarlyIsBuiltAndShownFirst()
     QVERIFY2(builtAtOnce.size() < 4, qPrintable(builtAtOnce.join(u' ')));
     QVERIFY(!root.isInitialized());
     if (auto *drum = picked->findChild<kub::ted::gui::DrumEditorWidgetForPublish *>()) {
+        // Its units wait for their row to show, and come in order then.
+        QVERIFY(drum->isVisible() || drum->laterSetupSteps() > 0);
+        auto *pages = picked->findChild<QStackedWidget *>(QStringLiteral("pages"));
+        for (QWidget *page = drum; page; page = page->parentWidget())
+            if (page->parentWidget() == pages)
+                pages->setCurrentWidget(page);
+        QVERIFY(drum->isVisible());
         QCOMPARE(drum->laterSetupSteps(), 0);
         QCOMPARE(drum->childEditors(), (QList<EditorWidgetBase *>(drum->units().cbegin(), drum->units().cend())));
         QCOMPARE(drum->units().size(), kub::ted::gui::DrumEditorWidgetForPublish::kUnitCount);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace kub::ted::gui {
@@ -22,10 +23,22 @@ void LaterSetup::add(QWidget *shownBy, Step step)
     }
     const QPointer<LaterSetup> self(this);
     const QPointer<QWidget> holder(shownBy);
-    pending_.append(Pending{{}, new FirstShowBuild(shownBy, [self, holder, step = std::move(step)] {
-                                if (self)
-                                    self->run(step, holder);
-                            })});
+    const auto me = std::make_shared<QPointer<FirstShowBuild>>();
+    *me = new FirstShowBuild(shownBy, [self, holder, me, step = std::move(step)] {
+        if (!self)
+            return;
+        // The steps left before it for the same widget come first, whichever of them the show
+        // reaches first, so what they build keeps its order.
+        for (qsizetype i = 0; i < self->pending_.size() && self->pending_.at(i).onShow != *me;) {
+            const QPointer<FirstShowBuild> &ahead = self->pending_.at(i).onShow;
+            if (ahead && ahead->parent() == holder && !ahead->isBuilt())
+                self->runAt(i);
+            else
+                ++i;
+        }
+        self->run(step, holder);
+    });
+    pending_.append(Pending{{}, *me});
 }
 
 int LaterSetup::size() const
@@ -35,19 +48,28 @@ int LaterSetup::size() const
     }));
 }
 
+bool LaterSetup::runAt(qsizetype index)
+{
+    const Pending next = pending_.at(index);
+    if (next.step) {
+        pending_.removeAt(index);
+        run(next.step, nullptr);
+        return true;
+    }
+    // Built while still in its place, so that it finds the steps ahead of it and runs nothing
+    // twice. One that showed was built then; one whose widget is gone has nothing to fill.
+    const bool runs = next.onShow && !next.onShow->isBuilt();
+    if (runs)
+        next.onShow->ensureBuilt();
+    pending_.removeIf([&next](const Pending &pending) { return !pending.step && pending.onShow == next.onShow; });
+    return runs;
+}
+
 bool LaterSetup::runNext()
 {
     while (!pending_.isEmpty()) {
-        const Pending next = pending_.takeFirst();
-        if (next.step) {
-            run(next.step, nullptr);
+        if (runAt(0))
             return true;
-        }
-        // One that showed was built then; one whose widget is gone has nothing to fill.
-        if (next.onShow && !next.onShow->isBuilt()) {
-            next.onShow->ensureBuilt();
-            return true;
-        }
     }
     return false;
 }

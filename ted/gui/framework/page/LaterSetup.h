@@ -3,8 +3,8 @@
 // What an editor's set-up leaves for later: parts of it not on screen yet, each built by a step
 // of its own, so that a host can spread them over idle turns. The steps run in the order they
 // were left, one per runNext() or all at once with runAll(); a step that fills a widget is a
-// FirstShowBuild of that widget, so it runs out of turn as soon as the widget shows and nothing is
-// ever seen unbuilt. GUI thread only.
+// FirstShowBuild of that widget, so it runs out of turn as soon as the widget shows, after the
+// steps left before it for that widget, and nothing is ever seen unbuilt. GUI thread only.
 
 #include <QList>
 #include <QObject>
@@ -40,6 +40,8 @@ private:
         Step step;
         QPointer<FirstShowBuild> onShow;
     };
+    // Runs or skips the pending step at index, and drops it; false when it was skipped.
+    bool runAt(qsizetype index);
     void run(const Step &step, QWidget *shownBy);
 
     std::function<QWidget *(const Step &)> runStep_;
