@@ -179,11 +179,11 @@ void ParameterEditorRootWidget::buildTabNow(int index)
     if (building)
         return;
     QWidget *tab = form->tabWidget->widget(index);
-    // A step may leave more of the tab for steps of its own: a page's own steps come first, what
-    // an editor left waits until it shows or for its turn.
+    // A page's later steps come first; what an editor left for later belongs to no tab and waits
+    // until it shows or for its turn.
     const auto next = [this, tab] {
         return std::find_if(pendingBuilds.cbegin(), pendingBuilds.cend(),
-                            [tab](const BuildStep &step) { return step.tab == tab && !step.leftByEditor; })
+                            [tab](const BuildStep &step) { return step.tab == tab; })
                - pendingBuilds.cbegin();
     };
     for (qsizetype i = next(); i < pendingBuilds.size(); i = next())
@@ -202,10 +202,10 @@ void ParameterEditorRootWidget::allowLaterSetup(ted::gui::EditorWidgetBase *edit
     });
 }
 
-void ParameterEditorRootWidget::leaveForLater(ParameterEditorWidget *tab, ted::gui::EditorWidgetBase *editor)
+void ParameterEditorRootWidget::leaveForLater(ted::gui::EditorWidgetBase *editor)
 {
     for (int i = editor->laterSetupSteps(); i > 0; --i)
-        laterSteps.append({tab, {}, [editor] { editor->runLaterSetupStep(); }, true});
+        laterSteps.append({nullptr, {}, [editor] { editor->runLaterSetupStep(); }});
 }
 
 void ParameterEditorRootWidget::runNextBuildStep()
@@ -316,7 +316,7 @@ void ParameterEditorRootWidget::buildPatchPage()
     // Its tabs behind the first are built after the window shows, or when they are picked.
     allowLaterSetup(editor);
     form->tabPatch->prepareEditor(editor);
-    leaveForLater(nullptr, editor);
+    leaveForLater(editor);
     const skpr::data::DataCategory *category = skpr::data::DataCategory::fromCategoryId(editor->category());
     form->tabWidget->setTabIcon(form->tabWidget->indexOf(form->tabPatch), category->icon16());
     setInitialData(editor, createInitialFile(category->categoryId(), category->emptyTemplateData(0)));
@@ -398,7 +398,7 @@ QList<std::function<void()>> ParameterEditorRootWidget::tonePageSteps(ParameterE
         holdAlone(page, editor);
         allowLaterSetup(editor);
         tab->prepareEditor(editor, area);
-        leaveForLater(tab, editor);
+        leaveForLater(editor);
         const auto categoryId = PS::Category(editor->category());
         const skpr::data::DataCategory *category = skpr::data::DataCategory::fromCategoryId(categoryId);
         editor->hidePopupWindows();
@@ -409,7 +409,7 @@ QList<std::function<void()>> ParameterEditorRootWidget::tonePageSteps(ParameterE
         page->editors = {editor};
         built->file = createInitialFile(category->categoryId(), category->emptyTemplateData(0));
     };
-    // Its first data, once every unit is there.
+    // Its first data; units left for later read it from the container when they are built.
     steps << [built] { setInitialData(built->editor, built->file); };
     steps << [=] {
         ParameterEditorPage *page = built->page;

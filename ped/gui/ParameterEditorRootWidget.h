@@ -112,12 +112,11 @@ protected:
 
 private:
     struct BuildStep {
+        // Null for a step an editor left for later.
         ParameterEditorWidget *tab;
         // Reported before the step.
         QList<double> progress;
         std::function<void()> build;
-        // Left by an editor for later: built when what it fills shows, or in its turn.
-        bool leftByEditor = false;
     };
     // The tabs' build, step by step, in their fixed order.
     QList<BuildStep> buildSteps();
@@ -148,9 +147,9 @@ private:
                                                const std::shared_ptr<TonePage> &built);
     // Lets the editor leave the parts it does not show at first for later steps.
     void allowLaterSetup(ted::gui::EditorWidgetBase *editor);
-    // The steps the editor's set-up left, to run right after the step that made it; tab null
-    // for parts the tab is shown without.
-    void leaveForLater(ParameterEditorWidget *tab, ted::gui::EditorWidgetBase *editor);
+    // The steps the editor's set-up left, to run right after the step that made it, in idle turns
+    // or when what they fill shows; they belong to no tab, so a tab picked early leaves them.
+    void leaveForLater(ted::gui::EditorWidgetBase *editor);
 
     // The empty data file of a category as a parsed file object; null for a category without
     // one.
