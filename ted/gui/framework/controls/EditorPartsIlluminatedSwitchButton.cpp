@@ -21,7 +21,8 @@ const QStringList &offWords()
 } // namespace
 
 EditorPartsIlluminatedSwitchButton::EditorPartsIlluminatedSwitchButton(QWidget *parent)
-    : IlluminatedSwitchButton(parent)
+    // It paints itself, so it never needs the style-sheet look.
+    : IlluminatedSwitchButton(parent, false)
 {
     setAttribute(Qt::WA_Hover); // the body lightens under the pointer
     kub::checkedConnect(this, SIGNAL(stateChanged(bool)), this, SLOT(emitPsDataChangeRequired(bool)));
@@ -146,11 +147,26 @@ void EditorPartsIlluminatedSwitchButton::paintEvent(QPaintEvent *)
 QSize EditorPartsIlluminatedSwitchButton::sizeHint() const
 {
     // Lamp, gap and text side by side; no text leaves the button's own hint.
-    const QSize hint = IlluminatedSwitchButton::sizeHint();
+    const QSize hint = offSheetSize();
     if (text().isEmpty())
         return hint;
     const int height = std::max(hint.height(), 20);
     return {std::max(hint.width(), height + fontMetrics().horizontalAdvance(text()) + 8), height};
+}
+
+QSize EditorPartsIlluminatedSwitchButton::offSheetSize() const
+{
+    ensurePolished();
+    // The tool button's contents: its text with a space either side, or the room of an icon.
+    QSize contents = iconSize();
+    if (!text().isEmpty()) {
+        const QFontMetrics metrics = fontMetrics();
+        contents = metrics.size(Qt::TextShowMnemonic, text());
+        contents.rwidth() += 2 * metrics.horizontalAdvance(QLatin1Char(' '));
+    }
+    // Around them the sheet's one-pixel border and the 3 pixels a style sheet adds to every tool
+    // button.
+    return contents + QSize(5, 5);
 }
 
 void EditorPartsIlluminatedSwitchButton::focusInEvent(QFocusEvent *event)

@@ -45,6 +45,9 @@ private slots:
     void emitPsDataChangeRequired(bool on);
 
 private:
+    // The size the tool button had under the off style sheet, which the forms were laid out with.
+    QSize offSheetSize() const;
+
     QString offValueText = QStringLiteral("0");
     QString onValueText = QStringLiteral("1");
 };

@@ -24,9 +24,8 @@ const ModeColors &modeColors(int mode)
 } // namespace
 
 PartsSyncButton::PartsSyncButton(PartsSynchronizer *synchronizer, const QString &groupName, QWidget *parent)
-    : kub::IlluminatedSwitchButton(parent), PartsSyncController(synchronizer, groupName)
+    : kub::IlluminatedSwitchButton(parent, false), PartsSyncController(synchronizer, groupName)
 {
-    setStyleSheetMode(false);
     QFont bold = font();
     bold.setWeight(QFont::Bold);
     setFont(bold);

@@ -9,7 +9,10 @@
 
 namespace kub {
 
-IlluminatedSwitchButton::IlluminatedSwitchButton(QWidget *parent) : QToolButton(parent)
+IlluminatedSwitchButton::IlluminatedSwitchButton(QWidget *parent) : IlluminatedSwitchButton(parent, true) {}
+
+IlluminatedSwitchButton::IlluminatedSwitchButton(QWidget *parent, bool styleSheetLook)
+    : QToolButton(parent), styleSheetMode(styleSheetLook)
 {
     setPalette(QPalette());
     // Each button carries a style of its own, so a style sheet on one never reaches another.

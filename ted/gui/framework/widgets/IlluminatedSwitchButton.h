@@ -46,6 +46,10 @@ signals:
     void stateChanged(QWidget *button, bool previous);
 
 protected:
+    // For a button that never shows the style-sheet look: it starts in palette mode, so that no
+    // style sheet is ever parsed for it (each one costs a button several kilobytes).
+    IlluminatedSwitchButton(QWidget *parent, bool styleSheetLook);
+
     // A setState in three steps, the look between them left to the caller: store first (returns
     // the previous state), then show, then report the new state and the previous one.
     bool storeState(bool state);

@@ -49,6 +49,8 @@ private slots:
     void relativeSteps();
     void defaultOfTheAttributeRecord();
     void partPaintsBodyAndLamp();
+    void partKeepsTheSheetLookSize_data();
+    void partKeepsTheSheetLookSize();
     void partOnAPage();
 
     void switchButtonSides_data();
@@ -364,6 +366,45 @@ void TestSwitchButtons::partPaintsBodyAndLamp()
     part.setState(false);
     image = paint();
     QCOMPARE(image.pixelColor(10, 12), QColor(102, 102, 102));
+}
+
+void TestSwitchButtons::partKeepsTheSheetLookSize_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("no text") << QString() << 0;
+    QTest::newRow("text") << QString("Enable") << 0;
+    QTest::newRow("large text") << QString("NoteOffMode") << 14;
+}
+
+// A switch that paints itself carries no style sheet, yet asks the forms for the room it had when
+// it did: the hint of a tool button under the off sheet, widened for its lamp and text.
+void TestSwitchButtons::partKeepsTheSheetLookSize()
+{
+    QFETCH(QString, text);
+    QFETCH(int, pointSize);
+    EditorPartsIlluminatedSwitchButton part;
+    IlluminatedSwitchButton sheeted; // the off sheet's tool button
+    for (QToolButton *button : {static_cast<QToolButton *>(&part), static_cast<QToolButton *>(&sheeted)}) {
+        button->setText(text);
+        QFont font = button->font();
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        button->setFont(font);
+    }
+    QVERIFY(!part.isStyleSheetMode());
+    QVERIFY(part.styleSheet().isEmpty());
+    part.setState(false);
+    QVERIFY(part.styleSheet().isEmpty());
+
+    const QSize sheetHint = sheeted.sizeHint();
+    QSize expected = sheetHint;
+    if (!text.isEmpty()) {
+        const int height = std::max(sheetHint.height(), 20);
+        expected = {std::max(sheetHint.width(), height + part.fontMetrics().horizontalAdvance(text) + 8), height};
+    }
+    QCOMPARE(part.sizeHint(), expected);
+    QCOMPARE(part.minimumSizeHint(), expected);
 }
 
 // Bound to the Tone's DSP pan ("Pre DSP", "Post DSP") on a page whose container is busy while it
