@@ -97,9 +97,14 @@ int LayerToneEditorWidget::category() const
 
 QList<EditorWidgetBase *> LayerToneEditorWidget::editorUnits() const
 {
+    ensureOscillatorsBuilt();
+    return oscUnits;
+}
+
+void LayerToneEditorWidget::ensureOscillatorsBuilt() const
+{
     if (oscillatorsBuild)
         oscillatorsBuild->ensureBuilt();
-    return oscUnits;
 }
 
 bool LayerToneEditorWidget::oscillatorsBuilt() const
@@ -109,8 +114,7 @@ bool LayerToneEditorWidget::oscillatorsBuilt() const
 
 QList<PartsSyncButton *> LayerToneEditorWidget::syncButtons() const
 {
-    if (oscillatorsBuild)
-        oscillatorsBuild->ensureBuilt();
+    ensureOscillatorsBuilt();
     return EditorWidgetBase::syncButtons();
 }
 

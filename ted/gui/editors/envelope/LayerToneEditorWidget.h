@@ -78,6 +78,7 @@ private:
     void toggleEnvelopes(void (LayerToneOscUnitWidget::*toggle)());
     void adjustOscillatorsHeight();
     void createOscillators();
+    void ensureOscillatorsBuilt() const;
     // The late build: made, loaded from the set as it is now, shown.
     void buildOscillatorsNow();
 

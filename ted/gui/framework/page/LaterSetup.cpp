@@ -74,12 +74,6 @@ bool LaterSetup::runNext()
     return false;
 }
 
-void LaterSetup::runAll()
-{
-    while (runNext()) {
-    }
-}
-
 void LaterSetup::run(const Step &step, QWidget *shownBy)
 {
     QWidget *built = runStep_(step);

@@ -2,9 +2,9 @@
 
 // What an editor's set-up leaves for later: parts of it not on screen yet, each built by a step
 // of its own, so that a host can spread them over idle turns. The steps run in the order they
-// were left, one per runNext() or all at once with runAll(); a step that fills a widget is a
-// FirstShowBuild of that widget, so it runs out of turn as soon as the widget shows, after the
-// steps left before it for that widget, and nothing is ever seen unbuilt. GUI thread only.
+// were left, one per runNext(); a step that fills a widget is a FirstShowBuild of that widget, so
+// it runs out of turn as soon as the widget shows, after the steps left before it for that
+// widget, and nothing is ever seen unbuilt. GUI thread only.
 
 #include <QList>
 #include <QObject>
@@ -32,7 +32,6 @@ public:
     int size() const;
     // False when no step was left.
     bool runNext();
-    void runAll();
 
 private:
     struct Pending {
