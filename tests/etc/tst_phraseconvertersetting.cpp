@@ -1,5 +1,6 @@
 // The phrase converter setting: event keys and names, and the settings file group.
 
+#include <sk/source/etc/IniFile.h>
 #include <sk/source/etc/PhraseConverterSetting.h>
 #include <tests/support/TestMain.h>
 
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using kub::skpr::etc::IniFile;
 using kub::skpr::etc::PhraseConverterSetting;
 
 class TestPhraseConverterSetting : public QObject
@@ -119,18 +121,23 @@ void TestPhraseConverterSetting::loadAndSave()
     QFETCH(int, channel);
     QFETCH(int, fromMeasure);
     QTemporaryDir dir;
-    QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
-    settings.beginGroup("PhraseConverter");
-    const auto storeIfGiven = [&settings](const char *key, const QString &text) {
-        if (!text.isEmpty())
-            settings.setValue(key, text);
-    };
-    storeIfGiven("From", from);
-    storeIfGiven("To", to);
-    storeIfGiven("Channel", channelText);
-    storeIfGiven("FromMeasure", measureText);
-    settings.setValue("BlockingEvents", "Note,CC007,");
-    settings.endGroup();
+    const QString path = dir.filePath("settings.ini");
+    {
+        // The file as another program wrote it.
+        QSettings raw(path, QSettings::IniFormat);
+        raw.beginGroup("PhraseConverter");
+        const auto storeIfGiven = [&raw](const char *key, const QString &text) {
+            if (!text.isEmpty())
+                raw.setValue(key, text);
+        };
+        storeIfGiven("From", from);
+        storeIfGiven("To", to);
+        storeIfGiven("Channel", channelText);
+        storeIfGiven("FromMeasure", measureText);
+        raw.setValue("BlockingEvents", "Note,CC007,");
+        raw.endGroup();
+    }
+    IniFile settings(path);
 
     PhraseConverterSetting loaded = PhraseConverterSetting::load(settings);
     QCOMPARE(loaded.convertFrom, convertFrom);
@@ -143,12 +150,13 @@ void TestPhraseConverterSetting::loadAndSave()
     loaded.channel = 15;
     loaded.toMeasure = 12;
     loaded.save(settings);
-    const PhraseConverterSetting again = PhraseConverterSetting::load(settings);
+    QVERIFY(settings.save());
+    const PhraseConverterSetting again = PhraseConverterSetting::load(IniFile(path));
     QCOMPARE(again.channel, 15);
     QCOMPARE(again.toMeasure, 12);
     QCOMPARE(again.convertFrom, convertFrom);
     QCOMPARE(again.blockingEvents, loaded.blockingEvents);
-    QVERIFY(settings.value("PhraseConverter/BlockingEvents").toString().endsWith(QLatin1Char(',')));
+    QVERIFY(IniFile(path).value("PhraseConverter/BlockingEvents").toString().endsWith(QLatin1Char(',')));
 }
 
 // Each range choice under its label stores the value settings files have always held for it.
@@ -180,19 +188,19 @@ void TestPhraseConverterSetting::rangeChoices()
     QTemporaryDir dir;
     const QString path = dir.filePath("settings.ini");
     {
-        QSettings settings(path, QSettings::IniFormat);
+        IniFile settings(path);
         S setting;
         // The other range end is set apart from its default, so that only the choice moves.
         setting.convertFrom = isFrom ? value : int(S::ConvertFrom::SelectedMeasure);
         setting.convertTo = isFrom ? int(S::ConvertTo::SelectedMeasure) : value;
         setting.save(settings);
+        QVERIFY(settings.save());
     }
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray line = (isFrom ? "From=" : "To=") + QByteArray::number(value);
     QVERIFY2(file.readAll().split('\n').contains(line), line.constData());
-    QSettings settings(path, QSettings::IniFormat);
-    const S loaded = S::load(settings);
+    const S loaded = S::load(IniFile(path));
     QCOMPARE(isFrom ? loaded.convertFrom : loaded.convertTo, value);
 }
 

@@ -1,3 +1,4 @@
+#include <sk/source/etc/IniFile.h>
 #include <sk/source/etc/settings/Settings.h>
 #include <tests/support/TestMain.h>
 
@@ -9,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace kub::skpr::etc;
 
@@ -26,6 +28,9 @@ private slots:
     void storedValuesAreLimited_data();
     void storedValuesAreLimited();
     void everyFieldSurvivesSaveAndLoad();
+    void valuesReadBackThroughQSettings_data();
+    void valuesReadBackThroughQSettings();
+    void keysOfOthersSurviveASave();
     void loadAnnouncesTheFirstFiveInOrder();
     void detachableTabs_data();
     void detachableTabs();
@@ -155,6 +160,102 @@ void TestSettings::everyFieldSurvivesSaveAndLoad()
     QCOMPARE(again.phraseConverterSetting.toMeasure, 8);
     // 104 blocks nothing and has no name, so it is gone after the next load.
     QCOMPARE(again.phraseConverterSetting.blockingEvents, (QSet<int>{1, 103}));
+}
+
+// Whatever the settings file holds, QSettings reads back: each row's key and value beside three
+// neighbours, in a file of its own.
+void TestSettings::valuesReadBackThroughQSettings_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("readBack");
+    const auto same = [](const char *name, const QString &key, const QVariant &value) {
+        QTest::newRow(name) << key << value << value;
+    };
+    same("plain path", "DataDirectory", "/home/user/Documents/VORAN/LBQ/TonalisQN4T/Data");
+    same("trailing spaces", "LastConnectedModel", "QN-4T   ");
+    same("leading spaces", "Midi/In", "  QN-4T");
+    same("list, comment and key marks", "Midi/Out", "QN-4T, port 1; #2 = [x]");
+    same("quotes and backslashes", "SdCardDirectory", R"(C:\card\"MUSICDAT"\)");
+    same("control characters, hex digits after them",
+         "Midi/In", QString("a") + QChar(1) + "1f\n\r\t" + QChar(0) + "7" + QChar(0x7f) + "\a\b\f\ve");
+    same("beyond ASCII", "DataDirectory", "/home/Données/音楽 😀");
+    same("text that starts with @", "WindowGeometry", "@Rect(1 2 3 4)");
+    same("text that starts with @@", "x", "@@x");
+    same("empty text", "Midi/In", "");
+    QTest::newRow("bool") << "Midi/AutoSearch" << QVariant(false) << QVariant("false");
+    QTest::newRow("unsigned 32-bit") << "LastConnectedRevision" << QVariant(0xFFFFFFFFu) << QVariant("4294967295");
+    QTest::newRow("negative int") << "PhraseConverter/Channel" << QVariant(-3) << QVariant("-3");
+    same("rectangle", "WindowGeometry", QRect(-20, 30, 1024, 700));
+    same("null rectangle", "DetachableTab/ParameterEdit- Tone Z1 Tab-Geometry", QRect());
+    same("size", "s", QSize(3, 4));
+    same("point", "p", QPoint(-1, 2));
+    QByteArray everyByte;
+    for (int i = 0; i < 256; ++i)
+        everyByte += char(i);
+    same("every byte", "Geometry/State", everyByte);
+    same("text list", "List", QStringList{"a", "b,c", " d ", "@e", "", "f\"g"});
+    QTest::newRow("empty list") << "List" << QVariant(QStringList()) << QVariant();
+    QTest::newRow("list of one") << "List" << QVariant(QStringList{"only"}) << QVariant("only");
+    QTest::newRow("variant list")
+            << "List" << QVariant(QVariantList{QRect(1, 2, 3, 4), "s"}) << QVariant(QVariantList{QRect(1, 2, 3, 4), "s"});
+    same("variant list of one", "List", QVariantList{QRect(1, 2, 3, 4)});
+    same("streamed type", "Url", QUrl("file:///a b/ü"));
+    same("date and time", "When", QDateTime(QDate(2026, 12, 15), QTime(19, 43), Qt::UTC));
+    QTest::newRow("slash in a tab's key")
+            << "DetachableTab/ParameterEdit-A/B Tab-Detached" << QVariant(true) << QVariant("true");
+    same("key beyond ASCII, with marks", "Grüße/ключ=[1];%x\\y \"z\"", "v");
+    same("group named General", "General/x", "in the group");
+    same("group named general", "general/x", "in the group");
+    same("doubled and outer slashes", "//Midi//Port/", "p");
+}
+
+void TestSettings::valuesReadBackThroughQSettings()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, readBack);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    IniFile file(path);
+    file.setValue("Before", "first");
+    file.setValue(key, value);
+    file.setValue("Midi/Neighbour", "neighbour");
+    file.setValue("zz/Last", "last");
+    QVERIFY(file.save());
+
+    const QSettings reader(path, QSettings::IniFormat);
+    const QVariant read = reader.value(key);
+    QCOMPARE(read.metaType(), readBack.metaType());
+    QCOMPARE(read, readBack);
+    QCOMPARE(reader.value("Before"), QVariant("first"));
+    QCOMPARE(reader.value("Midi/Neighbour"), QVariant("neighbour"));
+    QCOMPARE(reader.value("zz/Last"), QVariant("last"));
+    QCOMPARE(reader.allKeys().size(), 4);
+    QCOMPARE(reader.status(), QSettings::NoError);
+}
+
+// Keys the program does not know, written by another program or version, stay as they were.
+void TestSettings::keysOfOthersSurviveASave()
+{
+    const QVariantMap others{
+            {"Future/List", QStringList{"a", "b, c"}},
+            {"Future/Bytes", QByteArray("\0\xff,;", 4)},
+            {"Future/Size", QSize(5, 6)},
+            {"Comment", "a; b"},
+            {"DetachableTab/Gone Tab-Geometry", QRect(1, 2, 3, 4)},
+    };
+    for (auto it = others.cbegin(); it != others.cend(); ++it)
+        store(it.key(), it.value());
+
+    Settings settings;
+    settings.midiInDevice = "QN-4T MIDI 1";
+    settings.save();
+
+    const QSettings reader(settingsFile(), QSettings::IniFormat);
+    for (auto it = others.cbegin(); it != others.cend(); ++it)
+        QCOMPARE(reader.value(it.key()), it.value());
+    QCOMPARE(reader.value("Midi/In"), QVariant("QN-4T MIDI 1"));
 }
 
 void TestSettings::loadAnnouncesTheFirstFiveInOrder()

@@ -12,6 +12,7 @@
 #include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/etc/PhraseConverter.h>
+#include <sk/source/etc/settings/Settings.h>
 #include <sk/source/file/AbstractFile.h>
 #include <sk/source/file/DataPackage.h>
 #include <sk/source/ps/PsCatalog.h>
@@ -27,6 +28,7 @@
 #include <tests/support/TestFiles.h>
 #include <tests/support/TestMain.h>
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -179,6 +181,17 @@ const QHash<QString, Writer> &writers()
               setShellCopyPrompts({});
               return !copied && shown;
           }}},
+        // The application's settings, its size made by the entries of detached tabs. Its failures
+        // are not reported: a failure shows as a file without the entries just saved.
+        {QStringLiteral("settings file"),
+         {{}, [](const QString &path, const QString &, int lines) {
+              kub::skpr::etc::Settings settings(path);
+              QList<kub::skpr::etc::DetachableTabSettings> tabs;
+              for (const QString &line : numberedLines(lines))
+                  tabs.append({line, true, QRect(0, 0, 800, 600), false});
+              settings.saveDetachableTabSettings(tabs);
+              return !QSettings(path, QSettings::IniFormat).contains("DetachableTab/" + tabs.last().id + "-Geometry");
+          }}},
         // The editor forms' C-source export of their listed sets.
         {QStringLiteral("C source"),
          {[](int lines) {
@@ -239,6 +252,7 @@ void TestWholeFiles::writeCutShort_data()
         {"WAV bit depth", "depth.wav", 1000, 5000},
         {"WAV sample rate", "rate.wav", 1000, 5000},
         {"file copy", "copied.ZTN", 100, 2000},
+        {"settings file", "settings.ini", 100, 2000},
         {"C source", "tone.c", 1, 8},
     };
     for (const auto &row : rows) {

@@ -1,7 +1,8 @@
 #include <sk/source/etc/PhraseConverterSetting.h>
 
+#include <sk/source/etc/IniFile.h>
+
 #include <QHash>
-#include <QSettings>
 
 #include <algorithm>
 #include <limits>
@@ -74,7 +75,11 @@ const EventNaming displayNaming{"Note On/Off", "Pitch Bend", [](int controller) 
                                             + QLatin1String(controllerName(controller));
                                 }};
 
-const QString groupName = QStringLiteral("PhraseConverter");
+// The key of name in the group "PhraseConverter".
+QString groupKey(const char *name)
+{
+    return QStringLiteral("PhraseConverter/") + QLatin1String(name);
+}
 
 } // namespace
 
@@ -148,38 +153,34 @@ QSet<int> PhraseConverterSetting::blockingEventsFromText(const QString &text)
     return events;
 }
 
-PhraseConverterSetting PhraseConverterSetting::load(QSettings &settings)
+PhraseConverterSetting PhraseConverterSetting::load(const IniFile &settings)
 {
     const PhraseConverterSetting defaults;
     // Each value is an unsigned number; a text that is none ("-3", "first") reads as 0, so the
     // panel never shows a value the conversion would not use.
-    const auto number = [&settings](const QString &key, int fallback) {
+    const auto number = [&settings](const char *name, int fallback) {
         bool ok = false;
-        const qulonglong value = settings.value(key, fallback).toULongLong(&ok);
+        const qulonglong value = settings.value(groupKey(name), fallback).toULongLong(&ok);
         return ok ? int(std::min<qulonglong>(value, std::numeric_limits<int>::max())) : 0;
     };
     PhraseConverterSetting s;
-    settings.beginGroup(groupName);
-    s.channel = number(QStringLiteral("Channel"), defaults.channel);
-    s.convertFrom = std::min(number(QStringLiteral("From"), defaults.convertFrom), int(ConvertFrom::SelectedMeasure));
-    s.fromMeasure = number(QStringLiteral("FromMeasure"), defaults.fromMeasure);
-    s.convertTo = std::min(number(QStringLiteral("To"), defaults.convertTo), int(ConvertTo::SelectedMeasure));
-    s.toMeasure = number(QStringLiteral("ToMeasure"), defaults.toMeasure);
-    s.blockingEvents = blockingEventsFromText(settings.value(QStringLiteral("BlockingEvents")).toString());
-    settings.endGroup();
+    s.channel = number("Channel", defaults.channel);
+    s.convertFrom = std::min(number("From", defaults.convertFrom), int(ConvertFrom::SelectedMeasure));
+    s.fromMeasure = number("FromMeasure", defaults.fromMeasure);
+    s.convertTo = std::min(number("To", defaults.convertTo), int(ConvertTo::SelectedMeasure));
+    s.toMeasure = number("ToMeasure", defaults.toMeasure);
+    s.blockingEvents = blockingEventsFromText(settings.value(groupKey("BlockingEvents")).toString());
     return s;
 }
 
-void PhraseConverterSetting::save(QSettings &settings) const
+void PhraseConverterSetting::save(IniFile &settings) const
 {
-    settings.beginGroup(groupName);
-    settings.setValue(QStringLiteral("Channel"), channel);
-    settings.setValue(QStringLiteral("From"), convertFrom);
-    settings.setValue(QStringLiteral("FromMeasure"), fromMeasure);
-    settings.setValue(QStringLiteral("To"), convertTo);
-    settings.setValue(QStringLiteral("ToMeasure"), toMeasure);
-    settings.setValue(QStringLiteral("BlockingEvents"), blockingEventsText(blockingEvents));
-    settings.endGroup();
+    settings.setValue(groupKey("Channel"), channel);
+    settings.setValue(groupKey("From"), convertFrom);
+    settings.setValue(groupKey("FromMeasure"), fromMeasure);
+    settings.setValue(groupKey("To"), convertTo);
+    settings.setValue(groupKey("ToMeasure"), toMeasure);
+    settings.setValue(groupKey("BlockingEvents"), blockingEventsText(blockingEvents));
 }
 
 } // namespace kub::skpr::etc

@@ -3,9 +3,9 @@
 #include <QSet>
 #include <QString>
 
-class QSettings;
-
 namespace kub::skpr::etc {
+
+class IniFile;
 
 // How one standard MIDI file becomes a phrase: the channel, the range of the song and the events
 // left out. The settings object keeps the current one; every conversion works on a copy.
@@ -53,8 +53,8 @@ struct PhraseConverterSetting
     static QSet<int> blockingEventsFromText(const QString &text);
 
     // The group "PhraseConverter" of the application's settings file.
-    static PhraseConverterSetting load(QSettings &settings);
-    void save(QSettings &settings) const;
+    static PhraseConverterSetting load(const IniFile &settings);
+    void save(IniFile &settings) const;
 };
 
 } // namespace kub::skpr::etc

@@ -4,9 +4,10 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace kub::skpr::etc {
 
@@ -21,14 +22,16 @@ QRect availableScreenArea()
     return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
+const QString tabGroup = QStringLiteral("DetachableTab");
+
 QString detachedKey(const QString &id)
 {
-    return QStringLiteral("%1-Detached").arg(id);
+    return tabGroup + QStringLiteral("/%1-Detached").arg(id);
 }
 
 QString geometryKey(const QString &id)
 {
-    return QStringLiteral("%1-Geometry").arg(id);
+    return tabGroup + QStringLiteral("/%1-Geometry").arg(id);
 }
 
 } // namespace
@@ -44,8 +47,12 @@ Settings *Settings::instance()
 }
 
 Settings::Settings()
-    : settings(new QSettings(QSettings::IniFormat, QSettings::UserScope, organisationName, QStringLiteral("settings"),
-                             this))
+    : Settings(QSettings(QSettings::IniFormat, QSettings::UserScope, organisationName, QStringLiteral("settings"))
+                       .fileName())
+{
+}
+
+Settings::Settings(const QString &path) : file(path)
 {
     defaultDataDirectory = QDir(documentsFolder()).absoluteFilePath(organisationName + QStringLiteral("/Data"));
     windowGeometry = centredWindowGeometry(availableScreenArea());
@@ -66,44 +73,41 @@ void Settings::createDirectoryIfMissing(const QString &path)
 
 void Settings::load()
 {
-    mainDataDirectory = settings->value(QStringLiteral("DataDirectory"), defaultDataDirectory).toString();
+    mainDataDirectory = file.value(QStringLiteral("DataDirectory"), defaultDataDirectory).toString();
     emit loadedMainDataDirectory(mainDataDirectory);
-    lastConnectedModel = settings->value(QStringLiteral("LastConnectedModel"), lastConnectedModel).toString();
+    lastConnectedModel = file.value(QStringLiteral("LastConnectedModel"), lastConnectedModel).toString();
     emit loadedLastConnectedModel(lastConnectedModel);
-    lastConnectedRevision = settings->value(QStringLiteral("LastConnectedRevision"), lastConnectedRevision).toUInt();
+    lastConnectedRevision = file.value(QStringLiteral("LastConnectedRevision"), lastConnectedRevision).toUInt();
     emit loadedLastConnectedRevision(lastConnectedRevision);
-    sdCardDirectory = settings->value(QStringLiteral("SdCardDirectory"), sdCardDirectory).toString();
+    sdCardDirectory = file.value(QStringLiteral("SdCardDirectory"), sdCardDirectory).toString();
     emit loadedSdCardDirectory(sdCardDirectory);
-    windowGeometry = settings->value(QStringLiteral("WindowGeometry"), windowGeometry).toRect();
+    windowGeometry = file.value(QStringLiteral("WindowGeometry"), windowGeometry).toRect();
     emit loadedWindowGeometry(windowGeometry);
 
-    settings->beginGroup(QStringLiteral("Midi"));
-    midiAutoSearch = settings->value(QStringLiteral("AutoSearch"), true).toBool();
-    midiInDevice = settings->value(QStringLiteral("In")).toString();
-    midiOutDevice = settings->value(QStringLiteral("Out")).toString();
-    midiOutWaitTime = settings->value(QStringLiteral("OutWaitTime"), 0u).toUInt();
-    settings->endGroup();
+    midiAutoSearch = file.value(QStringLiteral("Midi/AutoSearch"), true).toBool();
+    midiInDevice = file.value(QStringLiteral("Midi/In")).toString();
+    midiOutDevice = file.value(QStringLiteral("Midi/Out")).toString();
+    midiOutWaitTime = file.value(QStringLiteral("Midi/OutWaitTime"), 0u).toUInt();
 
-    phraseConverterSetting = PhraseConverterSetting::load(*settings);
+    phraseConverterSetting = PhraseConverterSetting::load(file);
 }
 
 void Settings::save()
 {
-    settings->setValue(QStringLiteral("DataDirectory"), mainDataDirectory);
-    settings->setValue(QStringLiteral("LastConnectedModel"), lastConnectedModel);
-    settings->setValue(QStringLiteral("LastConnectedRevision"), lastConnectedRevision);
-    settings->setValue(QStringLiteral("SdCardDirectory"), sdCardDirectory);
-    settings->setValue(QStringLiteral("WindowGeometry"), windowGeometry);
+    file.setValue(QStringLiteral("DataDirectory"), mainDataDirectory);
+    file.setValue(QStringLiteral("LastConnectedModel"), lastConnectedModel);
+    file.setValue(QStringLiteral("LastConnectedRevision"), lastConnectedRevision);
+    file.setValue(QStringLiteral("SdCardDirectory"), sdCardDirectory);
+    file.setValue(QStringLiteral("WindowGeometry"), windowGeometry);
 
-    settings->beginGroup(QStringLiteral("Midi"));
-    settings->setValue(QStringLiteral("AutoSearch"), midiAutoSearch);
-    settings->setValue(QStringLiteral("In"), midiInDevice);
-    settings->setValue(QStringLiteral("Out"), midiOutDevice);
-    settings->setValue(QStringLiteral("OutWaitTime"), midiOutWaitTime);
-    settings->endGroup();
+    file.setValue(QStringLiteral("Midi/AutoSearch"), midiAutoSearch);
+    file.setValue(QStringLiteral("Midi/In"), midiInDevice);
+    file.setValue(QStringLiteral("Midi/Out"), midiOutDevice);
+    file.setValue(QStringLiteral("Midi/OutWaitTime"), midiOutWaitTime);
 
-    phraseConverterSetting.save(*settings);
-    settings->sync();
+    phraseConverterSetting.save(file);
+    // Not reported: a failed write leaves the old file, and the next save writes every key again.
+    file.save();
 }
 
 void Settings::saveDetachableTabSettings(DetachableTabSettings s)
@@ -113,35 +117,28 @@ void Settings::saveDetachableTabSettings(DetachableTabSettings s)
 
 void Settings::saveDetachableTabSettings(const QList<DetachableTabSettings> &records)
 {
-    settings->beginGroup(QStringLiteral("DetachableTab"));
     for (const DetachableTabSettings &s : records) {
-        settings->setValue(detachedKey(s.id), s.detached);
+        file.setValue(detachedKey(s.id), s.detached);
         // A maximised window keeps the size it had before.
         if (!s.maximized)
-            settings->setValue(geometryKey(s.id), s.geometry);
+            file.setValue(geometryKey(s.id), s.geometry);
     }
-    settings->endGroup();
-    settings->sync();
+    file.save();
 }
 
 void Settings::loadDetachableTabSettings(DetachableTabSettings &s, QString id)
 {
-    settings->beginGroup(QStringLiteral("DetachableTab"));
-    s.detached = settings->value(detachedKey(id), false).toBool();
-    s.geometry = settings->value(geometryKey(id)).toRect();
-    settings->endGroup();
+    s.detached = file.value(detachedKey(id), false).toBool();
+    s.geometry = file.value(geometryKey(id)).toRect();
 }
 
 bool Settings::anyDetachableTabDetached()
 {
-    settings->beginGroup(QStringLiteral("DetachableTab"));
-    const auto endGroup = qScopeGuard([this] { settings->endGroup(); });
-    const QString suffix = detachedKey(QString());
-    for (const QString &key : settings->childKeys()) {
-        if (key.endsWith(suffix) && settings->value(key).toBool())
-            return true;
-    }
-    return false;
+    const QString suffix = QStringLiteral("-Detached");
+    const QStringList keys = file.childKeys(tabGroup);
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString &key) {
+        return key.endsWith(suffix) && file.value(tabGroup + QLatin1Char('/') + key).toBool();
+    });
 }
 
 } // namespace kub::skpr::etc

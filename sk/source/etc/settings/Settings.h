@@ -3,14 +3,13 @@
 // The main application's user settings: one INI file of the current user, read once when the
 // object is made and written whole by save(). The fields are read and written on the GUI thread.
 
+#include <sk/source/etc/IniFile.h>
 #include <sk/source/etc/PhraseConverterSetting.h>
 #include <sk/source/etc/settings/DetachableTabSettings.h>
 
 #include <QObject>
 #include <QRect>
 #include <QString>
-
-class QSettings;
 
 namespace kub::skpr::etc {
 
@@ -25,6 +24,8 @@ public:
     // Opens "VORAN/LBQ/TonalisQN4T/settings.ini" in the user's configuration folder and loads it.
     // The program uses instance(); tests make their own.
     Settings();
+    // The same for the settings file at path.
+    explicit Settings(const QString &path);
 
     QString mainDataDirectory;
     bool midiAutoSearch = true;
@@ -62,7 +63,7 @@ signals:
     void loadedWindowGeometry(QRect);
 
 private:
-    QSettings *settings;
+    IniFile file;
 };
 
 } // namespace kub::skpr::etc
