@@ -28,7 +28,6 @@
 #include <tests/support/TestFiles.h>
 #include <tests/support/TestMain.h>
 
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -181,16 +180,16 @@ const QHash<QString, Writer> &writers()
               setShellCopyPrompts({});
               return !copied && shown;
           }}},
-        // The application's settings, its size made by the entries of detached tabs. Its failures
-        // are not reported: a failure shows as a file without the entries just saved.
+        // The application's settings, its size made by the entries of detached tabs. The program
+        // reports no failure of it; one shows as a file without the last entry saved.
         {QStringLiteral("settings file"),
          {{}, [](const QString &path, const QString &, int lines) {
-              kub::skpr::etc::Settings settings(path);
               QList<kub::skpr::etc::DetachableTabSettings> tabs;
-              for (const QString &line : numberedLines(lines))
-                  tabs.append({line, true, QRect(0, 0, 800, 600), false});
-              settings.saveDetachableTabSettings(tabs);
-              return !QSettings(path, QSettings::IniFormat).contains("DetachableTab/" + tabs.last().id + "-Geometry");
+              for (int i = 0; i < lines; ++i)
+                  tabs.append({QStringLiteral("ParameterEdit-Tab%1").arg(i, 5, 10, QLatin1Char('0')), true,
+                               QRect(0, 0, 800, 600), false});
+              kub::skpr::etc::Settings(path).saveDetachableTabSettings(tabs);
+              return !fileContents(path).contains(tabs.last().id.toLatin1() + "-Geometry=");
           }}},
         // The editor forms' C-source export of their listed sets.
         {QStringLiteral("C source"),
