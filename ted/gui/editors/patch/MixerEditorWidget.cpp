@@ -10,6 +10,7 @@
 #include <ted/data/PsTemplate.h>
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QRegularExpression>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -95,6 +96,17 @@ void MixerEditorWidget::setupEditor()
     masterHolder->hide();
 
     ui->scrollArea->installFilterToChildren();
+}
+
+QSize MixerEditorWidget::sizeHint() const
+{
+    // A window that shows the page alone opens at its hint: with the scroll area's, a few parts and
+    // a scroll bar even on a screen with room for all sixteen.
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * ui->scrollArea->frameWidth();
+    const QSize parts = ui->partWidget->sizeHint() +
+                        QSize(margins.left() + margins.right() + frame, margins.top() + margins.bottom() + frame);
+    return parts.expandedTo(EditorWidgetBase::sizeHint());
 }
 
 bool MixerEditorWidget::isPartResonanceReturnEnabled(int part) const
