@@ -27,7 +27,7 @@ namespace {
 
 // Leaves the simulated QN-4T out, for users who do not want it among their MIDI ports.
 const QString kNoSimulatedInstrument = QStringLiteral("--no-simulated-instrument");
-// Opens the MIDI test controller beside the main window, which no menu opens.
+// Opens the MIDI test controller, which no menu opens.
 const QString kTestController = QStringLiteral("--test-controller");
 
 // Ends the communication thread while the windows and checkers its commands report to still

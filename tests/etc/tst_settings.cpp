@@ -3,7 +3,9 @@
 #include <tests/support/TestMain.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -11,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <limits>
 
 using namespace kub::skpr::etc;
 
@@ -36,6 +40,8 @@ private slots:
     void detachableTabs();
     void firstStartGeometry_data();
     void firstStartGeometry();
+    void corruptStoredGeometryReadsAsMissing_data();
+    void corruptStoredGeometryReadsAsMissing();
     void createDirectoryIfMissing();
 
 private:
@@ -336,6 +342,44 @@ void TestSettings::firstStartGeometry()
     QFETCH(QRect, available);
     QFETCH(QRect, geometry);
     QCOMPARE(Settings::centredWindowGeometry(available), geometry);
+}
+
+void TestSettings::corruptStoredGeometryReadsAsMissing_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QRect>("read"); // a null rectangle: taken as missing
+    QTest::newRow("on the screen") << "@Rect(-20 30 1024 700)" << QRect(-20, 30, 1024, 700);
+    QTest::newRow("larger than the screen") << "@Rect(0 0 5120 2880)" << QRect(0, 0, 5120, 2880);
+    QTest::newRow("largest window") << "@Rect(10 10 32767 32767)" << QRect(10, 10, 32767, 32767);
+    QTest::newRow("far left, edges within int")
+            << "@Rect(-2147483648 0 800 600)" << QRect(std::numeric_limits<int>::min(), 0, 800, 600);
+    QTest::newRow("whole int range") << "@Rect(-2147483648 -2147483648 2147483647 2147483647)" << QRect();
+    QTest::newRow("wider than any window") << "@Rect(0 0 32768 600)" << QRect();
+    QTest::newRow("higher than any window") << "@Rect(0 0 800 32768)" << QRect();
+    QTest::newRow("right edge beyond int") << "@Rect(2147483600 0 800 600)" << QRect();
+    QTest::newRow("bottom edge below int") << "@Rect(0 -2147483600 800 -600)" << QRect();
+}
+
+// A stored size larger than the screen stays (a monitor removed since); a rectangle no window can
+// take reads as missing, for the main window as for a detached tab.
+void TestSettings::corruptStoredGeometryReadsAsMissing()
+{
+    QFETCH(QString, stored);
+    QFETCH(QRect, read);
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).path()));
+    QFile file(settingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[General]\nWindowGeometry=%1\n\n[DetachableTab]\nEdit-Mixer-Detached=true\n"
+                              "Edit-Mixer-Geometry=%1\n").arg(stored).toUtf8());
+    file.close();
+
+    Settings settings;
+    const QRect firstStart = Settings::centredWindowGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    QCOMPARE(settings.windowGeometry, read.isNull() ? firstStart : read);
+    DetachableTabSettings record;
+    settings.loadDetachableTabSettings(record, "Edit-Mixer");
+    QVERIFY(record.detached);
+    QCOMPARE(record.geometry, read);
 }
 
 void TestSettings::createDirectoryIfMissing()

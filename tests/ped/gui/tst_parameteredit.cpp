@@ -18,8 +18,11 @@
 #include <ped/gui/publish/DrumEditorUnitWidgetForPublish.h>
 #include <ped/gui/publish/DrumEditorWidgetForPublish.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/editors/patch/MixerEditorWidget.h>
+#include <ted/gui/editors/patch/MixerPartUnitWidget.h>
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/OffscreenScreen.h>
 #include <tests/support/TestMain.h>
 
 #include <QElapsedTimer>
@@ -27,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -149,6 +153,7 @@ private slots:
     void tabStepsOutOfRangeChangeNothing();
     void detachedWindowsOfStageAndToneTabsOnly();
     void detachedToneTabShowsItsPagePlain();
+    void detachedMixerTabShowsEveryPart();
 
     // Frame.
     void constructedFrame();
@@ -708,6 +713,44 @@ void TestParameterEdit::detachedToneTabShowsItsPagePlain()
     }
 }
 
+// A detached Mixer tab first opens showing its sixteen parts side by side where the screen has
+// room for them, not the few a scroll area asks room for.
+void TestParameterEdit::detachedMixerTabShowsEveryPart()
+{
+    ParameterEditorRootWidget root;
+    root.initializeEditors();
+    root.resize(1200, 900);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    kub::skpr::gui::DetachableTabWidget *tabs = root.tabWidget();
+    const int mixerTab = tabs->indexOf(root.findChild<QWidget *>(QStringLiteral("tabMixer")));
+
+    tabs->detachTab(mixerTab, true);
+    QWidget *window = tabs->tabContainer(mixerTab);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const auto *mixer = window->findChild<kub::ted::gui::MixerEditorWidget *>();
+    QVERIFY(mixer);
+    const QScrollArea *area = mixer->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    const QList<kub::ted::gui::MixerPartUnitWidget *> &parts = mixer->partUnits();
+    QCOMPARE(parts.size(), 16);
+    // The offscreen screen main() sets up has room; a real one may not.
+    const QSize room = tabs->screen()->availableGeometry().size();
+    const QSize needed = area->widget()->sizeHint() + QSize(100, 100);
+    if (room.width() < needed.width() || room.height() < needed.height())
+        QSKIP("the screen has no room for sixteen parts");
+    const QRect shown = area->viewport()->rect();
+    for (const QWidget *part : parts) {
+        const QRect placed(part->mapTo(area->viewport(), QPoint(0, 0)), part->size());
+        QVERIFY2(shown.contains(placed), qPrintable(QStringLiteral("part %1 at %2,%3 beyond %4x%5")
+                                                        .arg(parts.indexOf(part) + 1)
+                                                        .arg(placed.right())
+                                                        .arg(placed.bottom())
+                                                        .arg(shown.width())
+                                                        .arg(shown.height())));
+    }
+    window->close();
+}
+
 // Frame -----------------------------------------------------------------------------------------
 
 void TestParameterEdit::constructedFrame()
@@ -1005,5 +1048,7 @@ void TestParameterEdit::homeZoneBoxes()
     }
 }
 
-TONALIS_TEST_MAIN(TestParameterEdit)
+// A screen with room for a detached Mixer's sixteen parts side by side.
+TONALIS_TEST_MAIN_WRAPPER(TestParameterEdit, if (!useOffscreenScreenOfSize(QSize(2560, 1440))) return 1;
+                          QTEST_MAIN_SETUP())
 #include "tst_parameteredit.moc"

@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <limits>
 
 namespace kub::skpr::etc {
 
@@ -23,6 +24,26 @@ QRect availableScreenArea()
 }
 
 const QString tabGroup = QStringLiteral("DetachableTab");
+
+// X11 keeps a window's width and height in 16 signed bits: a larger side is no size a window had.
+constexpr qint64 kLargestWindowSide = 32767;
+
+// Whether a stored rectangle is one a window can take. A size larger than the screen is (a monitor
+// removed since); one beyond any window, or edges beyond int, is a corrupt file: the window would
+// be as large as the system allows and too busy drawing itself to close.
+bool isWindowGeometry(const QRect &stored)
+{
+    // The rectangle is read as left, top, width and height, its far edges summed in int, where they
+    // may have wrapped; wrapping arithmetic gives the stored width and height back exactly.
+    const auto length = [](int first, int last) { return qint64(int(quint32(last) - quint32(first) + 1u)); };
+    const auto fits = [](int first, qint64 side) {
+        const qint64 last = first + side - 1;
+        return side <= kLargestWindowSide && last >= std::numeric_limits<int>::min() &&
+               last <= std::numeric_limits<int>::max();
+    };
+    return fits(stored.left(), length(stored.left(), stored.right())) &&
+           fits(stored.top(), length(stored.top(), stored.bottom()));
+}
 
 QString detachedKey(const QString &id)
 {
@@ -81,7 +102,9 @@ void Settings::load()
     emit loadedLastConnectedRevision(lastConnectedRevision);
     sdCardDirectory = file.value(QStringLiteral("SdCardDirectory"), sdCardDirectory).toString();
     emit loadedSdCardDirectory(sdCardDirectory);
-    windowGeometry = file.value(QStringLiteral("WindowGeometry"), windowGeometry).toRect();
+    const QRect storedGeometry = file.value(QStringLiteral("WindowGeometry"), windowGeometry).toRect();
+    if (isWindowGeometry(storedGeometry))
+        windowGeometry = storedGeometry;
     emit loadedWindowGeometry(windowGeometry);
 
     midiAutoSearch = file.value(QStringLiteral("Midi/AutoSearch"), true).toBool();
@@ -129,7 +152,8 @@ void Settings::saveDetachableTabSettings(const QList<DetachableTabSettings> &rec
 void Settings::loadDetachableTabSettings(DetachableTabSettings &s, QString id)
 {
     s.detached = file.value(detachedKey(id), false).toBool();
-    s.geometry = file.value(geometryKey(id)).toRect();
+    const QRect storedGeometry = file.value(geometryKey(id)).toRect();
+    s.geometry = isWindowGeometry(storedGeometry) ? storedGeometry : QRect();
 }
 
 bool Settings::anyDetachableTabDetached()

@@ -10,7 +10,9 @@
 #include <ted/data/PsTemplate.h>
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -95,6 +97,20 @@ void MixerEditorWidget::setupEditor()
     masterHolder->hide();
 
     ui->scrollArea->installFilterToChildren();
+}
+
+QSize MixerEditorWidget::sizeHint() const
+{
+    // A window that shows the page alone opens at its hint: with the scroll area's, a few parts and
+    // a scroll bar even on a screen with room for all sixteen. The height keeps room for the
+    // horizontal scroll bar a screen too narrow for the row brings, so the parts stay whole in height.
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * ui->scrollArea->frameWidth();
+    const QSize parts = ui->partWidget->sizeHint() +
+                        QSize(margins.left() + margins.right() + frame,
+                              margins.top() + margins.bottom() + frame +
+                                  ui->scrollArea->horizontalScrollBar()->sizeHint().height());
+    return parts.expandedTo(EditorWidgetBase::sizeHint());
 }
 
 bool MixerEditorWidget::isPartResonanceReturnEnabled(int part) const

@@ -27,6 +27,8 @@ public:
     bool isPartResonanceReturnEnabled(int part) const;
 
     void setupEditor() override;
+    // Room for every part, where the scroll area around them asks for a few only.
+    QSize sizeHint() const override;
     // Every key of the stage setting but the part keys; built once per process.
     QSet<QString> psDataKeys() const override;
     int category() const override;
