@@ -3,6 +3,7 @@
 #include <simulator/EmptyBodies.h>
 #include <simulator/LayerToneSplits.h>
 #include <simulator/ToneNumbers.h>
+#include <simulator/UserMemory.h>
 #include <simulator/WordRegisters.h>
 #include <simulator/ZoneCopies.h>
 
@@ -967,12 +968,15 @@ SimulatedInstrument::AreaKey SimulatedInstrument::selectedArea() const
 }
 
 // A category's memory holds all its areas of the memory type, each as large as its data, unless a
-// test gave it another size; a category without a stored structure gets a fixed size.
+// test gave it another size; the model's limit where it has one; a category without a stored
+// structure gets a fixed size.
 int SimulatedInstrument::memorySize(int category, int memType) const
 {
     const auto set = memorySizes_.constFind({category, memType});
     if (set != memorySizes_.constEnd())
         return *set;
+    if (memType == PS::User && userMemory_.value(category).capacity > 0)
+        return userMemory_.value(category).capacity;
     const PsCategoryInfo &info = PsGetCategoryInfo(PS::Category(category));
     const PsAreaRange ranges[] = {info.preset, info.user, info.preset2, info.work};
     const int count = memType >= 0 && memType < 4 ? ranges[memType].count : 0;
@@ -980,14 +984,27 @@ int SimulatedInstrument::memorySize(int category, int memType) const
     return layoutOf(category).fields.isEmpty() || size <= 0 ? kDefaultAreaBytes : count * size;
 }
 
-// An area holding its category's empty template, as a clear leaves it, takes no memory.
+// What an area that holds no data takes all the same: a phrase area keeps its empty phrase.
+int SimulatedInstrument::emptyAreaBytes(const AreaKey &key) const
+{
+    return key.memType == PS::User ? userMemory_.value(key.category).emptyBytesOf(key.number) : 0;
+}
+
+// What an area takes of its category's memory: its data, or what it takes empty. An area holding
+// its category's empty template, as a clear leaves it, holds no data.
+int SimulatedInstrument::occupiedBytes(const AreaKey &key, const Area *area) const
+{
+    const bool holdsData = area && area->exists && area->data != layoutOf(key.category).defaults;
+    return holdsData ? int(area->data.size()) : emptyAreaBytes(key);
+}
+
 int SimulatedInstrument::freeBytes(int category, int memType) const
 {
-    const QByteArray &empty = layoutOf(category).defaults;
-    int used = 0;
+    const UserMemoryRule rule = memType == PS::User ? userMemory_.value(category) : UserMemoryRule{};
+    int used = rule.emptyAreaBytes * rule.areaCount;
     for (auto it = areas_.cbegin(); it != areas_.cend(); ++it) {
-        if (it->exists && it.key().category == category && it.key().memType == memType && it->data != empty)
-            used += int(it->data.size());
+        if (it.key().category == category && it.key().memType == memType)
+            used += occupiedBytes(it.key(), &*it) - emptyAreaBytes(it.key());
     }
     return memorySize(category, memType) - used;
 }
@@ -1048,7 +1065,7 @@ int SimulatedInstrument::queriedValue(int parameterId, int index) const
     case SYSTEM_CURRENT_PS_EXISTENCE:
         return exists ? 1 : 0;
     case SYSTEM_CURRENT_PS_SIZE:
-        return exists ? int(area->data.size()) : 0;
+        return exists ? int(area->data.size()) : emptyAreaBytes(sel);
     case SYSTEM_CURRENT_PS_NAME:
         return exists ? areaNameCode(sel, *area, index) : ' ';
     case SYSTEM_PARAMETER_BIT_PLACEMENT:
@@ -1058,8 +1075,7 @@ int SimulatedInstrument::queriedValue(int parameterId, int index) const
     case SYSTEM_FREE_SIZE:
         return freeBytes(sel.category, sel.memType);
     case SYSTEM_AVAILABLE_SIZE:
-        return freeBytes(sel.category, sel.memType)
-               + (exists && area->data != layoutOf(sel.category).defaults ? int(area->data.size()) : 0);
+        return freeBytes(sel.category, sel.memType) + occupiedBytes(sel, exists ? &*area : nullptr);
     case SYSTEM_MAX_PS_NUMBER: {
         const PsCategoryInfo &info = PsGetCategoryInfo(PS::Category(sel.category));
         const PsAreaRange ranges[] = {info.preset, info.user, info.preset2, info.work};

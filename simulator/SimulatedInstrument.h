@@ -8,6 +8,7 @@
 
 #include <simulator/BulkResponder.h>
 #include <simulator/PresetNames.h>
+#include <simulator/UserMemory.h>
 
 #include <sk/source/midi/sysex/MessageFields.h>
 #include <sk/source/ps/PsCatalog.h>
@@ -94,7 +95,9 @@ public:
 
     // What the area queries report about one area: its data zero-filled to size, carrying the
     // name in its name parameter where the data is long enough to hold it. The size of a
-    // category's memory; by default that of all its areas of the memory type, full.
+    // category's memory; by default the model's limit (the phrase memory), else that of all its
+    // areas of the memory type, full. An area without data takes what the category's empty area
+    // takes (a phrase area 44 bytes) and reports that as its size.
     void setArea(PS::Category category, PS::MemType memType, int number, bool exists, const QString &name, int size);
     void setMemorySize(PS::Category category, PS::MemType memType, int bytes);
     // The bytes of an area, as a bulk session moves them; setting them makes the area exist.
@@ -207,6 +210,8 @@ private:
     int placementBit(int index) const;
     int selectionRegister(int parameterId, int index = 0) const;
     AreaKey selectedArea() const;
+    int emptyAreaBytes(const AreaKey &key) const;
+    int occupiedBytes(const AreaKey &key, const Area *area) const;
     int freeBytes(int category, int memType) const;
     void storeArea(const AreaKey &key, const QByteArray &data);
     void storeBulkArea(const AreaKey &key, const QByteArray &data);
@@ -214,6 +219,7 @@ private:
 
     QString portName_;
     const PresetNames presetNames_;
+    const QHash<int, UserMemoryRule> userMemory_ = userMemoryRules();
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::shared_ptr<winmm::VirtualMidiDevice> createPorts();
 

@@ -12,6 +12,7 @@
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/GenericChecker.h>
 #include <sk/source/etc/settings/Settings.h>
 #include <sk/source/file/AbstractFile.h>
 #include <sk/source/file/PackageFile.h>
@@ -19,6 +20,7 @@
 #include <sk/source/gui/lists/DataPackageContentsTreeView.h>
 #include <sk/source/gui/lists/DataPackageFileTreeView.h>
 #include <sk/source/gui/lists/KeyboardEntiretyLabel.h>
+#include <sk/source/gui/lists/KeyboardTreeView.h>
 #include <sk/source/gui/lists/MimeData.h>
 #include <sk/source/gui/lists/PcTreeView.h>
 #include <sk/source/gui/package/PackageDataSendButton.h>
@@ -35,11 +37,14 @@
 #include <QTest>
 #include <QUrl>
 
+#include <numeric>
+
 using namespace kub::skpr;
 using gui::DataPackageAllContentsTreeView;
 using gui::DataPackageContentsTreeView;
 using gui::DataPackageFileTreeView;
 using gui::KeyboardEntiretyLabel;
+using gui::KeyboardTreeView;
 using gui::MessageDialog;
 using gui::PackageDataSendButton;
 using gui::WaitingNotifierWindow;
@@ -66,19 +71,63 @@ QString writeDataFile(const QString &path, const data::DataCategory *category, i
     return writeFile(path, bytes) ? path : QString();
 }
 
+struct PackageItem {
+    QString tag;
+    int position;
+    QString file;
+};
+
+// A package of the given model holding the files at their places.
+QString savePackage(const QString &path, const QString &model, const QList<PackageItem> &items)
+{
+    file::PackageFile package = file::PackageFile::emptyForCategories(data::currentKeyboardInfo->categoryTagsAndCounts(), model);
+    for (const PackageItem &item : items)
+        package.setItemLocalFile(item.tag, item.position, item.file);
+    return package.save(path) ? path : QString();
+}
+
 // A package of the given model with a filled item per (tag, position).
 QString writePackage(const QTemporaryDir &dir, const QString &model, const QList<std::pair<QString, int>> &items)
 {
-    file::PackageFile package = file::PackageFile::emptyForCategories(data::currentKeyboardInfo->categoryTagsAndCounts(), model);
-    int n = 0;
+    QList<PackageItem> placed;
     for (const auto &[tag, position] : items) {
-        const QString local = dir.filePath(QStringLiteral("item%1.ZPF").arg(n++));
+        const QString local = dir.filePath(QStringLiteral("item%1.ZPF").arg(placed.size()));
         if (!writeFile(local, takeFile(data::PatchDataCategory::instance())))
             return {};
-        package.setItemLocalFile(tag, position, local);
+        placed.append({tag, position, local});
     }
-    const QString path = dir.filePath(model + QStringLiteral(".zpk"));
-    return package.save(path) ? path : QString();
+    return savePackage(dir.filePath(model + QStringLiteral(".zpk")), model, placed);
+}
+
+// A phrase file of the given body size in the data folder, named after it.
+QString phraseFile(int bodySize)
+{
+    const QDir folder(etc::Settings::instance()->mainDataDirectory);
+    const QString path = folder.filePath(QStringLiteral("Phrase%1.ZPH").arg(bodySize));
+    return QFileInfo::exists(path) ? path : writeDataFile(path, data::PhraseDataCategory::instance(), bodySize);
+}
+
+// The instrument's phrase areas: every one empty but those given, which hold a body of that size.
+void setPhraseAreas(SimulatedInstrument &instrument, const QList<int> &areas, const QList<int> &bodies)
+{
+    const int count = data::currentKeyboardInfo->areaCount(data::PhraseDataCategory::instance());
+    for (int area = 0; area < count; ++area)
+        instrument.setArea(sysex::PS::PhraseDir, sysex::PS::User, area, false, QString(), 0);
+    for (qsizetype i = 0; i < areas.size(); ++i)
+        instrument.setAreaData(sysex::PS::PhraseDir, sysex::PS::User, areas[i], QByteArray(bodies[i], 'p'));
+}
+
+QList<int> countingFrom(int first, qsizetype count)
+{
+    QList<int> numbers;
+    for (int n = first; n < first + count; ++n)
+        numbers << n;
+    return numbers;
+}
+
+int sum(const QList<int> &numbers)
+{
+    return std::accumulate(numbers.cbegin(), numbers.cend(), 0);
 }
 
 comm::BulkSendCommandResult sendResult(int errorCode, int number)
@@ -170,6 +219,10 @@ private slots:
     void memoryPercent_data();
     void memoryPercent();
     void memoryBarAndMemoryFull();
+    void phraseMemoryAgrees_data();
+    void phraseMemoryAgrees();
+    void packageIsSentWholeOrNotAtAll_data();
+    void packageIsSentWholeOrNotAtAll();
     void wholePackageTree();
     void packageFileList();
 
@@ -909,6 +962,145 @@ void TestPackage::memoryBarAndMemoryFull()
     QCOMPARE(editor.text(0, 1), QStringLiteral("Big.ZPH"));
     QTest::qWait(20);
     QVERIFY(presenter_->boxes.isEmpty());
+}
+
+void TestPackage::phraseMemoryAgrees_data()
+{
+    QTest::addColumn<QList<int>>("bodies"); // the phrases stored, from area 0 on
+    QTest::addColumn<int>("percent");
+    QTest::newRow("all empty") << QList<int>() << 0;
+    QTest::newRow("twelve phrases") << QList<int>(12, 5982) << 7;
+    QTest::newRow("half") << QList<int>(63, 8000) << 50;
+    QTest::newRow("long phrases") << QList<int>(125, 8000) << 99;
+    QTest::newRow("long and short phrases") << QList<int>(124, 8000) + QList<int>(10, 700) << 99;
+}
+
+// The transfer page's bar reads the instrument's memory, the package editor's bar and its check
+// count a package's phrases against the model: for the same phrases they show the same and the
+// edge lies where the instrument's free memory ends.
+void TestPackage::phraseMemoryAgrees()
+{
+    QFETCH(QList<int>, bodies);
+    QFETCH(int, percent);
+    const auto *phrase = data::PhraseDataCategory::instance();
+    setPhraseAreas(*instrument_, countingFrom(0, bodies.size()), bodies);
+
+    etc::AlwaysYesChecker yes;
+    KeyboardTreeView list;
+    list.setCommunicator(communicator_);
+    list.setReplaceChecker(&yes);
+    QSignalSpy listPercent(&list, SIGNAL(notifyCategoryCurrentMemory(int)));
+    QSignalSpy sent(&list, SIGNAL(commandFinished(QVariant)));
+    list.reload(phrase);
+    QTRY_VERIFY(!listPercent.isEmpty());
+    QCOMPARE(listPercent.first().first().toInt(), percent);
+
+    Editor editor;
+    QSignalSpy editorPercent(&editor.view, SIGNAL(notifyCategoryCurrentMemory(int)));
+    editor.show(phrase);
+    QStringList files;
+    for (const int body : bodies)
+        files << phraseFile(body);
+    editor.drop(0, files);
+    QCOMPARE(editor.text(int(bodies.size()) - 1, 1), bodies.isEmpty() ? QString() : QFileInfo(files.last()).fileName());
+    QCOMPARE(editorPercent.last().first().toInt(), percent);
+
+    // The body that fills the memory up, put in the first empty area; within one phrase's reach
+    // only when the memory is nearly full.
+    const int capacity = data::currentKeyboardInfo->memoryCapacity(phrase);
+    const int emptyArea = phrase->emptyAreaSize();
+    const int free = capacity - sum(bodies) - emptyArea * (1000 - int(bodies.size()));
+    const int filling = free + emptyArea;
+    if (filling > data::currentKeyboardInfo->dataSizeLimit(phrase))
+        return;
+    const int row = int(bodies.size());
+
+    // A package stays below the capacity, as the package send checks it.
+    editor.drop(row, {phraseFile(filling)});
+    QCOMPARE(editor.text(row, 1), QString());
+    QTRY_COMPARE(presenter_->texts(), QStringList({"Memory Full"}));
+    presenter_->boxes.clear();
+    editor.drop(row, {phraseFile(filling - 1)});
+    QCOMPARE(editor.text(row, 1), QFileInfo(phraseFile(filling - 1)).fileName());
+    QTest::qWait(20);
+    QVERIFY(presenter_->boxes.isEmpty());
+
+    // The instrument has that room to the byte: one more is "Memory Full", the filling phrase is
+    // taken.
+    list.sendFileToArea(phraseFile(filling + 1), phrase, row);
+    QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 1, 10000);
+    QCOMPARE(sent.last().first().value<comm::BulkSendCommandResult>().errorCode, int(comm::CommandErrorCode::MemoryFull));
+    QVERIFY(!instrument_->areaExists(sysex::PS::PhraseDir, sysex::PS::User, row));
+    list.sendFileToArea(phraseFile(filling), phrase, row);
+    QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 2, 10000);
+    QCOMPARE(sent.last().first().value<comm::BulkSendCommandResult>().errorCode, 0);
+    QCOMPARE(instrument_->areaData(sysex::PS::PhraseDir, sysex::PS::User, row).size(), filling);
+}
+
+void TestPackage::packageIsSentWholeOrNotAtAll_data()
+{
+    QTest::addColumn<QList<int>>("heldAreas"); // what the instrument holds before
+    QTest::addColumn<QList<int>>("heldBodies");
+    QTest::addColumn<QList<int>>("areas"); // the package's phrases
+    QTest::addColumn<QList<int>>("bodies");
+    QTest::addColumn<bool>("fits");
+
+    // 125 phrases of 8,000 bytes leave 6,072 free. The package grows area 1 by more than that,
+    // but shrinks area 134 by still more: area 1 fits only once area 134 is sent.
+    QTest::newRow("fits, not in area order") << countingFrom(10, 125) << QList<int>(125, 8000)
+                                             << QList<int>{0, 1, 134} << QList<int>{100, 8000, 100} << true;
+    // 125 phrases of 8,000 bytes and one of 6,116 with 874 empty areas: the capacity exactly.
+    QTest::newRow("exactly full") << QList<int>() << QList<int>() << countingFrom(0, 126)
+                                  << QList<int>(125, 8000) + QList<int>{6116} << false;
+    QTest::newRow("one byte over") << QList<int>() << QList<int>() << countingFrom(0, 126)
+                                   << QList<int>(125, 8000) + QList<int>{6117} << false;
+}
+
+// What the package editor accepts the package send sends, and the instrument ends with every
+// phrase of the package or none.
+void TestPackage::packageIsSentWholeOrNotAtAll()
+{
+    QFETCH(QList<int>, heldAreas);
+    QFETCH(QList<int>, heldBodies);
+    QFETCH(QList<int>, areas);
+    QFETCH(QList<int>, bodies);
+    QFETCH(bool, fits);
+    const auto *phrase = data::PhraseDataCategory::instance();
+    setPhraseAreas(*instrument_, heldAreas, heldBodies);
+
+    Editor editor;
+    editor.show(phrase);
+    QList<PackageItem> items;
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        items.append({phrase->tag(), areas[i], phraseFile(bodies[i])});
+        editor.drop(areas[i], {items.last().file});
+    }
+    QTest::qWait(20);
+    const bool editorAccepts = presenter_->boxes.isEmpty();
+    presenter_->boxes.clear();
+
+    const QString path = savePackage(dir_.filePath(QStringLiteral("%1.zpk").arg(QTest::currentDataTag())), "QN-4T", items);
+    QVERIFY(!path.isEmpty());
+    presenter_->answer = [](const ScriptedPresenter::Content &, QObject *, const char *) { return QMessageBox::Yes; };
+    PackageDataSendButton button;
+    button.setCommunicator(communicator_);
+    QSignalSpy finished(&button, SIGNAL(commandFinished(QVariant)));
+    button.beginSend(path);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), fits ? int(areas.size()) : 0, 20000);
+    QTest::qWait(50);
+    const bool transferAccepts = !presenter_->texts().contains(QStringLiteral("Memory Full"));
+
+    QCOMPARE(editorAccepts, fits);
+    QCOMPARE(transferAccepts, fits);
+    for (const QList<QVariant> &result : finished)
+        QCOMPARE(result.first().value<comm::BulkSendCommandResult>().errorCode, 0);
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        const qsizetype held = heldAreas.indexOf(areas[i]);
+        const int before = held < 0 ? -1 : heldBodies[held];
+        const QByteArray now = instrument_->areaData(sysex::PS::PhraseDir, sysex::PS::User, areas[i]);
+        const bool exists = instrument_->areaExists(sysex::PS::PhraseDir, sysex::PS::User, areas[i]);
+        QCOMPARE(exists ? int(now.size()) : -1, fits ? bodies[i] : before);
+    }
 }
 
 void TestPackage::wholePackageTree()

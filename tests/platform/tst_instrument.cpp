@@ -101,6 +101,7 @@ private slots:
     void marksAndFilterAnswerPerIndex();
     void namesFollowTheData();
     void memoryFollowsWhatTheAreasHold();
+    void phraseMemoryIsTheModels();
     void clearedAreasHoldNoData_data();
     void clearedAreasHoldNoData();
     void registersSelectAWord_data();
@@ -1020,6 +1021,31 @@ void TestInstrument::memoryFollowsWhatTheAreasHold()
     bulkWrite(items);
     QCOMPARE(systemQuery(PS::Patch, PS::User, 98, SYSTEM_FREE_SIZE), stageBytes);
     QCOMPARE(systemQuery(PS::Patch, PS::User, 98, SYSTEM_CURRENT_PS_EXISTENCE), 0);
+}
+
+// The phrase memory is the model's: every area takes the category's empty area, an area holding
+// a phrase its body and no more, and a clear gives the area back its empty phrase.
+void TestInstrument::phraseMemoryIsTheModels()
+{
+    const data::DataCategory *phrases = data::PhraseDataCategory::instance();
+    const int capacity = data::currentKeyboardInfo->memoryCapacity(phrases);
+    const int empty = phrases->emptyAreaSize();
+    QCOMPARE(empty, 44);
+    QCOMPARE(systemQuery(PS::PhraseDir, PS::User, 0, SYSTEM_AREA_SIZE), capacity);
+    QCOMPARE(systemQuery(PS::PhraseDir, PS::User, 0, SYSTEM_FREE_SIZE), capacity - 1000 * empty);
+    QCOMPARE(systemQuery(PS::PhraseDir, PS::User, 5, SYSTEM_CURRENT_PS_SIZE), empty);
+    QCOMPARE(systemQuery(PS::PhraseDir, PS::User, 5, SYSTEM_AVAILABLE_SIZE), capacity - 999 * empty);
+
+    instrument_->setAreaData(PS::PhraseDir, PS::User, 5, QByteArray(6000, 'p'));
+    QCOMPARE(systemQuery(PS::PhraseDir, PS::User, 5, SYSTEM_CURRENT_PS_SIZE), 6000);
+    QCOMPARE(systemQuery(PS::PhraseDir, PS::User, 5, SYSTEM_FREE_SIZE), capacity - 999 * empty - 6000);
+    QCOMPARE(systemQuery(PS::PhraseDir, PS::User, 5, SYSTEM_AVAILABLE_SIZE), capacity - 999 * empty);
+
+    const QSharedPointer<file::AbstractFile> cleared = phrases->createFile();
+    QCOMPARE(cleared->parse(phrases->emptyTemplateData(5)), 0);
+    bulkWrite(phrases->transferItems(*cleared, 5));
+    QCOMPARE(systemQuery(PS::PhraseDir, PS::User, 5, SYSTEM_CURRENT_PS_EXISTENCE), 0);
+    QCOMPARE(systemQuery(PS::PhraseDir, PS::User, 5, SYSTEM_FREE_SIZE), capacity - 1000 * empty);
 }
 
 void TestInstrument::clearedAreasHoldNoData_data()

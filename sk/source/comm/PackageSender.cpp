@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace kub::skpr::comm {
 
 namespace PS = sysex::PS;
@@ -94,6 +96,7 @@ int PackageSender::checkPackage(const file::PackageFile &package)
         if (!record.category || !record.category->hasMemoryLimit())
             continue;
         const QList<unsigned> sizes = communicator_->dataSizes(record.category->categoryId());
+        instrumentSizes_.insert(record.category, sizes);
         if (sizes.size() != info->areaCount(record.category))
             return SizesNotRead;
         const int headerSize = record.category->createFile()->headerSize();
@@ -102,6 +105,57 @@ int PackageSender::checkPackage(const file::PackageFile &package)
             return DoesNotFit;
     }
     return Done;
+}
+
+QList<unsigned> PackageSender::instrumentSizes(const data::DataCategory *category)
+{
+    auto known = instrumentSizes_.find(category);
+    if (known == instrumentSizes_.end())
+        known = instrumentSizes_.insert(category, communicator_->dataSizes(category->categoryId()));
+    return *known;
+}
+
+void PackageSender::putFreeingFirst(QList<ItemSend> &sends, const QList<unsigned> &sizes)
+{
+    const auto frees = [&sizes](const ItemSend &send) {
+        qint64 bytes = 0;
+        for (const data::DataCategory::TransferItem &item : send.items)
+            bytes += item.data.size();
+        return send.index >= sizes.size() || bytes <= qint64(sizes.at(send.index));
+    };
+    std::stable_partition(sends.begin(), sends.end(), frees);
+}
+
+QList<PackageSender::ItemSend> PackageSender::itemSends(const file::PackageFile &package,
+                                                        const data::KeyboardInfo::AreaRecord &record,
+                                                        const data::KeyboardInfo &info)
+{
+    const data::DataCategory *category = record.category;
+    const QString model = info.modelName().trimmed();
+    QList<ItemSend> sends;
+    for (int i = 0; i < record.areaCount; ++i) {
+        QByteArray bytes;
+        const int r = package.itemData(category->tag(), i, bytes);
+        if (r == 1)
+            continue; // an empty slot
+        const QString name = package.itemName(category->tag(), i);
+        if (r != 0) {
+            readFailures_ << name;
+            continue;
+        }
+        QString title = QStringLiteral("Sending \"%1\"").arg(name);
+        if (category->namesTargetArea())
+            title += QStringLiteral(" to %1 %2")
+                         .arg(category->displayName(), info.dataNumberText(category->categoryId(), PS::User, i));
+        int result = 0;
+        const auto dataFile = file::parseDataFileForSend(category, model, bytes, &result);
+        if (result != 0 || !dataFile) {
+            formatFailures_ << name;
+            continue;
+        }
+        sends.append({i, category->transferItems(*dataFile, record.firstArea + i), title});
+    }
+    return sends;
 }
 
 int PackageSender::sendPackage(const file::PackageFile &package)
@@ -122,34 +176,19 @@ int PackageSender::sendPackage(const file::PackageFile &package)
     to.cancelSignal = cancelSignal;
     to.suspendSource = suspendSource;
     to.suspendSignal = suspendSignal;
-    const QString model = info->modelName().trimmed();
 
     for (const data::KeyboardInfo::AreaRecord &record : info->areaRecordsByGroup(info->areaRecords)) {
-        const data::DataCategory *category = record.category;
-        if (!category)
+        if (!record.category)
             continue;
-        for (int i = 0; i < record.areaCount; ++i) {
-            QByteArray bytes;
-            const int r = package.itemData(category->tag(), i, bytes);
-            if (r == 1)
-                continue; // an empty slot
-            const QString name = package.itemName(category->tag(), i);
-            if (r != 0) {
-                readFailures_ << name;
-                continue;
-            }
-            QString title = QStringLiteral("Sending \"%1\"").arg(name);
-            if (category->namesTargetArea())
-                title += QStringLiteral(" to %1 %2")
-                             .arg(category->displayName(), info->dataNumberText(category->categoryId(), PS::User, i));
-            int result = 0;
-            const auto dataFile = file::parseDataFileForSend(category, model, bytes, &result);
-            if (result != 0 || !dataFile) {
-                formatFailures_ << name;
-                continue;
-            }
-            communicator_->enqueueBulkSend(category->transferItems(*dataFile, record.firstArea + i), title, alwaysYes(),
-                                           AreaCheck{}, QStringLiteral(":/lcd/loading.lcd"), to);
+        QList<ItemSend> sends = itemSends(package, record, *info);
+        // The instrument checks its free memory at each send: an item that takes more than its area
+        // holds now goes after those that give memory back, so a package whose end state fits is
+        // never refused half-way for its order alone.
+        if (record.category->hasMemoryLimit() && !sends.isEmpty())
+            putFreeingFirst(sends, instrumentSizes(record.category));
+        for (const ItemSend &send : std::as_const(sends)) {
+            communicator_->enqueueBulkSend(send.items, send.title, alwaysYes(), AreaCheck{},
+                                           QStringLiteral(":/lcd/loading.lcd"), to);
             emit newCommandRegistered();
         }
     }

@@ -5,8 +5,11 @@
 
 #include <sk/source/comm/KeyboardCommunicator.h>
 
+#include <sk/source/data/DataCategory.h>
+#include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/file/PackageFile.h>
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -55,15 +58,30 @@ signals:
     void newCommandRegistered();
 
 private:
+    // One item's bulk send, with the index of its area among the category's user areas.
+    struct ItemSend {
+        int index = 0;
+        QList<data::DataCategory::TransferItem> items;
+        QString title;
+    };
+
     int loadPackage(const QString &path, file::PackageFile &package);
     int checkPackage(const file::PackageFile &package);
     int sendPackage(const file::PackageFile &package);
+    // The sends of a category's items in index order; unusable items go to the failure lists.
+    QList<ItemSend> itemSends(const file::PackageFile &package, const data::KeyboardInfo::AreaRecord &record,
+                              const data::KeyboardInfo &info);
+    // The sizes the instrument holds in the category's areas: those the last check read, else read now.
+    QList<unsigned> instrumentSizes(const data::DataCategory *category);
+    // The sends that take no more than their area holds now (sizes) first, each part in its order.
+    static void putFreeingFirst(QList<ItemSend> &sends, const QList<unsigned> &sizes);
 
     KeyboardCommunicator *communicator_;
     KeyboardCommunicator::ReceiverSlots to_;
     QTemporaryFile packageCopy_;
     QStringList readFailures_;
     QStringList formatFailures_;
+    QHash<const data::DataCategory *, QList<unsigned>> instrumentSizes_;
 };
 
 } // namespace kub::skpr::comm

@@ -333,8 +333,9 @@ void DataPackageContentsTreeView::dropItems(const QModelIndex &target, const QMi
         if (category->hasMemoryLimit()) {
             const qint64 needed =
                 qint64(usedMemory(category, model)) - itemBodySize(category, index) + dropped->data().size();
-            // Compared unsigned, as the instrument counts its memory.
-            if (quint64(model->memoryCapacity(category)) < quint64(needed)) {
+            // Compared unsigned, as the instrument counts its memory. The package must stay below
+            // the capacity, as the package send checks it: what this list accepts is then sent.
+            if (quint64(model->memoryCapacity(category)) <= quint64(needed)) {
                 memoryFull = true;
                 break;
             }
