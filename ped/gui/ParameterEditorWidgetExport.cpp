@@ -81,6 +81,18 @@ bool saveSetText(const PsDataContainer *set, const QString &path)
     return false;
 }
 
+// The change signals of every value whose text differs from what the set held before.
+void announceChangedValues(PsDataContainer *set, const QMap<QString, QString> &before)
+{
+    const QMap<QString, QString> after = set->data(); // a copy: the signals' receivers may write
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const auto old = before.constFind(it.key());
+        ted::data::PsDataKey key;
+        if ((old == before.cend() || *old != it.value()) && set->splitKey(it.key(), key))
+            set->emitChanged(key.psId, key.block, key.index);
+    }
+}
+
 } // namespace
 
 void ParameterEditorWidget::on_exportToSource_clicked()
@@ -171,12 +183,22 @@ void ParameterEditorWidget::on_receiveAll_clicked()
     for (EditorWidgetBase *editor : page->editors) {
         // Each container's own Work area: a tone tab's sets are its zone's.
         PsDataContainer *set = editor->psDataContainer();
-        if (const auto code = ted::data::PsReceiveAllParameters(set, PS::Work, set->number);
-            code != skpr::comm::CommandErrorCode::None) {
+        const QMap<QString, QString> before = set->data();
+        auto code = skpr::comm::CommandErrorCode::None;
+        {
+            // Announced once the page has shown the values and laid its own rules over them (a
+            // stage setting's zones always carry their tones), so that a value the instrument
+            // holds otherwise only while it is read marks nothing.
+            const PsDataContainer::ChangeBlockScope held(set);
+            code = ted::data::PsReceiveAllParameters(set, PS::Work, set->number);
+            if (code == skpr::comm::CommandErrorCode::None)
+                editor->reloadAllParts();
+        }
+        if (code != skpr::comm::CommandErrorCode::None) {
             reportCommandError(code);
             return;
         }
-        editor->reloadAllParts();
+        announceChangedValues(set, before);
         const QString path =
             EditorFormDialogs::instance().saveFileName(this, exportCategoryName(editor->category()), folder, QString());
         if (path.isEmpty())

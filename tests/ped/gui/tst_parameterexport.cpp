@@ -10,6 +10,7 @@
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/AbstractCommand.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/etc/settings/Settings.h>
 #include <sk/source/gui/services/MessageDialog.h>
@@ -18,6 +19,8 @@
 #include <sk/source/ps/PsCatalog.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainerImage.h>
+#include <ted/data/PsTemplate.h>
 #include <ted/data/TextLines.h>
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
@@ -33,6 +36,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -110,6 +114,10 @@ private slots:
     void textExportOfMelodyTone();
     void textExportOfDrumPage();
     void receiveAllReadsTheZonesWorkArea();
+    void receiveAllOfUnchangedDataMarksNothing_data();
+    void receiveAllOfUnchangedDataMarksNothing();
+    void readValueEqualsTheBulkImage_data();
+    void readValueEqualsTheBulkImage();
     void unwritablePathShowsWriteError();
     void writeCutShortShowsWriteError_data();
     void writeCutShortShowsWriteError();
@@ -328,6 +336,141 @@ void TestParameterExport::receiveAllReadsTheZonesWorkArea()
     QCOMPARE(setOf(path).value(tone->key(TONE_TONE_LEVEL, {}, 0)).toInt(), level);
     QCOMPARE(int(tone->value(TONE_TONE_LEVEL, {}, 0)), level);
     QCOMPARE(shownBoxes(), QStringList());
+}
+
+void TestParameterExport::receiveAllOfUnchangedDataMarksNothing_data()
+{
+    QTest::addColumn<QByteArray>("tabName");
+    QTest::addColumn<QString>("editedKey"); // a value edited on the instrument first; none when empty
+    // Each tab's page as the demo's stage setting 0 plays it: a stage setting that leaves its
+    // zones' tones to the tone tabs, a drum kit, a layer tone with its spec, a melody tone, the
+    // Mixer's parts, the system setting.
+    for (const char *name : {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabMixer", "tabSpec"})
+        QTest::newRow(name) << QByteArray(name) << QString();
+    QTest::newRow("tabPatch, a zone's transpose edited")
+        << QByteArray("tabPatch") << QStringLiteral("0|PATCH_ETC_ZONE_TRANSPOSE|0");
+}
+
+// Receive All reads what the page shows already: nothing changes, nothing is announced, no edited
+// mark is shown or sent. A value the instrument holds otherwise is announced once and marks, as
+// any change of the tab's data does.
+void TestParameterExport::receiveAllOfUnchangedDataMarksNothing()
+{
+    QFETCH(QByteArray, tabName);
+    QFETCH(QString, editedKey);
+    const auto root = startedRoot();
+    ParameterEditorWidget *shown = tab(*root, tabName.constData());
+    QVERIFY(shown->reloadKeyboardToPc());
+    ParameterEditorPage *page = shownPage(shown);
+    QVERIFY(!page->editors.isEmpty());
+    PsDataContainer *first = page->editors.first()->psDataContainer();
+    QString editedText;
+    if (!editedKey.isEmpty()) {
+        kub::ted::data::PsDataKey k;
+        QVERIFY(first->splitKey(editedKey, k));
+        const uint value = first->valueByKey(editedKey) == 1 ? 2 : 1;
+        editedText = first->itemStringByKey(first->category(), editedKey, value);
+        instrument_->setValue(first->category(), PS::Work, first->number, int(k.psId), k.block, int(k.index), int(value));
+    }
+    QList<QMap<QString, QString>> before;
+    QList<QStringList> announced;
+    QObject receiver;
+    for (EditorWidgetBase *editor : page->editors) {
+        before << editor->psDataContainer()->data();
+        announced << QStringList();
+        QStringList *keys = &announced.last();
+        QVERIFY(QObject::connect(editor->psDataContainer(),
+                                 qOverload<PsDataContainer *, QString>(&PsDataContainer::changed), &receiver,
+                                 [keys](PsDataContainer *, const QString &key) { keys->append(key); }));
+    }
+    const QString label = button(shown, "dataSelect")->text();
+    QVERIFY(editedKey.isEmpty() || !label.startsWith(u'!'));
+    takeParameterWrites(*instrument_);
+
+    invoke(shown, "on_receiveAll_clicked");
+
+    int editFlagWrites = 0;
+    for (const ParameterWrite &write : takeParameterWrites(*instrument_)) {
+        using namespace kub::skpr::sysex::PsParam::System;
+        if (write.category == PS::System
+            && (write.psId == SYSTEM_UIM_PATCH_EDIT_FLAG || write.psId == SYSTEM_UIM_TONE_EDIT_FLAG)) {
+            QCOMPARE(write.value, 1);
+            ++editFlagWrites;
+        }
+    }
+    QCOMPARE(dialogs_->asked.size(), page->editors.size());
+    for (qsizetype i = 0; i < page->editors.size(); ++i) {
+        QMap<QString, QString> expected = before.at(i);
+        QStringList expectedAnnounced;
+        if (i == 0 && !editedKey.isEmpty()) {
+            expected.insert(editedKey, editedText);
+            expectedAnnounced << editedKey;
+        }
+        const QMap<QString, QString> after = page->editors.at(i)->psDataContainer()->data();
+        QCOMPARE(after.size(), expected.size());
+        QVERIFY(after == expected);
+        QCOMPARE(announced.at(i), expectedAnnounced);
+    }
+    QCOMPARE(editFlagWrites, editedKey.isEmpty() ? 0 : 1);
+    QCOMPARE(button(shown, "dataSelect")->text(), editedKey.isEmpty() ? label : u'!' + label);
+    QCOMPARE(shownBoxes(), QStringList());
+}
+
+void TestParameterExport::readValueEqualsTheBulkImage_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qint64>("stored"); // written on the instrument first; none when negative
+    QTest::newRow("stage setting, a zone's saved-tone flag")
+        << int(PS::Patch) << 0 << QStringLiteral("0|PATCH_ETC_ZONE_TONEDATA_SAVED|0") << qint64(-1);
+    QTest::newRow("stage setting, a zone's tone name")
+        << int(PS::Patch) << 0 << QStringLiteral("1|PATCH_TONE_NAME|0") << qint64(-1);
+    QTest::newRow("stage setting, a name character")
+        << int(PS::Patch) << 0 << QStringLiteral("|PATCH_ETC_NAME|1") << qint64(-1);
+    QTest::newRow("tone, centred level at its lowest")
+        << int(PS::Tone) << 2 << QStringLiteral("2|TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_LEVEL|0") << qint64(0);
+    QTest::newRow("tone, 32-bit word at its highest")
+        << int(PS::Tone) << 2 << QStringLiteral("|TONE_TONE_DSP_PARAMETER16|3") << qint64(0xFFFFFFFF);
+    QTest::newRow("tone, an item name")
+        << int(PS::Tone) << 2 << QStringLiteral("|TONE_TONE_KEYOFF_VELOCITY_SELECTOR|0") << qint64(2);
+    QTest::newRow("drum kit, two block numbers")
+        << int(PS::Drum) << 0 << QStringLiteral("0:1|DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_LEVEL|0") << qint64(-1);
+    QTest::newRow("layer tone")
+        << int(PS::LayerTone) << 1 << QStringLiteral("0|LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_KEYCENT_PITCH_CENT|0")
+        << qint64(-1);
+}
+
+// One value read by itself is the text a bulk receive of its area gives it.
+void TestParameterExport::readValueEqualsTheBulkImage()
+{
+    QFETCH(int, category);
+    QFETCH(int, number);
+    QFETCH(QString, key);
+    QFETCH(qint64, stored);
+    QVERIFY(kub::ted::data::PsGetTemplateKeys(category).contains(key));
+    PsDataContainer read(category);
+    read.endBusy();
+    kub::ted::data::PsDataKey k;
+    QVERIFY(read.splitKey(key, k));
+    if (stored >= 0)
+        instrument_->setValue(PS::Category(category), PS::Work, number, int(k.psId), k.block, int(k.index),
+                              int(quint32(stored)));
+    bool ok = false;
+    read.receiveValueByKey(key, PS::Work, number, &ok);
+    QVERIFY(ok);
+    int error = -1;
+    const QByteArray image =
+        kub::ted::comm::KeyboardCommunicatorTed::instance()->receiveBulkDataOne(&error, category, number, PS::Work);
+    QCOMPARE(error, 0);
+    PsDataContainer bulk(category);
+    bulk.endBusy();
+    kub::ted::data::PsApplyByteImage(&bulk, image);
+    QCOMPARE(read.valueStringByKey(key), bulk.valueStringByKey(key));
+    QCOMPARE(read.valueByKey(key), uint(instrument_->value(PS::Category(category), PS::Work, number, int(k.psId),
+                                                             k.block, int(k.index))));
+    if (stored >= 0)
+        QCOMPARE(read.valueByKey(key), uint(quint32(stored)));
 }
 
 void TestParameterExport::unwritablePathShowsWriteError()

@@ -100,6 +100,7 @@ private slots:
 
     void sendAllParametersPriorityFirst();
     void receiveAllParameters();
+    void receiveLeavesTheSkipSetAlone();
     void receiveStopsAtTheFirstSilence();
     void failedReceiveLeavesTheContainerAsItWas_data();
     void failedReceiveLeavesTheContainerAsItWas();
@@ -178,6 +179,32 @@ void TestPsWholeSet::receiveAllParameters()
     for (const QString &key : PsGetTemplateKeys(PS::Melody))
         QCOMPARE(target.valueStringByKey(key), source->valueStringByKey(key));
     QCOMPARE(received(*instrument_).size(), PsGetTemplateKeys(PS::Melody).size());
+}
+
+// A container that takes part of a set (a page's skip set) is asked and given only that part, as a
+// whole-set apply gives it.
+void TestPsWholeSet::receiveLeavesTheSkipSetAlone()
+{
+    auto source = filledContainer(PS::Melody, PS::User, 43);
+    instrument_->setAreaData(PS::Melody, PS::User, 43, PsToByteImage(source.get()));
+    const QStringList keys = PsGetTemplateKeys(PS::Melody);
+    PsDataContainer target(PS::Melody);
+    target.endBusy();
+    QStringList taken;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i % 3 == 0)
+            taken << keys.at(i);
+        else
+            target.skipKeys.insert(keys.at(i));
+    }
+    QCOMPARE(int(PsReceiveAllParameters(&target, PS::User, 43)), 0);
+    QCOMPARE(received(*instrument_).size(), taken.size());
+    QStringList held = target.data().keys();
+    held.sort();
+    taken.sort();
+    QCOMPARE(held, taken);
+    for (const QString &key : std::as_const(taken))
+        QCOMPARE(target.valueStringByKey(key), source->valueStringByKey(key));
 }
 
 void TestPsWholeSet::receiveStopsAtTheFirstSilence()
