@@ -194,7 +194,14 @@ protected:
     // without a box).
     ParameterEditorPage *pageOrTrace(skpr::sysex::PS::Category category) const;
 
-    QHash<QString, QList<QPair<int, QByteArray>>> editedDataStash;
+    // The edits of a data item the tab has left: the byte images of the page's editors (category,
+    // image) and, for a stage setting, whether each zone's tone tab carried the edited mark then,
+    // since the stage setting's image holds the zones' data too.
+    struct StashedData {
+        QList<QPair<int, QByteArray>> images;
+        QList<bool> zoneMarks;
+    };
+    QHash<QString, StashedData> editedDataStash;
     bool parameterEdited = false;
     bool keyboardAreaChanging = false;
     bool undoRedoBusy = false;
@@ -283,13 +290,10 @@ private slots:
     void on_loadFromFile_clicked();
 
 private:
-    // zoneData false: the body holds no copies of the zones' data (a stash), so every zone plays
-    // what the instrument gives it.
-    void loadEntriesIntoPage(ParameterEditorPage *page, const QList<skpr::file::KtFile::Entry> &entries,
-                             bool zoneData);
-    void loadPatchBody(ted::gui::EditorWidgetBase *editor, const QByteArray &body, bool zoneData);
+    // A file's bodies, or a stash, into the page's editors and the instrument.
+    void loadEntriesIntoPage(ParameterEditorPage *page, const QList<skpr::file::KtFile::Entry> &entries);
     // stage: the body's values by data key.
-    void loadZoneOfPatch(const QHash<QString, quint32> &stage, const QByteArray &body, int zone, bool zoneData);
+    void loadZoneOfPatch(const QHash<QString, quint32> &stage, const QByteArray &body, int zone);
 
     std::unique_ptr<Ui::ParameterEditorWidget> form;
     QMenu *reloadMenu;

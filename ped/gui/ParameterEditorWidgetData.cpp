@@ -285,23 +285,42 @@ bool ParameterEditorWidget::checkBulkSession()
 
 void ParameterEditorWidget::stashEditedData(ParameterEditorPage *page, const QString &label)
 {
-    // A stage setting carries its zones' tones, so that restoring it restores what they played.
-    if (page->category == PS::Patch)
+    // A stage setting carries its zones' tones, so that restoring it restores what they played,
+    // their edits included.
+    StashedData stashed;
+    if (page->category == PS::Patch) {
         copyZoneDataToPatch();
-    QList<QPair<int, QByteArray>> images;
+        if (rootWidget) {
+            for (const ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
+                stashed.zoneMarks << toneTab->parameterEdited;
+        }
+    }
     for (EditorWidgetBase *editor : page->editors)
-        images << qMakePair(editor->category(), ted::data::PsToByteImage(editor->psDataContainer()));
-    editedDataStash.insert(label, images);
+        stashed.images << qMakePair(editor->category(), ted::data::PsToByteImage(editor->psDataContainer()));
+    editedDataStash.insert(label, stashed);
 }
 
 void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const QString &label)
 {
-    // As a loaded user data file, a stage setting with its zones switched; the stash keeps no
-    // copies of the zones' data, so each zone shows what the instrument then plays.
+    // As a loaded user data file: a stage setting with its copies of the zones' data, so that
+    // every zone plays and shows what it did when the stage setting was left, its sends too
+    // (switched to its tone, a zone plays the tone's own until the copy arrives).
+    const StashedData stashed = editedDataStash.value(label);
     QList<skpr::file::KtFile::Entry> entries;
-    for (const auto &[category, image] : editedDataStash.value(label))
+    for (const auto &[category, image] : stashed.images)
         entries.append({category, image});
-    loadEntriesIntoPage(page, entries, false);
+    loadEntriesIntoPage(page, entries);
+    if (page->category != PS::Patch || !rootWidget)
+        return;
+    // The applied copies would mark every zone whose data differs from what its tab showed; the
+    // marks are those the zones had, and the instrument is told them, so that a reload agrees.
+    const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
+    for (qsizetype zone = 0; zone < toneTabs.size(); ++zone) {
+        if (stashed.zoneMarks.value(zone))
+            toneTabs.at(zone)->markParameterEdited(true);
+        else
+            toneTabs.at(zone)->clearParameterEdited(true);
+    }
 }
 
 bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memType, int area)
@@ -662,7 +681,7 @@ void ParameterEditorWidget::on_reset_clicked()
 
     const QString label = currentDataLabel();
     const bool hadStash = editedDataStash.contains(label);
-    const QList<QPair<int, QByteArray>> stash = editedDataStash.take(label);
+    const StashedData stash = editedDataStash.take(label);
     const bool wasEdited = parameterEdited;
     clearParameterEdited(false);
 
