@@ -208,6 +208,9 @@ protected:
     bool reloadBusy = false;
     // Set while a read of the zone's tone waits for the end of an undo or redo step.
     bool toneReadDue = false;
+    // Set by a tone tab's reset for its re-selection: the zone's part sends (id, value) as the
+    // tab showed them, which the instrument gets back right after it has recalled the tone.
+    QList<QPair<uint, uint>> zoneSendsKept;
     // While above 0 every tab traces its failures instead of showing them (a reload that the
     // program started by itself, and the tone tabs' reloads it causes).
     static int quietErrors;
@@ -227,6 +230,8 @@ private:
     void stepPageHistory(bool redo);
     // Tells the other tabs the zone's new tone, sending nothing to the instrument.
     void announceZoneTone(int toneNumber);
+    // A reset's re-selection of a zone's tone: the part sends the tab shows.
+    QList<QPair<uint, uint>> zoneSendsShown() const;
     // The page's stage setting came from the instrument or went to it: the other pages that keep
     // values of it read them again.
     void followStageSetting(ParameterEditorPage *page);

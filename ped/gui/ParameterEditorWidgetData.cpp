@@ -21,6 +21,7 @@
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/editors/zone/AssignAndPartLists.h>
 #include <ted/gui/framework/undo/UndoStep.h>
 #include "ui_ParameterEditorWidget.h"
 
@@ -212,6 +213,8 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
                                          number, areaSwitch->numberParameterIndex(), 0,
                                          areaSwitch->numberParameterBlocks(), PS::Work);
     }
+    for (const auto &[psId, send] : std::as_const(zoneSendsKept))
+        communicator->sendParameterValue(PS::Patch, int(psId), int(send), 0, 0, {quint16(zoneIndex)}, PS::Work);
     const int readBack = areaSwitch->readCurrentNumber();
     if (readBack == -1)
         return skpr::comm::CommandErrorCode::Communication;
@@ -670,6 +673,22 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
     }
 }
 
+QList<QPair<uint, uint>> ParameterEditorWidget::zoneSendsShown() const
+{
+    QList<QPair<uint, uint>> sends;
+    ParameterEditorPage *page = pagesByCategory.value(pcCategory);
+    EditorWidgetBase *tone = page ? pageEditorOf(page, PS::Tone) : nullptr;
+    if (!tone || !tone->psDataContainer())
+        return sends;
+    using namespace PsParam::Tone;
+    for (const uint toneSend : {TONE_TONE_SYS_FX_SEND_CHO_SEND, TONE_TONE_SYS_FX_SEND_REV_SEND,
+                                TONE_TONE_SYS_FX_SEND_DEL_SEND}) {
+        if (const std::optional<uint> partSend = ted::gui::partSendOfToneSend(toneSend))
+            sends.append({*partSend, tone->psDataContainer()->value(toneSend, {}, 0)});
+    }
+    return sends;
+}
+
 // Reset --------------------------------------------------------------------------------------
 
 void ParameterEditorWidget::on_reset_clicked()
@@ -701,6 +720,10 @@ void ParameterEditorWidget::on_reset_clicked()
             emit resetWidgetTabPosition();
         }
     } else {
+        // Switched to again to be recalled, a zone's tone brings its own sends; the zone plays its
+        // stage setting's, which the reset of a tone leaves as they were.
+        zoneSendsKept = zoneSendsShown();
+        const auto kept = qScopeGuard([this] { zoneSendsKept.clear(); });
         selected = onSelectData(pcCategory, pcMemType, pcArea);
         emit resetWidgetTabPosition();
     }
