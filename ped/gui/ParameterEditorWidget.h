@@ -230,6 +230,10 @@ private:
     void stepPageHistory(bool redo);
     // Tells the other tabs the zone's new tone, sending nothing to the instrument.
     void announceZoneTone(int toneNumber);
+    // The zone's new tone the user chose on another tab, or an undo or redo of such a choice: the
+    // tab keeps its edits under the data it leaves, reads the zone, and brings back the edits it
+    // kept for the data it returns to.
+    void followZoneToneChoice();
     // A reset's re-selection of a zone's tone: the part sends the tab shows.
     QList<QPair<uint, uint>> zoneSendsShown() const;
     // The page's stage setting came from the instrument or went to it: the other pages that keep

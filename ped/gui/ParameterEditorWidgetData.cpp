@@ -663,14 +663,37 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
     if (parts.psId == PsParam::Patch::PATCH_PART_TONE_NUM && DataCategory::isToneCategoryId(pcCategory)
         && !parts.block.isEmpty() && parts.block.first() == zoneIndex
         && !(rootWidget && rootWidget->isLoadingFromFile())) {
+        // A tone the user chose for the zone on another page, or an undo or redo of one, keeps
+        // the tab's edits as a data selection does; a tone an applied image brings (a selection
+        // or a reset of the stage setting, a reload) leaves them behind.
+        const bool chosen = editFlagNotifySuspendCount == 0;
         // An undone or redone choice writes the part's sends after the tone, and the instrument
         // copies them into it: the tab reads the tone once, when all of them are in.
         toneReadDue = ted::gui::UndoStep::isApplying();
-        ted::gui::UndoStep::runWhenApplied(this, [this] {
+        ted::gui::UndoStep::runWhenApplied(this, [this, chosen] {
             toneReadDue = false;
-            reloadKeyboardToPc();
+            if (chosen)
+                followZoneToneChoice();
+            else
+                reloadKeyboardToPc();
         });
     }
+}
+
+void ParameterEditorWidget::followZoneToneChoice()
+{
+    if (parameterEdited) {
+        if (ParameterEditorPage *page = pagesByCategory.value(pcCategory))
+            stashEditedData(page, currentDataLabel());
+    }
+    if (!reloadKeyboardToPc())
+        return;
+    const QString label = currentDataLabel();
+    ParameterEditorPage *page = currentPage();
+    if (!page || !editedDataStash.contains(label))
+        return;
+    restoreEditedData(page, label);
+    markParameterEdited(false);
 }
 
 QList<QPair<uint, uint>> ParameterEditorWidget::zoneSendsShown() const
