@@ -194,13 +194,23 @@ protected:
     // without a box).
     ParameterEditorPage *pageOrTrace(skpr::sysex::PS::Category category) const;
 
-    QHash<QString, QList<QPair<int, QByteArray>>> editedDataStash;
+    // The edits of a data item the tab has left: the byte images of the page's editors (category,
+    // image) and, for a stage setting, whether each zone's tone tab carried the edited mark then,
+    // since the stage setting's image holds the zones' data too.
+    struct StashedData {
+        QList<QPair<int, QByteArray>> images;
+        QList<bool> zoneMarks;
+    };
+    QHash<QString, StashedData> editedDataStash;
     bool parameterEdited = false;
     bool keyboardAreaChanging = false;
     bool undoRedoBusy = false;
     bool reloadBusy = false;
     // Set while a read of the zone's tone waits for the end of an undo or redo step.
     bool toneReadDue = false;
+    // Set by a tone tab's reset for its re-selection: the zone's part sends (id, value) as the
+    // tab showed them, which the instrument gets back right after it has recalled the tone.
+    QList<QPair<uint, uint>> zoneSendsKept;
     // While above 0 every tab traces its failures instead of showing them (a reload that the
     // program started by itself, and the tone tabs' reloads it causes).
     static int quietErrors;
@@ -220,6 +230,12 @@ private:
     void stepPageHistory(bool redo);
     // Tells the other tabs the zone's new tone, sending nothing to the instrument.
     void announceZoneTone(int toneNumber);
+    // The zone's new tone the user chose on another tab, or an undo or redo of such a choice: the
+    // tab keeps its edits under the data it leaves, reads the zone, and brings back the edits it
+    // kept for the data it returns to.
+    void followZoneToneChoice();
+    // A reset's re-selection of a zone's tone: the part sends the tab shows.
+    QList<QPair<uint, uint>> zoneSendsShown() const;
     // The page's stage setting came from the instrument or went to it: the other pages that keep
     // values of it read them again.
     void followStageSetting(ParameterEditorPage *page);
@@ -283,13 +299,10 @@ private slots:
     void on_loadFromFile_clicked();
 
 private:
-    // zoneData false: the body holds no copies of the zones' data (a stash), so every zone plays
-    // what the instrument gives it.
-    void loadEntriesIntoPage(ParameterEditorPage *page, const QList<skpr::file::KtFile::Entry> &entries,
-                             bool zoneData);
-    void loadPatchBody(ted::gui::EditorWidgetBase *editor, const QByteArray &body, bool zoneData);
+    // A file's bodies, or a stash, into the page's editors and the instrument.
+    void loadEntriesIntoPage(ParameterEditorPage *page, const QList<skpr::file::KtFile::Entry> &entries);
     // stage: the body's values by data key.
-    void loadZoneOfPatch(const QHash<QString, quint32> &stage, const QByteArray &body, int zone, bool zoneData);
+    void loadZoneOfPatch(const QHash<QString, quint32> &stage, const QByteArray &body, int zone);
 
     std::unique_ptr<Ui::ParameterEditorWidget> form;
     QMenu *reloadMenu;

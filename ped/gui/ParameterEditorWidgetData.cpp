@@ -21,6 +21,7 @@
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/editors/zone/AssignAndPartLists.h>
 #include <ted/gui/framework/undo/UndoStep.h>
 #include "ui_ParameterEditorWidget.h"
 
@@ -212,6 +213,8 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
                                          number, areaSwitch->numberParameterIndex(), 0,
                                          areaSwitch->numberParameterBlocks(), PS::Work);
     }
+    for (const auto &[psId, send] : std::as_const(zoneSendsKept))
+        communicator->sendParameterValue(PS::Patch, int(psId), int(send), 0, 0, {quint16(zoneIndex)}, PS::Work);
     const int readBack = areaSwitch->readCurrentNumber();
     if (readBack == -1)
         return skpr::comm::CommandErrorCode::Communication;
@@ -285,23 +288,42 @@ bool ParameterEditorWidget::checkBulkSession()
 
 void ParameterEditorWidget::stashEditedData(ParameterEditorPage *page, const QString &label)
 {
-    // A stage setting carries its zones' tones, so that restoring it restores what they played.
-    if (page->category == PS::Patch)
+    // A stage setting carries its zones' tones, so that restoring it restores what they played,
+    // their edits included.
+    StashedData stashed;
+    if (page->category == PS::Patch) {
         copyZoneDataToPatch();
-    QList<QPair<int, QByteArray>> images;
+        if (rootWidget) {
+            for (const ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
+                stashed.zoneMarks << toneTab->parameterEdited;
+        }
+    }
     for (EditorWidgetBase *editor : page->editors)
-        images << qMakePair(editor->category(), ted::data::PsToByteImage(editor->psDataContainer()));
-    editedDataStash.insert(label, images);
+        stashed.images << qMakePair(editor->category(), ted::data::PsToByteImage(editor->psDataContainer()));
+    editedDataStash.insert(label, stashed);
 }
 
 void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const QString &label)
 {
-    // As a loaded user data file, a stage setting with its zones switched; the stash keeps no
-    // copies of the zones' data, so each zone shows what the instrument then plays.
+    // As a loaded user data file: a stage setting with its copies of the zones' data, so that
+    // every zone plays and shows what it did when the stage setting was left, its sends too
+    // (switched to its tone, a zone plays the tone's own until the copy arrives).
+    const StashedData stashed = editedDataStash.value(label);
     QList<skpr::file::KtFile::Entry> entries;
-    for (const auto &[category, image] : editedDataStash.value(label))
+    for (const auto &[category, image] : stashed.images)
         entries.append({category, image});
-    loadEntriesIntoPage(page, entries, false);
+    loadEntriesIntoPage(page, entries);
+    if (page->category != PS::Patch || !rootWidget)
+        return;
+    // The applied copies would mark every zone whose data differs from what its tab showed; the
+    // marks are those the zones had, and the instrument is told them, so that a reload agrees.
+    const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
+    for (qsizetype zone = 0; zone < toneTabs.size(); ++zone) {
+        if (stashed.zoneMarks.value(zone))
+            toneTabs.at(zone)->markParameterEdited(true);
+        else
+            toneTabs.at(zone)->clearParameterEdited(true);
+    }
 }
 
 bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memType, int area)
@@ -641,14 +663,53 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
     if (parts.psId == PsParam::Patch::PATCH_PART_TONE_NUM && DataCategory::isToneCategoryId(pcCategory)
         && !parts.block.isEmpty() && parts.block.first() == zoneIndex
         && !(rootWidget && rootWidget->isLoadingFromFile())) {
+        // A tone the user chose for the zone on another page, or an undo or redo of one, keeps
+        // the tab's edits as a data selection does; a tone an applied image brings (a selection
+        // or a reset of the stage setting, a reload) leaves them behind.
+        const bool chosen = editFlagNotifySuspendCount == 0;
         // An undone or redone choice writes the part's sends after the tone, and the instrument
         // copies them into it: the tab reads the tone once, when all of them are in.
         toneReadDue = ted::gui::UndoStep::isApplying();
-        ted::gui::UndoStep::runWhenApplied(this, [this] {
+        ted::gui::UndoStep::runWhenApplied(this, [this, chosen] {
             toneReadDue = false;
-            reloadKeyboardToPc();
+            if (chosen)
+                followZoneToneChoice();
+            else
+                reloadKeyboardToPc();
         });
     }
+}
+
+void ParameterEditorWidget::followZoneToneChoice()
+{
+    if (parameterEdited) {
+        if (ParameterEditorPage *page = pagesByCategory.value(pcCategory))
+            stashEditedData(page, currentDataLabel());
+    }
+    if (!reloadKeyboardToPc())
+        return;
+    const QString label = currentDataLabel();
+    ParameterEditorPage *page = currentPage();
+    if (!page || !editedDataStash.contains(label))
+        return;
+    restoreEditedData(page, label);
+    markParameterEdited(false);
+}
+
+QList<QPair<uint, uint>> ParameterEditorWidget::zoneSendsShown() const
+{
+    QList<QPair<uint, uint>> sends;
+    ParameterEditorPage *page = pagesByCategory.value(pcCategory);
+    EditorWidgetBase *tone = page ? pageEditorOf(page, PS::Tone) : nullptr;
+    if (!tone || !tone->psDataContainer())
+        return sends;
+    using namespace PsParam::Tone;
+    for (const uint toneSend : {TONE_TONE_SYS_FX_SEND_CHO_SEND, TONE_TONE_SYS_FX_SEND_REV_SEND,
+                                TONE_TONE_SYS_FX_SEND_DEL_SEND}) {
+        if (const std::optional<uint> partSend = ted::gui::partSendOfToneSend(toneSend))
+            sends.append({*partSend, tone->psDataContainer()->value(toneSend, {}, 0)});
+    }
+    return sends;
 }
 
 // Reset --------------------------------------------------------------------------------------
@@ -662,7 +723,7 @@ void ParameterEditorWidget::on_reset_clicked()
 
     const QString label = currentDataLabel();
     const bool hadStash = editedDataStash.contains(label);
-    const QList<QPair<int, QByteArray>> stash = editedDataStash.take(label);
+    const StashedData stash = editedDataStash.take(label);
     const bool wasEdited = parameterEdited;
     clearParameterEdited(false);
 
@@ -682,6 +743,10 @@ void ParameterEditorWidget::on_reset_clicked()
             emit resetWidgetTabPosition();
         }
     } else {
+        // Switched to again to be recalled, a zone's tone brings its own sends; the zone plays its
+        // stage setting's, which the reset of a tone leaves as they were.
+        zoneSendsKept = zoneSendsShown();
+        const auto kept = qScopeGuard([this] { zoneSendsKept.clear(); });
         selected = onSelectData(pcCategory, pcMemType, pcArea);
         emit resetWidgetTabPosition();
     }

@@ -153,11 +153,10 @@ void ParameterEditorWidget::loadDataFile(KtFile *file)
 void ParameterEditorWidget::loadPsDataEntries(const QList<KtFile::Entry> &entries)
 {
     if (ParameterEditorPage *page = currentPage())
-        loadEntriesIntoPage(page, entries, true);
+        loadEntriesIntoPage(page, entries);
 }
 
-void ParameterEditorWidget::loadEntriesIntoPage(ParameterEditorPage *page, const QList<KtFile::Entry> &entries,
-                                                bool zoneData)
+void ParameterEditorWidget::loadEntriesIntoPage(ParameterEditorPage *page, const QList<KtFile::Entry> &entries)
 {
     // Bodies are paired by category, never by position: a table may list them in any order, and
     // a body the page has no editor for must not land in another editor.
@@ -179,7 +178,7 @@ void ParameterEditorWidget::loadEntriesIntoPage(ParameterEditorPage *page, const
         EditorWidgetBase *editor = *match;
         open.erase(match);
         if (entry.id == PS::Patch) {
-            loadPatchBody(editor, entry.body, zoneData);
+            loadPatchData(editor, entry.body);
             patchLoaded = true;
         } else {
             applyEditorImage(entry.body, editor);
@@ -192,11 +191,6 @@ void ParameterEditorWidget::loadEntriesIntoPage(ParameterEditorPage *page, const
 }
 
 void ParameterEditorWidget::loadPatchData(EditorWidgetBase *editor, const QByteArray &body)
-{
-    loadPatchBody(editor, body, true);
-}
-
-void ParameterEditorWidget::loadPatchBody(EditorWidgetBase *editor, const QByteArray &body, bool zoneData)
 {
     {
         // Meanwhile the tone tabs do not read the zone tones the image changes: they are set up
@@ -217,11 +211,10 @@ void ParameterEditorWidget::loadPatchBody(EditorWidgetBase *editor, const QByteA
     const QHash<QString, quint32> stage = ted::data::PsUnpackByteImageToHash(PS::Patch, body);
     const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
     for (int zone = 0; zone < toneTabs.size(); ++zone)
-        toneTabs.at(zone)->loadZoneOfPatch(stage, body, zone, zoneData);
+        toneTabs.at(zone)->loadZoneOfPatch(stage, body, zone);
 }
 
-void ParameterEditorWidget::loadZoneOfPatch(const QHash<QString, quint32> &stage, const QByteArray &body, int zone,
-                                            bool zoneData)
+void ParameterEditorWidget::loadZoneOfPatch(const QHash<QString, quint32> &stage, const QByteArray &body, int zone)
 {
     using namespace PsParam::Patch;
     const skpr::sysex::BlockNumber block{quint16(zone)};
@@ -245,7 +238,7 @@ void ParameterEditorWidget::loadZoneOfPatch(const QHash<QString, quint32> &stage
     // A failed switch shows in the reads and sends that follow.
     setKeyboardCurrentArea(category, memType, number);
 
-    if (!zoneData || stageValue(PATCH_ETC_ZONE_TONEDATA_SAVED) == 0) {
+    if (stageValue(PATCH_ETC_ZONE_TONEDATA_SAVED) == 0) {
         reloadKeyboardToPc();
         return;
     }

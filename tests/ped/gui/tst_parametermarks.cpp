@@ -1,13 +1,19 @@
 // An edit of what a stage setting stores, made on any tab of the parameter edit page as the
 // program builds it, against the simulated instrument's demo memory: the tab of its item shows
 // "!" and keeps the edit through a switch away and back, a reload, a store and a save, every page
-// showing what the instrument plays. Built twice, each program running one part of the table
+// showing what the instrument plays; and away and back changes no value at all, on any tab or on
+// the instrument. Built twice, each program running one part of the table
 // (STAGE_EDIT_PART 1 or 2), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
 #include <tests/support/TestMain.h>
+#include <tests/support/parameterroot/RootState.h>
 
+#include <ted/data/PsDataContainerImage.h>
+#include <ted/gui/editors/zone/ZoneTones.h>
+
+using namespace fixture;
 using namespace fixture::stageedit;
 
 class TestParameterMarks : public QObject
@@ -22,6 +28,8 @@ private slots:
 
     void editKeepsItsMark_data();
     void editKeepsItsMark() { checkStageEdit(session_); }
+    void awayAndBackChangesNothing_data();
+    void awayAndBackChangesNothing();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -46,6 +54,79 @@ void TestParameterMarks::editKeepsItsMark_data()
     // through a stage-setting Store, which plays the area that holds it.
     QTest::newRow("Tone Z3 volume, then Stage Store") << "tone volume" << QStringList{"tabTone3"} << false;
     QTest::newRow("Tone Z2 stored to another area") << "tone store" << stage << true;
+}
+
+void TestParameterMarks::awayAndBackChangesNothing_data()
+{
+    QTest::addColumn<QString>("stageEdit");
+    QTest::addColumn<bool>("toneEdit");
+    // The demo's zone sends (chorus 0, reverb 31 to 61) are not its zone tones' own, which a zone
+    // switched to its tone plays first.
+    for (const char *edit : {"zone pan", "mixer volume", "mixer tone"}) {
+        if (STAGE_EDIT_PART == 1)
+            QTest::newRow(edit) << QString::fromLatin1(edit) << false;
+        else
+            QTest::newRow(qPrintable(QStringLiteral("Tone Z3 volume, %1").arg(QLatin1String(edit))))
+                << QString::fromLatin1(edit) << true;
+    }
+}
+
+// "0-2" with an edit of the stage setting (and of zone 3's tone), then "0-0" and "0-2" again: every
+// tab and the instrument hold what they held before, value for value, with the same marks; a
+// Store then stores it, and changes nothing but the stage setting's label and mark.
+void TestParameterMarks::awayAndBackChangesNothing()
+{
+    using enum kub::skpr::sysex::PsParam::Patch::Id;
+    constexpr int kZones = 4;
+    QFETCH(QString, stageEdit);
+    QFETCH(bool, toneEdit);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    if (toneEdit) {
+        EditorWidgetBase *zone3 = editorOf(shownPage(tab(*root, kToneTabs[2])), PS::Tone);
+        const int volume = partValue(zone3, kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL);
+        QVERIFY(turnPart(zone3, kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL, volume - 14));
+    }
+    if (stageEdit == QLatin1String("zone pan")) {
+        QVERIFY(turnControl(zoneUnit(*root, 0), PATCH_PART_PAN, controlValue(zoneUnit(*root, 0), PATCH_PART_PAN) + 9));
+    } else if (stageEdit == QLatin1String("mixer volume")) {
+        QVERIFY(turnControl(mixerUnit(*root, 1), PATCH_PART_VOLUME,
+                            controlValue(mixerUnit(*root, 1), PATCH_PART_VOLUME) - 10));
+    } else {
+        QVERIFY(turnControl(mixerUnit(*root, 1), PATCH_PART_TONE_NUM,
+                            kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, 1)));
+    }
+    const RootState before = rootState(*root, *session_.instrument);
+    QStringList marks{"tabPatch", "instrument Patch"};
+    if (toneEdit)
+        marks = QStringList{"tabPatch", "tabTone3", "instrument Patch", "instrument Tone 2"};
+    QCOMPARE(before.marks, marks);
+
+    QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
+    QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+    const RootState back = rootState(*root, *session_.instrument);
+    QCOMPARE(differences(before, back), QStringList());
+    QCOMPARE(back.marks, before.marks);
+
+    session_.dialogs->row = kStoreArea;
+    button(tab(*root, "tabPatch"), "saveToMemory")->click();
+    const RootState stored = rootState(*root, *session_.instrument);
+    // The instrument plays the stored area now, and the tab names it; nothing else differs.
+    QCOMPARE(differences(before, stored),
+             QStringList{QStringLiteral("Work Spec 0 |SPEC_PATCH_NUMBER|0: %1 -> %2").arg(kWarmPadSplit).arg(kStoreArea)});
+    marks.removeAll(QStringLiteral("tabPatch"));
+    marks.removeAll(QStringLiteral("instrument Patch"));
+    QCOMPARE(stored.marks, marks);
+    const QByteArray area = session_.instrument->areaData(PS::Patch, PS::User, kStoreArea);
+    QCOMPARE(area, stored.images.value(QStringLiteral("Work Patch 0")).bytes);
+    // The stored copies of the zones' tones are the tone tabs' data.
+    for (int zone = 0; zone < kZones; ++zone) {
+        for (EditorWidgetBase *editor : shownPage(tab(*root, kToneTabs[zone]))->editors) {
+            if (editor->category() != PS::Spec)
+                QCOMPARE(kub::ped::gui::ParameterEditorWidget::zoneDataImage(area, editor->category(), zone),
+                         kub::ted::data::PsToByteImage(editor->psDataContainer()));
+        }
+    }
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)

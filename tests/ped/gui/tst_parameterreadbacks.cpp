@@ -1,8 +1,8 @@
 // Values that reach a tab other than by the user's hand on it, on the parameter edit page as the
 // program builds it against the simulated instrument's demo memory: a value one page of a
 // container writes shows on the other pages of that container, and the reads from the instrument
-// (reload, store, save) leave every tab showing what the instrument holds, with no edited mark
-// on a tab the user did not edit.
+// (reload, store, save, a tone tab's reset) leave every tab showing what the instrument holds,
+// with no edited mark on a tab the user did not edit.
 
 #include <ped/gui/ParameterEditorPage.h>
 #include <ped/gui/ParameterEditorRootWidget.h>
@@ -23,6 +23,7 @@
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
+#include <tests/support/parameterroot/RootState.h>
 #include <tests/support/parameterroot/ScriptedChoices.h>
 #include <tests/support/parameterroot/ZoneValues.h>
 
@@ -45,6 +46,7 @@ constexpr int kWarmPadSplit = 2; // the demo's stage setting with a melody tone 
 constexpr int kOtherStageSetting = 0;
 constexpr int kStoreArea = 5;
 constexpr int kUserMelody = 50;
+const char *const kToneTabs[] = {"tabTone1", "tabTone2", "tabTone3", "tabTone4"};
 
 } // namespace
 
@@ -62,6 +64,8 @@ private slots:
     void dspAlgorithmShowsOnTheTonePage();
     void readBacksLeaveTheInstrumentsValuesUnmarked_data();
     void readBacksLeaveTheInstrumentsValuesUnmarked();
+    void toneResetLeavesTheRestAlone_data();
+    void toneResetLeavesTheRestAlone();
 
 private:
     ScriptedRootSession session_;
@@ -172,6 +176,49 @@ void TestParameterReadbacks::readBacksLeaveTheInstrumentsValuesUnmarked()
 
     compareWithInstrument(zoneValues(*root, *session_.instrument));
     QCOMPARE(markedTabs(*root), marked);
+}
+
+void TestParameterReadbacks::toneResetLeavesTheRestAlone_data()
+{
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<bool>("edited");
+    // "Grand Stage" plays a drum kit, a layer tone and melody tones, each with sends of the stage
+    // setting's that are not the tone's own.
+    for (const auto &[name, zone] : {std::pair{"Tone Z1 drum kit", 0}, std::pair{"Tone Z2 layer tone", 1},
+                                     std::pair{"Tone Z3 melody", 2}}) {
+        QTest::newRow(name) << zone << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, edited").arg(QLatin1String(name)))) << zone << true;
+    }
+}
+
+// A tone tab's Reset, with its tone edited or not: every tab and the instrument hold what they held
+// before the edit, the stage setting's sends of the zone among them, and nothing is marked.
+void TestParameterReadbacks::toneResetLeavesTheRestAlone()
+{
+    QFETCH(int, zone);
+    QFETCH(bool, edited);
+    const auto root = session_.rootWithStageSetting(kOtherStageSetting);
+    QVERIFY(root && root->isInitialized());
+    const RootState before = rootState(*root, *session_.instrument);
+    QCOMPARE(before.marks, QStringList());
+    ParameterEditorWidget *toneTab = tab(*root, kToneTabs[zone]);
+    if (edited) {
+        EditorWidgetBase *tone = editorOf(shownPage(toneTab), PS::Tone);
+        const int volume = partValue(tone, kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL);
+        QVERIFY(turnPart(tone, kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL, volume - 14));
+        QCOMPARE(rootState(*root, *session_.instrument).marks,
+                 QStringList({QLatin1String(kToneTabs[zone]), QStringLiteral("instrument Tone %1").arg(zone)}));
+    }
+
+    session_.presenter->answer = [](const ScriptedPresenter::Content &, QObject *, const char *) {
+        return QMessageBox::Yes;
+    };
+    button(toneTab, "reset")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList{"Reset Current Data,\nSure?"});
+    session_.presenter->boxes.clear();
+    const RootState reset = rootState(*root, *session_.instrument);
+    QCOMPARE(differences(before, reset), QStringList());
+    QCOMPARE(reset.marks, QStringList());
 }
 
 TONALIS_TEST_MAIN(TestParameterReadbacks)

@@ -50,6 +50,7 @@
 #include <tests/support/drum/DrumZone.h>
 #include <tests/support/layertone/LayerToneZone.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
+#include <tests/support/parameterroot/RootState.h>
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/support/parameterroot/ZoneValues.h>
 #include <tests/support/systemsetting/SystemSettingPage.h>
@@ -66,6 +67,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -211,6 +213,10 @@ private slots:
 
     void actionIsOneUndoStep_data();
     void actionIsOneUndoStep();
+
+    // Apart from the table above: the tone tabs' unsaved edits through an undone zone tone choice.
+    void undoneToneChoiceBringsBackToneTabEdits_data();
+    void undoneToneChoiceBringsBackToneTabEdits();
 
 private:
     Scenario scenario(const QString &name);
@@ -741,6 +747,84 @@ void TestUndoActions::actionIsOneUndoStep()
     verifyOtherTabs(s, "after redo", true);
     QCOMPARE(redone.stored, after.stored);
     QCOMPARE(redone.shown, after.shown);
+}
+
+void TestUndoActions::undoneToneChoiceBringsBackToneTabEdits_data()
+{
+    QTest::addColumn<bool>("onMixer");
+    QTest::addColumn<QList<int>>("zones"); // the zone chosen for first, then those linked to it
+    QTest::newRow("Stage zone 3") << false << QList<int>{2};
+    QTest::newRow("Stage zone 1, zones linked") << false << QList<int>{0, 1, 2, 3};
+    QTest::newRow("Mixer part 3") << true << QList<int>{2};
+    QTest::newRow("Mixer part 1, linked to parts 3 and 4") << true << QList<int>{0, 2, 3};
+}
+
+// "Warm Pad Split" with the volume of every melody tone of the zones edited on its tone tab, then
+// another tone chosen for a zone (and the zones linked to it) on the Stage Setting or Mixer tab:
+// its Undo brings back every tab and the instrument as they were before the choice, the edits and
+// their marks included, and its Redo as they were after it.
+void TestUndoActions::undoneToneChoiceBringsBackToneTabEdits()
+{
+    QFETCH(bool, onMixer);
+    QFETCH(QList<int>, zones);
+    constexpr int kWarmPadSplit = 2;
+    constexpr int kUserMelody = 5;
+    static const char *const toneTabs[] = {"tabTone1", "tabTone2", "tabTone3", "tabTone4"};
+    platform::instrument::fillDemoMemory(*instrument_);
+    instrument_->setBulkSessionEnabled(true);
+    QVERIFY(fixture::connectParameterRoot(*instrument_) && fixture::useDescription(SimulatedInstrument::kRevision));
+    const auto root = fixture::startedRoot();
+    QVERIFY(fixture::selectData(fixture::tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+    fixture::zoneUnit(*root, 0)->setAllSyncButtonState(!onMixer && zones.size() > 1);
+    EditorWidgetBase *mixer = fixture::editorOf(fixture::shownPage(fixture::tab(*root, "tabMixer")), PS::Patch);
+    mixer->setAllSyncButtonState(false);
+    if (onMixer && zones.size() > 1) {
+        for (int part : zones)
+            fixture::mixerUnit(*root, part)->setSyncButtonState(true);
+    }
+    for (int zone : zones) {
+        kub::ped::gui::ParameterEditorWidget *toneTab = fixture::tab(*root, toneTabs[zone]);
+        if (fixture::shownPage(toneTab)->category != PS::Tone)
+            continue;
+        EditorWidgetBase *tone = fixture::editorOf(fixture::shownPage(toneTab), PS::Tone);
+        const int volume = fixture::partValue(tone, Param::Tone::TONE_TONE_LEVEL);
+        QVERIFY(fixture::turnPart(tone, Param::Tone::TONE_TONE_LEVEL, volume - 14));
+    }
+    const auto sorted = [](QStringList marks) {
+        marks.sort();
+        return marks;
+    };
+    const fixture::RootState before = fixture::rootState(*root, *instrument_);
+    QVERIFY(before.marks.contains(QLatin1String(toneTabs[zones.first()])));
+
+    auto *choice = onMixer ? child<QComboBox>(fixture::mixerUnit(*root, zones.first()), "tone")
+                           : child<QComboBox>(fixture::zoneUnit(*root, zones.first()), "toneNum");
+    choice->setCurrentIndex(kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kUserMelody, zones.first()));
+    const fixture::RootState chosen = fixture::rootState(*root, *instrument_);
+    for (int zone : zones)
+        QCOMPARE(instrument_->value(PS::Patch, PS::Work, 0, Param::Patch::PATCH_PART_TONE_NUM, {quint16(zone)}, 0),
+                 kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kUserMelody, zone));
+    QVERIFY(!chosen.marks.contains(QLatin1String(toneTabs[zones.first()])));
+    // The choice is the stage setting's edit, and stays one when undone.
+    QStringList stageMarked = before.marks;
+    stageMarked << QStringLiteral("tabPatch") << QStringLiteral("instrument Patch");
+
+    QToolButton *undo = fixture::button(fixture::tab(*root, onMixer ? "tabMixer" : "tabPatch"), "undo");
+    QToolButton *redo = fixture::button(fixture::tab(*root, onMixer ? "tabMixer" : "tabPatch"), "redo");
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(undo->isEnabled());
+        undo->click();
+        const fixture::RootState undone = fixture::rootState(*root, *instrument_);
+        QCOMPARE(fixture::differences(before, undone), QStringList());
+        QCOMPARE(sorted(undone.marks), sorted(stageMarked));
+
+        QVERIFY(redo->isEnabled());
+        redo->click();
+        const fixture::RootState redone = fixture::rootState(*root, *instrument_);
+        QCOMPARE(fixture::differences(chosen, redone), QStringList());
+        QCOMPARE(sorted(redone.marks), sorted(chosen.marks));
+    }
+    QCOMPARE(presenter_->texts(), QStringList());
 }
 
 TONALIS_TEST_MAIN(TestUndoActions)
