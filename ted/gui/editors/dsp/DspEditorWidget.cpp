@@ -132,12 +132,10 @@ void DspEditorWidget::setupEditor()
     if (unitsOnFirstShow_ && room != unitRooms().cend()) {
         ui->parameter7Base->setMinimumSize(room->first);
         ui->parameter16Base->setMinimumSize(room->second);
-        units7Build_ = new FirstShowBuild(ui->parameter7Base, [this] {
-            runAsSetup([this] { buildUnitsNow(units7_, parameter7Count(), ui->parameter7Base); });
-        });
-        units16Build_ = new FirstShowBuild(ui->parameter16Base, [this] {
-            runAsSetup([this] { buildUnitsNow(units16_, parameter16Count(), ui->parameter16Base); });
-        });
+        setupOnFirstShow(ui->parameter7Base,
+                         [this] { return makeLateUnits(units7_, parameter7Count(), ui->parameter7Base); });
+        setupOnFirstShow(ui->parameter16Base,
+                         [this] { return makeLateUnits(units16_, parameter16Count(), ui->parameter16Base); });
     } else {
         createUnits(units7_, parameter7Count(), ui->parameter7Base);
         parameter7UnitsCreated();
@@ -160,7 +158,8 @@ QHash<QByteArray, QPair<QSize, QSize>> &DspEditorWidget::unitRooms()
     return rooms;
 }
 
-template <typename Unit> void DspEditorWidget::buildUnitsNow(QList<Unit *> &units, int count, QWidget *base)
+template <typename Unit>
+QList<QWidget *> DspEditorWidget::makeLateUnits(QList<Unit *> &units, int count, QWidget *base)
 {
     createUnits(units, count, base);
     // Made while their list shows, each must be shown on its own; shown before anything is
@@ -175,24 +174,20 @@ template <typename Unit> void DspEditorWidget::buildUnitsNow(QList<Unit *> &unit
     // with the page.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     updateParameterUnits(false);
-    for (Unit *unit : std::as_const(units))
-        unit->reloadAllParts();
+    return {units.cbegin(), units.cend()};
 }
 
 void DspEditorWidget::ensureUnitsBuilt()
 {
-    for (FirstShowBuild *build : {units7Build_.data(), units16Build_.data()})
-        if (build)
-            build->ensureBuilt();
+    buildLeftFor(ui->parameter7Base);
+    buildLeftFor(ui->parameter16Base);
 }
 
 bool DspEditorWidget::unitsBuilt() const
 {
     // A list the page keeps hidden waits until it is asked for.
-    const auto built = [this](const FirstShowBuild *build, const QWidget *base) {
-        return !build || build->isBuilt() || !base->isVisibleTo(this);
-    };
-    return built(units7Build_, ui->parameter7Base) && built(units16Build_, ui->parameter16Base);
+    const auto built = [this](const QWidget *base) { return !isLeftFor(base) || !base->isVisibleTo(this); };
+    return built(ui->parameter7Base) && built(ui->parameter16Base);
 }
 
 QList<DspParameter7UnitWidget *> DspEditorWidget::parameter7Units()

@@ -11,7 +11,6 @@
 
 #include <ted/gui/editors/dsp/DspAlgorithm.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
-#include <ted/gui/framework/page/FirstShowBuild.h>
 
 #include <ted/data/PsDataContainer.h>
 
@@ -93,8 +92,9 @@ private slots:
 private:
     void followContainer(data::PsDataContainer *container);
     template <typename Unit> void createUnits(QList<Unit *> &units, int count, QWidget *base);
-    // The late build of a list: made, labelled and loaded from the set as it is now, shown.
-    template <typename Unit> void buildUnitsNow(QList<Unit *> &units, int count, QWidget *base);
+    // The late build of a list: made, shown and labelled for the set as it is now; answers the
+    // units, which then read the set.
+    template <typename Unit> QList<QWidget *> makeLateUnits(QList<Unit *> &units, int count, QWidget *base);
     void ensureUnitsBuilt();
     // The minimum room of the 7-bit and the long units' grids by page class, once one page of
     // the class built them.
@@ -108,9 +108,6 @@ private:
     QList<DspParameter16UnitWidget *> units16_;
     bool unitsOnFirstShow_ = false;
     bool setUp_ = false;
-    // The late builds of the two lists, while they wait.
-    QPointer<FirstShowBuild> units7Build_;
-    QPointer<FirstShowBuild> units16Build_;
     // The container whose changes the page follows, from setupEditor on.
     QPointer<data::PsDataContainer> followed_;
     // The algorithm text of the last write that was sent: only such a change resets parameters,

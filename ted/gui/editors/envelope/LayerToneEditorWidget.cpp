@@ -103,13 +103,12 @@ QList<EditorWidgetBase *> LayerToneEditorWidget::editorUnits() const
 
 void LayerToneEditorWidget::ensureOscillatorsBuilt() const
 {
-    if (oscillatorsBuild)
-        oscillatorsBuild->ensureBuilt();
+    buildLeftFor(ui->testWidget);
 }
 
 bool LayerToneEditorWidget::oscillatorsBuilt() const
 {
-    return !oscillatorsBuild || oscillatorsBuild->isBuilt();
+    return !isLeftFor(ui->testWidget);
 }
 
 QList<PartsSyncButton *> LayerToneEditorWidget::syncButtons() const
@@ -205,7 +204,7 @@ void LayerToneEditorWidget::setupEditor()
     // Adopted late, they still come before the LFO selectors.
     oscillatorsPosition = childEditors().size();
     if (oscillatorsOnFirstShow)
-        oscillatorsBuild = new FirstShowBuild(ui->testWidget, [this] { runAsSetup([this] { buildOscillatorsNow(); }); });
+        setupOnFirstShow(ui->testWidget, [this] { return makeLateOscillators(); });
     else
         createOscillators();
 
@@ -232,15 +231,11 @@ void LayerToneEditorWidget::createOscillators()
     ui->testWidget->setContentsMargins(0, 0, 0, 0);
 }
 
-void LayerToneEditorWidget::buildOscillatorsNow()
+QList<QWidget *> LayerToneEditorWidget::makeLateOscillators()
 {
     createOscillators();
     ui->scrollArea->installFilterTo(ui->testWidget);
-    for (EditorWidgetBase *unit : std::as_const(oscUnits)) {
-        unit->reloadAllParts();
-        // Made while their row shows: each shows on its own.
-        unit->show();
-    }
+    return {oscUnits.cbegin(), oscUnits.cend()};
 }
 
 void LayerToneEditorWidget::resetWidgetTabPosition()

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <ted/gui/framework/page/EditorWidgetBase.h>
-#include <ted/gui/framework/page/FirstShowBuild.h>
 
 #include <QHash>
-#include <QPointer>
 
 class QHBoxLayout;
 class QLayout;
@@ -79,13 +77,12 @@ private:
     void adjustOscillatorsHeight();
     void createOscillators();
     void ensureOscillatorsBuilt() const;
-    // The late build: made, loaded from the set as it is now, shown.
-    void buildOscillatorsNow();
+    // The late build: made; answers the units, which then read the set.
+    QList<QWidget *> makeLateOscillators();
 
     QList<EditorWidgetBase *> oscUnits;
     bool oscillatorsOnFirstShow = false;
     qsizetype oscillatorsPosition = 0;
-    QPointer<FirstShowBuild> oscillatorsBuild;
 };
 
 } // namespace kub::ted::gui

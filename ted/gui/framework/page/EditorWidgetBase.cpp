@@ -221,39 +221,74 @@ bool EditorWidgetBase::runLaterSetupStep()
     return laterSetup_ && laterSetup_->runNext();
 }
 
-void EditorWidgetBase::runAsSetup(const std::function<void()> &build)
-{
-    // What the new controls report is neither written nor recorded.
-    const PsDataContainer::BusyScope busy(container_);
-    UndoBuffer::suspendAll();
-    const auto resume = qScopeGuard([] { UndoBuffer::resumeAll(); });
-    build();
-}
-
 void EditorWidgetBase::setupLater(QWidget *shownBy, std::function<QWidget *()> step)
 {
     if (!finishLaterSetup_) {
         step();
         return;
     }
-    if (!laterSetup_) {
-        laterSetup_ = new LaterSetup(
-            [this](const LaterSetup::Step &run) {
-                QWidget *built = nullptr;
-                runAsSetup([&] {
-                    built = run();
-                    // Its parts were registered after its adoption's reload: they show the
-                    // container's values only now.
-                    if (auto *unit = qobject_cast<EditorWidgetBase *>(built))
-                        unit->reloadAllParts();
-                });
-                if (built)
-                    finishLaterSetup_(built);
-                return built;
-            },
-            this);
+    leaveStep(
+        shownBy,
+        [step = std::move(step)] {
+            QWidget *built = step();
+            return built ? QList<QWidget *>{built} : QList<QWidget *>{};
+        },
+        finishLaterSetup_, true);
+}
+
+void EditorWidgetBase::setupOnFirstShow(QWidget *shownBy, std::function<QList<QWidget *>()> step)
+{
+    // The host's finish is for what it let the editor leave.
+    leaveStep(shownBy, std::move(step), {}, false);
+}
+
+bool EditorWidgetBase::isLeftFor(const QWidget *shownBy) const
+{
+    return laterSetup_ && laterSetup_->waitsFor(shownBy);
+}
+
+void EditorWidgetBase::buildLeftFor(const QWidget *shownBy) const
+{
+    if (laterSetup_)
+        laterSetup_->runFor(shownBy);
+}
+
+void EditorWidgetBase::leaveStep(QWidget *shownBy, std::function<QList<QWidget *>()> step,
+                                 std::function<void(QWidget *)> finish, bool takesTurn)
+{
+    if (!laterSetup_)
+        laterSetup_ = new LaterSetup(this);
+    laterSetup_->add(
+        shownBy,
+        [this, shownBy = QPointer<QWidget>(shownBy), step = std::move(step), finish = std::move(finish)] {
+            buildLeftStep(step, shownBy, finish);
+        },
+        takesTurn);
+}
+
+void EditorWidgetBase::buildLeftStep(const std::function<QList<QWidget *>()> &step, const QPointer<QWidget> &shownBy,
+                                     const std::function<void(QWidget *)> &finish)
+{
+    QList<QWidget *> built;
+    {
+        const PsDataContainer::BusyScope busy(container_);
+        UndoBuffer::suspendAll();
+        const auto resume = qScopeGuard([] { UndoBuffer::resumeAll(); });
+        built = step();
+        // Their parts were registered after their adoption's reload: they show the container's
+        // values only now.
+        for (QWidget *widget : std::as_const(built))
+            if (auto *unit = qobject_cast<EditorWidgetBase *>(widget))
+                unit->reloadAllParts();
     }
-    laterSetup_->add(shownBy, std::move(step));
+    for (QWidget *widget : std::as_const(built)) {
+        if (finish)
+            finish(widget);
+        // Built as its widget shows: it goes on screen now, not after a first paint without it.
+        if (shownBy && shownBy->isVisible() && widget->isHidden()
+            && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            widget->show();
+    }
 }
 
 void EditorWidgetBase::setGroupBoxLook(skpr::gui::SheetLookStyle *look)

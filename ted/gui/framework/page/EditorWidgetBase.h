@@ -251,10 +251,15 @@ protected:
     // shownBy (the widget it fills; null for none) is about to show, whichever comes first. The
     // step answers the widget it built.
     void setupLater(QWidget *shownBy, std::function<QWidget *()> step);
-    // Runs a piece of this editor's build after setupEditor as setupEditor runs: with the
-    // container busy, so what the new controls report is neither written nor sent, and undo
-    // recording suspended.
-    void runAsSetup(const std::function<void()> &build);
+    // In setupEditor, whatever the host allows: builds what fills shownBy as soon as it is about
+    // to show, or when buildLeftFor asks, never in a later step. The step answers the widgets it
+    // built.
+    void setupOnFirstShow(QWidget *shownBy, std::function<QList<QWidget *>()> step);
+    // Whether something left for later still waits to fill shownBy.
+    bool isLeftFor(const QWidget *shownBy) const;
+    // Builds now what waits to fill shownBy, in its order. Const for the accessors that answer
+    // what it builds.
+    void buildLeftFor(const QWidget *shownBy) const;
     // A page that links its units creates its synchronizer in setupEditor, before it adopts them.
     void setPartsSynchronizer(PartsSynchronizer *synchronizer) { synchronizer_ = synchronizer; }
 
@@ -288,6 +293,15 @@ private:
     QList<EditorPartsMixin *> syncedParts(EditorPartsMixin *part) const;
     void applyUndoItem(bool redo);
     EditorClipboard &clipboard() { return clipboardRoot_->clipboard_; }
+    // Leaves a build for later; finish is given each widget it built.
+    void leaveStep(QWidget *shownBy, std::function<QList<QWidget *>()> step, std::function<void(QWidget *)> finish,
+                   bool takesTurn);
+    // A build left for later, made as setupEditor makes it: with the container busy, so what the
+    // new controls report is neither written nor sent, and undo recording suspended. The units it
+    // built then show the container's values, are finished and, where shownBy shows, go on
+    // screen.
+    void buildLeftStep(const std::function<QList<QWidget *>()> &step, const QPointer<QWidget> &shownBy,
+                       const std::function<void(QWidget *)> &finish);
 
     // What a broadcast reads of every editor it passes, side by side.
     data::PsDataContainer *container_ = nullptr;

@@ -1,86 +1,105 @@
 #include <ted/gui/framework/page/LaterSetup.h>
 
-#include <ted/gui/framework/page/FirstShowBuild.h>
-
+#include <QEvent>
 #include <QWidget>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 namespace kub::ted::gui {
 
-LaterSetup::LaterSetup(std::function<QWidget *(const Step &)> runStep, QObject *parent)
-    : QObject(parent), runStep_(std::move(runStep))
+LaterSetup::LaterSetup(QObject *parent) : QObject(parent)
 {
 }
 
-void LaterSetup::add(QWidget *shownBy, Step step)
+void LaterSetup::add(QWidget *shownBy, Step step, bool takesTurn)
 {
-    if (!shownBy) {
-        pending_.append(Pending{std::move(step), {}});
-        return;
-    }
-    const QPointer<LaterSetup> self(this);
-    const QPointer<QWidget> holder(shownBy);
-    const auto me = std::make_shared<QPointer<FirstShowBuild>>();
-    *me = new FirstShowBuild(shownBy, [self, holder, me, step = std::move(step)] {
-        if (!self)
-            return;
-        // The steps left before it for the same widget come first, whichever of them the show
-        // reaches first, so what they build keeps its order.
-        for (qsizetype i = 0; i < self->pending_.size() && self->pending_.at(i).onShow != *me;) {
-            const QPointer<FirstShowBuild> &ahead = self->pending_.at(i).onShow;
-            if (ahead && ahead->parent() == holder && !ahead->isBuilt())
-                self->runAt(i);
-            else
-                ++i;
-        }
-        self->run(step, holder);
-    });
-    pending_.append(Pending{{}, *me});
+    Q_ASSERT_X(shownBy || takesTurn, "LaterSetup", "a step that takes no turn waits for a widget");
+    if (shownBy)
+        shownBy->installEventFilter(this);
+    pending_.append(Pending{std::move(step), shownBy, shownBy != nullptr, takesTurn, ++lastId_});
 }
 
 int LaterSetup::size() const
 {
+    // One whose widget is gone has nothing to fill.
     return int(std::count_if(pending_.cbegin(), pending_.cend(), [](const Pending &pending) {
-        return pending.step || (pending.onShow && !pending.onShow->isBuilt());
+        return pending.takesTurn && (!pending.fillsWidget || pending.shownBy);
     }));
-}
-
-bool LaterSetup::runAt(qsizetype index)
-{
-    const Pending next = pending_.at(index);
-    if (next.step) {
-        pending_.removeAt(index);
-        run(next.step, nullptr);
-        return true;
-    }
-    // Built while still in its place, so that it finds the steps ahead of it and runs nothing
-    // twice. One that showed was built then; one whose widget is gone has nothing to fill.
-    const bool runs = next.onShow && !next.onShow->isBuilt();
-    if (runs)
-        next.onShow->ensureBuilt();
-    pending_.removeIf([&next](const Pending &pending) { return !pending.step && pending.onShow == next.onShow; });
-    return runs;
 }
 
 bool LaterSetup::runNext()
 {
-    while (!pending_.isEmpty()) {
-        if (runAt(0))
-            return true;
+    for (;;) {
+        const auto next =
+            std::find_if(pending_.cbegin(), pending_.cend(), [](const Pending &pending) { return pending.takesTurn; });
+        if (next == pending_.cend())
+            return false;
+        if (next->fillsWidget && !next->shownBy) {
+            pending_.erase(next);
+            continue;
+        }
+        runThrough(next->id);
+        return true;
     }
-    return false;
 }
 
-void LaterSetup::run(const Step &step, QWidget *shownBy)
+bool LaterSetup::waitsFor(const QWidget *shownBy) const
 {
-    QWidget *built = runStep_(step);
-    // Built as its widget shows: it goes on screen now, not after a first paint without it.
-    if (built && shownBy && shownBy->isVisible() && built->isHidden()
-        && !built->testAttribute(Qt::WA_WState_ExplicitShowHide))
-        built->show();
+    return shownBy && std::any_of(pending_.cbegin(), pending_.cend(), [shownBy](const Pending &pending) {
+               return pending.shownBy.data() == shownBy;
+           });
+}
+
+void LaterSetup::runFor(const QWidget *shownBy)
+{
+    if (!shownBy)
+        return;
+    const auto fills = [shownBy](const Pending &pending) { return pending.shownBy.data() == shownBy; };
+    // Searched again after each step: a step may run or leave others.
+    for (auto next = std::find_if(pending_.cbegin(), pending_.cend(), fills); next != pending_.cend();
+         next = std::find_if(pending_.cbegin(), pending_.cend(), fills))
+        runAt(next - pending_.cbegin());
+}
+
+void LaterSetup::runThrough(quint64 id)
+{
+    const auto find = [this, id] {
+        return std::find_if(pending_.cbegin(), pending_.cend(), [id](const Pending &pending) { return pending.id == id; });
+    };
+    const auto first = find();
+    if (first == pending_.cend())
+        return;
+    const QPointer<QWidget> widget = first->shownBy;
+    // Searched again after each step: a step may run or leave others.
+    for (auto target = first; target != pending_.cend(); target = find()) {
+        const auto next = widget ? std::find_if(pending_.cbegin(), target,
+                                                [&widget](const Pending &pending) { return pending.shownBy == widget; })
+                                 : target;
+        const bool last = next == target;
+        runAt(next - pending_.cbegin());
+        if (last)
+            return;
+    }
+}
+
+void LaterSetup::runAt(qsizetype index)
+{
+    // Taken out first: what the step builds may ask for it again.
+    const Pending next = pending_.takeAt(index);
+    QWidget *widget = next.shownBy;
+    if (widget && !waitsFor(widget))
+        widget->removeEventFilter(this);
+    if (!next.fillsWidget || widget)
+        next.step();
+}
+
+bool LaterSetup::eventFilter(QObject *watched, QEvent *event)
+{
+    // The show event comes after the widget's layout was set up and before anything is painted.
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+        runFor(static_cast<QWidget *>(watched));
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace kub::ted::gui

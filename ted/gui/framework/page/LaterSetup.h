@@ -1,10 +1,11 @@
 #pragma once
 
-// What an editor's set-up leaves for later: parts of it not on screen yet, each built by a step
-// of its own, so that a host can spread them over idle turns. The steps run in the order they
-// were left, one per runNext(); a step that fills a widget is a FirstShowBuild of that widget, so
-// it runs out of turn as soon as the widget shows, after the steps left before it for that
-// widget, and nothing is ever seen unbuilt. GUI thread only.
+// What an editor's set-up leaves for later, and when it is built. A step that takes turns runs in
+// the order it was left, one per runNext(), so that a host can spread the steps over idle turns;
+// a step that fills a widget runs out of turn as soon as that widget shows, or when a caller
+// needs it now (runFor), with the steps left before it for that widget, so that what they build
+// keeps its order and nothing is ever seen unbuilt. A step that takes no turn waits for its
+// widget alone. GUI thread only.
 
 #include <QList>
 #include <QObject>
@@ -16,35 +17,42 @@ class QWidget;
 
 namespace kub::ted::gui {
 
-class FirstShowBuild;
-
 class LaterSetup : public QObject
 {
 public:
-    // A step builds something and answers the widget it built (null for none).
-    using Step = std::function<QWidget *()>;
-    // runStep runs one step the way its editor's set-up runs.
-    LaterSetup(std::function<QWidget *(const Step &)> runStep, QObject *parent);
+    using Step = std::function<void()>;
+    explicit LaterSetup(QObject *parent);
 
-    // shownBy may be null: the step then waits for its turn.
-    void add(QWidget *shownBy, Step step);
-    // The steps not run yet.
+    // shownBy may be null for a step that takes turns: it then waits for its turn alone.
+    void add(QWidget *shownBy, Step step, bool takesTurn);
+    // The steps that wait for a turn.
     int size() const;
-    // False when no step was left.
+    // Runs the next step that waits for a turn; false when none was left.
     bool runNext();
+    // Whether a step still waits to fill shownBy.
+    bool waitsFor(const QWidget *shownBy) const;
+    // Runs the steps that fill shownBy now, in their order.
+    void runFor(const QWidget *shownBy);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Pending {
-        // Null for a step built on its widget's first show.
         Step step;
-        QPointer<FirstShowBuild> onShow;
+        // Null for a step that fills no widget, and once the widget it fills is gone.
+        QPointer<QWidget> shownBy;
+        bool fillsWidget;
+        bool takesTurn;
+        quint64 id;
     };
-    // Runs or skips the pending step at index, and drops it; false when it was skipped.
-    bool runAt(qsizetype index);
-    void run(const Step &step, QWidget *shownBy);
+    // Runs the step of id, after the steps left before it for its widget.
+    void runThrough(quint64 id);
+    // Takes the pending step at index out and runs it, unless the widget it fills is gone.
+    void runAt(qsizetype index);
 
-    std::function<QWidget *(const Step &)> runStep_;
     QList<Pending> pending_;
+    quint64 lastId_ = 0;
 };
 
 } // namespace kub::ted::gui

@@ -71,7 +71,10 @@ class FixturePage : public EditorWidgetBase
 
 public:
     using EditorWidgetBase::EditorWidgetBase;
+    using EditorWidgetBase::buildLeftFor;
+    using EditorWidgetBase::isLeftFor;
     using EditorWidgetBase::setupLater;
+    using EditorWidgetBase::setupOnFirstShow;
 
     int category() const override { return PS::Tone; }
     QList<EditorWidgetBase *> editorUnits() const override { return units; }

@@ -56,6 +56,8 @@ private slots:
     void adoption();
     void laterSetup_data();
     void laterSetup();
+    void firstShowSetup_data();
+    void firstShowSetup();
     void childSignalsReachTheRoot();
     void propagation();
     void propagationThroughUnitsOfOtherContainers();
@@ -446,6 +448,75 @@ void TestEditorWidgetBase::laterSetup()
     QCOMPARE(b.page.childEditors(), QList<EditorWidgetBase *>{unit});
     QVERIFY(unitPart->isChecked());
     QVERIFY(unit->isVisible());
+}
+
+void TestEditorWidgetBase::firstShowSetup_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("its widget shows") << true;
+    QTest::newRow("asked for while hidden") << false;
+}
+
+// A unit built on its widget's first show takes none of the host's turns and is built once, when
+// the widget shows or a caller asks for it first, as the set-up runs; it then shows the
+// container's values and is on screen with its widget. The host's finish is for the steps it
+// allowed.
+void TestEditorWidgetBase::firstShowSetup()
+{
+    QFETCH(bool, shown);
+    BoundPage b;
+    b.container->setValueString(QStringLiteral("1"), kLidEnable, {}, 0, false);
+    auto *tabs = new QTabWidget(&b.page);
+    auto *holder = new QWidget;
+    tabs->addTab(new QWidget, QStringLiteral("first"));
+    tabs->addTab(holder, QStringLiteral("second"));
+    (new QVBoxLayout(&b.page))->addWidget(tabs);
+    QList<QWidget *> finished;
+    b.page.allowLaterSetup([&finished](QWidget *built) { finished << built; });
+
+    int runs = 0;
+    bool asSetup = false;
+    FixturePage *unit = nullptr;
+    TestCheckPart *unitPart = nullptr;
+    b.page.onSetup = [&](FixturePage *page) {
+        page->setupOnFirstShow(holder, [&, page] {
+            ++runs;
+            asSetup = page->psDataContainer()->isBusy() && UndoBuffer::isAllSuspended();
+            unit = new FixturePage(holder);
+            unitPart = new TestCheckPart(unit);
+            unit->onSetup = [unitPart](FixturePage *p) { p->registerParts(unitPart, kLidEnable, {}, 0); };
+            page->addChildEditor(unit);
+            (new QVBoxLayout(holder))->addWidget(unit);
+            return QList<QWidget *>{unit};
+        });
+    };
+    b.page.resize(300, 200);
+    b.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.page));
+    b.page.setupEditor();
+
+    QVERIFY(b.page.isLeftFor(holder));
+    QCOMPARE(b.page.laterSetupSteps(), 0);
+    QVERIFY(!b.page.runLaterSetupStep());
+    QCOMPARE(runs, 0);
+    if (shown)
+        tabs->setCurrentIndex(1);
+    else
+        b.page.buildLeftFor(holder);
+    QCOMPARE(runs, 1);
+    QVERIFY(!b.page.isLeftFor(holder));
+    QCOMPARE(unit->isVisible(), shown);
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(1);
+    b.page.buildLeftFor(holder);
+    QCOMPARE(runs, 1);
+    QVERIFY(asSetup);
+    QVERIFY(!b.container->isBusy());
+    QVERIFY(!UndoBuffer::isAllSuspended());
+    QCOMPARE(b.page.childEditors(), QList<EditorWidgetBase *>{unit});
+    QVERIFY(unitPart->isChecked());
+    QVERIFY(unit->isVisible());
+    QVERIFY(finished.isEmpty());
 }
 
 void TestEditorWidgetBase::childSignalsReachTheRoot()
