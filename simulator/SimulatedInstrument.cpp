@@ -612,6 +612,10 @@ void SimulatedInstrument::answerRequest(const QByteArray &message)
                                                              : storedValue(messageKey(h, index)));
         }
     }
+    // A request for more than one message can carry (mutated bytes, a wrong length) gets no
+    // answer, as the encoder sends nothing over-long.
+    if (!answer.fits())
+        return;
     const QByteArray proper = answer.encode();
     answer.setNumber(quint16(h.area.number + 1));
     const QByteArray foreign = answer.encode();

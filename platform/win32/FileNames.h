@@ -7,13 +7,15 @@
 
 // A name Windows accepts as a file name: an empty name becomes "_", reserved device names get a
 // trailing "_", dot names and a leading dot become "_", and the characters *?|\/":>< and the
-// control characters (below 0x20, and 0x7F) become "_".
+// control characters (below 0x20, 0x7F, and the bidirectional controls U+200E, U+200F,
+// U+202A to U+202E and U+2066 to U+2069) become "_".
 QString ToSafeFileName(const QString &name);
 
 // A plain file name that stays in the folder it is joined to: not empty, not "." or "..", no
 // separator, no ":" (Qt takes a leading one as a resource path, Windows one inside a name as a
-// stream or a drive) and no control character (the system ends a name at a NUL; a line end or a
-// carriage return breaks the text lists that hold names). Every name from outside the program
+// stream or a drive) and no control character, bidirectional ones included (the system ends a
+// name at a NUL; a line end or a carriage return breaks the text lists that hold names; a
+// direction override shows the name other than it is). Every name from outside the program
 // passes this before it becomes a path.
 bool IsPlainFileName(const QString &name);
 

@@ -2,6 +2,7 @@
 // file, the export of a recording and the phrase conversion.
 
 #include <tests/audio/WavBuilder.h>
+#include <tests/support/FileSizeLimit.h>
 #include <tests/support/SmfBuilder.h>
 #include <tests/support/TestMain.h>
 
@@ -224,6 +225,8 @@ private slots:
     void waveCopyRefusals();
     void cancelledWaveCopyLeavesNothing_data();
     void cancelledWaveCopyLeavesNothing();
+    void waveCopyWithAFullWorkFolder_data();
+    void waveCopyWithAFullWorkFolder();
     void replaceNeverDeletesOutsideTheCard();
     void exportRecording();
 
@@ -610,6 +613,35 @@ void TestFileCommands::cancelledWaveCopyLeavesNothing()
     QVERIFY(command.converter().cancelled);
     QVERIFY(card.audioFiles().isEmpty());
     QCOMPARE(entriesOf(card.dir.path()), QStringList{CardAudioControlFile::FileName});
+    QCOMPARE(wav::read(card.controlPath()), noneRecord);
+}
+
+void TestFileCommands::waveCopyWithAFullWorkFolder_data()
+{
+    QTest::addColumn<int>("frames"); // the rewritten work file: 44 bytes and 4 a frame
+    QTest::newRow("below the write buffer") << 2000;
+    QTest::newRow("above the write buffer") << 6000;
+}
+
+// The work files go to the system's temporary folder; when it fills up, the copy fails as a
+// write (not as a broken WAV) and the card is left as it was.
+void TestFileCommands::waveCopyWithAFullWorkFolder()
+{
+    QFETCH(int, frames);
+    QTemporaryDir pc;
+    const QString source = QDir(pc.path()).filePath("full.wav");
+    wav::write(source, waveFile(44100, 2, 16, samples(frames, 2, 16)));
+    Card card;
+    comm::WaveFileCopyToSdCommand command(source, card.dir, -1);
+    FileCopyCommandResult result;
+    {
+        const FileSizeLimit full(frames * 4 / 2);
+        QVERIFY(full.active());
+        result = copyResult(command);
+    }
+    QCOMPARE(result.errorCode, int(CommandErrorCode::FileWrite));
+    QCOMPARE(result.sourceFileName, source);
+    QVERIFY(card.audioFiles().isEmpty());
     QCOMPARE(wav::read(card.controlPath()), noneRecord);
 }
 

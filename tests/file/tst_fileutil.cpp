@@ -164,29 +164,42 @@ void TestFileUtil::safeFileName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("safe");
-    QTest::newRow("empty") << "" << "_";
-    QTest::newRow("dot") << "." << "_";
-    QTest::newRow("dot dot") << ".." << "_";
-    QTest::newRow("reserved") << "Aux" << "Aux_";
-    QTest::newRow("reserved upper case") << "CON" << "CON_";
-    QTest::newRow("reserved port") << "com1" << "com1_";
-    QTest::newRow("not reserved") << "lpt10" << "lpt10";
-    QTest::newRow("reserved with suffix") << "con.txt" << "con.txt";
-    QTest::newRow("question mark") << "x?y" << "x_y";
-    QTest::newRow("separators") << "a/b:c" << "a_b_c";
-    QTest::newRow("every forbidden character") << "*?|\\/\":><" << "_________";
-    QTest::newRow("leading dot") << ".cfg" << "_cfg";
-    QTest::newRow("tab") << "a\tb" << "a_b";
-    QTest::newRow("line feed") << "ab\ncd.ZTN" << "ab_cd.ZTN";
-    QTest::newRow("NUL") << QString::fromLatin1("a\0b.ZTN", 7) << "a_b.ZTN";
-    QTest::newRow("delete") << "a\x7F" << "a_";
+    QTest::addColumn<bool>("plain"); // whether the name itself passes as a plain file name
+    QTest::newRow("empty") << "" << "_" << false;
+    QTest::newRow("dot") << "." << "_" << false;
+    QTest::newRow("dot dot") << ".." << "_" << false;
+    QTest::newRow("reserved") << "Aux" << "Aux_" << true;
+    QTest::newRow("reserved upper case") << "CON" << "CON_" << true;
+    QTest::newRow("reserved port") << "com1" << "com1_" << true;
+    QTest::newRow("not reserved") << "lpt10" << "lpt10" << true;
+    QTest::newRow("reserved with suffix") << "con.txt" << "con.txt" << true;
+    QTest::newRow("question mark") << "x?y" << "x_y" << true;
+    QTest::newRow("separators") << "a/b:c" << "a_b_c" << false;
+    QTest::newRow("every forbidden character") << "*?|\\/\":><" << "_________" << false;
+    QTest::newRow("leading dot") << ".cfg" << "_cfg" << true;
+    QTest::newRow("tab") << "a\tb" << "a_b" << false;
+    QTest::newRow("line feed") << "ab\ncd.ZTN" << "ab_cd.ZTN" << false;
+    QTest::newRow("NUL") << QString::fromLatin1("a\0b.ZTN", 7) << "a_b.ZTN" << false;
+    QTest::newRow("delete") << "a\x7F" << "a_" << false;
+    // A bidirectional control shows a name other than it is: "\u202eNTZ.exe" reads "exe.ZTN".
+    QTest::newRow("right-to-left override") << QStringLiteral("\u202eNTZ.exe") << "_NTZ.exe" << false;
+    QTest::newRow("embeddings, overrides and their end")
+            << QStringLiteral("a\u202Ab\u202Bc\u202Cd\u202De\u202E") << "a_b_c_d_e_" << false;
+    QTest::newRow("isolates") << QStringLiteral("\u2066x\u2067y\u2068z\u2069") << "_x_y_z_" << false;
+    QTest::newRow("direction marks") << QStringLiteral("\u200Ea\u200F") << "_a_" << false;
+    // Their neighbours are text: the joiner inside an emoji, the narrow no-break space.
+    QTest::newRow("joiner and narrow space") << QStringLiteral("a\u200Db\u202Fc") << QStringLiteral("a\u200Db\u202Fc")
+                                             << true;
 }
 
 void TestFileUtil::safeFileName()
 {
     QFETCH(QString, name);
     QFETCH(QString, safe);
+    QFETCH(bool, plain);
     QCOMPARE(ToSafeFileName(name), safe);
+    QVERIFY(IsPlainFileName(safe));
+    QCOMPARE(IsPlainFileName(name), plain);
 }
 
 void TestFileUtil::deviceCharacters_data()

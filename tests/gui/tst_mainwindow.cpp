@@ -60,6 +60,7 @@ private slots:
     void programComesUpOnTheSimulatedInstrument_data();
     void programComesUpOnTheSimulatedInstrument();
     void programLeavesItsStartFolderAsItWas();
+    void programPrintsNothing();
     void modeButtonSwitchesItsPageOnce_data();
     void modeButtonSwitchesItsPageOnce();
     void writeQueuedBeforeModeChangeReachesInstrument();
@@ -249,6 +250,37 @@ void TestMainWindow::programLeavesItsStartFolderAsItWas()
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(QDir(start.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The real program as a new user meets it: a start on the simulated instrument, a look round the
+// parameter edit page that chooses eleven stage settings, and a quit write nothing to the error
+// output, where its message handler passes every warning.
+void TestMainWindow::programPrintsNothing()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess program;
+    program.setProcessEnvironment(privateProgramEnvironment(home));
+    program.start(TONALIS_BINARY, {});
+    QByteArray output;
+    const auto says = [&](const QByteArray &line) {
+        while (!output.contains(line) && program.waitForReadyRead(60000))
+            output += program.readAllStandardOutput();
+        return output.contains(line);
+    };
+    QVERIFY2(says("Main window shown: connected"), output.constData());
+    program.write("visit\n");
+    QVERIFY2(says("Visited"), output.constData());
+    program.write("close\n");
+    QVERIFY2(says("Last window closed"), output.constData());
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    // But for what the offscreen platform of the tests says of itself ("This plugin does not
+    // support raise()"), which a screen never shows.
+    QStringList printed = QString::fromLocal8Bit(program.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    printed.removeIf([](const QString &line) { return line.startsWith(QLatin1String("This plugin does not support ")); });
+    QVERIFY2(printed.isEmpty(), qPrintable(printed.join(u'\n')));
 }
 
 void TestMainWindow::modeButtonSwitchesItsPageOnce_data()

@@ -93,7 +93,11 @@ QByteArray randomInstrumentMessage(QRandomGenerator &random)
         ipr.setNumber(number);
         ipr.setParameterId(id);
         ipr.setIndex(index);
-        ipr.setLength(quint16(random.bounded(3) ? random.bounded(16) : random.bounded(65536)));
+        // Only requests the encoder lets out (a longer one is a caller's error it asserts on): a
+        // length too long is drawn again below itself until the reply fits.
+        auto length = quint16(random.bounded(3) ? random.bounded(16) : random.bounded(65536));
+        for (ipr.setLength(length); !ipr.fits(); ipr.setLength(length))
+            length = quint16(random.bounded(int(length)));
         blocks = sysex::fourBlocks(blocks);
         ipr.setBlocks(blocks[0], blocks[1], blocks[2], blocks[3]);
         return ipr.encode();

@@ -45,6 +45,9 @@ QList<PlacedField> readPlacementFile(const QString &path)
 // resource is read once; any other file is read anew each time.
 QList<PlacedField> PsReadPlacement(const QString &path)
 {
+    // A category without a placement file has no layout; a file of no name is not asked for.
+    if (path.isEmpty())
+        return {};
     if (!path.startsWith(u':'))
         return readPlacementFile(path);
     static QMutex mutex;

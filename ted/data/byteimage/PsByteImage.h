@@ -29,7 +29,7 @@ struct PlacedField {
     quint32 last = 0;
 };
 // The fields a placement file places, in file order, up to its first empty line; a line with
-// fewer than three fields places nothing. Empty when the file does not exist.
+// fewer than three fields places nothing. Empty when the file does not exist or has no name.
 QList<PlacedField> PsReadPlacement(const QString &placementPath);
 
 // The data key of one element: block numbers joined by ":", "|", the parameter's name, "|", the

@@ -4,6 +4,7 @@
 #include <sk/source/comm/CommandResults.h>
 
 #include <platform/win32/FileSystem.h>
+#include <platform/win32/WholeFile.h>
 #include <sk/source/audio/AudioConversion.h>
 #include <sk/source/file/FileResult.h>
 #include <sk/source/file/FileUtil.h>
@@ -173,8 +174,10 @@ void WaveFileCopyToSdCommand::convertSource()
 void WaveFileCopyToSdCommand::rewriteWave(const QString &source, const QString &target)
 {
     const audio::WaveFormatInfo format = readWaveFormat(source);
-    QFile out(target);
-    if (!out.open(QIODevice::ReadWrite))
+    // Written whole or not at all: a temporary folder that fills up fails the copy as a write,
+    // where a short work file would pass on as a broken WAV.
+    WholeFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
         throw CommandErrorCode::FileWrite;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -198,6 +201,8 @@ void WaveFileCopyToSdCommand::rewriteWave(const QString &source, const QString &
         if (isCancelled())
             throw CommandErrorCode::Cancelled;
     }
+    if (!out.commit())
+        throw CommandErrorCode::FileWrite;
     emit progressByDouble(1.0);
 }
 
