@@ -3,6 +3,7 @@
 #include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/dsp/DspParameterDelegate.h>
 #include <ted/gui/editors/dsp/DspParameterUnitWidgets.h>
+#include <ted/gui/editors/dsp/DspStateUndoBufferItem.h>
 #include "ui_DspEditorWidget.h"
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
@@ -11,6 +12,7 @@
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/framework/undo/UndoStep.h>
 
 #include <QGridLayout>
 
@@ -321,7 +323,9 @@ void DspEditorWidget::onPsDataChanged(PS::Category category, uint psId, skpr::sy
     // it (a whole set received) comes with the parameters that belong to it.
     if (sent != algorithm)
         return;
-    if (category == PS::Tone)
+    // An undo or redo leaves Dynamic Panning as the state it returns to has it: its entries put
+    // back what the user's actions wrote, the user's own switch included.
+    if (category == PS::Tone && !UndoStep::isApplying())
         container->setValue(algorithm == kThrough ? 0 : 1, Param::Tone::TONE_TONE_DYNAMIC_PANNING, {}, 0, true);
     algorithmChanged();
 }
@@ -370,9 +374,8 @@ bool DspEditorWidget::setPsDataValueFromParts(QWidget *partWidget, const QString
     data::PsDataContainer *container = psDataContainer();
     if (partWidget != ui->dspAlgorithm || category() != PS::Tone || !container)
         return EditorWidgetBase::setPsDataValueFromParts(partWidget, value);
-    // Recorded ahead of the choice's own entry, in the same action: undo puts the algorithm back
-    // first, which sets Dynamic Panning again, and then the user's value from before the choice;
-    // redo runs them the other way round.
+    // Recorded with the choice's own entry, in the same action: an undo or redo of the algorithm
+    // leaves Dynamic Panning to this entry.
     const QString key = data::PsDataContainer::makeKey(PS::Tone, Param::Tone::TONE_TONE_DYNAMIC_PANNING, {}, 0);
     const QString before = container->valueStringByKey(key);
     const bool written = EditorWidgetBase::setPsDataValueFromParts(partWidget, value);
@@ -380,6 +383,59 @@ bool DspEditorWidget::setPsDataValueFromParts(QWidget *partWidget, const QString
     if (after != before)
         appendUndoBufferItem(CopyAndPasteUndoBufferItem(undoRoot(), {PastedValue{key, before, after}}));
     return written;
+}
+
+void DspEditorWidget::partsToDefault(EditorPartsMixin *part)
+{
+    if (part != ui->dspAlgorithm) {
+        EditorWidgetBase::partsToDefault(part);
+        return;
+    }
+    recordAsOneStep(state(), [this, part] { EditorWidgetBase::partsToDefault(part); });
+}
+
+// The page's state for undo ----------------------------------------------------------------------
+
+DspEditorWidget::State DspEditorWidget::state()
+{
+    State now;
+    data::PsDataContainer *container = psDataContainer();
+    QList<uint> psIds{algorithmPsId(), namePsId(), parameter7PsId(), parameter16PsId()};
+    if (category() == PS::Tone)
+        psIds << Param::Tone::TONE_TONE_DYNAMIC_PANNING;
+    for (uint psId : std::as_const(psIds)) {
+        const int count = skpr::sysex::PsGetParameterAttrib(PS::Category(category()), psId).count;
+        for (int i = 0; i < count; ++i) {
+            const QString key = container->key(psId, {}, uint(i));
+            now.values << qMakePair(key, container->valueStringByKey(key));
+        }
+    }
+    now.bypassed = ui->enableButton->isChecked();
+    now.saved = clipboard().items(kBypassCopyKey);
+    return now;
+}
+
+void DspEditorWidget::restoreState(const State &state)
+{
+    data::PsDataContainer *container = psDataContainer();
+    // Compared as each is written: a changed algorithm writes its defaults first.
+    for (const auto &[key, text] : state.values)
+        if (container->valueStringByKey(key) != text)
+            container->setValueStringByKey(key, text);
+    clipboard().store(kBypassCopyKey, state.saved);
+    ui->enableButton->setChecked(state.bypassed);
+    ui->dspAlgorithm->setEnabled(!state.bypassed);
+    // Dynamic Panning shows beside the page, on the tone's.
+    undoRoot()->reloadAllParts();
+}
+
+void DspEditorWidget::recordAsOneStep(const State &before, const std::function<void()> &action)
+{
+    {
+        const UndoBuffer::Suspension quiet(undoBuffer());
+        action();
+    }
+    appendUndoBufferItem(DspStateUndoBufferItem(this, before, state()));
 }
 
 // The selector's items ------------------------------------------------------------------------------
@@ -404,17 +460,32 @@ void DspEditorWidget::reloadAlgorithmList(uint)
 
 void DspEditorWidget::on_enableButton_clicked()
 {
-    if (ui->enableButton->isChecked()) {
-        // The page's own four parameters, whatever their names share.
-        QStringList names;
-        for (uint psId : {namePsId(), algorithmPsId(), parameter7PsId(), parameter16PsId()})
-            names << skpr::sysex::PsGetParameterName(PS::Category(category()), psId);
-        copyBlockData({}, QStringLiteral("(?:%1)\\|").arg(names.join(u'|')), kBypassCopyKey);
-        // Written like a user's choice, and only when it changes the selection.
-        ui->dspAlgorithm->setValue(kThrough);
-        ui->dspAlgorithm->setEnabled(false);
-        return;
-    }
+    // Each switch is one undo step that also gives back the button and the selector, so that the
+    // page never shows a bypass the instrument does not run. The button has toggled already.
+    State before = state();
+    before.bypassed = !before.bypassed;
+    recordAsOneStep(before, [this] {
+        if (ui->enableButton->isChecked())
+            bypass();
+        else
+            endBypass();
+    });
+}
+
+void DspEditorWidget::bypass()
+{
+    // The page's own four parameters, whatever their names share.
+    QStringList names;
+    for (uint psId : {namePsId(), algorithmPsId(), parameter7PsId(), parameter16PsId()})
+        names << skpr::sysex::PsGetParameterName(PS::Category(category()), psId);
+    copyBlockData({}, QStringLiteral("(?:%1)\\|").arg(names.join(u'|')), kBypassCopyKey);
+    // Written like a user's choice, and only when it changes the selection.
+    ui->dspAlgorithm->setValue(kThrough);
+    ui->dspAlgorithm->setEnabled(false);
+}
+
+void DspEditorWidget::endBypass()
+{
     ui->dspAlgorithm->setEnabled(true);
     // In key order, so the algorithm comes back before its parameters, which then overwrite the
     // defaults it brings.

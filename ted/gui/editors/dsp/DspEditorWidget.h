@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QSize>
 
+#include <functional>
+
 namespace Ui {
 class DspEditorWidget;
 }
@@ -45,6 +47,9 @@ public:
     QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part) override;
     // A chosen algorithm sets the tone's Dynamic Panning; its undo entry gives that back too.
     bool setPsDataValueFromParts(QWidget *partWidget, const QString &value) override;
+    // The algorithm's Default resets the parameters and sets Dynamic Panning as a choice does:
+    // one undo step puts all of it back.
+    void partsToDefault(EditorPartsMixin *part) override;
     int category() const override;
     // A new set drops a pending bypass (see dropBypass); the page and its units follow it.
     void setPsDataContainer(data::PsDataContainer *container) override;
@@ -68,6 +73,20 @@ public:
     // Whether the lists the page shows have their units.
     bool unitsBuilt() const;
 
+    // What an undo step of the page's own actions puts back: every element of its four
+    // parameters (and on a tone its Dynamic Panning), the algorithm first; whether "Enable"
+    // bypasses the effect, and the items the bypass waits to give back.
+    struct State {
+        QList<QPair<QString, QString>> values;
+        bool bypassed = false;
+        EditorClipboard::Items saved;
+        bool operator==(const State &) const = default;
+    };
+    State state();
+    // Writes the values that differ (stored and sent; the algorithm's own defaults come first and
+    // are overwritten), sets the button and the selector as the state has them, and reloads.
+    void restoreState(const State &state);
+
 public slots:
     // Refills the selector after reading the instrument's timbre; nothing without an answer.
     void reloadAlgorithmList();
@@ -90,6 +109,11 @@ private slots:
     void dropBypass();
 
 private:
+    // Runs one of the page's own actions and records all it wrote and switched as one undo entry.
+    void recordAsOneStep(const State &before, const std::function<void()> &action);
+    // "Enable" on: the DSP items saved, "Through" chosen, the selector locked; off: the reverse.
+    void bypass();
+    void endBypass();
     void followContainer(data::PsDataContainer *container);
     template <typename Unit> void createUnits(QList<Unit *> &units, int count, QWidget *base);
     // The late build of a list: made, shown and labelled for the set as it is now; answers the

@@ -791,7 +791,8 @@ void EditorWidgetBase::recordPartsChange(const EditorPartsUndoBufferItem &item)
     // user's: what it derived must not ride with the next change.
     if (UndoBuffer::isAllSuspended())
         undoRoot_->pendingDerived_.clear();
-    if (buffer->isSuspended() || UndoBuffer::isAllSuspended() || (!item.isEmpty() && !item.isSettled()))
+    if (buffer->isSuspended() || UndoBuffer::isAllSuspended() || undoRoot_->spreadingChanges_ > 0
+        || (!item.isEmpty() && !item.isSettled()))
         return;
     // Undone last first: the derived values after the parts' own, which they may depend on.
     for (const DerivedValue &d : std::exchange(undoRoot_->pendingDerived_, {})) {

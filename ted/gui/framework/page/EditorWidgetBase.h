@@ -207,7 +207,9 @@ public:
     virtual bool sendsPsDataSeparately() const;
     virtual QList<EditorWidgetBase *> editorUnits() const;
     virtual void setPsDataValue(QWidget *partWidget, const QString &value);
-    // False keeps the change out of the undo history.
+    // False keeps the framework's entry of the change out of the undo history; what the editor
+    // records itself of its own writes stays in the action, also when the change spreads to
+    // linked parts.
     virtual bool setPsDataValueFromParts(QWidget *partWidget, const QString &value);
     virtual QString defaultValue(EditorPartsMixin *part);
     virtual void reloadLists();
@@ -262,6 +264,8 @@ protected:
     void buildLeftFor(const QWidget *shownBy) const;
     // A page that links its units creates its synchronizer in setupEditor, before it adopts them.
     void setPartsSynchronizer(PartsSynchronizer *synchronizer) { synchronizer_ = synchronizer; }
+    // The clipboard root's clipboard, shared by the tree.
+    EditorClipboard &clipboard() { return clipboardRoot_->clipboard_; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -274,10 +278,11 @@ private:
     bool hasContainer() const;
     void writePartChange(EditorPartsMixin *part, const QString &value);
     // Records a change made through parts, after the derived values that wait for it. While the
-    // change is not settled (a drag) or the history is quiet (linked units writing under the
-    // change that spreads to them, which records them all) the derived values keep waiting; a
-    // settled change that records nothing drops them.
+    // change is not settled (a drag), the history is quiet or a linked change spreads (linked
+    // units writing under the change that spreads to them, which records them all) the derived
+    // values keep waiting; a settled change that records nothing drops them.
     void recordPartsChange(const EditorPartsUndoBufferItem &item);
+    class SpreadingChange;
     void storeRelayedValue(const QString &key, uint value, bool announced);
     // Reloads this editor's own controls of key that show something else than the container.
     void reloadStaleOwnParts(const QString &key);
@@ -292,7 +297,6 @@ private:
     // The synchronizer's linked parts of part (part included); empty without synchronizer.
     QList<EditorPartsMixin *> syncedParts(EditorPartsMixin *part) const;
     void applyUndoItem(bool redo);
-    EditorClipboard &clipboard() { return clipboardRoot_->clipboard_; }
     // Leaves a build for later; finish is given each widget it built.
     void leaveStep(QWidget *shownBy, std::function<QList<QWidget *>()> step, std::function<void(QWidget *)> finish,
                    bool takesTurn);
@@ -328,6 +332,9 @@ private:
         DerivedUndo undo;
     };
     QList<DerivedValue> pendingDerived_;
+    // In the undo root, while a linked change spreads: the linked parts' own entries are left to
+    // the one entry of the whole change.
+    int spreadingChanges_ = 0;
 };
 
 } // namespace kub::ted::gui

@@ -33,6 +33,19 @@ void forEachLinkedPart(EditorWidgetBase *self, const QList<EditorPartsMixin *> &
 
 } // namespace
 
+// Marks a linked change spreading in the undo root for a scope.
+class EditorWidgetBase::SpreadingChange
+{
+public:
+    explicit SpreadingChange(EditorWidgetBase *undoRoot) : root_(undoRoot) { ++root_->spreadingChanges_; }
+    ~SpreadingChange() { --root_->spreadingChanges_; }
+    SpreadingChange(const SpreadingChange &) = delete;
+    SpreadingChange &operator=(const SpreadingChange &) = delete;
+
+private:
+    EditorWidgetBase *root_;
+};
+
 bool EditorWidgetBase::processSynchronizedChange(EditorPartsMixin *part, QString &value, bool writeFirst)
 {
     if (!synchronizer_ || synchronizer_->isApplying())
@@ -48,14 +61,19 @@ bool EditorWidgetBase::processSynchronizedChange(EditorPartsMixin *part, QString
     });
     const QString previous = part->lastValue;
 
+    // One action, whoever set it off.
+    const UndoBuffer::Group action(undoBuffer());
     bool ok = false;
     {
-        // The linked parts' own reports are written as they come, but recorded as one entry below.
-        const UndoBuffer::Suspension quiet(undoBuffer());
+        // The linked parts' own reports are written as they come, but recorded as one entry
+        // below. What an editor records itself of the values it writes beyond its parts (and
+        // answers false for) is kept: the open action takes it in.
+        const SpreadingChange spreading(undoRoot_);
 
         if (writeFirst) {
             // Stored without sending: the write below sends it. The part's report while it is
             // reloaded is not a new change.
+            const UndoBuffer::Suspension quiet(undoBuffer());
             const data::PsDataContainer::SendLevelScope unsent(container_);
             container_->setValueStringByKey(part->psDataKey(container_), value);
             synchronizer_->beginApplying();

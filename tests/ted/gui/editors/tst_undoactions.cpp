@@ -4,10 +4,12 @@
 // resonator's Sync All over keys and noise blocks, the LM piano's region paste, the drum page's
 // synced keys, a split picked with Init By Wave on (the instrument fills the oscillator itself),
 // an algorithm that sets the tone's Dynamic Panning, an envelope dial dragged over the blocks it
-// writes, a typed wave pitch, and a zone's tone chosen on the parameter edit page. After the
-// action, its undo and its redo the page shows what a reload of it shows and the set and the
-// simulated instrument hold the same values; after the undo they are those from before the
-// action, after the redo those from after it. The tabs an action reaches beyond its page (the
+// writes, a typed wave pitch, and a zone's tone chosen on the parameter edit page; the DSP page's
+// algorithm over the user's Dynamic Panning, its Default and its "Enable" bypass, and a split
+// picked on linked oscillators. After the action, its undo and its redo the page shows what a
+// reload of it shows and the set and the simulated instrument hold the same values (where a row
+// asks, the whole set, byte for byte); after the undo they are those from before the action, and
+// so are the page's switches beside its values, after the redo those from after it. The tabs an action reaches beyond its page (the
 // tone tabs of a zone's tone, every other tab of the parameter edit page) show what the
 // instrument holds after each step.
 
@@ -17,6 +19,8 @@
 #include <ped/gui/ParameterEditorWidget.h>
 #include <ped/gui/publish/DrumEditorUnitWidgetForPublish.h>
 #include <ped/gui/publish/ToneEditorWidgetForPublish.h>
+#include <ted/gui/editors/dsp/DspParameterUnitWidgets.h>
+#include <ted/gui/editors/dsp/ToneDspEditorWidget.h>
 #include <ted/gui/editors/envelope/LayerToneOscUnitWidgetForPublish.h>
 #include <ted/gui/editors/patch/MixerEditorWidget.h>
 #include <ted/gui/editors/patch/MixerPartUnitWidget.h>
@@ -58,6 +62,7 @@
 #include <tests/ted/gui/editors/zone/ZonePage.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,12 +103,19 @@ struct Scenario {
     QList<Element> elements;
     std::function<void()> act;
     std::function<QStringList(bool undoOrRedo)> apart = {};
+    // The container's whole set is compared with the instrument's Work area, not the elements only.
+    bool wholeSet = false;
+    // What the page shows beside its values (a button's state), compared like them.
+    std::function<QStringList()> look = {};
 };
 
 struct State {
     QStringList shown;
     QList<int> stored;
     QList<int> atInstrument;
+    QByteArray storedSet;
+    QByteArray setAtInstrument;
+    QStringList look;
 };
 
 template <typename T>
@@ -173,6 +185,68 @@ struct ToneZonePage {
     PsDataContainer *container() const { return filled.container.get(); }
 };
 
+// The page's set as the instrument's Work area holds it, taken as a receive takes it: nothing sent.
+void readWholeSet(EditorWidgetBase *page, PsDataContainer *set, SimulatedInstrument &instrument)
+{
+    set->setLoading(true);
+    kub::ted::data::PsApplyByteImage(set, instrument.areaData(PS::Category(set->category()), PS::Work, set->number));
+    set->setLoading(false);
+    page->reloadAllParts();
+}
+
+// Runs the part's "Default" action, as its context menu does.
+void triggerDefault(QWidget *partWidget)
+{
+    auto *part = dynamic_cast<EditorPartsMixin *>(partWidget);
+    if (!part)
+        qFatal("no part");
+    for (QAction *action : part->partsMenu.actions())
+        if (action->text() == QLatin1String("Default"))
+            return action->trigger();
+    qFatal("no Default action");
+}
+
+// Tone Z1's DSP elements and Dynamic Panning.
+QList<Element> dspElements()
+{
+    using enum Param::Tone::Id;
+    QList<Element> elements{{TONE_TONE_DSP_ALGORITHM, {}}, {TONE_TONE_DYNAMIC_PANNING, {}}};
+    elements << indexesOf(PS::Tone, TONE_TONE_DSP_NAME) << indexesOf(PS::Tone, TONE_TONE_DSP_PARAMETER7)
+             << indexesOf(PS::Tone, TONE_TONE_DSP_PARAMETER16);
+    return elements;
+}
+
+// The DSP page of a tone page read whole from the instrument, on Delay chosen by the user with its
+// 7-bit parameters [0] and [3] set to 33 and 34; no undo history.
+void editDelay(EditorWidgetBase *page, PsDataContainer *tone, SimulatedInstrument &instrument)
+{
+    readWholeSet(page, tone, instrument);
+    auto *dsp = qobject_cast<DspEditorWidget *>(page);
+    if (!dsp)
+        dsp = page->findChild<DspEditorWidget *>();
+    if (!dsp)
+        qFatal("no DSP page");
+    auto *algorithm = child<QComboBox>(dsp, "dspAlgorithm");
+    algorithm->setCurrentIndex(algorithm->findText(QStringLiteral("Delay")));
+    dsp->parameter7Units().value(0)->dialPart()->setValue(QVariant(33));
+    dsp->parameter7Units().value(3)->dialPart()->setValue(QVariant(34));
+    if (tone->value(Param::Tone::TONE_TONE_DSP_PARAMETER7, {}, 3) != 34)
+        qFatal("the Delay's parameters are not set");
+    page->clearUndoBuffer();
+}
+
+// What the page shows: each part's text, nothing for a control its editor hides (a DSP unit's
+// controls off the algorithm's rows keep whatever they showed last).
+QStringList shownValues(EditorWidgetBase *root)
+{
+    QStringList shown;
+    for (EditorPartsMixin *part : root->allParts()) {
+        QWidget *editor = part->owner ? part->owner : root;
+        shown << (part->widget()->isVisibleTo(editor) ? part->valueString() : QString());
+    }
+    return shown;
+}
+
 // Presses a dial, moves the pointer up by each distance in turn and lets go, as a user drags it.
 void dragUp(QWidget *dial, const QList<int> &distances)
 {
@@ -228,8 +302,11 @@ private:
     Scenario resonatorSync(bool noise);
     Scenario lmPianoPasteRegion();
     Scenario drumKeySync();
-    Scenario initByWaveSplitChoice();
+    Scenario initByWaveSplitChoice(bool linked, bool initByWave);
     Scenario dspAlgorithmPanningOff();
+    Scenario dspThroughPanningOn();
+    Scenario dspDefaultAfterEdits();
+    Scenario dspEnable(bool thenOff);
     Scenario envelopeDialDrag();
     Scenario wavePitchTyped(int key, int cent);
     Scenario zoneToneChoice(bool onMixer, bool linked);
@@ -465,28 +542,44 @@ Scenario TestUndoActions::drumKeySync()
     return s;
 }
 
-// Zone 2's oscillator 1 with Init By Wave on as a load leaves it: a split picked, the split number
-// and every value the wave would set 0, a pan of its own. Another split picked: the instrument
-// fills the oscillator from that split's wave, and the page its copy.
-Scenario TestUndoActions::initByWaveSplitChoice()
+// Zone 2's oscillator 1 (with links, oscillators 1 and 2) with Init By Wave on or off as a load
+// leaves it: a split picked, the split number and every value the wave would set 0, a pan of its
+// own. Another split picked on oscillator 1: the instrument sets the split number and, with Init
+// By Wave on, fills each picked oscillator from that split's wave, and the page its copy.
+// Compared are every oscillator's split and wave values, and the whole layer tone.
+Scenario TestUndoActions::initByWaveSplitChoice(bool linked, bool initByWave)
 {
     using enum Param::LayerTone::Id;
     constexpr int kZone = 1;
-    const BlockNumber osc{0};
-    QList<Element> elements{{LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER, osc}, {LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER, osc}};
-    for (const kub::ted::data::OscillatorValue &v : kub::ted::data::oscillatorFromSplit({}, 0))
-        elements << Element{v.psId, v.blocks};
-    for (const Element &e : elements)
+    constexpr int kOscillators = 6;
+    QList<Element> elements;
+    for (int o = 0; o < kOscillators; ++o) {
+        const BlockNumber osc{quint16(o)};
+        elements << Element{LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER, osc} << Element{LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER, osc};
+        for (const kub::ted::data::OscillatorValue &v : kub::ted::data::oscillatorFromSplit({}, o))
+            elements << Element{v.psId, v.blocks};
+    }
+    const QList<BlockNumber> picked = linked ? blocksOf(2) : blocksOf(1);
+    for (const Element &e : elements) {
+        if (!picked.contains(BlockNumber{e.block.first()}))
+            continue;
         instrument_->setValue(PS::LayerTone, PS::Work, kZone, int(e.psId), e.block, 0, 0);
-    instrument_->setValue(PS::LayerTone, PS::Work, kZone, LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER, osc, 0, 4);
-    instrument_->setValue(PS::LayerTone, PS::Work, kZone, LAYERTONE_LAYERTONE_OSC_AMP_PAN, osc, 0, 20);
-    instrument_->setValue(PS::Spec, PS::Work, 0, Param::Spec::SPEC_INIT_BY_WAVE, {}, 0, 1);
+        if (e.psId == LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER)
+            instrument_->setValue(PS::LayerTone, PS::Work, kZone, int(e.psId), e.block, 0, 4);
+        if (e.psId == LAYERTONE_LAYERTONE_OSC_AMP_PAN)
+            instrument_->setValue(PS::LayerTone, PS::Work, kZone, int(e.psId), e.block, 0, 20 + e.block.first());
+    }
+    instrument_->setValue(PS::Spec, PS::Work, 0, Param::Spec::SPEC_INIT_BY_WAVE, {}, 0, initByWave ? 1 : 0);
     auto zone = std::make_shared<fixture::LayerToneZone>(kZone);
     zone->readFromInstrument();
+    const QList<EditorWidgetBase *> units = zone->page->editorUnits();
+    for (int o = 0; o < units.size(); ++o)
+        qobject_cast<LayerToneOscUnitWidget *>(units.at(o))->setSyncButtonState(linked && o < 2);
     zone->page->clearUndoBuffer();
-    auto *pick = child<QComboBox>(zone->page->editorUnits().first(), "splitUiNumber");
+    auto *pick = child<QComboBox>(units.first(), "splitUiNumber");
     Scenario s{zone, zone->page, zone->layerTone(), elements, {}};
     s.act = [pick] { pick->setCurrentIndex(5); };
+    s.wholeSet = true;
     return s;
 }
 
@@ -507,6 +600,63 @@ Scenario TestUndoActions::dspAlgorithmPanningOff()
     p->clearUndoBuffer();
     Scenario s{page, p, page->container(), elements, {}};
     s.act = [algorithm] { algorithm->setCurrentIndex(5); };
+    return s;
+}
+
+// Tone Z1 on Delay with edited parameters, Through chosen and then the user's Dynamic Panning
+// switched on; Compressor chosen, which keeps it on.
+Scenario TestUndoActions::dspThroughPanningOn()
+{
+    auto page = std::make_shared<ToneZonePage>(QMap<QString, QString>());
+    ToneEditorWidgetForPublish *p = page->page();
+    editDelay(p, page->container(), *instrument_);
+    auto *algorithm = child<QComboBox>(p, "dspAlgorithm");
+    algorithm->setCurrentIndex(algorithm->findText(QStringLiteral("Through")));
+    child<QAbstractButton>(p, "dynamicPanning")->click();
+    if (page->container()->value(Param::Tone::TONE_TONE_DYNAMIC_PANNING, {}, 0) != 1)
+        qFatal("Dynamic Panning is not on");
+    p->clearUndoBuffer();
+    Scenario s{page, p, page->container(), dspElements(), {}};
+    s.act = [algorithm] { algorithm->setCurrentIndex(algorithm->findText(QStringLiteral("Compressor"))); };
+    s.wholeSet = true;
+    return s;
+}
+
+// Tone Z1 on Delay with edited parameters; the selector's Default: Through, Dynamic Panning off,
+// the parameters left as they are.
+Scenario TestUndoActions::dspDefaultAfterEdits()
+{
+    auto page = std::make_shared<ToneZonePage>(QMap<QString, QString>());
+    ToneEditorWidgetForPublish *p = page->page();
+    editDelay(p, page->container(), *instrument_);
+    QWidget *algorithm = child<QComboBox>(p, "dspAlgorithm");
+    Scenario s{page, p, page->container(), dspElements(), {}};
+    s.act = [algorithm] { triggerDefault(algorithm); };
+    s.wholeSet = true;
+    return s;
+}
+
+// The tone editor's DSP page on Delay with edited parameters: "Enable" switched on (Through, the
+// selector locked), or, switched on already, off again (Delay and its parameters back).
+Scenario TestUndoActions::dspEnable(bool thenOff)
+{
+    auto page = std::make_shared<FilledPage<ToneDspEditorWidget>>(PS::Tone, 0, QMap<QString, QString>());
+    ToneDspEditorWidget *p = page->page.get();
+    editDelay(p, page->container.get(), *instrument_);
+    auto *enable = child<QPushButton>(p, "enableButton");
+    auto *algorithm = child<QComboBox>(p, "dspAlgorithm");
+    if (thenOff) {
+        enable->click();
+        p->clearUndoBuffer();
+    }
+    Scenario s{page, p, page->container.get(), dspElements(), {}};
+    s.act = [enable] { enable->click(); };
+    s.wholeSet = true;
+    s.look = [enable, algorithm] {
+        return QStringList{enable->isChecked() ? QStringLiteral("bypassed") : QStringLiteral("running"),
+                           algorithm->isEnabled() ? QStringLiteral("selector enabled")
+                                                  : QStringLiteral("selector locked")};
+    };
     return s;
 }
 
@@ -650,9 +800,21 @@ Scenario TestUndoActions::scenario(const QString &name)
     if (name == "drum key sync")
         return drumKeySync();
     if (name == "Init By Wave split choice")
-        return initByWaveSplitChoice();
+        return initByWaveSplitChoice(false, true);
     if (name == "DSP algorithm, Dynamic Panning off")
         return dspAlgorithmPanningOff();
+    if (name == "DSP Through with Dynamic Panning on, Compressor")
+        return dspThroughPanningOn();
+    if (name == "DSP Default after edits")
+        return dspDefaultAfterEdits();
+    if (name == "DSP Enable on")
+        return dspEnable(false);
+    if (name == "DSP Enable on, then off")
+        return dspEnable(true);
+    if (name == "split choice, oscillators linked, Init By Wave on")
+        return initByWaveSplitChoice(true, true);
+    if (name == "split choice, oscillators linked, Init By Wave off")
+        return initByWaveSplitChoice(true, false);
     if (name == "envelope dial drag")
         return envelopeDialDrag();
     if (name == "wave pitch typed -64/0")
@@ -673,14 +835,20 @@ Scenario TestUndoActions::scenario(const QString &name)
 State TestUndoActions::state(const Scenario &s)
 {
     State now;
-    for (EditorPartsMixin *part : s.root->allParts())
-        now.shown << part->valueString();
+    now.shown = shownValues(s.root);
     takeParameterWrites(*instrument_); // everything sent has arrived
     for (const Element &e : s.elements) {
         now.stored << int(s.container->value(e.psId, e.block, e.index));
         now.atInstrument << instrument_->value(PS::Category(s.container->category()), s.container->memType,
                                                s.container->number, int(e.psId), e.block, e.index);
     }
+    if (s.wholeSet) {
+        now.storedSet = kub::ted::data::PsToByteImage(s.container);
+        now.setAtInstrument =
+            instrument_->areaData(PS::Category(s.container->category()), s.container->memType, s.container->number);
+    }
+    if (s.look)
+        now.look = s.look();
     return now;
 }
 
@@ -688,11 +856,9 @@ State TestUndoActions::state(const Scenario &s)
 void TestUndoActions::verifyAgrees(const Scenario &s, const State &now, const char *step)
 {
     s.root->reloadAllParts();
-    QStringList reloaded;
-    for (EditorPartsMixin *part : s.root->allParts())
-        reloaded << part->valueString();
-    QVERIFY2(now.shown == reloaded, step);
+    QVERIFY2(now.shown == shownValues(s.root), step);
     QVERIFY2(now.stored == now.atInstrument, step);
+    QVERIFY2(now.storedSet == now.setAtInstrument, step);
 }
 
 void TestUndoActions::verifyOtherTabs(const Scenario &s, const char *step, bool undoOrRedo)
@@ -717,6 +883,10 @@ void TestUndoActions::actionIsOneUndoStep_data()
         QTest::newRow(name) << QString::fromLatin1(name);
     for (const char *name : {"zone tone choice", "zone tone choice, zones linked", "Mixer part tone choice"})
         QTest::newRow(name) << QString::fromLatin1(name);
+    for (const char *name : {"DSP Through with Dynamic Panning on, Compressor", "DSP Default after edits", "DSP Enable on",
+                             "DSP Enable on, then off", "split choice, oscillators linked, Init By Wave on",
+                             "split choice, oscillators linked, Init By Wave off"})
+        QTest::newRow(name) << QString::fromLatin1(name);
 }
 
 void TestUndoActions::actionIsOneUndoStep()
@@ -740,6 +910,8 @@ void TestUndoActions::actionIsOneUndoStep()
     verifyOtherTabs(s, "after undo", true);
     QCOMPARE(undone.stored, before.stored);
     QCOMPARE(undone.shown, before.shown);
+    QVERIFY(undone.storedSet == before.storedSet);
+    QCOMPARE(undone.look, before.look);
 
     s.root->redoCurrentData();
     const State redone = state(s);
@@ -747,6 +919,8 @@ void TestUndoActions::actionIsOneUndoStep()
     verifyOtherTabs(s, "after redo", true);
     QCOMPARE(redone.stored, after.stored);
     QCOMPARE(redone.shown, after.shown);
+    QVERIFY(redone.storedSet == after.storedSet);
+    QCOMPARE(redone.look, after.look);
 }
 
 void TestUndoActions::undoneToneChoiceBringsBackToneTabEdits_data()

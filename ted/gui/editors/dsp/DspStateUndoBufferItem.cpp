@@ -1,0 +1,31 @@
+#include <ted/gui/editors/dsp/DspStateUndoBufferItem.h>
+
+#include <ted/gui/framework/undo/UndoBuffer.h>
+
+#include <utility>
+
+namespace kub::ted::gui {
+
+DspStateUndoBufferItem::DspStateUndoBufferItem(DspEditorWidget *page, DspEditorWidget::State before,
+                                               DspEditorWidget::State after)
+    : page_(page), before_(std::move(before)), after_(std::move(after))
+{
+}
+
+DspStateUndoBufferItem *DspStateUndoBufferItem::clone() const
+{
+    return new DspStateUndoBufferItem(page_, before_, after_);
+}
+
+void DspStateUndoBufferItem::apply(bool redo)
+{
+    const UndoBuffer::Suspension quiet(owner);
+    page_->restoreState(redo ? after_ : before_);
+}
+
+bool DspStateUndoBufferItem::isValid() const
+{
+    return before_ != after_;
+}
+
+} // namespace kub::ted::gui
