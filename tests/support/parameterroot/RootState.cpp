@@ -14,8 +14,6 @@
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
-#include <QAbstractSlider>
-#include <QComboBox>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -116,26 +114,12 @@ QStringList differences(const RootState &before, const RootState &after)
 
 bool turnPart(EditorWidgetBase *editor, uint psId, int value)
 {
-    QWidget *control = partWidget(editor, psId);
-    if (auto *list = qobject_cast<QComboBox *>(control)) {
-        list->setCurrentIndex(value);
-        return true;
-    }
-    if (auto *dial = qobject_cast<QAbstractSlider *>(control)) {
-        dial->setValue(value);
-        return true;
-    }
-    return false;
+    return turnWidget(partWidget(editor, psId), value);
 }
 
 int partValue(EditorWidgetBase *editor, uint psId)
 {
-    QWidget *control = partWidget(editor, psId);
-    if (auto *list = qobject_cast<QComboBox *>(control))
-        return list->currentIndex();
-    if (auto *dial = qobject_cast<QAbstractSlider *>(control))
-        return dial->value();
-    return -1;
+    return widgetValue(partWidget(editor, psId));
 }
 
 } // namespace fixture

@@ -206,9 +206,8 @@ QList<int> storedValues(platform::instrument::SimulatedInstrument &instrument, c
     return values;
 }
 
-bool turnControl(QWidget *within, uint psId, int value)
+bool turnWidget(QWidget *control, int value)
 {
-    QWidget *control = controlOf(within, psId);
     if (auto *list = qobject_cast<QComboBox *>(control)) {
         list->setCurrentIndex(value);
         return true;
@@ -220,14 +219,23 @@ bool turnControl(QWidget *within, uint psId, int value)
     return false;
 }
 
-int controlValue(QWidget *within, uint psId)
+int widgetValue(QWidget *control)
 {
-    QWidget *control = controlOf(within, psId);
     if (auto *list = qobject_cast<QComboBox *>(control))
         return list->currentIndex();
     if (auto *dial = qobject_cast<QAbstractSlider *>(control))
         return dial->value();
     return -1;
+}
+
+bool turnControl(QWidget *within, uint psId, int value)
+{
+    return turnWidget(controlOf(within, psId), value);
+}
+
+int controlValue(QWidget *within, uint psId)
+{
+    return widgetValue(controlOf(within, psId));
 }
 
 } // namespace fixture

@@ -68,11 +68,14 @@ QList<int> storedValues(platform::instrument::SimulatedInstrument &instrument, c
                         int memType, int area);
 // The System Setting tab's holder of the stage setting's master volume and pan.
 kub::ted::gui::EditorWidgetBase *masterHolder(kub::ped::gui::ParameterEditorRootWidget &root);
-// The first control within the widget bound to the parameter (of whatever category: give the
-// narrowest widget), set to the value as the user sets it (a list's row, a dial's or slider's
-// position); false when there is none.
+// The control set to the value as the user sets it (a list's row, a dial's or slider's
+// position); false when it is none of those (or null).
+bool turnWidget(QWidget *control, int value);
+// That control's value as it shows it; -1 when it is none of those (or null).
+int widgetValue(QWidget *control);
+// turnWidget and widgetValue on the first control within the widget bound to the parameter (of
+// whatever category: give the narrowest widget).
 bool turnControl(QWidget *within, uint psId, int value);
-// That control's value as it shows it; -1 when there is none.
 int controlValue(QWidget *within, uint psId);
 
 } // namespace fixture

@@ -367,6 +367,41 @@ void TestEditorWidgetBase::adoption()
     QVERIFY(detached->isHidden());
 }
 
+namespace {
+
+// A bound page with two tabs whose second holds a unit its set-up leaves for later.
+struct LateUnitPage {
+    BoundPage b;
+    QTabWidget *tabs = new QTabWidget(&b.page);
+    QWidget *holder = new QWidget;
+    FixturePage *unit = nullptr;
+    TestCheckPart *unitPart = nullptr;
+    // Whether the unit was made as the set-up runs: the container busy, undo suspended.
+    bool madeAsSetup = false;
+
+    LateUnitPage()
+    {
+        b.container->setValueString(QStringLiteral("1"), kLidEnable, {}, 0, false);
+        tabs->addTab(new QWidget, QStringLiteral("first"));
+        tabs->addTab(holder, QStringLiteral("second"));
+        (new QVBoxLayout(&b.page))->addWidget(tabs);
+    }
+
+    // The late step's body: the unit, bound to the page's parameter, on the second tab.
+    FixturePage *makeUnit(FixturePage *page)
+    {
+        madeAsSetup = page->psDataContainer()->isBusy() && UndoBuffer::isAllSuspended();
+        unit = new FixturePage(holder);
+        unitPart = new TestCheckPart(unit);
+        unit->onSetup = [part = unitPart](FixturePage *p) { p->registerParts(part, kLidEnable, {}, 0); };
+        page->addChildEditor(unit);
+        (new QVBoxLayout(holder))->addWidget(unit);
+        return unit;
+    }
+};
+
+} // namespace
+
 void TestEditorWidgetBase::laterSetup_data()
 {
     QTest::addColumn<bool>("hostAllows");
@@ -383,31 +418,17 @@ void TestEditorWidgetBase::laterSetup()
 {
     QFETCH(bool, hostAllows);
     QFETCH(bool, shownFirst);
-    BoundPage b;
-    b.container->setValueString(QStringLiteral("1"), kLidEnable, {}, 0, false);
-    auto *tabs = new QTabWidget(&b.page);
-    auto *holder = new QWidget;
-    tabs->addTab(new QWidget, QStringLiteral("first"));
-    tabs->addTab(holder, QStringLiteral("second"));
-    (new QVBoxLayout(&b.page))->addWidget(tabs);
+    LateUnitPage l;
+    BoundPage &b = l.b;
     QList<QWidget *> finished;
     if (hostAllows)
         b.page.allowLaterSetup([&finished](QWidget *built) { finished << built; });
 
     QStringList runs;
-    bool asSetup = false;
-    FixturePage *unit = nullptr;
-    TestCheckPart *unitPart = nullptr;
     b.page.onSetup = [&](FixturePage *page) {
-        page->setupLater(holder, [&, page]() -> QWidget * {
+        page->setupLater(l.holder, [&, page]() -> QWidget * {
             runs << QStringLiteral("unit");
-            asSetup = page->psDataContainer()->isBusy() && UndoBuffer::isAllSuspended();
-            unit = new FixturePage(holder);
-            unitPart = new TestCheckPart(unit);
-            unit->onSetup = [unitPart](FixturePage *p) { p->registerParts(unitPart, kLidEnable, {}, 0); };
-            page->addChildEditor(unit);
-            (new QVBoxLayout(holder))->addWidget(unit);
-            return unit;
+            return l.makeUnit(page);
         });
         page->setupLater(nullptr, [&runs]() -> QWidget * {
             runs << QStringLiteral("plain");
@@ -423,31 +444,31 @@ void TestEditorWidgetBase::laterSetup()
         QCOMPARE(runs, (QStringList{"unit", "plain"}));
         QCOMPARE(b.page.laterSetupSteps(), 0);
         QVERIFY(!b.page.runLaterSetupStep());
-        QCOMPARE(b.page.childEditors(), QList<EditorWidgetBase *>{unit});
+        QCOMPARE(b.page.childEditors(), QList<EditorWidgetBase *>{l.unit});
         return;
     }
     QVERIFY(runs.isEmpty());
     QCOMPARE(b.page.laterSetupSteps(), 2);
     QVERIFY(!b.container->isBusy());
     if (shownFirst) {
-        tabs->setCurrentIndex(1);
+        l.tabs->setCurrentIndex(1);
         QCOMPARE(runs, QStringList{"unit"});
-        QVERIFY(unit->isVisible());
+        QVERIFY(l.unit->isVisible());
         QCOMPARE(b.page.laterSetupSteps(), 1);
     }
     while (b.page.runLaterSetupStep()) {
     }
     QCOMPARE(runs, (QStringList{"unit", "plain"}));
     QCOMPARE(b.page.laterSetupSteps(), 0);
-    tabs->setCurrentIndex(1);
+    l.tabs->setCurrentIndex(1);
     QCOMPARE(runs, (QStringList{"unit", "plain"}));
-    QCOMPARE(finished, QList<QWidget *>{unit});
-    QVERIFY(asSetup);
+    QCOMPARE(finished, QList<QWidget *>{l.unit});
+    QVERIFY(l.madeAsSetup);
     QVERIFY(!b.container->isBusy());
     QVERIFY(!UndoBuffer::isAllSuspended());
-    QCOMPARE(b.page.childEditors(), QList<EditorWidgetBase *>{unit});
-    QVERIFY(unitPart->isChecked());
-    QVERIFY(unit->isVisible());
+    QCOMPARE(b.page.childEditors(), QList<EditorWidgetBase *>{l.unit});
+    QVERIFY(l.unitPart->isChecked());
+    QVERIFY(l.unit->isVisible());
 }
 
 void TestEditorWidgetBase::firstShowSetup_data()
@@ -464,30 +485,16 @@ void TestEditorWidgetBase::firstShowSetup_data()
 void TestEditorWidgetBase::firstShowSetup()
 {
     QFETCH(bool, shown);
-    BoundPage b;
-    b.container->setValueString(QStringLiteral("1"), kLidEnable, {}, 0, false);
-    auto *tabs = new QTabWidget(&b.page);
-    auto *holder = new QWidget;
-    tabs->addTab(new QWidget, QStringLiteral("first"));
-    tabs->addTab(holder, QStringLiteral("second"));
-    (new QVBoxLayout(&b.page))->addWidget(tabs);
+    LateUnitPage l;
+    BoundPage &b = l.b;
     QList<QWidget *> finished;
     b.page.allowLaterSetup([&finished](QWidget *built) { finished << built; });
 
     int runs = 0;
-    bool asSetup = false;
-    FixturePage *unit = nullptr;
-    TestCheckPart *unitPart = nullptr;
     b.page.onSetup = [&](FixturePage *page) {
-        page->setupOnFirstShow(holder, [&, page] {
+        page->setupOnFirstShow(l.holder, [&, page] {
             ++runs;
-            asSetup = page->psDataContainer()->isBusy() && UndoBuffer::isAllSuspended();
-            unit = new FixturePage(holder);
-            unitPart = new TestCheckPart(unit);
-            unit->onSetup = [unitPart](FixturePage *p) { p->registerParts(unitPart, kLidEnable, {}, 0); };
-            page->addChildEditor(unit);
-            (new QVBoxLayout(holder))->addWidget(unit);
-            return QList<QWidget *>{unit};
+            return QList<QWidget *>{l.makeUnit(page)};
         });
     };
     b.page.resize(300, 200);
@@ -495,27 +502,27 @@ void TestEditorWidgetBase::firstShowSetup()
     QVERIFY(QTest::qWaitForWindowExposed(&b.page));
     b.page.setupEditor();
 
-    QVERIFY(b.page.isLeftFor(holder));
+    QVERIFY(b.page.isLeftFor(l.holder));
     QCOMPARE(b.page.laterSetupSteps(), 0);
     QVERIFY(!b.page.runLaterSetupStep());
     QCOMPARE(runs, 0);
     if (shown)
-        tabs->setCurrentIndex(1);
+        l.tabs->setCurrentIndex(1);
     else
-        b.page.buildLeftFor(holder);
+        b.page.buildLeftFor(l.holder);
     QCOMPARE(runs, 1);
-    QVERIFY(!b.page.isLeftFor(holder));
-    QCOMPARE(unit->isVisible(), shown);
-    tabs->setCurrentIndex(0);
-    tabs->setCurrentIndex(1);
-    b.page.buildLeftFor(holder);
+    QVERIFY(!b.page.isLeftFor(l.holder));
+    QCOMPARE(l.unit->isVisible(), shown);
+    l.tabs->setCurrentIndex(0);
+    l.tabs->setCurrentIndex(1);
+    b.page.buildLeftFor(l.holder);
     QCOMPARE(runs, 1);
-    QVERIFY(asSetup);
+    QVERIFY(l.madeAsSetup);
     QVERIFY(!b.container->isBusy());
     QVERIFY(!UndoBuffer::isAllSuspended());
-    QCOMPARE(b.page.childEditors(), QList<EditorWidgetBase *>{unit});
-    QVERIFY(unitPart->isChecked());
-    QVERIFY(unit->isVisible());
+    QCOMPARE(b.page.childEditors(), QList<EditorWidgetBase *>{l.unit});
+    QVERIFY(l.unitPart->isChecked());
+    QVERIFY(l.unit->isVisible());
     QVERIFY(finished.isEmpty());
 }
 
