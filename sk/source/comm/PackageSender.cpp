@@ -162,6 +162,8 @@ int PackageSender::sendPackage(const file::PackageFile &package)
 {
     if (!communicator_)
         return NoCommunicator;
+    // Sizes read for an earlier package may be out of date: this send's own check reads them again.
+    instrumentSizes_.clear();
     if (!skipCheck) {
         if (const int checked = checkPackage(package); checked != Done)
             return checked;

@@ -71,7 +71,8 @@ private:
     // The sends of a category's items in index order; unusable items go to the failure lists.
     QList<ItemSend> itemSends(const file::PackageFile &package, const data::KeyboardInfo::AreaRecord &record,
                               const data::KeyboardInfo &info);
-    // The sizes the instrument holds in the category's areas: those the last check read, else read now.
+    // The sizes the instrument holds in the category's areas: those this send's check read, else
+    // read now.
     QList<unsigned> instrumentSizes(const data::DataCategory *category);
     // The sends that take no more than their area holds now (sizes) first, each part in its order.
     static void putFreeingFirst(QList<ItemSend> &sends, const QList<unsigned> &sizes);
