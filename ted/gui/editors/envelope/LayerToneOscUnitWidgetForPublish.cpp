@@ -149,6 +149,20 @@ bool LayerToneOscUnitWidgetForPublish::setPsDataValueFromParts(QWidget *partWidg
     return false;
 }
 
+void LayerToneOscUnitWidgetForPublish::partsToDefault(EditorPartsMixin *part)
+{
+    if (part->widget() != ui->splitUiNumber) {
+        LayerToneOscUnitWidget::partsToDefault(part);
+        return;
+    }
+    // Written by key, the split would reach the instrument, which refills the oscillator from the
+    // wave, without the page following it; and a linked change stores the default before the
+    // unit sees it, so the pick would look like no change and be undone only on the linked
+    // oscillators. Shown on the list, the default reports itself as a pick; the list already on
+    // it reports nothing, as picking the same split does.
+    part->setValue(defaultValue(part));
+}
+
 QStringList LayerToneOscUnitWidgetForPublish::splitChoiceKeys() const
 {
     const BlockNumber osc{quint16(oscillatorIndex())};

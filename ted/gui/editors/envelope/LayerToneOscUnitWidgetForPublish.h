@@ -24,6 +24,9 @@ public:
     void setPsDataValue(QWidget *partWidget, const QString &value) override;
     // A split pick is one undo entry of every value it may write, the pick first.
     bool setPsDataValueFromParts(QWidget *partWidget, const QString &value) override;
+    // "Default" on the split list picks the default split, read back, initialised, linked and
+    // undone as any pick; the other controls keep the framework's.
+    void partsToDefault(EditorPartsMixin *part) override;
     void reloadWidget(EditorPartsMixin *part) override;
     int unitVariant() const override;
 

@@ -5,8 +5,8 @@
 // synced keys, a split picked with Init By Wave on (the instrument fills the oscillator itself),
 // an algorithm that sets the tone's Dynamic Panning, an envelope dial dragged over the blocks it
 // writes, a typed wave pitch, and a zone's tone chosen on the parameter edit page; the DSP page's
-// algorithm over the user's Dynamic Panning, its Default and its "Enable" bypass, and a split
-// picked on linked oscillators. After the action, its undo and its redo the page shows what a
+// algorithm over the user's Dynamic Panning, its Default and its "Enable" bypass, a split
+// picked on linked oscillators, and a split list's "Default" (alone or linked). After the action, its undo and its redo the page shows what a
 // reload of it shows and the set and the simulated instrument hold the same values (where a row
 // asks, the whole set, byte for byte); after the undo they are those from before the action, and
 // so are the page's switches beside its values, after the redo those from after it. The tabs an action reaches beyond its page (the
@@ -303,6 +303,7 @@ private:
     Scenario lmPianoPasteRegion();
     Scenario drumKeySync();
     Scenario initByWaveSplitChoice(bool linked, bool initByWave);
+    Scenario splitDefault(bool linked, bool initByWave);
     Scenario dspAlgorithmPanningOff();
     Scenario dspThroughPanningOn();
     Scenario dspDefaultAfterEdits();
@@ -583,6 +584,18 @@ Scenario TestUndoActions::initByWaveSplitChoice(bool linked, bool initByWave)
     return s;
 }
 
+// The split choice above made, its history cleared; then "Default" on oscillator 1's split list,
+// which picks the default split as the list itself would.
+Scenario TestUndoActions::splitDefault(bool linked, bool initByWave)
+{
+    Scenario s = initByWaveSplitChoice(linked, initByWave);
+    s.act();
+    s.root->clearUndoBuffer();
+    auto *list = child<QComboBox>(s.root->editorUnits().first(), "splitUiNumber");
+    s.act = [list] { triggerDefault(list); };
+    return s;
+}
+
 // Tone Z1 with an algorithm chosen and then the user's Dynamic Panning switched off; another
 // algorithm chosen, which resets the parameters and sets Dynamic Panning.
 Scenario TestUndoActions::dspAlgorithmPanningOff()
@@ -815,6 +828,14 @@ Scenario TestUndoActions::scenario(const QString &name)
         return initByWaveSplitChoice(true, true);
     if (name == "split choice, oscillators linked, Init By Wave off")
         return initByWaveSplitChoice(true, false);
+    if (name == "split Default, Init By Wave on")
+        return splitDefault(false, true);
+    if (name == "split Default, Init By Wave off")
+        return splitDefault(false, false);
+    if (name == "split Default, oscillators linked, Init By Wave on")
+        return splitDefault(true, true);
+    if (name == "split Default, oscillators linked, Init By Wave off")
+        return splitDefault(true, false);
     if (name == "envelope dial drag")
         return envelopeDialDrag();
     if (name == "wave pitch typed -64/0")
@@ -886,6 +907,10 @@ void TestUndoActions::actionIsOneUndoStep_data()
     for (const char *name : {"DSP Through with Dynamic Panning on, Compressor", "DSP Default after edits", "DSP Enable on",
                              "DSP Enable on, then off", "split choice, oscillators linked, Init By Wave on",
                              "split choice, oscillators linked, Init By Wave off"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+    for (const char *name : {"split Default, Init By Wave on", "split Default, Init By Wave off",
+                             "split Default, oscillators linked, Init By Wave on",
+                             "split Default, oscillators linked, Init By Wave off"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
