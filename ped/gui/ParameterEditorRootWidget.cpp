@@ -523,6 +523,13 @@ void ParameterEditorRootWidget::readStageSettingFollowers()
     }
 }
 
+void ParameterEditorRootWidget::clearStageSettingHistories()
+{
+    // A tab not built yet has no history.
+    for (ParameterEditorWidget *tab : allTabs)
+        tab->clearUndoBuffersOf(PS::Patch);
+}
+
 void ParameterEditorRootWidget::broadcastPsDataChanged(ted::data::PsDataContainer *container, QString key)
 {
     ensureEditorsBuilt();

@@ -79,6 +79,10 @@ public:
     // (the Mixer's bend ranges and master volume and pan, the System Setting tab's master volume
     // and pan), which the switch reaches by no broadcast, are read again from the instrument.
     void readStageSettingFollowers();
+    // An image of the stage setting was applied on some tab (a selection, a reload, a reset, a
+    // file, a stash brought back): what any tab could undo of the stage setting was done to the
+    // data it replaced, so every tab's history of it starts anew.
+    void clearStageSettingHistories();
 
 public slots:
     // An index out of range changes nothing.

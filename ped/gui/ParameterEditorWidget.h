@@ -83,6 +83,9 @@ public:
     // and a tone tab whose zone the stage setting gave another tone reloads (after an undo or
     // redo step, once the step is through).
     void applyBroadcastChange(ted::data::PsDataContainer *container, const QString &key);
+    // Empties the undo history of the tab's editors of the category, on every page of the tab;
+    // the undo and redo buttons follow.
+    void clearUndoBuffersOf(skpr::sysex::PS::Category category);
 
     // While above 0 no edited mark is sent to the instrument (an image is being applied).
     static int editFlagNotifySuspendCount;

@@ -464,6 +464,9 @@ void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidg
         editor->setPsDataContainerAndReload(container);
     }
     clearPageUndoBuffers();
+    // The Mixer and the System Setting tab show the stage setting beside the tab that moves it.
+    if (rootWidget && editor->category() == PS::Patch)
+        rootWidget->clearStageSettingHistories();
     if (ParameterEditorPage *page = pagesByCategory.value(pcCategory); page && page->dataNameEdit)
         page->dataNameEdit->setEnabled(true);
 }

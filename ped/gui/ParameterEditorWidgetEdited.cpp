@@ -116,6 +116,16 @@ void ParameterEditorWidget::clearPageUndoBuffers()
     setUndoRedoButtonEnabled();
 }
 
+void ParameterEditorWidget::clearUndoBuffersOf(PS::Category category)
+{
+    // Each buffer cleared reports its change, which sets the buttons.
+    for (ParameterEditorPage *page : std::as_const(pagesByCategory)) {
+        for (EditorWidgetBase *editor : page->editors)
+            if (editor->category() == category)
+                editor->clearUndoBuffer();
+    }
+}
+
 void ParameterEditorWidget::on_undo_clicked()
 {
     stepPageHistory(false);

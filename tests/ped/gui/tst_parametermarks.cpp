@@ -1,9 +1,10 @@
 // An edit of what a stage setting stores, made on any tab of the parameter edit page as the
 // program builds it, against the simulated instrument's demo memory: the tab of its item shows
 // "!" and keeps the edit through a switch away and back, a reload, a store and a save, every page
-// showing what the instrument plays; and away and back changes no value at all, on any tab or on
-// the instrument. Built twice, each program running one part of the table
-// (STAGE_EDIT_PART 1 or 2), so that each stays well inside a minute.
+// showing what the instrument plays; away and back changes no value at all, on any tab or on
+// the instrument; and once the stage setting's data is replaced by any road, no tab has an undo
+// of it left. Built three times, each program running one part of the tables (STAGE_EDIT_PART 1,
+// 2 or 3), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -30,6 +31,8 @@ private slots:
     void editKeepsItsMark() { checkStageEdit(session_); }
     void awayAndBackChangesNothing_data();
     void awayAndBackChangesNothing();
+    void replacedStageSettingLeavesNoUndo_data();
+    void replacedStageSettingLeavesNoUndo();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -38,6 +41,8 @@ private:
 void TestParameterMarks::editKeepsItsMark_data()
 {
     addColumns();
+    if (STAGE_EDIT_PART == 3)
+        QSKIP("run by the other programs");
     const QStringList stage{"tabPatch"};
     // Edits on other tabs than the Stage Setting tab's own.
     if (STAGE_EDIT_PART == 1) {
@@ -60,6 +65,8 @@ void TestParameterMarks::awayAndBackChangesNothing_data()
 {
     QTest::addColumn<QString>("stageEdit");
     QTest::addColumn<bool>("toneEdit");
+    if (STAGE_EDIT_PART == 3)
+        QSKIP("run by the other programs");
     // The demo's zone sends (chorus 0, reverb 31 to 61) are not its zone tones' own, which a zone
     // switched to its tone plays first.
     for (const char *edit : {"zone pan", "mixer volume", "mixer tone"}) {
@@ -127,6 +134,75 @@ void TestParameterMarks::awayAndBackChangesNothing()
                          kub::ted::data::PsToByteImage(editor->psDataContainer()));
         }
     }
+}
+
+void TestParameterMarks::replacedStageSettingLeavesNoUndo_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("road");
+    if (STAGE_EDIT_PART != 3)
+        QSKIP("run by the third program");
+    for (const char *road : {"chosen away", "away and back", "reset", "reload", "file load", "store"})
+        QTest::newRow(qPrintable(QStringLiteral("Mixer part 2 volume, %1").arg(QLatin1String(road))))
+            << QStringLiteral("mixer volume") << QString::fromLatin1(road);
+    QTest::newRow("System Setting master volume, away and back")
+        << QStringLiteral("master volume") << QStringLiteral("away and back");
+}
+
+// "0-2" with an edit of the stage setting on the Mixer or the System Setting tab, then the stage
+// setting's data replaced: the Stage Setting tab shows other data ("0-0" chosen, or "0-0" loaded
+// from a file), or the same data afresh (back from "0-0" with the edit kept, reset, reloaded, read
+// back for a store). Every tab that shows the stage setting has nothing to undo or redo, and an
+// undo on the edited tab changes no value on any tab or on the instrument, nor any mark.
+void TestParameterMarks::replacedStageSettingLeavesNoUndo()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, road);
+    const bool fromFile = road == QLatin1String("file load");
+    const auto root = session_.rootWithStageSetting(fromFile ? kOtherStageSetting : kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    if (fromFile) {
+        button(stage, "saveToFile")->click();
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    }
+    makeStageEdit(session_, *root, edit);
+    if (QTest::currentTestFailed())
+        return;
+    kub::ped::gui::ParameterEditorWidget *edited =
+        tab(*root, edit == QLatin1String("mixer volume") ? "tabMixer" : "tabSpec");
+    QVERIFY(button(edited, "undo")->isEnabled());
+
+    if (road == QLatin1String("chosen away") || road == QLatin1String("away and back")) {
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+        if (road == QLatin1String("away and back"))
+            QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    } else if (road == QLatin1String("reset")) {
+        session_.presenter->answer = [](const ScriptedPresenter::Content &, QObject *, const char *) {
+            return QMessageBox::Yes;
+        };
+        button(stage, "reset")->click();
+        QCOMPARE(session_.presenter->texts(), QStringList{"Reset Current Data,\nSure?"});
+        session_.presenter->boxes.clear();
+    } else if (road == QLatin1String("reload")) {
+        button(stage, "reloadData")->click();
+    } else if (fromFile) {
+        button(stage, "loadFromFile")->click();
+    } else {
+        session_.dialogs->row = kStoreArea;
+        button(stage, "saveToMemory")->click();
+    }
+    for (const char *name : {"tabPatch", "tabMixer", "tabSpec"}) {
+        QVERIFY2(!button(tab(*root, name), "undo")->isEnabled(), name);
+        QVERIFY2(!button(tab(*root, name), "redo")->isEnabled(), name);
+    }
+
+    // The edited tab's undo as its button would run it.
+    const RootState before = rootState(*root, *session_.instrument);
+    QVERIFY(QMetaObject::invokeMethod(edited, "on_undo_clicked"));
+    const RootState after = rootState(*root, *session_.instrument);
+    QCOMPARE(differences(before, after), QStringList());
+    QCOMPARE(after.marks, before.marks);
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)

@@ -1,7 +1,8 @@
 #pragma once
 
 // Plays the user of the parameter edit page's data selectors (a row of the list, then OK) and of
-// its save dialog (a path), without opening either.
+// its save and open dialogs (one path for both, so a saved file is the one opened), without
+// opening any.
 
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 
@@ -23,6 +24,7 @@ public:
     }
 
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return savePath; }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return savePath; }
 
     int row = 0;
     QString savePath;
