@@ -278,6 +278,9 @@ std::optional<QVariant> typedValue(const QString &text)
         return std::nullopt;
     if (text.startsWith(QLatin1String("@ByteArray(")))
         return QVariant(QStringView(text).sliced(11).chopped(1).toLatin1());
+    // QSettings' form of a text that holds a null character.
+    if (text.startsWith(QLatin1String("@String(")))
+        return QVariant(text.sliced(8).chopped(1));
     if (text.startsWith(QLatin1String("@Rect("))) {
         const auto n = formNumbers(text, 5, 4);
         const auto r = n ? rectangle(*n) : std::nullopt;

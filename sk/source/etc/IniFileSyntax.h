@@ -2,9 +2,9 @@
 
 // The INI notation of QSettings, read and written without QSettings: sections and "key=value"
 // lines, escaped keys, escaped and quoted values, "," lists and the typed "@Form(...)" values.
-// Reading decodes only the forms this program stores (texts, lists of texts, "@ByteArray",
-// "@Rect", "@Size", "@Point"): a streamed "@Variant" or "@DateTime" holds lengths that QDataStream
-// trusts, so one damaged line could make it allocate without bound.
+// Reading decodes only the forms this program stores (texts, lists of texts, "@String",
+// "@ByteArray", "@Rect", "@Size", "@Point"): a streamed "@Variant" or "@DateTime" holds lengths
+// that QDataStream trusts, so one damaged line could make it allocate without bound.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -36,8 +36,8 @@ QList<Line> lines(QByteArrayView text);
 void appendKey(QByteArray &out, QStringView key);
 QString unescapedKey(QByteArrayView text);
 
-// A value text as it reads: a text, a list of texts (from "," outside quotes), or one of the
-// typed forms above. None for a typed form of any other type and for a malformed one; a
+// A value text as it reads: a text, a list of texts (from "," outside quotes), a list of values
+// when one of its items is of a typed form, or one of the typed forms above. None for a typed form of any other type and for a malformed one; a
 // rectangle whose edges or sides do not fit int is malformed.
 std::optional<QVariant> decodedValue(QByteArrayView text);
 // A value in the notation QSettings reads back as the same value.
