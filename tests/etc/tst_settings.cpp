@@ -1,5 +1,6 @@
 #include <sk/source/etc/IniFile.h>
 #include <sk/source/etc/settings/Settings.h>
+#include <tests/support/AddressSpaceLimit.h>
 #include <tests/support/TestMain.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <limits>
 
 using namespace kub::skpr::etc;
@@ -34,7 +36,11 @@ private slots:
     void everyFieldSurvivesSaveAndLoad();
     void valuesReadBackThroughQSettings_data();
     void valuesReadBackThroughQSettings();
+    void valuesReadBackThroughIniFile_data();
+    void valuesReadBackThroughIniFile();
     void keysOfOthersSurviveASave();
+    void damagedFileLoadsTheDefaultsOfItsKeys_data();
+    void damagedFileLoadsTheDefaultsOfItsKeys();
     void loadAnnouncesTheFirstFiveInOrder();
     void detachableTabs_data();
     void detachableTabs();
@@ -56,12 +62,98 @@ private:
     QString home;
 };
 
+namespace {
+
+// A settings file as its lines: each key, its group's section included, and the value text it
+// holds, written in sections in the order they first come.
+using FileLines = QList<QPair<QString, QByteArray>>;
+
+QString sectionOf(const QString &key)
+{
+    return key.contains(u'/') ? key.section(u'/', 0, 0) : QStringLiteral("General");
+}
+
+QByteArray lineOf(const QString &key, const QByteArray &value)
+{
+    return key.section(u'/', key.contains(u'/') ? 1 : 0).toUtf8() + '=' + value;
+}
+
+void writeFile(const QString &path, const FileLines &lines)
+{
+    QStringList sections;
+    for (const auto &[key, value] : lines) {
+        if (!sections.contains(sectionOf(key)))
+            sections << sectionOf(key);
+    }
+    QByteArray text;
+    for (const QString &section : std::as_const(sections)) {
+        text += '[' + section.toUtf8() + "]\n";
+        for (const auto &[key, value] : lines) {
+            if (sectionOf(key) == section)
+                text += lineOf(key, value) + '\n';
+        }
+        text += '\n';
+    }
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+}
+
+// The lines of each section of a file, as they are.
+QMap<QString, QByteArrayList> sectionLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QMap<QString, QByteArrayList> sections;
+    QString section = QStringLiteral("General");
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith('['))
+            section = QString::fromUtf8(line.mid(1, line.indexOf(']') - 1));
+        else if (!line.isEmpty())
+            sections[section] << line;
+    }
+    return sections;
+}
+
+// Every value a settings object holds, with the tab "Edit-Mixer" of the detached tabs.
+QVariantMap fields(Settings &settings)
+{
+    DetachableTabSettings tab;
+    settings.loadDetachableTabSettings(tab, "Edit-Mixer");
+    const PhraseConverterSetting &phrase = settings.phraseConverterSetting;
+    QList<int> blocking = phrase.blockingEvents.values();
+    std::sort(blocking.begin(), blocking.end());
+    return {{"mainDataDirectory", settings.mainDataDirectory},
+            {"midiAutoSearch", settings.midiAutoSearch},
+            {"midiInDevice", settings.midiInDevice},
+            {"midiOutDevice", settings.midiOutDevice},
+            {"lastConnectedModel", settings.lastConnectedModel},
+            {"lastConnectedRevision", settings.lastConnectedRevision},
+            {"sdCardDirectory", settings.sdCardDirectory},
+            {"windowGeometry", settings.windowGeometry},
+            {"midiOutWaitTime", settings.midiOutWaitTime},
+            {"phrase", QVariantList{phrase.channel, phrase.convertFrom, phrase.fromMeasure, phrase.convertTo,
+                                    phrase.toMeasure, QVariant::fromValue(blocking)}},
+            {"tab detached", tab.detached},
+            {"tab geometry", tab.geometry},
+            {"any tab detached", settings.anyDetachableTabDetached()}};
+}
+
+void compareFields(const QVariantMap &actual, const QVariantMap &expected)
+{
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QString text;
+        QDebug(&text) << it.key() << actual.value(it.key()) << "instead of" << it.value();
+        QVERIFY2(actual.value(it.key()) == it.value(), qPrintable(text));
+    }
+}
+
+} // namespace
+
 void TestSettings::init()
 {
-    {
-        QSettings raw(settingsFile(), QSettings::IniFormat);
-        raw.clear();
-    }
+    // Not through QSettings: clearing would decode what a damaged file of the case before holds.
     QFile::remove(settingsFile());
 }
 
@@ -241,6 +333,46 @@ void TestSettings::valuesReadBackThroughQSettings()
     QCOMPARE(reader.status(), QSettings::NoError);
 }
 
+// What a file holds reads as QSettings reads it from the file, whether QSettings wrote it or
+// IniFile did; only a streamed value, which QSettings would decode trusting the lengths it holds,
+// reads as none.
+void TestSettings::valuesReadBackThroughIniFile_data()
+{
+    valuesReadBackThroughQSettings_data();
+}
+
+void TestSettings::valuesReadBackThroughIniFile()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    for (const bool byQSettings : {true, false}) {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        if (byQSettings) {
+            QSettings writer(path, QSettings::IniFormat);
+            writer.setValue("Before", "first");
+            writer.setValue(key, value);
+        } else {
+            IniFile writer(path);
+            writer.setValue("Before", "first");
+            writer.setValue(key, value);
+            QVERIFY(writer.save());
+        }
+        // QSettings answers from what it wrote, not from the file, unless it meets the file anew.
+        const QString copy = dir.filePath("copy.ini");
+        QVERIFY(QFile::copy(path, copy));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        const bool streamed = text.contains("@Variant(") || text.contains("@DateTime(");
+        const QVariant expected = streamed ? QVariant() : QSettings(copy, QSettings::IniFormat).value(key);
+        const IniFile read(path);
+        QVERIFY2(read.value(key).metaType() == expected.metaType(), text.constData());
+        QCOMPARE(read.value(key), expected);
+        QCOMPARE(read.value("Before"), QVariant("first"));
+    }
+}
+
 // Keys the program does not know, written by another program or version, stay as they were.
 void TestSettings::keysOfOthersSurviveASave()
 {
@@ -262,6 +394,87 @@ void TestSettings::keysOfOthersSurviveASave()
     for (auto it = others.cbegin(); it != others.cend(); ++it)
         QCOMPARE(reader.value(it.key()), it.value());
     QCOMPARE(reader.value("Midi/In"), QVariant("QN-4T MIDI 1"));
+}
+
+// One damaged value never stops the program: the keys it stands under read as missing, the file's
+// other keys as they are, and a save writes back every line it does not write itself byte for byte.
+// The streamed values hold lengths that, decoded, allocate without bound (QPolygonF's point count):
+// the rows run under an address-space limit, so that such a decode fails within seconds.
+void TestSettings::damagedFileLoadsTheDefaultsOfItsKeys_data()
+{
+    QTest::addColumn<QStringList>("keys"); // where the damaged value stands
+    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray dateTime = R"(@DateTime(\0\0\0Vx10\0\0\0i\0\0\0%\x8f\x88\0\0\0\0\0))";
+    const QByteArray polygon = R"(@Variant(\0\0\0\x7f\0\0\0\tQPolygonF\x10\0\0\0))";
+    const QStringList geometryKeys{"WindowGeometry", "DetachableTab/Edit-Mixer-Geometry"};
+    QTest::newRow("huge length, section of no one") << QStringList{"Other/D"} << dateTime;
+    QTest::newRow("huge length, other key in [General]") << QStringList{"D"} << dateTime;
+    QTest::newRow("huge length, other key in [Midi]") << QStringList{"Midi/D"} << dateTime;
+    QTest::newRow("huge length, the data folder") << QStringList{"DataDirectory"} << polygon;
+    QTest::newRow("huge length, a tab's geometry") << QStringList{"DetachableTab/Edit-Mixer-Geometry"} << polygon;
+    QTest::newRow("streamed text, a port") << QStringList{"Midi/In"} << QByteArray(R"(@Variant(\0\0\0\n\0\0\0\x2\0x))");
+    QTest::newRow("lone @Variant(, a port") << QStringList{"Midi/Out"} << QByteArray("@Variant(");
+    QTest::newRow("rectangle, edges beyond int") << geometryKeys << QByteArray("@Rect(-2147483648 0 -1 5)");
+    QTest::newRow("rectangle, width beyond int") << geometryKeys << QByteArray("@Rect(0 0 2147483648 5)");
+    QTest::newRow("rectangle, three numbers") << geometryKeys << QByteArray("@Rect(0 0 5)");
+    QTest::newRow("size where a rectangle belongs") << geometryKeys << QByteArray("@Size(800 600)");
+}
+
+void TestSettings::damagedFileLoadsTheDefaultsOfItsKeys()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QByteArray, damaged);
+    FileLines lines{{"DataDirectory", "/data"},
+                    {"LastConnectedModel", "QN-4T"},
+                    {"LastConnectedRevision", "7"},
+                    {"SdCardDirectory", "/card"},
+                    {"WindowGeometry", "@Rect(10 20 1024 700)"},
+                    {"Future", "kept"},
+                    {"DetachableTab/Edit-Mixer-Detached", "true"},
+                    {"DetachableTab/Edit-Mixer-Geometry", "@Rect(1 2 300 200)"},
+                    {"Midi/AutoSearch", "false"},
+                    {"Midi/In", "QN-4T MIDI 1"},
+                    {"Midi/Out", "QN-4T MIDI 2"},
+                    {"Midi/OutWaitTime", "12"},
+                    {"Midi/Later", R"("a, b" , \x41\t)"},
+                    {"PhraseConverter/Channel", "3"},
+                    {"PhraseConverter/BlockingEvents", R"("Note,CC007,")"}};
+    // Without the damaged keys: what the damaged file must load as.
+    FileLines reference = lines;
+    reference.removeIf([&keys](const auto &line) { return keys.contains(line.first); });
+    writeFile(home + "/reference.ini", reference);
+    for (const QString &key : keys) {
+        const auto it = std::find_if(lines.begin(), lines.end(), [&key](const auto &line) { return line.first == key; });
+        if (it != lines.end())
+            it->second = damaged;
+        else
+            lines.append({key, damaged});
+    }
+    writeFile(settingsFile(), lines);
+    // The keys a save writes, from a first save without a file.
+    Settings(home + "/first.ini").save();
+    QStringList written;
+    const QMap<QString, QByteArrayList> firstSave = sectionLines(home + "/first.ini");
+    for (auto it = firstSave.cbegin(); it != firstSave.cend(); ++it) {
+        for (const QByteArray &line : it.value())
+            written << (it.key() == "General" ? QString() : it.key() + '/') + QString::fromUtf8(line.left(line.indexOf('=')));
+    }
+    QVERIFY(written.contains("Midi/In") && written.contains("WindowGeometry"));
+
+    const AddressSpaceLimit limit(512 << 20);
+    QVERIFY(limit.active());
+    Settings expected(home + "/reference.ini");
+    Settings settings;
+    compareFields(fields(settings), fields(expected));
+
+    settings.save();
+    const QMap<QString, QByteArrayList> saved = sectionLines(settingsFile());
+    for (const auto &[key, value] : std::as_const(lines)) {
+        if (!written.contains(key))
+            QVERIFY2(saved.value(sectionOf(key)).contains(lineOf(key, value)), qPrintable(lineOf(key, value)));
+    }
+    Settings next;
+    compareFields(fields(next), fields(expected));
 }
 
 void TestSettings::loadAnnouncesTheFirstFiveInOrder()

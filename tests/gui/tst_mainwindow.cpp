@@ -2,6 +2,7 @@
 // the busy state, placement, the close rules, its connections and the detachable tabs.
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/AddressSpaceLimit.h>
 #include <tests/support/PrivateHome.h>
 #include <tests/support/TestMain.h>
 
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -40,6 +42,10 @@ using namespace kub::skpr;
 using gui::MainWindow;
 using platform::instrument::SimulatedInstrument;
 namespace PS = sysex::PS;
+
+// The program takes about 1 GB of address space (8 cores); a decode that allocates without bound
+// meets this limit within half a minute.
+constexpr qint64 kProgramAddressSpace = qint64(3) << 30;
 
 // How long a wait command holds the parameter queue, so that what is queued behind it is still
 // waiting when the page changes, however busy the machine.
@@ -61,6 +67,8 @@ private slots:
     void programComesUpOnTheSimulatedInstrument();
     void programLeavesItsStartFolderAsItWas();
     void programPrintsNothing();
+    void damagedSettingsFileStopsNoStart_data();
+    void damagedSettingsFileStopsNoStart();
     void modeButtonSwitchesItsPageOnce_data();
     void modeButtonSwitchesItsPageOnce();
     void writeQueuedBeforeModeChangeReachesInstrument();
@@ -281,6 +289,56 @@ void TestMainWindow::programPrintsNothing()
     QStringList printed = QString::fromLocal8Bit(program.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
     printed.removeIf([](const QString &line) { return line.startsWith(QLatin1String("This plugin does not support ")); });
     QVERIFY2(printed.isEmpty(), qPrintable(printed.join(u'\n')));
+}
+
+void TestMainWindow::damagedSettingsFileStopsNoStart_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("keptLine"); // a line the program does not write itself
+    // A streamed point list whose count, decoded, allocates without bound.
+    const QByteArray streamed = R"(@DateTime(\0\0\0Vx10\0\0\0i\0\0\0%\x8f\x88\0\0\0\0\0))";
+    const QByteArray line = "D=" + streamed;
+    QTest::newRow("section of no one") << "[Other]\n" + line + '\n' << line;
+    QTest::newRow("other key in [General]") << "[General]\n" + line + "\nLastConnectedModel=QN-4T\n" << line;
+    QTest::newRow("other key in [Midi]") << "[Midi]\nAutoSearch=true\n" + line + '\n' << line;
+    QTest::newRow("the data folder") << "[General]\nDataDirectory=" + streamed + "\n[Other]\nE=kept\n"
+                                     << QByteArray("E=kept");
+}
+
+// The real program, unattended, over a settings file with a damaged line: it comes up, closes and
+// keeps the lines it does not write. Limited in address space, so that a decode that allocates
+// without bound ends the program instead of filling the machine's memory.
+void TestMainWindow::damagedSettingsFileStopsNoStart()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, keptLine);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString settingsPath = home.path() + "/config/VORAN/LBQ/TonalisQN4T/settings.ini";
+    QVERIFY(QDir().mkpath(QFileInfo(settingsPath).path()));
+    QFile settings(settingsPath);
+    QVERIFY(settings.open(QIODevice::WriteOnly) && settings.write(file) == file.size());
+    settings.close();
+
+    QProcess program;
+    program.setProcessEnvironment(privateProgramEnvironment(home));
+    limitAddressSpace(program, kProgramAddressSpace);
+    program.start(TONALIS_BINARY, {});
+    QByteArray output;
+    const auto says = [&](const QByteArray &line) {
+        while (!output.contains(line) && program.waitForReadyRead(60000))
+            output += program.readAllStandardOutput();
+        return output.contains(line);
+    };
+    QVERIFY2(says("Main window shown: connected"), output.constData());
+    program.write("close\n");
+    QVERIFY2(says("Last window closed"), output.constData());
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QVERIFY2(settings.readAll().split('\n').contains(keptLine), keptLine.constData());
 }
 
 void TestMainWindow::modeButtonSwitchesItsPageOnce_data()

@@ -2,8 +2,11 @@
 
 // A settings file in the INI form QSettings reads, held in memory: read once when made and written
 // whole by save(), so that a write that fails part-way (a full volume) leaves the old file as it
-// was. QSettings itself only reads here: it writes through a buffered QSaveFile whose failed last
-// flush still commits a short file (Qt 6.4), and it takes a lock file beside the file it writes.
+// was. QSettings neither reads nor writes it: it writes through a buffered QSaveFile whose failed
+// last flush still commits a short file (Qt 6.4) and takes a lock file beside the file, and it
+// decodes a whole section when one key of it is read, streamed values included, whose stored
+// lengths it trusts. Here a value is decoded only when the program reads its key, and a key the
+// program never reads goes back to the file as the text it was read as.
 //
 // Keys are QSettings' keys: "group/key", with repeated, leading and trailing slashes dropped.
 
@@ -24,6 +27,9 @@ public:
 
     QString fileName() const { return path_; }
 
+    // The value of key; defaultValue when the file has none, when it holds a form this program
+    // never stores (a streamed value among them) or a malformed one, and when the value cannot
+    // become defaultValue's type (a rectangle where a text belongs), unless defaultValue is none.
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
     void setValue(const QString &key, const QVariant &value);
     // The keys directly below group, without the group.
@@ -36,8 +42,16 @@ public:
     QByteArray text() const;
 
 private:
+    struct Entry
+    {
+        QByteArray keyText;   // the key as the file spelled it within its section, if it held it
+        QByteArray valueText; // the value as the file held it; used until the key is set
+        QVariant value;
+        bool set = false;
+    };
+
     QString path_;
-    QMap<QString, QVariant> values_;
+    QMap<QString, Entry> entries_;
 };
 
 } // namespace kub::skpr::etc

@@ -169,7 +169,7 @@ PhraseConverterSetting PhraseConverterSetting::load(const IniFile &settings)
     s.fromMeasure = number("FromMeasure", defaults.fromMeasure);
     s.convertTo = std::min(number("To", defaults.convertTo), int(ConvertTo::SelectedMeasure));
     s.toMeasure = number("ToMeasure", defaults.toMeasure);
-    s.blockingEvents = blockingEventsFromText(settings.value(groupKey("BlockingEvents")).toString());
+    s.blockingEvents = blockingEventsFromText(settings.value(groupKey("BlockingEvents"), QString()).toString());
     return s;
 }
 

@@ -8,7 +8,6 @@
 #include <QSettings>
 
 #include <algorithm>
-#include <limits>
 
 namespace kub::skpr::etc {
 
@@ -29,20 +28,12 @@ const QString tabGroup = QStringLiteral("DetachableTab");
 constexpr qint64 kLargestWindowSide = 32767;
 
 // Whether a stored rectangle is one a window can take. A size larger than the screen is (a monitor
-// removed since); one beyond any window, or edges beyond int, is a corrupt file: the window would
-// be as large as the system allows and too busy drawing itself to close.
+// removed since); one beyond any window is a corrupt file: the window would be as large as the
+// system allows and too busy drawing itself to close. Edges beyond int never come here: the
+// settings file reads such a rectangle as missing.
 bool isWindowGeometry(const QRect &stored)
 {
-    // The rectangle is read as left, top, width and height, its far edges summed in int, where they
-    // may have wrapped; wrapping arithmetic gives the stored width and height back exactly.
-    const auto length = [](int first, int last) { return qint64(int(quint32(last) - quint32(first) + 1u)); };
-    const auto fits = [](int first, qint64 side) {
-        const qint64 last = first + side - 1;
-        return side <= kLargestWindowSide && last >= std::numeric_limits<int>::min() &&
-               last <= std::numeric_limits<int>::max();
-    };
-    return fits(stored.left(), length(stored.left(), stored.right())) &&
-           fits(stored.top(), length(stored.top(), stored.bottom()));
+    return stored.width() <= kLargestWindowSide && stored.height() <= kLargestWindowSide;
 }
 
 QString detachedKey(const QString &id)
@@ -108,8 +99,8 @@ void Settings::load()
     emit loadedWindowGeometry(windowGeometry);
 
     midiAutoSearch = file.value(QStringLiteral("Midi/AutoSearch"), true).toBool();
-    midiInDevice = file.value(QStringLiteral("Midi/In")).toString();
-    midiOutDevice = file.value(QStringLiteral("Midi/Out")).toString();
+    midiInDevice = file.value(QStringLiteral("Midi/In"), QString()).toString();
+    midiOutDevice = file.value(QStringLiteral("Midi/Out"), QString()).toString();
     midiOutWaitTime = file.value(QStringLiteral("Midi/OutWaitTime"), 0u).toUInt();
 
     phraseConverterSetting = PhraseConverterSetting::load(file);
@@ -152,7 +143,7 @@ void Settings::saveDetachableTabSettings(const QList<DetachableTabSettings> &rec
 void Settings::loadDetachableTabSettings(DetachableTabSettings &s, QString id)
 {
     s.detached = file.value(detachedKey(id), false).toBool();
-    const QRect storedGeometry = file.value(geometryKey(id)).toRect();
+    const QRect storedGeometry = file.value(geometryKey(id), QRect()).toRect();
     s.geometry = isWindowGeometry(storedGeometry) ? storedGeometry : QRect();
 }
 
