@@ -93,6 +93,38 @@ void announceChangedValues(PsDataContainer *set, const QMap<QString, QString> &b
     }
 }
 
+// Reads the editor's whole set from its own Work area (a tone tab's sets are its zone's) into
+// `whole`, a copy of the page's set, so that item names follow the page's values as a read into the
+// set itself would. The page's set takes what it holds: every key outside its skip set and those it
+// holds already. A key of the skip set it never held (a stage setting's zone copies, all but the
+// Mixer's parts) is no value of the page: stored, it would count as an edit and travel, as read
+// now, into later stashes, sends and saves. The set's change signals stay held while the page
+// shows the values and lays its own rules over them (a stage setting's zones always carry their
+// tones); `whole` then holds the set as the page shows it and the rest as read.
+skpr::comm::CommandErrorCode::T receiveWholeSet(EditorWidgetBase *editor, PsDataContainer &whole)
+{
+    PsDataContainer *set = editor->psDataContainer();
+    whole.endBusy();
+    whole.assignData(*set);
+    if (const auto code = ted::data::PsReceiveAllParameters(&whole, PS::Work, set->number);
+        code != skpr::comm::CommandErrorCode::None)
+        return code;
+    {
+        const PsDataContainer::ChangeBlockScope held(set);
+        for (auto it = whole.data().cbegin(); it != whole.data().cend(); ++it) {
+            ted::data::PsDataKey key;
+            if ((!set->skipKeys.contains(it.key()) || set->containsKey(it.key())) && set->splitKey(it.key(), key))
+                set->setValueString(it.value(), key.psId, key.block, key.index, false);
+        }
+        editor->reloadAllParts();
+    }
+    QList<QPair<QString, QString>> shown;
+    for (auto it = set->data().cbegin(); it != set->data().cend(); ++it)
+        shown.append({it.key(), it.value()});
+    whole.setValues(shown);
+    return skpr::comm::CommandErrorCode::None;
+}
+
 } // namespace
 
 void ParameterEditorWidget::on_exportToSource_clicked()
@@ -181,29 +213,21 @@ void ParameterEditorWidget::on_receiveAll_clicked()
     skpr::gui::WaitingNotifierWindow waiting;
     waiting.showIfPermitted();
     for (EditorWidgetBase *editor : page->editors) {
-        // Each container's own Work area: a tone tab's sets are its zone's.
         PsDataContainer *set = editor->psDataContainer();
         const QMap<QString, QString> before = set->data();
-        auto code = skpr::comm::CommandErrorCode::None;
-        {
-            // Announced once the page has shown the values and laid its own rules over them (a
-            // stage setting's zones always carry their tones), so that a value the instrument
-            // holds otherwise only while it is read marks nothing.
-            const PsDataContainer::ChangeBlockScope held(set);
-            code = ted::data::PsReceiveAllParameters(set, PS::Work, set->number);
-            if (code == skpr::comm::CommandErrorCode::None)
-                editor->reloadAllParts();
-        }
-        if (code != skpr::comm::CommandErrorCode::None) {
+        PsDataContainer whole(set->category());
+        if (const auto code = receiveWholeSet(editor, whole); code != skpr::comm::CommandErrorCode::None) {
             reportCommandError(code);
             return;
         }
+        // Announced once the page has shown the values, so that a value the instrument holds
+        // otherwise only while it is read marks nothing.
         announceChangedValues(set, before);
         const QString path =
             EditorFormDialogs::instance().saveFileName(this, exportCategoryName(editor->category()), folder, QString());
         if (path.isEmpty())
             continue;
-        if (!saveSetText(set, path))
+        if (!saveSetText(&whole, path))
             return;
     }
 }

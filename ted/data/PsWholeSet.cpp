@@ -70,10 +70,6 @@ T PsReceiveAllParameters(PsDataContainer *container, int memType, int number)
     };
     QList<Received> values;
     for (const QString &key : PsGetTemplateKeys(container->category())) {
-        // The keys a whole-set apply leaves out are not the container's to hold: a page that
-        // edits part of a set never has them, so storing them would announce every one as new.
-        if (container->skipKeys.contains(key))
-            continue;
         PsDataKey k;
         if (!container->splitKey(key, k))
             continue; // nothing to ask for

@@ -30,11 +30,11 @@ using skpr::comm::CommandErrorCode::T;
 // its stored text or else its default; nothing waits for the instrument.
 void PsSendParameters(PsDataContainer *container, const QStringList &keys, bool priorityPass);
 void PsSendAllParameters(PsDataContainer *container);
-// Reads every element of the set that the container takes (all but its skip set, as a whole-set
-// apply) into the container without sending. It stops at the first read the instrument does not
-// answer and returns 1 (communication), so that a silent instrument holds the window for one
-// reply time-out, not one for each of thousands of keys; the container then keeps every value
-// it had.
+// Reads every element of the set into the container without sending, its skip set included (the
+// container's own reads never consult it; a page that holds part of a set reads into a set of its
+// own and takes its part). It stops at the first read the instrument does not answer and returns 1
+// (communication), so that a silent instrument holds the window for one reply time-out, not one
+// for each of thousands of keys; the container then keeps every value it had.
 T PsReceiveAllParameters(PsDataContainer *container, int memType, int number);
 
 // 1 (communication) for a container whose image comes out empty; nothing is sent then.

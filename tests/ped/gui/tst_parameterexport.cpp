@@ -16,6 +16,8 @@
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <sk/source/midi/sysex/IPRDecoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/ps/PsCatalog.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
@@ -31,6 +33,7 @@
 #include <tests/support/PrivateHome.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
+#include <tests/support/parameterroot/RootState.h>
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +93,17 @@ QByteArray contents(const QString &path)
 QMap<QString, QString> setOf(const QString &path)
 {
     return kub::ted::data::readKeyValueLines(path).value_or(QMap<QString, QString>());
+}
+
+// False when the bytes are no parameter write.
+bool decodes(kub::skpr::sysex::IPSDecoder &write, const QByteArray &bytes)
+{
+    try {
+        write.decode(bytes);
+        return true;
+    } catch (const kub::skpr::sysex::msg_error &) {
+        return false;
+    }
 }
 
 QByteArray sourceLevelLine(PsDataContainer *set)
@@ -342,22 +356,33 @@ void TestParameterExport::receiveAllOfUnchangedDataMarksNothing_data()
 {
     QTest::addColumn<QByteArray>("tabName");
     QTest::addColumn<QString>("editedKey"); // a value edited on the instrument first; none when empty
+    QTest::addColumn<QStringList>("showing"); // the tabs whose sets take that value
+    QTest::addColumn<int>("markWrites");      // the edited marks sent for it, one per tab it marks
     // Each tab's page as the demo's stage setting 0 plays it: a stage setting that leaves its
     // zones' tones to the tone tabs, a drum kit, a layer tone with its spec, a melody tone, the
     // Mixer's parts, the system setting.
     for (const char *name : {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabMixer", "tabSpec"})
-        QTest::newRow(name) << QByteArray(name) << QString();
+        QTest::newRow(name) << QByteArray(name) << QString() << QStringList() << 0;
     QTest::newRow("tabPatch, a zone's transpose edited")
-        << QByteArray("tabPatch") << QStringLiteral("0|PATCH_ETC_ZONE_TRANSPOSE|0");
+        << QByteArray("tabPatch") << QStringLiteral("0|PATCH_ETC_ZONE_TRANSPOSE|0") << QStringList{"tabPatch"} << 1;
+    // A key of its skip set the page holds all the same: the Mixer's master dial, which the
+    // Stage Setting tab and the System Setting tab's dial show too.
+    QTest::newRow("tabMixer, the master volume edited")
+        << QByteArray("tabMixer") << QStringLiteral("|PATCH_MASTER_VOLUME|0")
+        << QStringList{"tabMixer", "tabPatch", "tabSpec"} << 2;
 }
 
 // Receive All reads what the page shows already: nothing changes, nothing is announced, no edited
-// mark is shown or sent. A value the instrument holds otherwise is announced once and marks, as
-// any change of the tab's data does.
+// mark is shown or sent, and nothing but reads reaches the instrument. A value the instrument holds
+// otherwise is announced once and marks, as any change of the tab's data does. Each editor's file
+// holds its whole set: the values the page holds as it shows them, the rest (a stage setting's
+// zone copies, a layer tone's spec beside its switch) as read, none of which the page then holds.
 void TestParameterExport::receiveAllOfUnchangedDataMarksNothing()
 {
     QFETCH(QByteArray, tabName);
     QFETCH(QString, editedKey);
+    QFETCH(QStringList, showing);
+    QFETCH(int, markWrites);
     const auto root = startedRoot();
     ParameterEditorWidget *shown = tab(*root, tabName.constData());
     QVERIFY(shown->reloadKeyboardToPc());
@@ -365,54 +390,105 @@ void TestParameterExport::receiveAllOfUnchangedDataMarksNothing()
     QVERIFY(!page->editors.isEmpty());
     PsDataContainer *first = page->editors.first()->psDataContainer();
     QString editedText;
+    QStringList expectedDifferences;
     if (!editedKey.isEmpty()) {
         kub::ted::data::PsDataKey k;
         QVERIFY(first->splitKey(editedKey, k));
-        const uint value = first->valueByKey(editedKey) == 1 ? 2 : 1;
+        const uint old = first->valueByKey(editedKey);
+        const uint value = old == 1 ? 2 : 1;
         editedText = first->itemStringByKey(first->category(), editedKey, value);
         instrument_->setValue(first->category(), PS::Work, first->number, int(k.psId), k.block, int(k.index), int(value));
+        for (const QString &other : std::as_const(showing))
+            expectedDifferences << QStringLiteral("%1 Patch 0 %2: %3 -> %4").arg(other, editedKey).arg(old).arg(value);
     }
     QList<QMap<QString, QString>> before;
     QList<QStringList> announced;
+    QStringList paths;
     QObject receiver;
     for (EditorWidgetBase *editor : page->editors) {
-        before << editor->psDataContainer()->data();
+        PsDataContainer *set = editor->psDataContainer();
+        before << set->data();
         announced << QStringList();
         QStringList *keys = &announced.last();
-        QVERIFY(QObject::connect(editor->psDataContainer(),
-                                 qOverload<PsDataContainer *, QString>(&PsDataContainer::changed), &receiver,
+        QVERIFY(QObject::connect(set, qOverload<PsDataContainer *, QString>(&PsDataContainer::changed), &receiver,
                                  [keys](PsDataContainer *, const QString &key) { keys->append(key); }));
+        paths << folder_->filePath(QStringLiteral("received%1").arg(paths.size()));
     }
+    dialogs_->answers = paths;
+    // A tab marked before stays marked (the Mixer's is, after its reload); an unmarked one is marked
+    // by a value that came out different.
     const QString label = button(shown, "dataSelect")->text();
-    QVERIFY(editedKey.isEmpty() || !label.startsWith(u'!'));
-    takeParameterWrites(*instrument_);
+    const QString marked = label.startsWith(u'!') ? label : u'!' + label;
+    const RootState was = rootState(*root, *instrument_);
 
     invoke(shown, "on_receiveAll_clicked");
 
+    QSet<QPair<int, int>> sets; // (category, number) of each editor's set in the Work memory
+    for (EditorWidgetBase *editor : page->editors)
+        sets.insert({editor->category(), editor->psDataContainer()->number});
+    int ownReads = 0;
     int editFlagWrites = 0;
-    for (const ParameterWrite &write : takeParameterWrites(*instrument_)) {
-        using namespace kub::skpr::sysex::PsParam::System;
-        if (write.category == PS::System
-            && (write.psId == SYSTEM_UIM_PATCH_EDIT_FLAG || write.psId == SYSTEM_UIM_TONE_EDIT_FLAG)) {
-            QCOMPARE(write.value, 1);
-            ++editFlagWrites;
+    for (const auto &message : takeReceivedMessages(*instrument_)) {
+        kub::skpr::sysex::IPRDecoder read;
+        try {
+            read.decode(message.bytes);
+            const auto &area = read.header().area;
+            ownReads += area.memType == PS::Work && sets.contains({int(area.category), int(area.number)});
+            continue;
+        } catch (const kub::skpr::sysex::msg_error &) {
         }
+        // Besides the reads only the edited mark of a value that came out different.
+        kub::skpr::sysex::IPSDecoder write;
+        QVERIFY2(decodes(write, message.bytes), message.bytes.toHex().constData());
+        using namespace kub::skpr::sysex::PsParam::System;
+        QCOMPARE(int(write.header().area.category), int(PS::System));
+        QVERIFY(write.header().parameterId == SYSTEM_UIM_PATCH_EDIT_FLAG
+                || write.header().parameterId == SYSTEM_UIM_TONE_EDIT_FLAG);
+        QCOMPARE(write.values().value(0), 1);
+        ++editFlagWrites;
     }
     QCOMPARE(dialogs_->asked.size(), page->editors.size());
+    qsizetype templateKeys = 0;
     for (qsizetype i = 0; i < page->editors.size(); ++i) {
+        PsDataContainer *set = page->editors.at(i)->psDataContainer();
         QMap<QString, QString> expected = before.at(i);
         QStringList expectedAnnounced;
         if (i == 0 && !editedKey.isEmpty()) {
             expected.insert(editedKey, editedText);
             expectedAnnounced << editedKey;
         }
-        const QMap<QString, QString> after = page->editors.at(i)->psDataContainer()->data();
+        const QMap<QString, QString> after = set->data();
         QCOMPARE(after.size(), expected.size());
         QVERIFY(after == expected);
         QCOMPARE(announced.at(i), expectedAnnounced);
+        // Of its skip set the page holds what it held before (the Mixer its master dials), no more.
+        for (const QString &key : after.keys())
+            QVERIFY2(!set->skipKeys.contains(key) || before.at(i).contains(key), qPrintable(key));
+
+        // The file: every key of the set, the page's own values as the page holds them.
+        const QStringList keys = kub::ted::data::PsGetTemplateKeys(set->category());
+        templateKeys += keys.size();
+        PsDataContainer read(set->category());
+        read.endBusy();
+        read.load(paths.at(i), QString(), PS::Work, set->number);
+        const QMap<QString, QString> &file = read.data();
+        QCOMPARE(file.size(), keys.size());
+        for (const QString &key : keys) {
+            QVERIFY2(file.contains(key), qPrintable(key));
+            if (after.contains(key)) {
+                QCOMPARE(file.value(key), after.value(key));
+                continue;
+            }
+            kub::ted::data::PsDataKey k;
+            QVERIFY(read.splitKey(key, k));
+            QCOMPARE(read.valueByKey(key), uint(instrument_->value(set->category(), PS::Work, set->number, int(k.psId),
+                                                                  k.block, int(k.index))));
+        }
     }
-    QCOMPARE(editFlagWrites, editedKey.isEmpty() ? 0 : 1);
-    QCOMPARE(button(shown, "dataSelect")->text(), editedKey.isEmpty() ? label : u'!' + label);
+    QCOMPARE(ownReads, int(templateKeys));
+    QCOMPARE(editFlagWrites, markWrites);
+    QCOMPARE(button(shown, "dataSelect")->text(), editedKey.isEmpty() ? label : marked);
+    QCOMPARE(differences(was, rootState(*root, *instrument_)), expectedDifferences);
     QCOMPARE(shownBoxes(), QStringList());
 }
 

@@ -100,7 +100,7 @@ private slots:
 
     void sendAllParametersPriorityFirst();
     void receiveAllParameters();
-    void receiveLeavesTheSkipSetAlone();
+    void receiveReadsTheSkipSetToo();
     void receiveStopsAtTheFirstSilence();
     void failedReceiveLeavesTheContainerAsItWas_data();
     void failedReceiveLeavesTheContainerAsItWas();
@@ -181,30 +181,34 @@ void TestPsWholeSet::receiveAllParameters()
     QCOMPARE(received(*instrument_).size(), PsGetTemplateKeys(PS::Melody).size());
 }
 
-// A container that takes part of a set (a page's skip set) is asked and given only that part, as a
-// whole-set apply gives it.
-void TestPsWholeSet::receiveLeavesTheSkipSetAlone()
+// A container's skip set steers only a whole-set apply: a read of every parameter asks for and
+// stores every key, those of the skip set included, as the set the instrument holds.
+void TestPsWholeSet::receiveReadsTheSkipSetToo()
 {
     auto source = filledContainer(PS::Melody, PS::User, 43);
     instrument_->setAreaData(PS::Melody, PS::User, 43, PsToByteImage(source.get()));
     const QStringList keys = PsGetTemplateKeys(PS::Melody);
     PsDataContainer target(PS::Melody);
     target.endBusy();
-    QStringList taken;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (i % 3 == 0)
-            taken << keys.at(i);
-        else
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if (i % 3 != 0)
             target.skipKeys.insert(keys.at(i));
-    }
+    const QSet<QString> skipped = target.skipKeys;
     QCOMPARE(int(PsReceiveAllParameters(&target, PS::User, 43)), 0);
-    QCOMPARE(received(*instrument_).size(), taken.size());
+    QStringList asked;
+    for (const Received &m : received(*instrument_)) {
+        QCOMPARE(m.kind, 'R');
+        asked << keyOf(m);
+    }
+    QCOMPARE(asked, keys);
     QStringList held = target.data().keys();
+    QStringList all = keys;
     held.sort();
-    taken.sort();
-    QCOMPARE(held, taken);
-    for (const QString &key : std::as_const(taken))
+    all.sort();
+    QCOMPARE(held, all);
+    for (const QString &key : keys)
         QCOMPARE(target.valueStringByKey(key), source->valueStringByKey(key));
+    QCOMPARE(target.skipKeys, skipped);
 }
 
 void TestPsWholeSet::receiveStopsAtTheFirstSilence()
