@@ -740,7 +740,7 @@ void SimulatedInstrument::followWorkWrite(const ParameterHeader &h, const QVecto
         followSplitChoice(h.area.number, h.blocks.value(0), values[0]);
         return;
     }
-    if (h.area.category == PS::Tone && h.area.number >= 0 && h.area.number < kZones) {
+    if (h.area.category == PS::Tone && h.area.number < kZones) {
         const int patchSendId = partSends().key(int(h.parameterId), -1);
         if (patchSendId >= 0)
             storeValue({PS::Patch, PS::Work, 0, patchSendId, fourBlocks({quint16(h.area.number)}), 0}, values[0]);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Shared by run.sh and test.sh: installs the Debian packages that are missing,
-# configures into build/ and builds with every core (through ccache when present).
+# configures into build/ and builds with every core (through ccache when present): the targets
+# named as arguments (run.sh: the program), or with none every target but the benchmarks.
 set -euo pipefail
 
 # fonts-liberation2: Liberation Mono, which fontconfig gives for the "Courier New" the editors'
@@ -24,9 +25,12 @@ fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-# CI keeps line tables only (enough for a backtrace, a quarter less to compile and link) and
-# leaves out the benchmarks, which no test runs.
+# The benchmarks, which no test runs, are declared but built only when asked for
+# (docs/benchmarks.md). CI keeps line tables only (enough for a backtrace, a quarter less to
+# compile and link) and leaves the benchmarks out altogether.
 flags=(-DTONALIS_BENCHMARKS=ON)
 [ -n "${CI:-}" ] && flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTONALIS_BENCHMARKS=OFF)
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" "${flags[@]}"
-cmake --build "$root/build" --parallel "$(nproc)"
+targets=()
+(($#)) && targets=(--target "$@")
+cmake --build "$root/build" --parallel "$(nproc)" "${targets[@]}"

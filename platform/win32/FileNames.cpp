@@ -20,13 +20,13 @@ bool isReservedDeviceName(const QString &lowerName)
     return names.contains(lowerName);
 }
 
-// The bidirectional controls count too: one in a name shows it reversed ("\u202eNTZ.exe" reads
-// "exe.ZTN").
+// The bidirectional controls count too (all of Unicode's Bidi_Control characters): one in a name
+// shows it reversed ("\u202eNTZ.exe" reads "exe.ZTN").
 bool isControlCharacter(QChar c)
 {
     const char16_t u = c.unicode();
-    return u < 0x20 || u == 0x7F || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
-           || (u >= 0x2066 && u <= 0x2069);
+    return u < 0x20 || u == 0x7F || u == 0x061C || u == 0x200E || u == 0x200F
+           || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
 
 } // namespace

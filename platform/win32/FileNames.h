@@ -7,7 +7,7 @@
 
 // A name Windows accepts as a file name: an empty name becomes "_", reserved device names get a
 // trailing "_", dot names and a leading dot become "_", and the characters *?|\/":>< and the
-// control characters (below 0x20, 0x7F, and the bidirectional controls U+200E, U+200F,
+// control characters (below 0x20, 0x7F, and the bidirectional controls U+061C, U+200E, U+200F,
 // U+202A to U+202E and U+2066 to U+2069) become "_".
 QString ToSafeFileName(const QString &name);
 

@@ -1,4 +1,5 @@
 #include <platform/win32/MultipleRunDetector.h>
+#include <platform/win32/RuntimeFolder.h>
 #include <sk/source/UnattendedRun.h>
 #include <sk/source/gui/lists/DataPackageContentsTreeView.h>
 #include <sk/source/gui/mainwindow/MainWindow.h>
@@ -46,6 +47,9 @@ int main(int argc, char **argv)
 {
     // Before anything can write a trace; held until main returns.
     const kub::DebugOutputFilter debugOutput;
+    // Before Qt's start and the single-instance lock ask for it: a session without a runtime
+    // folder (a root shell) gets the per-user one without Qt's notice of it on every start.
+    etc::useFallbackRuntimeFolder();
     QApplication app(argc, argv);
     gui::MessageDialog::createInstance();
     if (UnattendedRun::isRequested())

@@ -187,6 +187,7 @@ void TestFileUtil::safeFileName_data()
             << QStringLiteral("a\u202Ab\u202Bc\u202Cd\u202De\u202E") << "a_b_c_d_e_" << false;
     QTest::newRow("isolates") << QStringLiteral("\u2066x\u2067y\u2068z\u2069") << "_x_y_z_" << false;
     QTest::newRow("direction marks") << QStringLiteral("\u200Ea\u200F") << "_a_" << false;
+    QTest::newRow("Arabic letter mark") << QStringLiteral("1\u061C2.ZTN") << "1_2.ZTN" << false;
     // Their neighbours are text: the joiner inside an emoji, the narrow no-break space.
     QTest::newRow("joiner and narrow space") << QStringLiteral("a\u200Db\u202Fc") << QStringLiteral("a\u200Db\u202Fc")
                                              << true;

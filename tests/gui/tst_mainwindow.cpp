@@ -66,6 +66,7 @@ private slots:
     void programComesUpOnTheSimulatedInstrument_data();
     void programComesUpOnTheSimulatedInstrument();
     void programLeavesItsStartFolderAsItWas();
+    void programPrintsNothing_data();
     void programPrintsNothing();
     void damagedSettingsFileStopsNoStart_data();
     void damagedSettingsFileStopsNoStart();
@@ -260,15 +261,31 @@ void TestMainWindow::programLeavesItsStartFolderAsItWas()
     QCOMPARE(QDir(start.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
+void TestMainWindow::programPrintsNothing_data()
+{
+    QTest::addColumn<bool>("sessionRuntimeFolder");
+    QTest::newRow("in a desktop session") << true;
+    // A root shell names no runtime folder; the program takes the per-user one Qt would, below
+    // its own temporary folder here.
+    QTest::newRow("without XDG_RUNTIME_DIR") << false;
+}
+
 // The real program as a new user meets it: a start on the simulated instrument, a look round the
 // parameter edit page that chooses eleven stage settings, and a quit write nothing to the error
 // output, where its message handler passes every warning.
 void TestMainWindow::programPrintsNothing()
 {
+    QFETCH(bool, sessionRuntimeFolder);
     QTemporaryDir home;
     QVERIFY(home.isValid());
+    QProcessEnvironment environment = privateProgramEnvironment(home);
+    if (!sessionRuntimeFolder) {
+        environment.remove("XDG_RUNTIME_DIR");
+        QVERIFY(QDir(home.path()).mkpath("tmp"));
+        environment.insert("TMPDIR", home.path() + "/tmp");
+    }
     QProcess program;
-    program.setProcessEnvironment(privateProgramEnvironment(home));
+    program.setProcessEnvironment(environment);
     program.start(TONALIS_BINARY, {});
     QByteArray output;
     const auto says = [&](const QByteArray &line) {

@@ -1,6 +1,7 @@
 #include <platform/win32/DeviceNotifyRegister.h>
 #include <platform/win32/FileSystem.h>
 #include <platform/win32/MultipleRunDetector.h>
+#include <platform/win32/RuntimeFolder.h>
 #include <platform/win32/ShellFolders.h>
 #include <platform/win32/gui/ShellFileOperations.h>
 #include <tests/support/PrivateHome.h>
@@ -10,9 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using kub::skpr::etc::DeviceBroadcast;
 using kub::skpr::etc::DeviceChangeEvent;
@@ -21,6 +26,15 @@ using kub::skpr::etc::MultipleRunDetector;
 Q_DECLARE_METATYPE(std::optional<DeviceBroadcast>)
 
 namespace {
+
+// What stands at a runtime folder's place before the program asks for it.
+enum class RuntimePlace { Missing, Folder, File, LinkToPrivateFolder, InMissingFolder, AnotherUsersFolder };
+
+int folderMode(const QString &path)
+{
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
 
 // A window that notes the device broadcasts it receives.
 class BroadcastWindow : public QObject
@@ -66,6 +80,10 @@ private slots:
     void staleLockIsTakenOver();
     void lockThatCannotBeMadeCountsAsRunning();
     void defaultLockIsInTheRuntimeFolder();
+    void privateRuntimeFolder_data();
+    void privateRuntimeFolder();
+    void fallbackRuntimeFolderOnlyWhenUnset_data();
+    void fallbackRuntimeFolderOnlyWhenUnset();
     void secondProgramExitsWithMinusOne();
     void instrumentBroadcast_data();
     void instrumentBroadcast();
@@ -282,6 +300,96 @@ void TestWin32::defaultLockIsInTheRuntimeFolder()
 {
     QCOMPARE(MultipleRunDetector::defaultLockFilePath(),
              home + "/runtime/VORAN Tonalis for QN-4T MultipleRunDetector.lock");
+}
+
+void TestWin32::privateRuntimeFolder_data()
+{
+    QTest::addColumn<RuntimePlace>("place");
+    QTest::addColumn<int>("mode"); // of a folder already there
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("missing: made") << RuntimePlace::Missing << 0 << true;
+    QTest::newRow("private") << RuntimePlace::Folder << 0700 << true;
+    QTest::newRow("open to the group") << RuntimePlace::Folder << 0750 << false;
+    QTest::newRow("open to all") << RuntimePlace::Folder << 01777 << false;
+    QTest::newRow("closed to its owner") << RuntimePlace::Folder << 0500 << false;
+    QTest::newRow("a file") << RuntimePlace::File << 0 << false;
+    QTest::newRow("a link to a private folder") << RuntimePlace::LinkToPrivateFolder << 0 << false;
+    QTest::newRow("in a missing folder") << RuntimePlace::InMissingFolder << 0 << false;
+    QTest::newRow("another user's") << RuntimePlace::AnotherUsersFolder << 0700 << false;
+}
+
+// Only a real folder of this user's that no one else may use serves as the runtime folder; one
+// that breaks the rules is left as it was.
+void TestWin32::privateRuntimeFolder()
+{
+    QFETCH(RuntimePlace, place);
+    QFETCH(int, mode);
+    QFETCH(bool, usable);
+    QTemporaryDir folder;
+    QString path = folder.filePath("runtime");
+    switch (place) {
+    case RuntimePlace::Missing: break;
+    case RuntimePlace::AnotherUsersFolder:
+        if (geteuid() != 0)
+            QSKIP("Only root can give a folder to another user");
+        [[fallthrough]];
+    case RuntimePlace::Folder:
+        QVERIFY(QDir().mkdir(path));
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        if (place == RuntimePlace::AnotherUsersFolder)
+            QCOMPARE(chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        break;
+    case RuntimePlace::File: writeFile(path, "x"); break;
+    case RuntimePlace::LinkToPrivateFolder:
+        QVERIFY(QDir().mkdir(folder.filePath("real"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::link(folder.filePath("real"), path));
+        break;
+    case RuntimePlace::InMissingFolder: path = folder.filePath("missing/runtime"); break;
+    }
+    const int before = folderMode(path);
+    QCOMPARE(kub::skpr::etc::makePrivateRuntimeFolder(path), usable);
+    QCOMPARE(folderMode(path), place == RuntimePlace::Missing ? 0700 : before);
+}
+
+void TestWin32::fallbackRuntimeFolderOnlyWhenUnset_data()
+{
+    QTest::addColumn<QString>("session"); // XDG_RUNTIME_DIR, empty for unset
+    QTest::addColumn<int>("fallbackMode"); // of a fallback folder already there, 0 for none
+    QTest::addColumn<bool>("fallbackTaken");
+    QTest::newRow("unset") << QString() << 0 << true;
+    QTest::newRow("unset, the fallback already there") << QString() << 0700 << true;
+    QTest::newRow("unset, the fallback open to others") << QString() << 0755 << false;
+    QTest::newRow("set by the session") << "/run/user/1000" << 0 << false;
+}
+
+// The fallback below the temporary folder, where Qt would put it, becomes the runtime folder only
+// when the session names none and only when it is private; otherwise the variable stays as it was.
+void TestWin32::fallbackRuntimeFolderOnlyWhenUnset()
+{
+    QFETCH(QString, session);
+    QFETCH(int, fallbackMode);
+    QFETCH(bool, fallbackTaken);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tempBefore = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+        tempBefore.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tempBefore);
+    });
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    session.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", session.toLocal8Bit());
+    const QString fallback = kub::skpr::etc::fallbackRuntimeFolder();
+    QVERIFY2(fallback.startsWith(QDir(temp.path()).canonicalPath() + "/runtime-"), qPrintable(fallback));
+    if (fallbackMode) {
+        QVERIFY(QDir().mkdir(fallback));
+        QCOMPARE(chmod(QFile::encodeName(fallback).constData(), mode_t(fallbackMode)), 0);
+    }
+
+    kub::skpr::etc::useFallbackRuntimeFolder();
+    QCOMPARE(qEnvironmentVariable("XDG_RUNTIME_DIR"), fallbackTaken ? fallback : session);
+    if (fallbackTaken)
+        QCOMPARE(folderMode(fallback), 0700);
 }
 
 // The program itself, started twice while the first copy runs, and again after it ended or died.
