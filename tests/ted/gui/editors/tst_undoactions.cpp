@@ -307,6 +307,8 @@ private:
     Scenario dspThroughPanningOn();
     Scenario dspDefaultAfterEdits();
     Scenario dspEnable(bool thenOff);
+    Scenario equalizerPanningDefault(bool panningOnBefore, bool clickAfterDefault);
+    Scenario delayTempoSyncShorterAlgorithm();
     Scenario envelopeDialDrag();
     Scenario wavePitchTyped(int key, int cent);
     Scenario zoneToneChoice(bool onMixer, bool linked);
@@ -660,6 +662,52 @@ Scenario TestUndoActions::dspEnable(bool thenOff)
     return s;
 }
 
+// Tone Z1 read whole, Equalizer chosen (its frequency rows hold item texts) and the user's Dynamic
+// Panning clicked from on to off, or from off to on; the selector's Default: Through, whose lack
+// of rows keeps the values the instrument holds. Or, with that Default made already, Dynamic
+// Panning clicked on.
+Scenario TestUndoActions::equalizerPanningDefault(bool panningOnBefore, bool clickAfterDefault)
+{
+    auto page = std::make_shared<ToneZonePage>(QMap<QString, QString>());
+    ToneEditorWidgetForPublish *p = page->page();
+    readWholeSet(p, page->container(), *instrument_);
+    auto *algorithm = child<QComboBox>(p, "dspAlgorithm");
+    algorithm->setCurrentIndex(algorithm->findText(QStringLiteral("Equalizer")));
+    auto *panning = child<QAbstractButton>(p, "dynamicPanning");
+    if (!panningOnBefore)
+        panning->click();
+    panning->click();
+    if (clickAfterDefault)
+        triggerDefault(algorithm);
+    p->clearUndoBuffer();
+    Scenario s{page, p, page->container(), dspElements(), {}};
+    if (clickAfterDefault)
+        s.act = [panning] { panning->click(); };
+    else
+        s.act = [algorithm] { triggerDefault(algorithm); };
+    s.wholeSet = true;
+    return s;
+}
+
+// Tone Z1 on Delay with its Tempo Sync (element 8) set to "1"; Chorus chosen, whose eight rows
+// leave element 8 as the instrument holds it.
+Scenario TestUndoActions::delayTempoSyncShorterAlgorithm()
+{
+    auto page = std::make_shared<ToneZonePage>(QMap<QString, QString>());
+    ToneEditorWidgetForPublish *p = page->page();
+    editDelay(p, page->container(), *instrument_);
+    auto *dsp = p->findChild<DspEditorWidget *>();
+    dsp->parameter7Units().value(8)->itemBoxPart()->setValue(QStringLiteral("1"));
+    if (page->container()->value(Param::Tone::TONE_TONE_DSP_PARAMETER7, {}, 8) != 7)
+        qFatal("Tempo Sync is not 1");
+    p->clearUndoBuffer();
+    auto *algorithm = child<QComboBox>(p, "dspAlgorithm");
+    Scenario s{page, p, page->container(), dspElements(), {}};
+    s.act = [algorithm] { algorithm->setCurrentIndex(algorithm->findText(QStringLiteral("Chorus"))); };
+    s.wholeSet = true;
+    return s;
+}
+
 // Tone Z1, each filter envelope block at a rate of its own; the Decay Time dial, which writes the
 // three decay blocks, dragged up in four moves.
 Scenario TestUndoActions::envelopeDialDrag()
@@ -815,6 +863,14 @@ Scenario TestUndoActions::scenario(const QString &name)
         return initByWaveSplitChoice(true, true);
     if (name == "split choice, oscillators linked, Init By Wave off")
         return initByWaveSplitChoice(true, false);
+    if (name == "Equalizer, Dynamic Panning clicked off, Default")
+        return equalizerPanningDefault(true, false);
+    if (name == "Equalizer, Dynamic Panning clicked on, Default")
+        return equalizerPanningDefault(false, false);
+    if (name == "Equalizer, Default, Dynamic Panning clicked on")
+        return equalizerPanningDefault(true, true);
+    if (name == "Delay Tempo Sync 1, Chorus")
+        return delayTempoSyncShorterAlgorithm();
     if (name == "envelope dial drag")
         return envelopeDialDrag();
     if (name == "wave pitch typed -64/0")
@@ -885,7 +941,10 @@ void TestUndoActions::actionIsOneUndoStep_data()
         QTest::newRow(name) << QString::fromLatin1(name);
     for (const char *name : {"DSP Through with Dynamic Panning on, Compressor", "DSP Default after edits", "DSP Enable on",
                              "DSP Enable on, then off", "split choice, oscillators linked, Init By Wave on",
-                             "split choice, oscillators linked, Init By Wave off"})
+                             "split choice, oscillators linked, Init By Wave off",
+                             "Equalizer, Dynamic Panning clicked off, Default",
+                             "Equalizer, Dynamic Panning clicked on, Default",
+                             "Equalizer, Default, Dynamic Panning clicked on", "Delay Tempo Sync 1, Chorus"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
