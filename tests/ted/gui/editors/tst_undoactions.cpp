@@ -5,7 +5,8 @@
 // synced keys, a split picked with Init By Wave on (the instrument fills the oscillator itself),
 // an algorithm that sets the tone's Dynamic Panning, an envelope dial dragged over the blocks it
 // writes, a typed wave pitch, and a zone's tone chosen on the parameter edit page; the DSP page's
-// algorithm over the user's Dynamic Panning, its Default and its "Enable" bypass, and a split
+// algorithm over the user's Dynamic Panning, its Default and its "Enable" bypass, an algorithm
+// that leaves item-named values unreset (Equalizer to Through, Delay to Chorus), and a split
 // picked on linked oscillators. After the action, its undo and its redo the page shows what a
 // reload of it shows and the set and the simulated instrument hold the same values (where a row
 // asks, the whole set, byte for byte); after the undo they are those from before the action, and
