@@ -343,4 +343,19 @@ const DspAlgorithm *dspAlgorithmByName(const QList<DspAlgorithm> &catalogue, con
     return nullptr;
 }
 
+std::optional<uint> dspParameter7Value(const DspAlgorithm &algorithm, int element, const QString &text)
+{
+    const DspParameterDefinition *row =
+        element >= 0 && element < algorithm.parameters7.size() ? &algorithm.parameters7.at(element) : nullptr;
+    if (row && row->type && row->type->hasItems()) {
+        for (int k = 0; k <= row->max - row->min; ++k)
+            if (row->type->itemString(k) == text)
+                return uint(row->type->valueOfIndex(k));
+        return std::nullopt;
+    }
+    bool ok = false;
+    const uint value = text.toUInt(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
 } // namespace kub::ted::data

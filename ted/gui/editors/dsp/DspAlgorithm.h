@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace kub::ted::data {
 
 class DspParameterType;
@@ -41,6 +43,9 @@ void dspAlgorithmCatalogue(QList<DspAlgorithm> &catalogue);
 const DspAlgorithm *dspAlgorithmById(const QList<DspAlgorithm> &catalogue, int id);
 // The first algorithm whose display name equals name exactly, or null; the key is never compared.
 const DspAlgorithm *dspAlgorithmByName(const QList<DspAlgorithm> &catalogue, const QString &name);
+// The stored value a 7-bit element's value text stands for under the algorithm: the value of its
+// item on a row with items, else the number; none when the text is neither.
+std::optional<uint> dspParameter7Value(const DspAlgorithm &algorithm, int element, const QString &text);
 // The registered type of that name, or null for a name that is not registered.
 void setDspParameterType(DspParameterDefinition &row, const QString &typeName);
 

@@ -16,6 +16,7 @@
 
 #include <QGridLayout>
 
+#include <optional>
 #include <utility>
 
 namespace kub::ted::gui {
@@ -269,6 +270,7 @@ void DspEditorWidget::followContainer(data::PsDataContainer *container)
     kub::checkedConnect(container, SIGNAL(loaded()), this, SLOT(dropBypass()));
     followed_ = container;
     sentAlgorithm_.clear();
+    wordedFor_ = container->valueString(algorithmPsId(), {}, 0);
 }
 
 // The algorithm in use -----------------------------------------------------------------------------
@@ -319,6 +321,8 @@ void DspEditorWidget::onPsDataChanged(PS::Category category, uint psId, skpr::sy
         return;
     data::PsDataContainer *container = psDataContainer();
     const QString algorithm = container->valueString(algorithmPsId(), {}, 0);
+    // The values the new algorithm does not reset keep what the instrument holds, in its words.
+    rewordParameters(std::exchange(wordedFor_, algorithm));
     // Only a change written to the instrument resets the parameters: a value stored as read from
     // it (a whole set received) comes with the parameters that belong to it.
     if (sent != algorithm)
@@ -330,6 +334,25 @@ void DspEditorWidget::onPsDataChanged(PS::Category category, uint psId, skpr::sy
     algorithmChanged();
 }
 
+void DspEditorWidget::rewordParameters(const QString &from)
+{
+    const data::DspAlgorithm *before = data::dspAlgorithmByName(catalogue_, from);
+    data::PsDataContainer *container = psDataContainer();
+    if (!before || !container)
+        return;
+    const auto category = PS::Category(this->category());
+    const int count = skpr::sysex::PsGetParameterAttrib(category, parameter7PsId()).count;
+    for (int i = 0; i < count; ++i) {
+        const QString text = container->valueString(parameter7PsId(), {}, uint(i));
+        const std::optional<uint> value = data::dspParameter7Value(*before, i, text);
+        if (!value)
+            continue;
+        const QString now = container->itemString(category, parameter7PsId(), *value, {}, uint(i));
+        if (now != text)
+            container->setValueString(now, parameter7PsId(), {}, uint(i), false);
+    }
+}
+
 void DspEditorWidget::algorithmChanged()
 {
     const UndoBuffer::Suspension quiet(undoBuffer());
@@ -339,7 +362,12 @@ void DspEditorWidget::algorithmChanged()
 void DspEditorWidget::reloadAllParts()
 {
     data::PsDataContainer *container = psDataContainer();
-    if (!container || isReloadLocked())
+    if (!container)
+        return;
+    // Whatever replaced the set without a change of the algorithm (a load) wrote its parameters
+    // with it.
+    wordedFor_ = container->valueString(algorithmPsId(), {}, 0);
+    if (isReloadLocked())
         return;
     {
         const ReloadLock locked(allUnits());

@@ -115,6 +115,10 @@ private:
     void bypass();
     void endBypass();
     void followContainer(data::PsDataContainer *container);
+    // Gives each 7-bit element the text that stands for its value under the algorithm the set
+    // holds now, from the text it had under the algorithm named; stored, not sent: the value is
+    // the one the instrument holds.
+    void rewordParameters(const QString &from);
     template <typename Unit> void createUnits(QList<Unit *> &units, int count, QWidget *base);
     // The late build of a list: made, shown and labelled for the set as it is now; answers the
     // units, which then read the set.
@@ -137,6 +141,9 @@ private:
     // The algorithm text of the last write that was sent: only such a change resets parameters,
     // not a value stored as read from the instrument.
     QString sentAlgorithm_;
+    // The algorithm whose item texts the set's 7-bit values are written in: an item text means a
+    // value only together with its algorithm.
+    QString wordedFor_;
 };
 
 } // namespace kub::ted::gui

@@ -5,12 +5,14 @@
 // synced keys, a split picked with Init By Wave on (the instrument fills the oscillator itself),
 // an algorithm that sets the tone's Dynamic Panning, an envelope dial dragged over the blocks it
 // writes, a typed wave pitch, and a zone's tone chosen on the parameter edit page; the DSP page's
-// algorithm over the user's Dynamic Panning, its Default and its "Enable" bypass, a split
-// picked on linked oscillators, and a split list's "Default" (alone or linked). After the action, its undo and its redo the page shows what a
-// reload of it shows and the set and the simulated instrument hold the same values (where a row
-// asks, the whole set, byte for byte); after the undo they are those from before the action, and
-// so are the page's switches beside its values, after the redo those from after it. The tabs an action reaches beyond its page (the
-// tone tabs of a zone's tone, every other tab of the parameter edit page) show what the
+// algorithm over the user's Dynamic Panning, its Default and its "Enable" bypass, an algorithm
+// that leaves item-named values unreset (Equalizer to Through, Delay to Chorus), a split picked on
+// linked oscillators, and a split list's "Default" (alone or linked). After the action, its undo
+// and its redo the page shows what a reload of it shows and the set and the simulated instrument
+// hold the same values (where a row asks, the whole set, byte for byte); after the undo they are
+// those from before the action, and so are the page's switches beside its values, after the redo
+// those from after it. The tabs an action reaches beyond its page (the tone tabs of a zone's tone,
+// every other tab of the parameter edit page) show what the
 // instrument holds after each step.
 
 #include <tests/support/TestMain.h>
@@ -308,6 +310,8 @@ private:
     Scenario dspThroughPanningOn();
     Scenario dspDefaultAfterEdits();
     Scenario dspEnable(bool thenOff);
+    Scenario equalizerPanningDefault(bool panningOnBefore, bool clickAfterDefault);
+    Scenario delayTempoSyncShorterAlgorithm();
     Scenario envelopeDialDrag();
     Scenario wavePitchTyped(int key, int cent);
     Scenario zoneToneChoice(bool onMixer, bool linked);
@@ -673,6 +677,52 @@ Scenario TestUndoActions::dspEnable(bool thenOff)
     return s;
 }
 
+// Tone Z1 read whole, Equalizer chosen (its frequency rows hold item texts) and the user's Dynamic
+// Panning clicked from on to off, or from off to on; the selector's Default: Through, whose lack
+// of rows keeps the values the instrument holds. Or, with that Default made already, Dynamic
+// Panning clicked on.
+Scenario TestUndoActions::equalizerPanningDefault(bool panningOnBefore, bool clickAfterDefault)
+{
+    auto page = std::make_shared<ToneZonePage>(QMap<QString, QString>());
+    ToneEditorWidgetForPublish *p = page->page();
+    readWholeSet(p, page->container(), *instrument_);
+    auto *algorithm = child<QComboBox>(p, "dspAlgorithm");
+    algorithm->setCurrentIndex(algorithm->findText(QStringLiteral("Equalizer")));
+    auto *panning = child<QAbstractButton>(p, "dynamicPanning");
+    if (!panningOnBefore)
+        panning->click();
+    panning->click();
+    if (clickAfterDefault)
+        triggerDefault(algorithm);
+    p->clearUndoBuffer();
+    Scenario s{page, p, page->container(), dspElements(), {}};
+    if (clickAfterDefault)
+        s.act = [panning] { panning->click(); };
+    else
+        s.act = [algorithm] { triggerDefault(algorithm); };
+    s.wholeSet = true;
+    return s;
+}
+
+// Tone Z1 on Delay with its Tempo Sync (element 8) set to "1"; Chorus chosen, whose eight rows
+// leave element 8 as the instrument holds it.
+Scenario TestUndoActions::delayTempoSyncShorterAlgorithm()
+{
+    auto page = std::make_shared<ToneZonePage>(QMap<QString, QString>());
+    ToneEditorWidgetForPublish *p = page->page();
+    editDelay(p, page->container(), *instrument_);
+    auto *dsp = p->findChild<DspEditorWidget *>();
+    dsp->parameter7Units().value(8)->itemBoxPart()->setValue(QStringLiteral("1"));
+    if (page->container()->value(Param::Tone::TONE_TONE_DSP_PARAMETER7, {}, 8) != 7)
+        qFatal("Tempo Sync is not 1");
+    p->clearUndoBuffer();
+    auto *algorithm = child<QComboBox>(p, "dspAlgorithm");
+    Scenario s{page, p, page->container(), dspElements(), {}};
+    s.act = [algorithm] { algorithm->setCurrentIndex(algorithm->findText(QStringLiteral("Chorus"))); };
+    s.wholeSet = true;
+    return s;
+}
+
 // Tone Z1, each filter envelope block at a rate of its own; the Decay Time dial, which writes the
 // three decay blocks, dragged up in four moves.
 Scenario TestUndoActions::envelopeDialDrag()
@@ -836,6 +886,14 @@ Scenario TestUndoActions::scenario(const QString &name)
         return splitDefault(true, true);
     if (name == "split Default, oscillators linked, Init By Wave off")
         return splitDefault(true, false);
+    if (name == "Equalizer, Dynamic Panning clicked off, Default")
+        return equalizerPanningDefault(true, false);
+    if (name == "Equalizer, Dynamic Panning clicked on, Default")
+        return equalizerPanningDefault(false, false);
+    if (name == "Equalizer, Default, Dynamic Panning clicked on")
+        return equalizerPanningDefault(true, true);
+    if (name == "Delay Tempo Sync 1, Chorus")
+        return delayTempoSyncShorterAlgorithm();
     if (name == "envelope dial drag")
         return envelopeDialDrag();
     if (name == "wave pitch typed -64/0")
@@ -906,7 +964,10 @@ void TestUndoActions::actionIsOneUndoStep_data()
         QTest::newRow(name) << QString::fromLatin1(name);
     for (const char *name : {"DSP Through with Dynamic Panning on, Compressor", "DSP Default after edits", "DSP Enable on",
                              "DSP Enable on, then off", "split choice, oscillators linked, Init By Wave on",
-                             "split choice, oscillators linked, Init By Wave off"})
+                             "split choice, oscillators linked, Init By Wave off",
+                             "Equalizer, Dynamic Panning clicked off, Default",
+                             "Equalizer, Dynamic Panning clicked on, Default",
+                             "Equalizer, Default, Dynamic Panning clicked on", "Delay Tempo Sync 1, Chorus"})
         QTest::newRow(name) << QString::fromLatin1(name);
     for (const char *name : {"split Default, Init By Wave on", "split Default, Init By Wave off",
                              "split Default, oscillators linked, Init By Wave on",
