@@ -131,11 +131,18 @@ qint64 WholeFile::writeData(const char *data, qint64 length)
     return length;
 }
 
+bool WholeFile::finishWriting()
+{
+    if (!isOpen() || !failure_.isEmpty())
+        return false;
+    return fd_ < 0 || (synced() && closed());
+}
+
 bool WholeFile::commit()
 {
     if (!isOpen())
         return false;
-    const bool written = failure_.isEmpty() && synced() && closed() && renamed();
+    const bool written = finishWriting() && renamed();
     if (written)
         syncFolder();
     discard();

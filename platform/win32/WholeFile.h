@@ -37,8 +37,13 @@ public:
     // Sets the new file's length; past the old end it reads as zeros.
     bool resize(qint64 length);
 
-    // Replaces the target with what was written; false after any failure, the old file then
-    // untouched. The device is closed afterwards either way.
+    // Syncs and closes the new file, both checked, without replacing the target yet; false after
+    // any failure, and nothing can be written after it. For a writer of several files that
+    // replaces none of them before all are on disk.
+    bool finishWriting();
+    // Replaces the target with what was written, finishing the writing first where that is not
+    // done; false after any failure, the old file then untouched. The device is closed
+    // afterwards either way.
     bool commit();
     // Later writes fail and commit() leaves the target as it was.
     void cancelWriting();

@@ -257,14 +257,16 @@ void exportWaveData(const QStringList &waveParamPaths, const QString &sampleFold
     if (!sourceFile.open(QIODevice::WriteOnly) || sourceFile.write(source.data()) != source.data().size())
         throw sourceFile.failure();
 
-    // Only now do the earlier outputs give way.
-    for (const std::unique_ptr<WholeFile> &image : images)
-        if (!image->commit())
-            throw 1;
-    if (!logFile->commit())
-        throw 3;
-    if (!sourceFile.commit())
-        throw sourceFile.failure();
+    // Only once all of them are on disk do the earlier outputs give way.
+    for (const auto step : {&WholeFile::finishWriting, &WholeFile::commit}) {
+        for (const std::unique_ptr<WholeFile> &image : images)
+            if (!((*image).*step)())
+                throw 1;
+        if (!((*logFile).*step)())
+            throw 3;
+        if (!(sourceFile.*step)())
+            throw sourceFile.failure();
+    }
     if (messenger)
         emit messenger->progressSignal(1.0);
 }
