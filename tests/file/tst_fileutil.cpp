@@ -1,13 +1,13 @@
 // File and name utilities, the free-space query and the replace checkers.
 
 #include <platform/win32/FileSystem.h>
+#include <platform/win32/WholeFile.h>
 #include <sk/source/etc/GenericChecker.h>
 #include <sk/source/file/FileUtil.h>
 #include <tests/support/TestMain.h>
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,9 +88,7 @@ void TestFileUtil::longNamesFitASave()
     QVERIFY(second.endsWith("(2).ZSQ"));
     QVERIFY(QFile::encodeName(second).size() <= 248);
     QCOMPARE(QFile::decodeName(QFile::encodeName(second)), second);
-    QSaveFile save(dir.filePath(second));
-    QVERIFY(save.open(QIODevice::WriteOnly));
-    QVERIFY(save.write("x") == 1 && save.commit());
+    QVERIFY(writeWholeFile(dir.filePath(second), "x"));
 }
 
 void TestFileUtil::uniqueRandomFilePath_data()

@@ -1,8 +1,10 @@
 // Every writer of a user's file below the windows writes it whole or not at all: a write cut short
 // part-way, as on a full volume, is reported, leaves the old file as it was and no temporary file
-// beside it, for outputs below and above Qt's 16 KiB write buffer. The windows' writers are
-// checked the same way in their own tests.
+// beside it, for outputs below and above Qt's 16 KiB write buffer; so does a file the system
+// cannot make durable, its sync or its close failing. The windows' writers are checked against a
+// write cut short in their own tests.
 
+#include <platform/win32/FileSystem.h>
 #include <platform/win32/WholeFile.h>
 #include <platform/win32/gui/ShellFileOperations.h>
 #include <sk/source/audio/AudioConversion.h>
@@ -21,12 +23,14 @@
 #include <ted/data/TextLines.h>
 #include <ted/gui/framework/form/PsSourceData.h>
 #include <ted/gui/framework/form/PsSourceOutput.h>
+#include <ted/gui/framework/form/WaveDataExport.h>
 
 #include <tests/audio/WavBuilder.h>
 #include <tests/support/FileSizeLimit.h>
 #include <tests/support/SmfBuilder.h>
 #include <tests/support/TestFiles.h>
 #include <tests/support/TestMain.h>
+#include <tests/support/systemcalls/SystemCallFaults.h>
 
 #include <QTemporaryDir>
 
@@ -209,8 +213,52 @@ const QHash<QString, Writer> &writers()
               }
               return false;
           }}},
+        // The wave data export's memory image; its fill log and C source go beside the samples.
+        {QStringLiteral("wave data export"),
+         {[](int lines) {
+              const QString set = sourceFile(QStringLiteral("WAVE.waveparam"), "|WAVEPARAM_WAVE_FORMAT|0\tPCM\n");
+              sourceFile(QStringLiteral("WAVE.wavedata"), numberedLines(lines).join(u'\n').toLatin1());
+              return QFileInfo(set).absolutePath();
+          },
+          [](const QString &path, const QString &folder, int) {
+              const QDir sources(folder);
+              try {
+                  kub::ted::data::exportWaveData({sources.filePath(QStringLiteral("WAVE.waveparam"))}, folder,
+                                                 QFileInfo(path).absolutePath(),
+                                                 sources.filePath(QStringLiteral("ps_wavedata.c")),
+                                                 sources.filePath(QStringLiteral("fill.log")), nullptr);
+              } catch (int code) {
+                  return code == 1;
+              }
+              return false;
+          }}},
     };
     return table;
+}
+
+// (writer, file name, lines below Qt's write buffer, lines above it; 0: that size cannot be made)
+struct WriterRow {
+    const char *writer, *fileName;
+    int below, above;
+};
+
+const QList<WriterRow> &writerRows()
+{
+    static const QList<WriterRow> rows{
+        {"text lines", "list.txt", 100, 2000},
+        {"parameter-set file", "set.tone", 100, 2000},
+        {"name list", "names.lst", 100, 2000},
+        {"data file", "tone.ZTN", 100, 2000},
+        {"package list", "package.lst", 100, 2000},
+        {"phrase", "phrase.ZPH", 400, 0}, // a phrase holds at most 8 KiB of records
+        {"WAV bit depth", "depth.wav", 1000, 5000},
+        {"WAV sample rate", "rate.wav", 1000, 5000},
+        {"file copy", "copied.ZTN", 100, 2000},
+        {"settings file", "settings.ini", 100, 2000},
+        {"C source", "tone.c", 1, 8},
+        {"wave data export", "wavedata.bin", 100, 2000},
+    };
+    return rows;
 }
 
 } // namespace
@@ -223,7 +271,10 @@ private slots:
     void initTestCase();
     void writeCutShort_data();
     void writeCutShort();
+    void writeNotMadeDurable_data();
+    void writeNotMadeDurable();
     void failedWriteTellsWhy();
+    void replacementKeepsTheTarget();
 };
 
 void TestWholeFiles::initTestCase()
@@ -237,24 +288,7 @@ void TestWholeFiles::writeCutShort_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<int>("lines");
     QTest::addColumn<bool>("aboveBuffer");
-    // (writer, file name, lines below the buffer, lines above it; 0: that size cannot be made)
-    const struct {
-        const char *writer, *fileName;
-        int below, above;
-    } rows[] = {
-        {"text lines", "list.txt", 100, 2000},
-        {"parameter-set file", "set.tone", 100, 2000},
-        {"name list", "names.lst", 100, 2000},
-        {"data file", "tone.ZTN", 100, 2000},
-        {"package list", "package.lst", 100, 2000},
-        {"phrase", "phrase.ZPH", 400, 0}, // a phrase holds at most 8 KiB of records
-        {"WAV bit depth", "depth.wav", 1000, 5000},
-        {"WAV sample rate", "rate.wav", 1000, 5000},
-        {"file copy", "copied.ZTN", 100, 2000},
-        {"settings file", "settings.ini", 100, 2000},
-        {"C source", "tone.c", 1, 8},
-    };
-    for (const auto &row : rows) {
+    for (const WriterRow &row : writerRows()) {
         QTest::addRow("%s, below the buffer", row.writer) << row.writer << row.fileName << row.below << false;
         if (row.above)
             QTest::addRow("%s, above the buffer", row.writer) << row.writer << row.fileName << row.above << true;
@@ -277,6 +311,42 @@ void TestWholeFiles::writeCutShort()
                        });
 }
 
+// The system takes every byte, then reports at the sync or at the close that it could not write
+// them back, as a network volume or a failing disk does.
+void TestWholeFiles::writeNotMadeDurable_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("call");
+    for (const WriterRow &row : writerRows()) {
+        QTest::addRow("%s, its sync failing", row.writer)
+            << row.writer << row.fileName << row.below << int(SystemCallFault::Sync);
+        QTest::addRow("%s, its close failing", row.writer)
+            << row.writer << row.fileName << row.below << int(SystemCallFault::Close);
+    }
+}
+
+void TestWholeFiles::writeNotMadeDurable()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, fileName);
+    QFETCH(int, lines);
+    QFETCH(int, call);
+    const Writer w = writers().value(writer);
+    QVERIFY(w.write);
+    const QString source = w.source ? w.source(lines) : QString();
+    int failedCalls = 0;
+    checkFailedWrite([&](const QString &path) { return w.write(path, source, lines); }, fileName,
+                     [&](const QString &folder, const std::function<bool()> &run) {
+                         const SystemCallFault fault(SystemCallFault::Call(call), folder);
+                         const bool reported = run();
+                         failedCalls = fault.failed();
+                         return reported;
+                     });
+    QVERIFY2(failedCalls > 0, "the writer made no such call");
+}
+
 void TestWholeFiles::failedWriteTellsWhy()
 {
     QTemporaryDir folder;
@@ -292,6 +362,49 @@ void TestWholeFiles::failedWriteTellsWhy()
     QVERIFY(!failure.isEmpty());
     QVERIFY(writeWholeFile(path, "whole", &failure));
     QCOMPARE(fileContents(path), QByteArray("whole"));
+    // A file the system could not make durable: its own reason, the whole file kept.
+    for (const SystemCallFault::Call call : {SystemCallFault::Sync, SystemCallFault::Close}) {
+        const SystemCallFault fault(call, folder.path());
+        QVERIFY(!writeWholeFile(path, "not durable", &failure));
+        QCOMPARE(failure, qt_error_string(EIO));
+    }
+    QCOMPARE(fileContents(path), QByteArray("whole"));
+}
+
+// What a replacement keeps, as QSaveFile's did: the old file's permission bits, for a new file
+// those any new file gets, a symbolic link and the file it names; a folder is never replaced, and
+// no temporary file stays behind.
+void TestWholeFiles::replacementKeepsTheTarget()
+{
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    writeFile(dir.filePath(QStringLiteral("old")), "old");
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("old")), kept));
+    QVERIFY(writeWholeFile(dir.filePath(QStringLiteral("old")), "new"));
+    QCOMPARE(fileContents(dir.filePath(QStringLiteral("old"))), QByteArray("new"));
+    QCOMPARE(storedPermissions(dir.filePath(QStringLiteral("old"))), kept);
+
+    writeFile(dir.filePath(QStringLiteral("plain")), "made by QFile");
+    QVERIFY(writeWholeFile(dir.filePath(QStringLiteral("new")), "new"));
+    QCOMPARE(storedPermissions(dir.filePath(QStringLiteral("new"))),
+             storedPermissions(dir.filePath(QStringLiteral("plain"))));
+
+    writeFile(dir.filePath(QStringLiteral("target")), "target");
+    QVERIFY(QFile::link(QStringLiteral("target"), dir.filePath(QStringLiteral("link"))));
+    QVERIFY(writeWholeFile(dir.filePath(QStringLiteral("link")), "through the link"));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("link"))).isSymLink());
+    QCOMPARE(fileContents(dir.filePath(QStringLiteral("target"))), QByteArray("through the link"));
+
+    QVERIFY(dir.mkdir(QStringLiteral("folder")));
+    QString failure;
+    QVERIFY(!writeWholeFile(dir.filePath(QStringLiteral("folder")), "x", &failure));
+    QCOMPARE(failure, qt_error_string(EISDIR));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("folder"), QStringLiteral("link"), QStringLiteral("new"),
+                          QStringLiteral("old"), QStringLiteral("plain"), QStringLiteral("target")}));
 }
 
 TONALIS_TEST_MAIN(TestWholeFiles)

@@ -5,8 +5,8 @@
 // process, is ignored meanwhile. Only the soft limit is lowered, so no privilege is needed, and
 // both go back as they were.
 
-#include <QDir>
-#include <QFile>
+#include <tests/support/FailedWrite.h>
+
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,12 +48,10 @@ private:
 // Qt's write buffer: a buffered file writes what is below it only when flushed.
 inline constexpr qint64 kQtWriteBuffer = 16 * 1024;
 
-// Checks a writer against a write cut short part-way. write(path) writes the file at path and
-// answers whether the writer reported a failure, after prepare(path), when given, has made
-// ready what must not run under the limit; fileName is the name it writes under. Written
-// whole first, into a folder of its own, it reports nothing and gives a file on the side of Qt's
-// buffer that aboveBuffer asks; then, over an old file, under a limit at half that size, the
-// failure is reported, the old file is byte for byte as it was and nothing else is left beside it.
+// Checks a writer against a write cut short part-way, as checkFailedWrite() does (which see for
+// write, fileName and prepare). Written whole first, into a folder of its own, it reports nothing
+// and gives a file on the side of Qt's buffer that aboveBuffer asks; then the failing write runs
+// under a limit at half that size.
 inline void checkCutShortWrite(const std::function<bool(const QString &path)> &write, const QString &fileName,
                                bool aboveBuffer, const std::function<void(const QString &path)> &prepare = {})
 {
@@ -66,25 +64,14 @@ inline void checkCutShortWrite(const std::function<bool(const QString &path)> &w
     QVERIFY2(aboveBuffer ? size > kQtWriteBuffer : size > 0 && size < kQtWriteBuffer,
              qPrintable(QStringLiteral("%1 bytes written").arg(size)));
 
-    QTemporaryDir cut;
-    const QString path = cut.filePath(fileName);
-    const QByteArray old = "the old file\n";
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
-    }
-    if (prepare)
-        prepare(path);
-    bool reported = false;
-    {
-        const FileSizeLimit limit(size / 2);
-        QVERIFY(limit.active());
-        reported = write(path);
-    }
-    QVERIFY2(reported, "the failure was not reported");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), old);
-    QCOMPARE(QDir(cut.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{fileName});
+    bool limited = true;
+    checkFailedWrite(
+        write, fileName,
+        [&](const QString &, const std::function<bool()> &run) {
+            const FileSizeLimit limit(size / 2);
+            limited = limit.active();
+            return run();
+        },
+        prepare);
+    QVERIFY(limited);
 }

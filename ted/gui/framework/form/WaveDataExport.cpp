@@ -2,6 +2,7 @@
 
 #include <ted/gui/framework/form/PsSourceData.h>
 
+#include <platform/win32/WholeFile.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/EditorSettings.h>
 #include <ted/data/HeavyProcessMessenger.h>
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -30,9 +30,6 @@ namespace {
 constexpr qint64 kLosslessAlignment = 512;
 constexpr quint64 kBankFillPcm = 8;
 constexpr quint64 kBankFillLossless = 512;
-
-// Unbuffered, so that a short write shows at once.
-constexpr QIODevice::OpenMode kSaveMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
 
 // Waves run to tens of MiB, so fill and samples go through in blocks of this size.
 constexpr qint64 kBlock = 1024 * 1024;
@@ -128,10 +125,10 @@ QString baseNameOf(const QString &path)
 }
 
 // Opens a file that replaces its target only on commit; failure throws error.
-std::unique_ptr<QSaveFile> openSave(const QString &path, int error)
+std::unique_ptr<WholeFile> openSave(const QString &path, int error)
 {
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(kSaveMode))
+    auto file = std::make_unique<WholeFile>(path);
+    if (!file->open(QIODevice::WriteOnly))
         throw error;
     return file;
 }
@@ -185,7 +182,7 @@ void exportWaveData(const QStringList &waveParamPaths, const QString &sampleFold
 {
     const QDir output(outputFolder);
     const QList<WaveDataOutputFile> &table = waveDataOutputFiles();
-    std::vector<std::unique_ptr<QSaveFile>> images;
+    std::vector<std::unique_ptr<WholeFile>> images;
     for (const WaveDataOutputFile &entry : table)
         images.push_back(openSave(output.absoluteFilePath(entry.name), 1));
     qsizetype current = 0;
@@ -219,7 +216,7 @@ void exportWaveData(const QStringList &waveParamPaths, const QString &sampleFold
             byBinDiv = writeFill(images[current].get(), table[current].limit() - quint64(images[current]->pos()));
             ++current;
         }
-        QSaveFile *image = images[current].get();
+        WholeFile *image = images[current].get();
         const quint64 p = quint64(image->pos());
         qint64 byBank = 0;
         if (!isInOneWaveDataBank(p, p + n)) {
@@ -248,7 +245,7 @@ void exportWaveData(const QStringList &waveParamPaths, const QString &sampleFold
             emit messenger->progressSignal(double(i) / double(waveParamPaths.size()));
     }
 
-    std::unique_ptr<QSaveFile> logFile = openSave(fillLogPath, 3);
+    std::unique_ptr<WholeFile> logFile = openSave(fillLogPath, 3);
     QByteArray logText;
     for (const QString &line : log)
         logText += line.toLocal8Bit() + '\n';
@@ -256,18 +253,20 @@ void exportWaveData(const QStringList &waveParamPaths, const QString &sampleFold
 
     QBuffer source;
     gui::PsWriteSourceData(PS::WaveData, PS::Preset, waveDataPaths, &source, gui::PsSourceConstUnlessWin32);
-    QSaveFile sourceFile(cSourcePath);
-    if (!sourceFile.open(kSaveMode) || sourceFile.write(source.data()) != source.data().size())
-        throw sourceFile.errorString();
+    WholeFile sourceFile(cSourcePath);
+    if (!sourceFile.open(QIODevice::WriteOnly) || sourceFile.write(source.data()) != source.data().size())
+        throw sourceFile.failure();
 
-    // Only now do the earlier outputs give way.
-    for (const std::unique_ptr<QSaveFile> &image : images)
-        if (!image->commit())
-            throw 1;
-    if (!logFile->commit())
-        throw 3;
-    if (!sourceFile.commit())
-        throw sourceFile.errorString();
+    // Only once all of them are on disk do the earlier outputs give way.
+    for (const auto step : {&WholeFile::finishWriting, &WholeFile::commit}) {
+        for (const std::unique_ptr<WholeFile> &image : images)
+            if (!((*image).*step)())
+                throw 1;
+        if (!((*logFile).*step)())
+            throw 3;
+        if (!(sourceFile.*step)())
+            throw sourceFile.failure();
+    }
     if (messenger)
         emit messenger->progressSignal(1.0);
 }

@@ -1,10 +1,12 @@
 // The wave data export on small generated waves: the bank rule seen at the offset address, the
 // lossless alignment, the byte order of the formats, missing and unreadable inputs, the C source
-// against a stored file, what a failed export leaves behind, and the editor host's export mode.
+// against a stored file, what a failed export leaves behind (an output the system cannot make
+// durable included), and the editor host's export mode.
 
 #include <tests/support/TestFiles.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/TraceLines.h>
+#include <tests/support/systemcalls/SystemCallFaults.h>
 
 #include <ted/data/EditorSettings.h>
 #include <ted/data/HeavyProcessMessenger.h>
@@ -54,6 +56,8 @@ private slots:
     void cSourceMatchesTheStoredFile();
     void progressEndsAtOne();
     void failedExportLeavesEarlierOutputs();
+    void earlierOutputsStayUntilAllAreOnDisk_data();
+    void earlierOutputsStayUntilAllAreOnDisk();
     void editorHostWritesTheSameOutputs();
     void editorHostNamesTheOutputThatFailed_data();
     void editorHostNamesTheOutputThatFailed();
@@ -260,6 +264,51 @@ void TestWaveDataExport::failedExportLeavesEarlierOutputs()
     }
     QCOMPARE(thrown, 1);
     QCOMPARE(workFolders(), before);
+}
+
+// Each output in a folder of its own, one folder's files never synced: none of the earlier
+// outputs gives way, whichever output the system fails.
+void TestWaveDataExport::earlierOutputsStayUntilAllAreOnDisk_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("thrown");
+    QTest::newRow("image") << "out" << "1";
+    QTest::newRow("fill log") << "log" << "3";
+    QTest::newRow("C source") << "source" << qt_error_string(EIO);
+}
+
+void TestWaveDataExport::earlierOutputsStayUntilAllAreOnDisk()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, thrown);
+    const QStringList outputs{QStringLiteral("out/wavedata.bin"), QStringLiteral("log/fill.log"),
+                              QStringLiteral("source/ps_wavedata.c")};
+    for (const QString &output : outputs) {
+        QVERIFY(QDir(folder_->path()).mkpath(QFileInfo(output).path()));
+        writeFile(path(output), "earlier " + output.toLatin1());
+    }
+    const QString set = path(QStringLiteral("sets/A.waveparam"));
+    writeFile(set, "|WAVEPARAM_WAVE_FORMAT|0\tPCM\n");
+    writeFile(path(QStringLiteral("samples/A.wavedata")), QByteArray(16, 1));
+    QString caught;
+    {
+        const SystemCallFault fault(SystemCallFault::Sync, path(folder));
+        try {
+            exportWaveData({set}, path(QStringLiteral("samples")), path(QStringLiteral("out")), path(outputs[2]),
+                           path(outputs[1]), nullptr);
+        } catch (int code) {
+            caught = QString::number(code);
+        } catch (const QString &error) {
+            caught = error;
+        }
+        QVERIFY(fault.failed() > 0);
+    }
+    QCOMPARE(caught, thrown);
+    for (const QString &output : outputs) {
+        QCOMPARE(fileContents(path(output)), "earlier " + output.toLatin1());
+        QCOMPARE(QDir(QFileInfo(path(output)).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(output).fileName()});
+    }
 }
 
 void TestWaveDataExport::editorHostWritesTheSameOutputs()
