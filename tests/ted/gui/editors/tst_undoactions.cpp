@@ -12,7 +12,9 @@
 // so are the page's switches beside its values, after the redo those from after it. The tabs an action reaches beyond its page (the
 // tone tabs of a zone's tone, every other tab of the parameter edit page) show what the
 // instrument holds after each step. A zone's tone tab keeps its edits through every road of the
-// user's that takes the zone away and back, and through no read.
+// user's that takes the zone away and back, and through no read. Built twice, each program
+// running one part (UNDO_ACTIONS_PART 1: the actions, an undone zone tone choice; 2: the roads
+// back to a zone's tone), so that each stays well inside a minute.
 
 #include <tests/support/TestMain.h>
 
@@ -295,18 +297,23 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+#if UNDO_ACTIONS_PART == 1
     void actionIsOneUndoStep_data();
     void actionIsOneUndoStep();
 
     // Apart from the table above: the tone tabs' unsaved edits through an undone zone tone choice.
     void undoneToneChoiceBringsBackToneTabEdits_data();
     void undoneToneChoiceBringsBackToneTabEdits();
+#else
     // Which roads back to a zone's tone bring its tone tab's kept edits back.
     void zoneToneRoadKeepsToneTabEdits_data();
     void zoneToneRoadKeepsToneTabEdits();
+#endif
 
 private:
-    Scenario scenario(const QString &name);
+    // The actions' table's scenarios and checks; the program of the roads back to a zone's tone
+    // leaves the table out, so what only the table calls may go unused there.
+    [[maybe_unused]] Scenario scenario(const QString &name);
     Scenario zoneRange(bool keys, bool moveLow, bool synced);
     Scenario pedal(int pedal, const QString &item);
     Scenario zoneBendRange(bool synced);
@@ -323,9 +330,9 @@ private:
     Scenario envelopeDialDrag();
     Scenario wavePitchTyped(int key, int cent);
     Scenario zoneToneChoice(bool onMixer, bool linked);
-    State state(const Scenario &s);
-    void verifyAgrees(const Scenario &s, const State &now, const char *step);
-    void verifyOtherTabs(const Scenario &s, const char *step, bool undoOrRedo);
+    [[maybe_unused]] State state(const Scenario &s);
+    [[maybe_unused]] void verifyAgrees(const Scenario &s, const State &now, const char *step);
+    [[maybe_unused]] void verifyOtherTabs(const Scenario &s, const char *step, bool undoOrRedo);
 
     fixture::ScriptedRootSession session_;
     SimulatedInstrument *instrument_ = nullptr;
@@ -883,6 +890,8 @@ void TestUndoActions::verifyOtherTabs(const Scenario &s, const char *step, bool 
     QVERIFY2(apart.isEmpty(), qPrintable(failure));
 }
 
+#if UNDO_ACTIONS_PART == 1
+
 void TestUndoActions::actionIsOneUndoStep_data()
 {
     QTest::addColumn<QString>("action");
@@ -1013,6 +1022,8 @@ void TestUndoActions::undoneToneChoiceBringsBackToneTabEdits()
     }
     QCOMPARE(presenter_->texts(), QStringList());
 }
+
+#else
 
 void TestUndoActions::zoneToneRoadKeepsToneTabEdits_data()
 {
@@ -1167,6 +1178,8 @@ void TestUndoActions::zoneToneRoadKeepsToneTabEdits()
     }
     QCOMPARE(presenter_->texts(), QStringList());
 }
+
+#endif
 
 TONALIS_TEST_MAIN(TestUndoActions)
 #include "tst_undoactions.moc"
