@@ -402,6 +402,18 @@ void SimulatedInstrument::editOnPanel(PS::Category category, int zone)
         storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_TONE_EDIT_FLAG, fourBlocks({}), zone}, 1);
 }
 
+void SimulatedInstrument::selectZoneTone(int zone, int toneNumber)
+{
+    std::lock_guard lock(stateMutex_);
+    if (zone < 0 || zone >= kZones || !placeOfTone(toneNumber))
+        return;
+    const int part = PsParam::Patch::PATCH_PART_TONE_NUM;
+    storeValue({PS::Patch, PS::Work, 0, part, fourBlocks({quint16(zone)}), 0}, toneNumber);
+    recallZoneTone(zone, toneNumber, nullptr);
+    followToneSends(zone);
+    storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_PATCH_EDIT_FLAG, fourBlocks({}), 0}, 1);
+}
+
 void SimulatedInstrument::setMemorySize(PS::Category category, PS::MemType memType, int bytes)
 {
     std::lock_guard lock(stateMutex_);

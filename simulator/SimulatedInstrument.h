@@ -112,6 +112,10 @@ public:
     // Melody, Drum or LayerTone) or of the stage setting (Patch) sets its edited mark.
     void selectStageSetting(int number);
     void editOnPanel(PS::Category category, int zone = 0);
+    // A tone chosen for a zone (0 to 3) on the panel: the stage setting's part names it, the zone
+    // plays it as a written tone number does (recalled with its sends), and the stage setting is
+    // edited. A number that names no tone changes nothing.
+    void selectZoneTone(int zone, int toneNumber);
 
     // The user-interface mode stays where it is, whatever events the program sends.
     void setUimModeStuck(bool stuck);

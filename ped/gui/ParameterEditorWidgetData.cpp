@@ -21,6 +21,7 @@
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/page/UserAction.h>
 #include <ted/gui/editors/zone/AssignAndPartLists.h>
 #include <ted/gui/framework/undo/UndoStep.h>
 #include "ui_ParameterEditorWidget.h"
@@ -666,10 +667,11 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
     if (parts.psId == PsParam::Patch::PATCH_PART_TONE_NUM && DataCategory::isToneCategoryId(pcCategory)
         && !parts.block.isEmpty() && parts.block.first() == zoneIndex
         && !(rootWidget && rootWidget->isLoadingFromFile())) {
-        // A tone the user chose for the zone on another page, or an undo or redo of one, keeps
-        // the tab's edits as a data selection does; a tone an applied image brings (a selection
-        // or a reset of the stage setting, a reload) leaves them behind.
-        const bool chosen = editFlagNotifySuspendCount == 0;
+        // A tone the user wrote for the zone on another page (its selector, Default, a paste, a
+        // linked zone, an undo or redo of one) keeps the tab's edits as a data selection does.
+        // Any other road (a read, an image a selection or reset applies) only reloads: the tab
+        // shows what the instrument plays and sends nothing.
+        const bool chosen = ted::gui::UserAction::isRunning();
         // An undone or redone choice writes the part's sends after the tone, and the instrument
         // copies them into it: the tab reads the tone once, when all of them are in.
         toneReadDue = ted::gui::UndoStep::isApplying();

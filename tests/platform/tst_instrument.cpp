@@ -744,8 +744,8 @@ void TestInstrument::switchToAMissingStageSettingKeepsWork()
     QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_PART_VOLUME, 0, 1, {1}), QVector<int>{12});
 }
 
-// The zone's tone number written into the Work stage setting recalls that tone into the zone; the
-// zone's tone follows the part's effect sends.
+// The zone's tone number written into the Work stage setting, or chosen on the panel, recalls that
+// tone into the zone; the zone's tone follows the part's effect sends.
 void TestInstrument::toneNumberWriteRecallsTheZone()
 {
     using namespace platform::instrument;
@@ -774,6 +774,18 @@ void TestInstrument::toneNumberWriteRecallsTheZone()
     const QVector<int> part6Delay = read(PS::Patch, PS::Work, 0, PATCH_PART_DEL_SEND, 0, 1, {5});
     write(PS::Tone, PS::Work, 5, TONE_TONE_SYS_FX_SEND_DEL_SEND, 0, {33});
     QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_PART_DEL_SEND, 0, 1, {5}), part6Delay);
+
+    // Chosen on the panel: the same recall, the part taking the tone's sends, and the stage
+    // setting edited; a number that names no tone changes nothing.
+    instrument_->setSystemValue(SYSTEM_UIM_PATCH_EDIT_FLAG, 0, 0);
+    instrument_->selectZoneTone(3, userToneNumber(PS::Melody, 7));
+    QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_PART_TONE_NUM, 0, 1, {3}), QVector<int>{userToneNumber(PS::Melody, 7)});
+    QCOMPARE(bulkRead(PS::Tone, PS::Work, 3), instrument_->areaData(PS::Tone, PS::User, userToneArea(PS::Melody, 7)));
+    QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_PART_REV_SEND, 0, 1, {3}),
+             read(PS::Tone, PS::Work, 3, TONE_TONE_SYS_FX_SEND_REV_SEND));
+    QCOMPARE(read(PS::System, PS::Work, 0, SYSTEM_UIM_PATCH_EDIT_FLAG), QVector<int>{1});
+    instrument_->selectZoneTone(3, 1 << 14);
+    QCOMPARE(read(PS::Patch, PS::Work, 0, PATCH_PART_TONE_NUM, 0, 1, {3}), QVector<int>{userToneNumber(PS::Melody, 7)});
 }
 
 // A zone's part plays the larger of the zone's two bend ranges; a part's range written is both of

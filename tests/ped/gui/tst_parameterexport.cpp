@@ -1,6 +1,7 @@
 // The parameter edit tabs' exports on the page as the program builds it, against the simulated
 // instrument with its demo memory: C source per editor, the page's sets as text files, every
-// parameter read from the zone's own Work area, and what a write that fails shows.
+// parameter read from the zone's own Work area (a read: it sends nothing), and what a write that
+// fails shows.
 
 #include <ped/gui/ParameterEditorPage.h>
 #include <ped/gui/ParameterEditorRootWidget.h>
@@ -130,6 +131,8 @@ private slots:
     void receiveAllReadsTheZonesWorkArea();
     void receiveAllOfUnchangedDataMarksNothing_data();
     void receiveAllOfUnchangedDataMarksNothing();
+    void receiveAllOfPanelToneChoiceSendsNothing_data();
+    void receiveAllOfPanelToneChoiceSendsNothing();
     void readValueEqualsTheBulkImage_data();
     void readValueEqualsTheBulkImage();
     void unwritablePathShowsWriteError();
@@ -489,6 +492,58 @@ void TestParameterExport::receiveAllOfUnchangedDataMarksNothing()
     QCOMPARE(editFlagWrites, markWrites);
     QCOMPARE(button(shown, "dataSelect")->text(), editedKey.isEmpty() ? label : marked);
     QCOMPARE(differences(was, rootState(*root, *instrument_)), expectedDifferences);
+    QCOMPARE(shownBoxes(), QStringList());
+}
+
+void TestParameterExport::receiveAllOfPanelToneChoiceSendsNothing_data()
+{
+    QTest::addColumn<QByteArray>("tabName");
+    QTest::newRow("Stage Setting") << QByteArray("tabPatch");
+    QTest::newRow("Mixer") << QByteArray("tabMixer");
+}
+
+// Tone Z3's level edited, and kept in the tab's stash when the tab selected another tone; then on
+// the panel the zone goes back to that tone and its level is set there. Receive All on the tab that
+// holds the stage setting is a read: Tone Z3 shows what the instrument now plays, the stash is not
+// restored, and nothing but the edited marks goes to the instrument.
+void TestParameterExport::receiveAllOfPanelToneChoiceSendsNothing()
+{
+    QFETCH(QByteArray, tabName);
+    constexpr int kZone = 2;
+    constexpr int kOtherTone = 5;
+    constexpr int kPanelLevel = 33;
+    const auto root = startedRoot();
+    QVERIFY(tab(*root, "tabPatch")->reloadKeyboardToPc());
+    ParameterEditorWidget *zone3 = tab(*root, "tabTone3");
+    QCOMPARE(shownPage(zone3)->category, PS::Tone);
+    EditorWidgetBase *toneEditor = editorOf(shownPage(zone3), PS::Tone);
+    PsDataContainer *tone = toneEditor->psDataContainer();
+    QVERIFY(turnPart(toneEditor, TONE_TONE_LEVEL, partValue(toneEditor, TONE_TONE_LEVEL) - 14));
+    QVERIFY(button(zone3, "dataSelect")->text().startsWith(u'!'));
+    QVERIFY(int(tone->value(TONE_TONE_LEVEL, {}, 0)) != kPanelLevel);
+    const int toneNumber =
+        instrument_->value(PS::Patch, PS::Work, 0, kub::skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM, {kZone}, 0);
+    QVERIFY(selectData(zone3, PS::Tone, PS::User, kOtherTone));
+
+    instrument_->selectZoneTone(kZone, toneNumber);
+    instrument_->setValue(PS::Tone, PS::Work, kZone, TONE_TONE_LEVEL, {}, 0, kPanelLevel);
+    instrument_->editOnPanel(PS::Tone, kZone);
+    const auto workAreas = [this] {
+        QList<QByteArray> areas{instrument_->areaData(PS::Patch, PS::Work, 0)};
+        for (int zone = 0; zone < 4; ++zone)
+            areas << instrument_->areaData(PS::Tone, PS::Work, zone);
+        return areas;
+    };
+    takeParameterWrites(*instrument_);
+    const QList<QByteArray> before = workAreas();
+
+    invoke(tab(*root, tabName.constData()), "on_receiveAll_clicked");
+
+    for (const ParameterWrite &write : takeParameterWrites(*instrument_))
+        QCOMPARE(write.category, int(PS::System));
+    QVERIFY(workAreas() == before);
+    QCOMPARE(int(tone->value(TONE_TONE_LEVEL, {}, 0)), kPanelLevel);
+    QCOMPARE(instrument_->value(PS::Tone, PS::Work, kZone, TONE_TONE_LEVEL, {}, 0), kPanelLevel);
     QCOMPARE(shownBoxes(), QStringList());
 }
 

@@ -7,6 +7,7 @@
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/page/LaterSetup.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/page/UserAction.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/windows/ErrorLogForm.h>
 
@@ -743,6 +744,7 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
         return;
     // What the change sets off (a correction, a hidden switch, spread keys) is undone with it.
     const UndoBuffer::Group action(undoBuffer());
+    const UserAction user;
     runGuarded(part, [&] { writePartChange(part, value); });
 }
 
@@ -843,6 +845,7 @@ void EditorWidgetBase::partsToDefaultByAction()
         return;
     EditorPartsMixin *part = action->part();
     const UndoBuffer::Group one(undoBuffer());
+    const UserAction user;
     runGuarded(part, [&] { partsToDefault(part); });
 }
 

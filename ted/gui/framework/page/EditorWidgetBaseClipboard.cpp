@@ -4,6 +4,7 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/page/UserAction.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -47,6 +48,7 @@ void EditorWidgetBase::pasteData()
 
 void EditorWidgetBase::pasteByKey(const QString &copyKey)
 {
+    const UserAction user;
     const QList<PastedValue> pasted = clipboard().paste(psDataContainer(), copyKey);
     appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasted));
     reloadAllParts();
@@ -59,6 +61,7 @@ void EditorWidgetBase::copyBlockData(const BlockNumber &block, const QString &na
 
 QList<PastedValue> EditorWidgetBase::pasteBlockData(const BlockNumber &block, const QString &copyKey)
 {
+    const UserAction user;
     return clipboard().pasteBlock(psDataContainer(), block, copyKey);
 }
 

@@ -1,10 +1,12 @@
 // The members of EditorWidgetBase that undo and redo: entries are applied with every synchronizer
 // suspended, so no linked part follows a value put back, and what an entry throws stays here. An
-// entry is applied as one step: what waits for all its values runs when it is through.
+// entry is applied as one step: what waits for all its values runs when it is through. Undo and
+// redo are the user's actions, as the changes they put back were.
 
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/page/UserAction.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoBufferItem.h>
 #include <ted/gui/framework/undo/UndoStep.h>
@@ -23,6 +25,7 @@ void EditorWidgetBase::redoCurrentData()
 
 void EditorWidgetBase::applyUndoItem(bool redo)
 {
+    const UserAction user;
     const UndoStep step;
     PartsSynchronizer::suspendAll();
     try {

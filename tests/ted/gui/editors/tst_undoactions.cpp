@@ -12,8 +12,11 @@
 // hold the same values (where a row asks, the whole set, byte for byte); after the undo they are
 // those from before the action, and so are the page's switches beside its values, after the redo
 // those from after it. The tabs an action reaches beyond its page (the tone tabs of a zone's tone,
-// every other tab of the parameter edit page) show what the
-// instrument holds after each step.
+// every other tab of the parameter edit page) show what the instrument holds after each step. A
+// zone's tone tab keeps its edits through every road of the user's that takes the zone away and
+// back, and through no read. Built twice, each program running one part (UNDO_ACTIONS_PART 1: the
+// actions, an undone zone tone choice; 2: the roads back to a zone's tone), so that each stays
+// well inside a minute.
 
 #include <tests/support/TestMain.h>
 
@@ -47,6 +50,7 @@
 #include <ted/data/layertone/LayerToneSplitConversion.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/controls/SimpleFader.h>
+#include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
 
@@ -57,6 +61,7 @@
 #include <tests/support/layertone/LayerToneZone.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
 #include <tests/support/parameterroot/RootState.h>
+#include <tests/support/parameterroot/ScriptedChoices.h>
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/support/parameterroot/ZoneValues.h>
 #include <tests/support/systemsetting/SystemSettingPage.h>
@@ -72,6 +77,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -275,7 +281,13 @@ void typeInto(SimpleFader *fader, int shown)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
+// The road by which a zone's tone comes back to the one its tone tab keeps edits of: the user's
+// (on the Stage Setting or Mixer tab), or a read of the tab after the panel chose it.
+enum class ToneRoad { Selector, Default, Paste, LinkedZone, Undo, Redo, Reload, ReceiveAll };
+
 } // namespace
+
+Q_DECLARE_METATYPE(ToneRoad)
 
 class TestUndoActions : public QObject
 {
@@ -287,15 +299,23 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+#if UNDO_ACTIONS_PART == 1
     void actionIsOneUndoStep_data();
     void actionIsOneUndoStep();
 
     // Apart from the table above: the tone tabs' unsaved edits through an undone zone tone choice.
     void undoneToneChoiceBringsBackToneTabEdits_data();
     void undoneToneChoiceBringsBackToneTabEdits();
+#else
+    // Which roads back to a zone's tone bring its tone tab's kept edits back.
+    void zoneToneRoadKeepsToneTabEdits_data();
+    void zoneToneRoadKeepsToneTabEdits();
+#endif
 
 private:
-    Scenario scenario(const QString &name);
+    // The actions' table's scenarios and checks; the program of the roads back to a zone's tone
+    // leaves the table out, so what only the table calls may go unused there.
+    [[maybe_unused]] Scenario scenario(const QString &name);
     Scenario zoneRange(bool keys, bool moveLow, bool synced);
     Scenario pedal(int pedal, const QString &item);
     Scenario zoneBendRange(bool synced);
@@ -315,9 +335,9 @@ private:
     Scenario envelopeDialDrag();
     Scenario wavePitchTyped(int key, int cent);
     Scenario zoneToneChoice(bool onMixer, bool linked);
-    State state(const Scenario &s);
-    void verifyAgrees(const Scenario &s, const State &now, const char *step);
-    void verifyOtherTabs(const Scenario &s, const char *step, bool undoOrRedo);
+    [[maybe_unused]] State state(const Scenario &s);
+    [[maybe_unused]] void verifyAgrees(const Scenario &s, const State &now, const char *step);
+    [[maybe_unused]] void verifyOtherTabs(const Scenario &s, const char *step, bool undoOrRedo);
 
     fixture::ScriptedRootSession session_;
     SimulatedInstrument *instrument_ = nullptr;
@@ -949,6 +969,8 @@ void TestUndoActions::verifyOtherTabs(const Scenario &s, const char *step, bool 
     QVERIFY2(apart.isEmpty(), qPrintable(failure));
 }
 
+#if UNDO_ACTIONS_PART == 1
+
 void TestUndoActions::actionIsOneUndoStep_data()
 {
     QTest::addColumn<QString>("action");
@@ -1086,6 +1108,164 @@ void TestUndoActions::undoneToneChoiceBringsBackToneTabEdits()
     }
     QCOMPARE(presenter_->texts(), QStringList());
 }
+
+#else
+
+void TestUndoActions::zoneToneRoadKeepsToneTabEdits_data()
+{
+    QTest::addColumn<bool>("onMixer");
+    QTest::addColumn<ToneRoad>("road");
+    QTest::addColumn<bool>("kept"); // the edits come back
+    for (const bool onMixer : {false, true}) {
+        const char *page = onMixer ? "Mixer" : "Stage";
+        const auto row = [&](const char *road, ToneRoad r, bool kept) {
+            QTest::addRow("%s %s", page, road) << onMixer << r << kept;
+        };
+        row("selector", ToneRoad::Selector, true);
+        row("Default", ToneRoad::Default, true);
+        if (!onMixer)
+            row("paste", ToneRoad::Paste, true);
+        row("linked zone", ToneRoad::LinkedZone, true);
+        row("Undo", ToneRoad::Undo, true);
+        row("Redo", ToneRoad::Redo, true);
+        row("Reload", ToneRoad::Reload, false);
+        row("Receive All", ToneRoad::ReceiveAll, false);
+    }
+}
+
+// "Warm Pad Split" with zone 3's tone (for Default, the part's default tone) edited on its tone
+// tab, then another tone chosen for the zone on the Stage Setting or Mixer tab: the tone tab keeps
+// its edits under the tone it left. A road of the user's that brings that tone back (its selector,
+// Default, a paste of the zone's part copied before, the zone linked to one chosen it, an undo or
+// a redo) brings the edits back, marked, and the instrument plays them. A read of the tab (Reload,
+// Receive All) that finds the zone on that tone again, chosen on the panel, shows what the
+// instrument holds and changes nothing there.
+void TestUndoActions::zoneToneRoadKeepsToneTabEdits()
+{
+    QFETCH(bool, onMixer);
+    QFETCH(ToneRoad, road);
+    QFETCH(bool, kept);
+    constexpr int kWarmPadSplit = 2;
+    constexpr int kUserMelody = 5;
+    constexpr int kZone = 2;
+    constexpr int kLinkedZone = 3;
+    using Param::Tone::TONE_TONE_LEVEL;
+    platform::instrument::fillDemoMemory(*instrument_);
+    instrument_->setBulkSessionEnabled(true);
+    QVERIFY(fixture::connectParameterRoot(*instrument_) && fixture::useDescription(SimulatedInstrument::kRevision));
+    // A read's file dialogs are cancelled.
+    kub::ted::gui::EditorFormDialogs::set(std::make_shared<fixture::ScriptedChoices>());
+    const auto dialogs = qScopeGuard([] { kub::ted::gui::EditorFormDialogs::set(nullptr); });
+    const auto root = fixture::startedRoot();
+    QVERIFY(fixture::selectData(fixture::tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+    kub::ped::gui::ParameterEditorWidget *pageTab = fixture::tab(*root, onMixer ? "tabMixer" : "tabPatch");
+    EditorWidgetBase *mixer = fixture::editorOf(fixture::shownPage(fixture::tab(*root, "tabMixer")), PS::Patch);
+    fixture::zoneUnit(*root, 0)->setAllSyncButtonState(false);
+    mixer->setAllSyncButtonState(false);
+    const auto toneChoice = [&](int zone) {
+        return onMixer ? child<QComboBox>(fixture::mixerUnit(*root, zone), "tone")
+                       : child<QComboBox>(fixture::zoneUnit(*root, zone), "toneNum");
+    };
+    QComboBox *choice = toneChoice(kZone);
+    const auto playedTone = [&] {
+        return instrument_->value(PS::Patch, PS::Work, 0, Param::Patch::PATCH_PART_TONE_NUM, {kZone}, 0);
+    };
+
+    int home = playedTone();
+    if (road == ToneRoad::Default) {
+        PsDataContainer *patch = fixture::editorOf(fixture::shownPage(pageTab), PS::Patch)->psDataContainer();
+        home = int(patch->defaultValue(patch->key(Param::Patch::PATCH_PART_TONE_NUM, {kZone}, 0)));
+        choice->setCurrentIndex(home);
+        QCOMPARE(playedTone(), home);
+    }
+    kub::ped::gui::ParameterEditorWidget *toneTab = fixture::tab(*root, "tabTone3");
+    QCOMPARE(fixture::shownPage(toneTab)->category, PS::Tone);
+    EditorWidgetBase *tone = fixture::editorOf(fixture::shownPage(toneTab), PS::Tone);
+    PsDataContainer *toneSet = tone->psDataContainer();
+    const int storedLevel = int(toneSet->value(TONE_TONE_LEVEL, {}, 0));
+    QVERIFY(fixture::turnPart(tone, TONE_TONE_LEVEL, fixture::partValue(tone, TONE_TONE_LEVEL) - 14));
+    const int editedLevel = int(toneSet->value(TONE_TONE_LEVEL, {}, 0));
+    QVERIFY(editedLevel != storedLevel);
+    const QString editedLabel = fixture::button(toneTab, "dataSelect")->text();
+    QVERIFY(editedLabel.startsWith(u'!'));
+    if (road == ToneRoad::Paste)
+        QVERIFY(QMetaObject::invokeMethod(fixture::zoneUnit(*root, kZone), "copyCurrentPart"));
+
+    // Away: the tab shows the other tone, unmarked.
+    choice->setCurrentIndex(kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kUserMelody, kZone));
+    QVERIFY(playedTone() != home);
+    QVERIFY(!fixture::button(toneTab, "dataSelect")->text().startsWith(u'!'));
+
+    QToolButton *undo = fixture::button(pageTab, "undo");
+    QToolButton *redo = fixture::button(pageTab, "redo");
+    fixture::RootState beforeRead;
+    switch (road) {
+    case ToneRoad::Selector:
+        choice->setCurrentIndex(home);
+        break;
+    case ToneRoad::Default:
+        triggerDefault(choice);
+        break;
+    case ToneRoad::Paste:
+        QVERIFY(QMetaObject::invokeMethod(fixture::zoneUnit(*root, kZone), "pasteCurrentPart"));
+        break;
+    case ToneRoad::LinkedZone:
+        if (onMixer) {
+            fixture::mixerUnit(*root, kZone)->setSyncButtonState(true);
+            fixture::mixerUnit(*root, kLinkedZone)->setSyncButtonState(true);
+        } else {
+            fixture::zoneUnit(*root, kZone)->setSyncButtonState(true);
+            fixture::zoneUnit(*root, kLinkedZone)->setSyncButtonState(true);
+        }
+        toneChoice(kLinkedZone)->setCurrentIndex(home);
+        break;
+    case ToneRoad::Undo:
+        QVERIFY(undo->isEnabled());
+        undo->click();
+        break;
+    case ToneRoad::Redo:
+        // Back by the selector, that choice undone (away again), then redone.
+        choice->setCurrentIndex(home);
+        QVERIFY(undo->isEnabled());
+        undo->click();
+        QVERIFY(playedTone() != home);
+        QVERIFY(redo->isEnabled());
+        redo->click();
+        break;
+    case ToneRoad::Reload:
+    case ToneRoad::ReceiveAll:
+        instrument_->selectZoneTone(kZone, home);
+        beforeRead = fixture::rootState(*root, *instrument_);
+        if (road == ToneRoad::Reload)
+            QVERIFY(pageTab->reloadKeyboardToPc());
+        else
+            pageTab->on_receiveAll_clicked();
+        break;
+    }
+
+    QCOMPARE(playedTone(), home);
+    const int playedLevel = instrument_->value(PS::Tone, PS::Work, kZone, TONE_TONE_LEVEL, {}, 0);
+    const QString label = fixture::button(toneTab, "dataSelect")->text();
+    if (kept) {
+        QCOMPARE(label, editedLabel);
+        QCOMPARE(int(toneSet->value(TONE_TONE_LEVEL, {}, 0)), editedLevel);
+        QCOMPARE(playedLevel, editedLevel);
+    } else {
+        // The mark the instrument keeps for the zone, whatever set it.
+        const bool markedThere =
+            instrument_->value(PS::System, PS::Work, 0, Param::System::SYSTEM_UIM_TONE_EDIT_FLAG, {}, kZone) != 0;
+        QCOMPARE(label, markedThere ? editedLabel : editedLabel.mid(1));
+        QCOMPARE(int(toneSet->value(TONE_TONE_LEVEL, {}, 0)), storedLevel);
+        QCOMPARE(playedLevel, storedLevel);
+        // The read wrote nothing the instrument keeps.
+        QStringList written = fixture::differences(beforeRead, fixture::rootState(*root, *instrument_));
+        written.removeIf([](const QString &line) { return !line.startsWith(QLatin1String("Work ")); });
+        QCOMPARE(written, QStringList());
+    }
+    QCOMPARE(presenter_->texts(), QStringList());
+}
+
+#endif
 
 TONALIS_TEST_MAIN(TestUndoActions)
 #include "tst_undoactions.moc"
