@@ -608,10 +608,16 @@ void TestBulk::suspendKeepsTheSessionAlive()
     QVERIFY2(exiTimes.size() >= 3, qPrintable(QString::number(exiTimes.size())));
     for (int i = 1; i < exiTimes.size(); ++i)
         QVERIFY(exiTimes[i] - exiTimes[i - 1] >= comm::BulkSendCommand::kSuspendedExiIntervalMs * 1000);
-    int received = 0;
-    for (const auto &e : instrument_->log())
-        received += e.incoming && kindOf(e.bytes) == Command::EXI;
-    QCOMPARE(received, exiTimes.size() + 1);
+    // The instrument takes the closing EXI on its own thread, maybe after the command finished.
+    const auto received = [this] {
+        int count = 0;
+        for (const auto &e : instrument_->log())
+            count += e.incoming && kindOf(e.bytes) == Command::EXI;
+        return count;
+    };
+    const int sent = exiTimes.size() + 1;
+    lock.unlock();
+    QTRY_COMPARE(received(), sent);
 }
 
 void TestBulk::runningCount()

@@ -1,0 +1,202 @@
+// The real program started as a user starts it, unattended and offscreen: it comes up on the
+// simulated instrument or without it, prints nothing, leaves its start folder alone and survives a
+// damaged settings file.
+
+#include <tests/support/AddressSpaceLimit.h>
+#include <tests/support/PrivateHome.h>
+#include <tests/support/TestMain.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The program takes about 1 GB of address space (8 cores); a decode that allocates without bound
+// meets this limit within half a minute.
+constexpr qint64 kProgramAddressSpace = qint64(3) << 30;
+
+namespace {
+
+// Reads the program's output until it holds line; false when the program ends or a minute
+// passes first.
+bool waitForLine(QProcess &program, QByteArray &output, const QByteArray &line)
+{
+    while (!output.contains(line) && program.waitForReadyRead(60000))
+        output += program.readAllStandardOutput();
+    return output.contains(line);
+}
+
+} // namespace
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void programComesUpOnTheSimulatedInstrument_data();
+    void programComesUpOnTheSimulatedInstrument();
+    void programLeavesItsStartFolderAsItWas();
+    void programPrintsNothing_data();
+    void programPrintsNothing();
+    void damagedSettingsFileStopsNoStart_data();
+    void damagedSettingsFileStopsNoStart();
+};
+
+void TestProgram::programComesUpOnTheSimulatedInstrument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("report");
+    QTest::newRow("with the simulated instrument") << QStringList() << QByteArray("Main window shown: connected");
+    // Holds where no real QN-4T is plugged in.
+    QTest::newRow("left out") << QStringList{"--no-simulated-instrument"}
+                              << QByteArray("Main window shown: disconnected");
+}
+
+// The real program, unattended: it comes up, reports its window and ends cleanly when its input
+// closes, the communication thread joined before the windows go.
+void TestProgram::programComesUpOnTheSimulatedInstrument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, report);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TONALIS_UNATTENDED", "1");
+    program.setProcessEnvironment(environment);
+    program.start(TONALIS_BINARY, arguments);
+    QByteArray output;
+    waitForLine(program, output, "\n");
+    QCOMPARE(output.trimmed(), report);
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+// Started from an empty folder, the program builds its tabs (their item lists read the editors'
+// name lists where the settings point, relative to that folder) and writes nothing there.
+void TestProgram::programLeavesItsStartFolderAsItWas()
+{
+    QTemporaryDir home;
+    QTemporaryDir start;
+    QVERIFY(home.isValid() && start.isValid());
+    QProcess program;
+    program.setProcessEnvironment(privateProgramEnvironment(home));
+    program.setWorkingDirectory(start.path());
+    program.start(TONALIS_BINARY, {});
+    QByteArray output;
+    waitForLine(program, output, "\n");
+    QVERIFY2(output.startsWith("Main window shown"), output.constData());
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QDir(start.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestProgram::programPrintsNothing_data()
+{
+    QTest::addColumn<bool>("sessionRuntimeFolder");
+    QTest::addColumn<bool>("lookRound");
+    QTest::newRow("in a desktop session") << true << true;
+    // A root shell names no runtime folder; the program takes the per-user one Qt would, below
+    // its own temporary folder here. Only the start asks for that folder, so the look round is
+    // left to the first row.
+    QTest::newRow("without XDG_RUNTIME_DIR") << false << false;
+}
+
+// The real program as a new user meets it: a start on the simulated instrument, a look round the
+// parameter edit page that chooses eleven stage settings (where the row asks), and a quit write
+// nothing to the error output, where its message handler passes every warning.
+void TestProgram::programPrintsNothing()
+{
+    QFETCH(bool, sessionRuntimeFolder);
+    QFETCH(bool, lookRound);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = privateProgramEnvironment(home);
+    if (!sessionRuntimeFolder) {
+        environment.remove("XDG_RUNTIME_DIR");
+        QVERIFY(QDir(home.path()).mkpath("tmp"));
+        environment.insert("TMPDIR", home.path() + "/tmp");
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(TONALIS_BINARY, {});
+    QByteArray output;
+    const auto says = [&](const QByteArray &line) { return waitForLine(program, output, line); };
+    QVERIFY2(says("Main window shown: connected"), output.constData());
+    if (lookRound) {
+        program.write("visit\n");
+        QVERIFY2(says("Visited"), output.constData());
+    }
+    program.write("close\n");
+    QVERIFY2(says("Last window closed"), output.constData());
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    // But for what the offscreen platform of the tests says of itself ("This plugin does not
+    // support raise()"), which a screen never shows.
+    QStringList printed = QString::fromLocal8Bit(program.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    printed.removeIf([](const QString &line) { return line.startsWith(QLatin1String("This plugin does not support ")); });
+    QVERIFY2(printed.isEmpty(), qPrintable(printed.join(u'\n')));
+}
+
+void TestProgram::damagedSettingsFileStopsNoStart_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("keptLine"); // a line the program does not write itself
+    // A streamed point list whose count, decoded, allocates without bound.
+    const QByteArray streamed = R"(@DateTime(\0\0\0Vx10\0\0\0i\0\0\0%\x8f\x88\0\0\0\0\0))";
+    const QByteArray line = "D=" + streamed;
+    QTest::newRow("section of no one") << "[Other]\n" + line + '\n' << line;
+    QTest::newRow("other key in [General]") << "[General]\n" + line + "\nLastConnectedModel=QN-4T\n" << line;
+    QTest::newRow("other key in [Midi]") << "[Midi]\nAutoSearch=true\n" + line + '\n' << line;
+    QTest::newRow("the data folder") << "[General]\nDataDirectory=" + streamed + "\n[Other]\nE=kept\n"
+                                     << QByteArray("E=kept");
+}
+
+// The real program, unattended, over a settings file with a damaged line: it comes up, closes and
+// keeps the lines it does not write. Limited in address space, so that a decode that allocates
+// without bound ends the program instead of filling the machine's memory.
+void TestProgram::damagedSettingsFileStopsNoStart()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, keptLine);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString settingsPath = home.path() + "/config/VORAN/LBQ/TonalisQN4T/settings.ini";
+    QVERIFY(QDir().mkpath(QFileInfo(settingsPath).path()));
+    QFile settings(settingsPath);
+    QVERIFY(settings.open(QIODevice::WriteOnly) && settings.write(file) == file.size());
+    settings.close();
+
+    QProcess program;
+    program.setProcessEnvironment(privateProgramEnvironment(home));
+    limitAddressSpace(program, kProgramAddressSpace);
+    program.start(TONALIS_BINARY, {});
+    QByteArray output;
+    const auto says = [&](const QByteArray &line) { return waitForLine(program, output, line); };
+    QVERIFY2(says("Main window shown: connected"), output.constData());
+    program.write("close\n");
+    QVERIFY2(says("Last window closed"), output.constData());
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QVERIFY2(settings.readAll().split('\n').contains(keptLine), keptLine.constData());
+}
+
+int main(int argc, char **argv)
+{
+    const QTemporaryDir home;
+    if (!usePrivateHome(home))
+        return 1;
+    QCoreApplication app(argc, argv);
+    TestProgram test;
+    return kub::test::exec(&test, argc, argv);
+}
+
+#include "tst_program.moc"
