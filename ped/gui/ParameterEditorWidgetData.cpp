@@ -481,7 +481,11 @@ void ParameterEditorWidget::completeAdditionalData()
         EditorWidgetBase *editor = pageEditorOf(page, PS::Patch);
         PsDataContainer *patch = editor ? editor->psDataContainer() : nullptr;
         using namespace PsParam::Patch;
-        if (!patch || patch->value(PATCH_ETC_ADDITIONAL_DATA_VERSION, {}, 0) != 0)
+        // A set that does not hold the version (the Mixer's holds its parts only) has nothing to
+        // complete: the version would read as its default 0, and the completion would mark and
+        // announce values the page never shows.
+        if (!patch || !patch->contains(PATCH_ETC_ADDITIONAL_DATA_VERSION, {}, 0)
+            || patch->value(PATCH_ETC_ADDITIONAL_DATA_VERSION, {}, 0) != 0)
             return;
         const PsDataContainer::SendLevelScope unsent(patch);
         const QString noiseKey = patch->key(PATCH_ETC_ADDITIONAL_DAMPER_RESONANCE_NOISE_VOLUME, {}, 0);

@@ -418,11 +418,11 @@ void TestParameterExport::receiveAllOfUnchangedDataMarksNothing()
         paths << folder_->filePath(QStringLiteral("received%1").arg(paths.size()));
     }
     dialogs_->answers = paths;
-    // A tab marked before stays marked (the Mixer's is, after its reload); an unmarked one is marked
-    // by a value that came out different.
+    // The reload of unchanged data left the tab unmarked; a value that comes out different marks it.
     const QString label = button(shown, "dataSelect")->text();
-    const QString marked = label.startsWith(u'!') ? label : u'!' + label;
+    QVERIFY(!label.startsWith(u'!'));
     const RootState was = rootState(*root, *instrument_);
+    QCOMPARE(was.marks, QStringList());
 
     invoke(shown, "on_receiveAll_clicked");
 
@@ -490,7 +490,7 @@ void TestParameterExport::receiveAllOfUnchangedDataMarksNothing()
     }
     QCOMPARE(ownReads, int(templateKeys));
     QCOMPARE(editFlagWrites, markWrites);
-    QCOMPARE(button(shown, "dataSelect")->text(), editedKey.isEmpty() ? label : marked);
+    QCOMPARE(button(shown, "dataSelect")->text(), editedKey.isEmpty() ? label : u'!' + label);
     QCOMPARE(differences(was, rootState(*root, *instrument_)), expectedDifferences);
     QCOMPARE(shownBoxes(), QStringList());
 }

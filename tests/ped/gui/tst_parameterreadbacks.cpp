@@ -19,6 +19,7 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/MessageTokens.h>
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
@@ -27,6 +28,7 @@
 #include <tests/support/parameterroot/ScriptedChoices.h>
 #include <tests/support/parameterroot/ZoneValues.h>
 
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <memory>
@@ -66,6 +68,8 @@ private slots:
     void readBacksLeaveTheInstrumentsValuesUnmarked();
     void toneResetLeavesTheRestAlone_data();
     void toneResetLeavesTheRestAlone();
+    void reloadOfUnchangedDataChangesNothing_data();
+    void reloadOfUnchangedDataChangesNothing();
 
 private:
     ScriptedRootSession session_;
@@ -219,6 +223,52 @@ void TestParameterReadbacks::toneResetLeavesTheRestAlone()
     const RootState reset = rootState(*root, *session_.instrument);
     QCOMPARE(differences(before, reset), QStringList());
     QCOMPARE(reset.marks, QStringList());
+}
+
+void TestParameterReadbacks::reloadOfUnchangedDataChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("tabName");
+    QTest::addColumn<int>("dataVersion"); // the Work stage setting's, 1 in the demo memory
+    // "Grand Stage" plays a drum kit, a layer tone and melody tones; the Mixer and the System
+    // Setting tab show parts of the stage setting beside the tab that moves it.
+    QTest::newRow("Stage Setting") << QByteArray("tabPatch") << 1;
+    QTest::newRow("Tone Z1 drum kit") << QByteArray("tabTone1") << 1;
+    QTest::newRow("Tone Z2 layer tone") << QByteArray("tabTone2") << 1;
+    QTest::newRow("Tone Z3 melody") << QByteArray("tabTone3") << 1;
+    QTest::newRow("Mixer") << QByteArray("tabMixer") << 1;
+    QTest::newRow("System Setting") << QByteArray("tabSpec") << 1;
+    // Older data is completed on the Stage Setting tab, which holds the version; the Mixer holds
+    // its parts alone and has nothing to complete.
+    QTest::newRow("Mixer, stage setting of data version 0") << QByteArray("tabMixer") << 0;
+}
+
+// A tab's Reload as its button runs it, on data the instrument holds unchanged: the instrument gets
+// nothing but reads (no value, no edited mark), no value of any tab or of the Work area changes,
+// nothing is marked, and every value the tab holds is the instrument's.
+void TestParameterReadbacks::reloadOfUnchangedDataChangesNothing()
+{
+    QFETCH(QByteArray, tabName);
+    QFETCH(int, dataVersion);
+    const auto root = session_.rootWithStageSetting(kOtherStageSetting);
+    QVERIFY(root && root->isInitialized());
+    session_.instrument->setValue(PS::Patch, PS::Work, 0, PsParam::Patch::PATCH_ETC_ADDITIONAL_DATA_VERSION, {}, 0,
+                                  dataVersion);
+    ParameterEditorWidget *reloaded = tab(*root, tabName.constData());
+    const RootState before = rootState(*root, *session_.instrument);
+    QCOMPARE(before.marks, QStringList());
+
+    button(reloaded, "reloadData")->click();
+
+    // The reads select the instrument's areas (System 167 to 169) and renew its arpeggio before a
+    // stage setting's Work image is read (202); nothing else is written.
+    static const QRegularExpression write(QStringLiteral("^W(?!0:(167|168|169|202)=)"));
+    QCOMPARE(tokens(takeReceivedMessages(*session_.instrument)).filter(write).join(u' '), QString());
+    const RootState after = rootState(*root, *session_.instrument);
+    QCOMPARE(differences(before, after), QStringList());
+    QCOMPARE(after.marks, QStringList());
+    QVERIFY(!button(reloaded, "dataSelect")->text().startsWith(u'!'));
+    const QStringList apart = pageApartFromWork(reloaded, *session_.instrument);
+    QVERIFY2(apart.isEmpty(), qPrintable(apart.join(u'\n')));
 }
 
 TONALIS_TEST_MAIN(TestParameterReadbacks)

@@ -112,6 +112,28 @@ QStringList differences(const RootState &before, const RootState &after)
     return lines;
 }
 
+QStringList pageApartFromWork(kub::ped::gui::ParameterEditorWidget *tab,
+                              platform::instrument::SimulatedInstrument &instrument)
+{
+    takeReceivedMessages(instrument);
+    QStringList lines;
+    for (EditorWidgetBase *editor : shownPage(tab)->editors) {
+        PsDataContainer *set = editor->psDataContainer();
+        const QMap<QString, QString> held = set->data();
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            kub::ted::data::PsDataKey k;
+            if (isZoneCopyKey(set->category(), it.key()) || !set->splitKey(it.key(), k))
+                continue;
+            const uint shown = set->valueByKey(it.key());
+            const int work = instrument.value(PS::Category(set->category()), PS::Work, set->number, int(k.psId),
+                                              k.block, int(k.index));
+            if (shown != uint(work))
+                lines << QStringLiteral("%1: %2, Work %3").arg(it.key()).arg(shown).arg(work);
+        }
+    }
+    return lines;
+}
+
 bool turnPart(EditorWidgetBase *editor, uint psId, int value)
 {
     return turnWidget(partWidget(editor, psId), value);

@@ -19,6 +19,10 @@ namespace kub::ted::gui {
 class EditorWidgetBase;
 }
 
+namespace kub::ped::gui {
+class ParameterEditorWidget;
+}
+
 namespace fixture {
 
 struct RootState {
@@ -40,6 +44,12 @@ RootState rootState(kub::ped::gui::ParameterEditorRootWidget &root, platform::in
 // them) are left out: a stash or a store writes them afresh from the tone tabs, whose own images
 // and Work areas are compared.
 QStringList differences(const RootState &before, const RootState &after);
+// One line per value the sets of the tab's shown page hold that differs from the instrument's Work
+// area ("0|PATCH_PART_VOLUME|0: 86, Work 40"), a stage setting's zone copies and their flags left
+// out as above; empty when the page equals the instrument. Read after whatever the program queued
+// has reached the instrument.
+QStringList pageApartFromWork(kub::ped::gui::ParameterEditorWidget *tab,
+                              platform::instrument::SimulatedInstrument &instrument);
 // The control of the editor's own parts, or of its children's, bound to the parameter, set to
 // the value as the user sets it (a list's row, a dial's or slider's position): the controls a
 // drum or layer-tone page lays out for its companion tone page are found there. False when there
