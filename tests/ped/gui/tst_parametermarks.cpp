@@ -65,14 +65,15 @@ void TestParameterMarks::awayAndBackChangesNothing_data()
 {
     QTest::addColumn<QString>("stageEdit");
     QTest::addColumn<bool>("toneEdit");
-    if (STAGE_EDIT_PART == 3)
-        QSKIP("run by the other programs");
     // The demo's zone sends (chorus 0, reverb 31 to 61) are not its zone tones' own, which a zone
-    // switched to its tone plays first.
+    // switched to its tone plays first. The first program runs the stage-setting edits alone, the
+    // second beside a tone edit; the third, with the shortest tables, takes the Mixer's tone
+    // choice both ways.
     for (const char *edit : {"zone pan", "mixer volume", "mixer tone"}) {
-        if (STAGE_EDIT_PART == 1)
+        const bool third = qstrcmp(edit, "mixer tone") == 0;
+        if (STAGE_EDIT_PART == (third ? 3 : 1))
             QTest::newRow(edit) << QString::fromLatin1(edit) << false;
-        else
+        if (STAGE_EDIT_PART == (third ? 3 : 2))
             QTest::newRow(qPrintable(QStringLiteral("Tone Z3 volume, %1").arg(QLatin1String(edit))))
                 << QString::fromLatin1(edit) << true;
     }
