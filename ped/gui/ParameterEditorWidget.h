@@ -87,8 +87,18 @@ public:
     // the undo and redo buttons follow.
     void clearUndoBuffersOf(skpr::sysex::PS::Category category);
 
-    // While above 0 no edited mark is sent to the instrument (an image is being applied).
+    // While above 0 no edited mark is sent to the instrument (an image is being applied, a read
+    // announces what it found).
     static int editFlagNotifySuspendCount;
+    // Holds editFlagNotifySuspendCount raised for a scope.
+    class EditFlagNotifyHold
+    {
+    public:
+        EditFlagNotifyHold() { ++editFlagNotifySuspendCount; }
+        ~EditFlagNotifyHold() { editFlagNotifySuspendCount = qMax(editFlagNotifySuspendCount - 1, 0); }
+        EditFlagNotifyHold(const EditFlagNotifyHold &) = delete;
+        EditFlagNotifyHold &operator=(const EditFlagNotifyHold &) = delete;
+    };
 
 signals:
     void keyboardCurrentAreaChanged(kub::skpr::sysex::PS::Category category, kub::skpr::sysex::PS::MemType memType,

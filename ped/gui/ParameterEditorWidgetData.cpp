@@ -246,8 +246,10 @@ void ParameterEditorWidget::announceZoneTone(int toneNumber)
         const PsDataContainer::SendLevelScope unsent(patch);
         patch->setValueByKey(uint(toneNumber), key);
     }
-    // Told as a value written to the instrument, which it is: the zone's tone is the stage
-    // setting's, so the Stage Setting tab takes it as an edit of its own.
+    // Told as a value written to the instrument by the user's action, which it is (the tab's
+    // selection, a store to another area, the tab sent): the zone's tone is the stage setting's,
+    // so the Stage Setting tab takes it as an edit of its own.
+    const ted::gui::UserAction user;
     rootWidget->broadcastPsDataChanged(patch, key);
 }
 
@@ -457,9 +459,7 @@ void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidg
     const auto resumeSync = qScopeGuard([] { ted::gui::PartsSynchronizer::resumeAll(); });
     {
         // Values the image brings mark the label but send no edited mark.
-        ++editFlagNotifySuspendCount;
-        const auto resumeNotify =
-            qScopeGuard([] { editFlagNotifySuspendCount = qMax(editFlagNotifySuspendCount - 1, 0); });
+        const EditFlagNotifyHold quiet;
         PsDataContainer *container = editor->psDataContainer();
         ted::data::PsApplyByteImage(container, image);
         editor->setPsDataContainerAndReload(container);

@@ -221,8 +221,12 @@ void ParameterEditorWidget::on_receiveAll_clicked()
             return;
         }
         // Announced once the page has shown the values, so that a value the instrument holds
-        // otherwise only while it is read marks nothing.
-        announceChangedValues(set, before);
+        // otherwise only while it is read marks nothing. A read: a value that came out different
+        // marks the label, but no mark goes to the instrument, which keeps its own.
+        {
+            const EditFlagNotifyHold quiet;
+            announceChangedValues(set, before);
+        }
         const QString path =
             EditorFormDialogs::instance().saveFileName(this, exportCategoryName(editor->category()), folder, QString());
         if (path.isEmpty())

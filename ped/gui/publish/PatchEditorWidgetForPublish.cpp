@@ -36,13 +36,13 @@ void PatchEditorWidgetForPublish::reloadAllParts()
 
 void PatchEditorWidgetForPublish::applyPsDataChanged(data::PsDataContainer *changed, const QString &key)
 {
-    // Only what was written to the instrument: values another tab only shows (relays, applied
-    // images) are no edit, and the stage setting holds them already or gets them with its own.
+    // Values another tab only stores (relays, applied images) the stage setting holds already or
+    // gets with its own. The rest is the user's edit on the Mixer or a read there, shown either way.
     data::PsDataContainer *own = psDataContainer();
     if (!changed || !own || changed == own || changed->category() != PS::Patch || changed->sendLevel < 0
         || isEmbeddedTimbreKey(key))
         return;
-    takeRelayedEdit(key, changed->valueByKey(key));
+    relayValue(changed, key, changed->valueByKey(key));
 }
 
 bool PatchEditorWidgetForPublish::isEmbeddedTimbreKey(const QString &key)

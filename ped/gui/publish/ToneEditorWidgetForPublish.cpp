@@ -391,11 +391,7 @@ void ToneEditorWidgetForPublish::applyPsDataChanged(PsDataContainer *changed, co
     const std::optional<uint> tonePsId = toneSendOfPartSend(parsed.psId);
     if (!tonePsId)
         return;
-    const QString toneKey = PsDataContainer::makeKey(PS::Tone, *tonePsId, {}, 0);
-    if (changed->sendLevel >= 0)
-        takeRelayedEdit(toneKey, changed->valueByKey(key));
-    else
-        showRelayedValue(toneKey, changed->valueByKey(key));
+    relayValue(changed, PsDataContainer::makeKey(PS::Tone, *tonePsId, {}, 0), changed->valueByKey(key));
 }
 
 } // namespace kub::ted::gui

@@ -107,6 +107,35 @@ bool decodes(kub::skpr::sysex::IPSDecoder &write, const QByteArray &bytes)
     }
 }
 
+// What the instrument received since the last call besides reads: one line per parameter write
+// ("System 0 203[2] = 1"). Choosing a user area whose name is read next is part of the read.
+QStringList writesBesideReads(SimulatedInstrument &instrument)
+{
+    using enum kub::skpr::sysex::PsParam::System::Id;
+    QStringList writes;
+    for (const ParameterWrite &write : takeParameterWrites(instrument)) {
+        if (write.category == PS::System
+            && (write.psId == SYSTEM_PS_MEMORY || write.psId == SYSTEM_PS_CATEGORY || write.psId == SYSTEM_PS_NUMBER))
+            continue;
+        writes << QStringLiteral("%1 %2 %3[%4] = %5")
+                      .arg(kub::skpr::sysex::PsGetCategoryInfo(PS::Category(write.category)).name)
+                      .arg(write.number)
+                      .arg(write.psId)
+                      .arg(write.index)
+                      .arg(write.value);
+    }
+    return writes;
+}
+
+// The marks of the state, the tabs' and the instrument's, but the one tab's, sorted and joined.
+QString otherMarks(const RootState &state, const QByteArray &tabName)
+{
+    QStringList marks = state.marks;
+    marks.removeAll(QLatin1String(tabName));
+    marks.sort();
+    return marks.join(QLatin1String(", "));
+}
+
 QByteArray sourceLevelLine(PsDataContainer *set)
 {
     return "\n    " + QByteArray::number(set->value(TONE_TONE_LEVEL, {}, 0)) + ", // TONE_TONE_LEVEL\n";
@@ -133,6 +162,8 @@ private slots:
     void receiveAllOfUnchangedDataMarksNothing();
     void receiveAllOfPanelToneChoiceSendsNothing_data();
     void receiveAllOfPanelToneChoiceSendsNothing();
+    void receiveAllOfPanelEditIsNoEditElsewhere_data();
+    void receiveAllOfPanelEditIsNoEditElsewhere();
     void readValueEqualsTheBulkImage_data();
     void readValueEqualsTheBulkImage();
     void unwritablePathShowsWriteError();
@@ -360,24 +391,24 @@ void TestParameterExport::receiveAllOfUnchangedDataMarksNothing_data()
     QTest::addColumn<QByteArray>("tabName");
     QTest::addColumn<QString>("editedKey"); // a value edited on the instrument first; none when empty
     QTest::addColumn<QStringList>("showing"); // the tabs whose sets take that value
-    QTest::addColumn<int>("markWrites");      // the edited marks sent for it, one per tab it marks
     // Each tab's page as the demo's stage setting 0 plays it: a stage setting that leaves its
     // zones' tones to the tone tabs, a drum kit, a layer tone with its spec, a melody tone, the
     // Mixer's parts, the system setting.
     for (const char *name : {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabMixer", "tabSpec"})
-        QTest::newRow(name) << QByteArray(name) << QString() << QStringList() << 0;
+        QTest::newRow(name) << QByteArray(name) << QString() << QStringList();
     QTest::newRow("tabPatch, a zone's transpose edited")
-        << QByteArray("tabPatch") << QStringLiteral("0|PATCH_ETC_ZONE_TRANSPOSE|0") << QStringList{"tabPatch"} << 1;
+        << QByteArray("tabPatch") << QStringLiteral("0|PATCH_ETC_ZONE_TRANSPOSE|0") << QStringList{"tabPatch"};
     // A key of its skip set the page holds all the same: the Mixer's master dial, which the
     // Stage Setting tab and the System Setting tab's dial show too.
     QTest::newRow("tabMixer, the master volume edited")
         << QByteArray("tabMixer") << QStringLiteral("|PATCH_MASTER_VOLUME|0")
-        << QStringList{"tabMixer", "tabPatch", "tabSpec"} << 2;
+        << QStringList{"tabMixer", "tabPatch", "tabSpec"};
 }
 
 // Receive All reads what the page shows already: nothing changes, nothing is announced, no edited
 // mark is shown or sent, and nothing but reads reaches the instrument. A value the instrument holds
-// otherwise is announced once and marks, as any change of the tab's data does. Each editor's file
+// otherwise is announced once and marks the tab's label, as any change of the tab's data does, but
+// a read sends no mark: the instrument keeps its own. Each editor's file
 // holds its whole set: the values the page holds as it shows them, the rest (a stage setting's
 // zone copies, a layer tone's spec beside its switch) as read, none of which the page then holds.
 void TestParameterExport::receiveAllOfUnchangedDataMarksNothing()
@@ -385,7 +416,6 @@ void TestParameterExport::receiveAllOfUnchangedDataMarksNothing()
     QFETCH(QByteArray, tabName);
     QFETCH(QString, editedKey);
     QFETCH(QStringList, showing);
-    QFETCH(int, markWrites);
     const auto root = startedRoot();
     ParameterEditorWidget *shown = tab(*root, tabName.constData());
     QVERIFY(shown->reloadKeyboardToPc());
@@ -430,25 +460,15 @@ void TestParameterExport::receiveAllOfUnchangedDataMarksNothing()
     for (EditorWidgetBase *editor : page->editors)
         sets.insert({editor->category(), editor->psDataContainer()->number});
     int ownReads = 0;
-    int editFlagWrites = 0;
     for (const auto &message : takeReceivedMessages(*instrument_)) {
         kub::skpr::sysex::IPRDecoder read;
         try {
             read.decode(message.bytes);
-            const auto &area = read.header().area;
-            ownReads += area.memType == PS::Work && sets.contains({int(area.category), int(area.number)});
-            continue;
         } catch (const kub::skpr::sysex::msg_error &) {
+            QFAIL(qPrintable("not a read: " + message.bytes.toHex()));
         }
-        // Besides the reads only the edited mark of a value that came out different.
-        kub::skpr::sysex::IPSDecoder write;
-        QVERIFY2(decodes(write, message.bytes), message.bytes.toHex().constData());
-        using namespace kub::skpr::sysex::PsParam::System;
-        QCOMPARE(int(write.header().area.category), int(PS::System));
-        QVERIFY(write.header().parameterId == SYSTEM_UIM_PATCH_EDIT_FLAG
-                || write.header().parameterId == SYSTEM_UIM_TONE_EDIT_FLAG);
-        QCOMPARE(write.values().value(0), 1);
-        ++editFlagWrites;
+        const auto &area = read.header().area;
+        ownReads += area.memType == PS::Work && sets.contains({int(area.category), int(area.number)});
     }
     QCOMPARE(dialogs_->asked.size(), page->editors.size());
     qsizetype templateKeys = 0;
@@ -489,9 +509,12 @@ void TestParameterExport::receiveAllOfUnchangedDataMarksNothing()
         }
     }
     QCOMPARE(ownReads, int(templateKeys));
-    QCOMPARE(editFlagWrites, markWrites);
     QCOMPARE(button(shown, "dataSelect")->text(), editedKey.isEmpty() ? label : u'!' + label);
-    QCOMPARE(differences(was, rootState(*root, *instrument_)), expectedDifferences);
+    const RootState now = rootState(*root, *instrument_);
+    QCOMPARE(differences(was, now), expectedDifferences);
+    // The tabs that only show the value take it for no edit of theirs, and the instrument is told
+    // of no mark.
+    QCOMPARE(otherMarks(now, tabName), otherMarks(was, tabName));
     QCOMPARE(shownBoxes(), QStringList());
 }
 
@@ -505,7 +528,7 @@ void TestParameterExport::receiveAllOfPanelToneChoiceSendsNothing_data()
 // Tone Z3's level edited, and kept in the tab's stash when the tab selected another tone; then on
 // the panel the zone goes back to that tone and its level is set there. Receive All on the tab that
 // holds the stage setting is a read: Tone Z3 shows what the instrument now plays, the stash is not
-// restored, and nothing but the edited marks goes to the instrument.
+// restored, the tone tab's mark is the instrument's, and nothing but reads goes to the instrument.
 void TestParameterExport::receiveAllOfPanelToneChoiceSendsNothing()
 {
     QFETCH(QByteArray, tabName);
@@ -536,14 +559,95 @@ void TestParameterExport::receiveAllOfPanelToneChoiceSendsNothing()
     };
     takeParameterWrites(*instrument_);
     const QList<QByteArray> before = workAreas();
+    const RootState was = rootState(*root, *instrument_);
 
     invoke(tab(*root, tabName.constData()), "on_receiveAll_clicked");
 
-    for (const ParameterWrite &write : takeParameterWrites(*instrument_))
-        QCOMPARE(write.category, int(PS::System));
+    QCOMPARE(writesBesideReads(*instrument_).join(QLatin1String("; ")), QString());
     QVERIFY(workAreas() == before);
+    // No new mark but the tone tab's, which takes over the instrument's as its read does.
+    RootState marked = was;
+    if (!marked.marks.contains(QLatin1String("tabTone3")))
+        marked.marks << QStringLiteral("tabTone3");
+    QCOMPARE(otherMarks(rootState(*root, *instrument_), tabName), otherMarks(marked, tabName));
     QCOMPARE(int(tone->value(TONE_TONE_LEVEL, {}, 0)), kPanelLevel);
     QCOMPARE(instrument_->value(PS::Tone, PS::Work, kZone, TONE_TONE_LEVEL, {}, 0), kPanelLevel);
+    QCOMPARE(shownBoxes(), QStringList());
+}
+
+void TestParameterExport::receiveAllOfPanelEditIsNoEditElsewhere_data()
+{
+    QTest::addColumn<QByteArray>("tabName");
+    QTest::addColumn<int>("category"); // of the set the panel edits, in the Work area `number`
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("twinKey"); // the value the instrument keeps equal to it (a zone plays one send)
+    QTest::addColumn<QStringList>("showing"); // "tab category number key" of each set that takes the value
+    const QString partSend = QStringLiteral("2|PATCH_PART_CHO_SEND|0");
+    const QString toneSend = QStringLiteral("|TONE_TONE_SYS_FX_SEND_CHO_SEND|0");
+    const QString patchSend = QStringLiteral("Patch 0 ") + partSend;
+    const QString zoneSend = QStringLiteral("Tone 2 ") + toneSend;
+    // A zone's send: the stage setting's part, the Mixer's part and the zone's tone show it.
+    QTest::newRow("Stage Setting, zone 3's chorus send")
+        << QByteArray("tabPatch") << int(PS::Patch) << 0 << partSend << toneSend
+        << QStringList{"tabPatch " + patchSend, "tabTone3 " + zoneSend, "tabMixer " + patchSend};
+    QTest::newRow("Tone Z3, its chorus send")
+        << QByteArray("tabTone3") << int(PS::Tone) << 2 << toneSend << partSend
+        << QStringList{"tabPatch " + patchSend, "tabTone3 " + zoneSend, "tabMixer " + patchSend};
+    // A Mixer part's value, which the Stage Setting tab holds too.
+    QTest::newRow("Mixer, part 2's volume")
+        << QByteArray("tabMixer") << int(PS::Patch) << 0 << QStringLiteral("1|PATCH_PART_VOLUME|0") << QString()
+        << QStringList{"tabPatch Patch 0 1|PATCH_PART_VOLUME|0", "tabMixer Patch 0 1|PATCH_PART_VOLUME|0"};
+}
+
+// A value changed on the instrument's panel (its edited mark set there), then Receive All on a tab
+// that holds it: a read. Every tab that shows the value shows what the instrument holds, no other
+// tab takes it for an edit of its own (no new mark), and nothing but reads reaches the instrument.
+void TestParameterExport::receiveAllOfPanelEditIsNoEditElsewhere()
+{
+    QFETCH(QByteArray, tabName);
+    QFETCH(int, category);
+    QFETCH(int, number);
+    QFETCH(QString, key);
+    QFETCH(QString, twinKey);
+    QFETCH(QStringList, showing);
+    const auto root = startedRoot();
+    QVERIFY(tab(*root, "tabPatch")->reloadKeyboardToPc());
+    ParameterEditorWidget *shown = tab(*root, tabName.constData());
+    if (shown != tab(*root, "tabPatch"))
+        QVERIFY(shown->reloadKeyboardToPc());
+    const auto poke = [this](int category, int number, const QString &key, int value) {
+        PsDataContainer keys(category);
+        kub::ted::data::PsDataKey k;
+        QVERIFY(keys.splitKey(key, k));
+        instrument_->setValue(PS::Category(category), PS::Work, number, int(k.psId), k.block, int(k.index), value);
+    };
+    PsDataContainer keys(category);
+    kub::ted::data::PsDataKey k;
+    QVERIFY(keys.splitKey(key, k));
+    const int old = instrument_->value(PS::Category(category), PS::Work, number, int(k.psId), k.block, int(k.index));
+    const int value = old == 40 ? 50 : 40;
+    poke(category, number, key, value);
+    if (!twinKey.isEmpty())
+        poke(category == PS::Patch ? PS::Tone : PS::Patch, category == PS::Patch ? 2 : 0, twinKey, value);
+    instrument_->editOnPanel(PS::Category(category), number);
+    dialogs_->answers.clear(); // the files are not asked for
+    const RootState was = rootState(*root, *instrument_);
+
+    invoke(shown, "on_receiveAll_clicked");
+
+    QCOMPARE(writesBesideReads(*instrument_).join(QLatin1String("; ")), QString());
+    const RootState now = rootState(*root, *instrument_);
+    QStringList expected;
+    for (const QString &set : std::as_const(showing))
+        expected << QStringLiteral("%1: %2 -> %3").arg(set).arg(old).arg(value);
+    QStringList changed = differences(was, now);
+    changed.sort();
+    expected.sort();
+    QCOMPARE(changed, expected);
+    // The tab read marks its own label for the value that came out different; no other tab marks.
+    QVERIFY(button(shown, "dataSelect")->text().startsWith(u'!'));
+    QCOMPARE(otherMarks(now, tabName), otherMarks(was, tabName));
     QCOMPARE(shownBoxes(), QStringList());
 }
 

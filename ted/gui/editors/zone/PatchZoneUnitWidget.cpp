@@ -554,13 +554,10 @@ void PatchZoneUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, con
             return;
         }
         // The zone's tone and its part play one send: whatever the tone brings, loaded or
-        // written, is the part's too. Written on the tone tab, it is an edit of the stage setting.
-        if (const std::optional<uint> target = partSendOfToneSend(psId); !target)
-            return;
-        else if (changed->sendLevel >= 0)
-            takeRelayedEdit(own->key(*target, zoneBlock, 0), changed->valueByKey(key));
-        else
-            showRelayedValue(own->key(*target, zoneBlock, 0), changed->valueByKey(key));
+        // written, is the part's too. The user's edit on the tone tab is an edit of the stage
+        // setting.
+        if (const std::optional<uint> target = partSendOfToneSend(psId))
+            relayValue(changed, own->key(*target, zoneBlock, 0), changed->valueByKey(key));
         return;
     }
     if (changed->category() != PS::Patch)

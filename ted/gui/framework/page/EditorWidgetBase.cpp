@@ -365,9 +365,11 @@ void EditorWidgetBase::showRelayedValue(const QString &key, uint value)
     storeRelayedValue(key, value, false);
 }
 
-void EditorWidgetBase::takeRelayedEdit(const QString &key, uint value)
+void EditorWidgetBase::relayValue(const data::PsDataContainer *changed, const QString &key, uint value)
 {
-    storeRelayedValue(key, value, true);
+    // The user's scope tells the edit; the send counter tells a value written to the instrument
+    // from one only stored (an image a user's choice applies on the way is no edit either).
+    storeRelayedValue(key, value, UserAction::isRunning() && changed->sendLevel >= 0);
 }
 
 void EditorWidgetBase::storeRelayedValue(const QString &key, uint value, bool announced)
