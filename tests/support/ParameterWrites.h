@@ -7,9 +7,12 @@
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
 #include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/ps/PsCatalog.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QStringList>
 #include <QThread>
 
 struct ParameterWrite {
@@ -73,6 +76,30 @@ inline QList<ParameterWrite> takeParameterWrites(platform::instrument::Simulated
         const auto &h = d.header();
         writes << ParameterWrite{h.area.category, h.area.memType, h.area.number, h.parameterId, h.blocks, h.index,
                                  d.values().value(0)};
+    }
+    return writes;
+}
+
+// The parameter writes the instrument received since the last call, one line each ("System 0
+// 203[2] = 1"), but those a read makes itself (the user area whose name it reads next chosen, the
+// arpeggio renewal that opens a bulk receive of the Work stage setting): what a read sent beside
+// its reads.
+inline QStringList writesBesideReads(platform::instrument::SimulatedInstrument &instrument)
+{
+    namespace PS = kub::skpr::sysex::PS;
+    using enum kub::skpr::sysex::PsParam::System::Id;
+    QStringList writes;
+    for (const ParameterWrite &write : takeParameterWrites(instrument)) {
+        if (write.category == PS::System
+            && (write.psId == SYSTEM_PS_MEMORY || write.psId == SYSTEM_PS_CATEGORY || write.psId == SYSTEM_PS_NUMBER
+                || write.psId == SYSTEM_UIM_RENEW_ARPEGGIO))
+            continue;
+        writes << QStringLiteral("%1 %2 %3[%4] = %5")
+                      .arg(kub::skpr::sysex::PsGetCategoryInfo(PS::Category(write.category)).name)
+                      .arg(write.number)
+                      .arg(write.psId)
+                      .arg(write.index)
+                      .arg(write.value);
     }
     return writes;
 }

@@ -107,26 +107,6 @@ bool decodes(kub::skpr::sysex::IPSDecoder &write, const QByteArray &bytes)
     }
 }
 
-// What the instrument received since the last call besides reads: one line per parameter write
-// ("System 0 203[2] = 1"). Choosing a user area whose name is read next is part of the read.
-QStringList writesBesideReads(SimulatedInstrument &instrument)
-{
-    using enum kub::skpr::sysex::PsParam::System::Id;
-    QStringList writes;
-    for (const ParameterWrite &write : takeParameterWrites(instrument)) {
-        if (write.category == PS::System
-            && (write.psId == SYSTEM_PS_MEMORY || write.psId == SYSTEM_PS_CATEGORY || write.psId == SYSTEM_PS_NUMBER))
-            continue;
-        writes << QStringLiteral("%1 %2 %3[%4] = %5")
-                      .arg(kub::skpr::sysex::PsGetCategoryInfo(PS::Category(write.category)).name)
-                      .arg(write.number)
-                      .arg(write.psId)
-                      .arg(write.index)
-                      .arg(write.value);
-    }
-    return writes;
-}
-
 // The marks of the state, the tabs' and the instrument's, but the one tab's, sorted and joined.
 QString otherMarks(const RootState &state, const QByteArray &tabName)
 {

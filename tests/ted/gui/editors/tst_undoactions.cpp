@@ -1235,6 +1235,7 @@ void TestUndoActions::zoneToneRoadKeepsToneTabEdits()
     case ToneRoad::Reload:
     case ToneRoad::ReceiveAll:
         instrument_->selectZoneTone(kZone, home);
+        takeParameterWrites(*instrument_);
         beforeRead = fixture::rootState(*root, *instrument_);
         if (road == ToneRoad::Reload)
             QVERIFY(pageTab->reloadKeyboardToPc());
@@ -1251,16 +1252,23 @@ void TestUndoActions::zoneToneRoadKeepsToneTabEdits()
         QCOMPARE(int(toneSet->value(TONE_TONE_LEVEL, {}, 0)), editedLevel);
         QCOMPARE(playedLevel, editedLevel);
     } else {
-        // The mark the instrument keeps for the zone, whatever set it.
-        const bool markedThere =
-            instrument_->value(PS::System, PS::Work, 0, Param::System::SYSTEM_UIM_TONE_EDIT_FLAG, {}, kZone) != 0;
-        QCOMPARE(label, markedThere ? editedLabel : editedLabel.mid(1));
+        // A read: nothing but reads reached the instrument, so its Work data and marks are as the
+        // panel left them (the zone's tone unmarked); the tone tab shows the tone as stored, and
+        // no tab but the one read took a mark.
+        QCOMPARE(writesBesideReads(*instrument_).join(QLatin1String("; ")), QString());
+        QCOMPARE(label, editedLabel.mid(1));
         QCOMPARE(int(toneSet->value(TONE_TONE_LEVEL, {}, 0)), storedLevel);
         QCOMPARE(playedLevel, storedLevel);
-        // The read wrote nothing the instrument keeps.
-        QStringList written = fixture::differences(beforeRead, fixture::rootState(*root, *instrument_));
+        const fixture::RootState afterRead = fixture::rootState(*root, *instrument_);
+        QStringList written = fixture::differences(beforeRead, afterRead);
         written.removeIf([](const QString &line) { return !line.startsWith(QLatin1String("Work ")); });
         QCOMPARE(written, QStringList());
+        const auto otherMarks = [pageTab](QStringList marks) {
+            marks.removeAll(pageTab->objectName());
+            return marks;
+        };
+        QCOMPARE(otherMarks(afterRead.marks), otherMarks(beforeRead.marks));
+        fixture::compareWithInstrument(fixture::zoneValues(*root, *instrument_));
     }
     QCOMPARE(presenter_->texts(), QStringList());
 }
