@@ -96,17 +96,6 @@ QMap<QString, QString> setOf(const QString &path)
     return kub::ted::data::readKeyValueLines(path).value_or(QMap<QString, QString>());
 }
 
-// False when the bytes are no parameter write.
-bool decodes(kub::skpr::sysex::IPSDecoder &write, const QByteArray &bytes)
-{
-    try {
-        write.decode(bytes);
-        return true;
-    } catch (const kub::skpr::sysex::msg_error &) {
-        return false;
-    }
-}
-
 // The marks of the state, the tabs' and the instrument's, but the one tab's, sorted and joined.
 QString otherMarks(const RootState &state, const QByteArray &tabName)
 {
