@@ -16,6 +16,7 @@
 #include <sk/source/comm/CommandResults.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/etc/IniFile.h>
 #include <sk/source/etc/settings/Settings.h>
 #include <sk/source/file/FileUtil.h>
 #include <sk/source/gui/lists/MimeData.h>
@@ -187,8 +188,9 @@ QVariant TestPhrasePage::stored(const QString &key) const
 {
     const QString path = QSettings(QSettings::IniFormat, QSettings::UserScope, "VORAN/LBQ/TonalisQN4T", "settings")
                                  .fileName();
-    QSettings file(path, QSettings::IniFormat);
-    return file.value("PhraseConverter/" + key);
+    // Read afresh each time: QSettings keeps a parsed file by size and time stamp, which a save
+    // of a value of the same length within the same millisecond leaves alike.
+    return etc::IniFile(path).value("PhraseConverter/" + key);
 }
 
 void TestPhrasePage::dropAndWait(const QStringList &paths, int conversions)
