@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,7 +37,8 @@ int folderMode(const QString &path)
 class EnvironmentVariable
 {
 public:
-    EnvironmentVariable(const char *name, const QString &value) : name_(name), before_(qgetenv(name)), was_(qEnvironmentVariableIsSet(name))
+    EnvironmentVariable(const char *name, const QString &value)
+        : name_(name), before_(qgetenv(name)), was_(qEnvironmentVariableIsSet(name))
     {
         value.isNull() ? qunsetenv(name) : qputenv(name, QFile::encodeName(value));
     }
@@ -54,7 +54,7 @@ private:
 
 // The runtime folder a copy of the program is started with: its session's (the test's private
 // one), another session's, or none (XDG_RUNTIME_DIR unset, as in a root shell).
-enum class RuntimeFolder { Session, AnotherSession, Unset };
+enum class SessionRuntime { Session, AnotherSession, Unset };
 
 // Unattended: boxes go to the error output, and a copy runs until its input closes.
 QProcessEnvironment unattended(QProcessEnvironment environment)
@@ -501,17 +501,18 @@ void TestWin32::secondProgramExitsWithMinusOne()
 
 void TestWin32::secondCopyIsRefusedWhateverItsRuntimeFolder_data()
 {
-    QTest::addColumn<RuntimeFolder>("first");
-    QTest::addColumn<RuntimeFolder>("second");
+    QTest::addColumn<SessionRuntime>("first");
+    QTest::addColumn<SessionRuntime>("second");
     QTest::addColumn<FolderPlace>("qtFallback"); // what stands at Qt's fallback below the temporary folder
     QTest::addColumn<int>("mode");
-    using enum RuntimeFolder;
+    using enum SessionRuntime;
     QTest::newRow("second copy without XDG_RUNTIME_DIR") << Session << Unset << FolderPlace::Missing << 0;
     QTest::newRow("second copy in another session") << Session << AnotherSession << FolderPlace::Missing << 0;
     QTest::newRow("first copy without XDG_RUNTIME_DIR") << Unset << Session << FolderPlace::Missing << 0;
     // Whatever another account, or the user, left where Qt would look: the program starts all the
     // same, and a second copy is still refused.
-    QTest::newRow("Qt's fallback another account's folder") << Unset << Unset << FolderPlace::AnotherAccountsFolder << 0700;
+    QTest::newRow("Qt's fallback another account's folder")
+        << Unset << Unset << FolderPlace::AnotherAccountsFolder << 0700;
     QTest::newRow("Qt's fallback another account's folder, open to all")
         << Unset << Unset << FolderPlace::AnotherAccountsFolder << 0777;
     QTest::newRow("Qt's fallback the user's, open to others") << Unset << Unset << FolderPlace::Folder << 0755;
@@ -525,8 +526,8 @@ void TestWin32::secondCopyIsRefusedWhateverItsRuntimeFolder_data()
 // it was.
 void TestWin32::secondCopyIsRefusedWhateverItsRuntimeFolder()
 {
-    QFETCH(RuntimeFolder, first);
-    QFETCH(RuntimeFolder, second);
+    QFETCH(SessionRuntime, first);
+    QFETCH(SessionRuntime, second);
     QFETCH(FolderPlace, qtFallback);
     QFETCH(int, mode);
     if (qtFallback == FolderPlace::AnotherAccountsFolder && geteuid() != 0)
@@ -537,12 +538,12 @@ void TestWin32::secondCopyIsRefusedWhateverItsRuntimeFolder()
     const QString fallback = qtFallbackRuntimeFolder(temp.path());
     QVERIFY(prepareFolderPlace(fallback, qtFallback, mode));
     const QString before = folderPlaceState(fallback);
-    const auto environment = [&](RuntimeFolder runtime) {
+    const auto environment = [&](SessionRuntime runtime) {
         QProcessEnvironment environment = unattended(QProcessEnvironment::systemEnvironment());
         environment.insert("TMPDIR", temp.path());
-        if (runtime == RuntimeFolder::Unset)
+        if (runtime == SessionRuntime::Unset)
             environment.remove("XDG_RUNTIME_DIR");
-        else if (runtime == RuntimeFolder::AnotherSession)
+        else if (runtime == SessionRuntime::AnotherSession)
             environment.insert("XDG_RUNTIME_DIR", temp.filePath("another session"));
         return environment;
     };
