@@ -1,7 +1,9 @@
 #include <platform/win32/MultipleRunDetector.h>
 
+#include <platform/win32/RuntimeFolder.h>
+
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
 #include <QtDebug>
 
 namespace kub::skpr::etc {
@@ -17,16 +19,16 @@ MultipleRunDetector::MultipleRunDetector(const QString &lockFilePath, QObject *p
 {
     // A running copy keeps its lock however long it runs; only a lock whose process is gone is stale.
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() != QLockFile::LockFailedError)
+    const QString folder = QFileInfo(lockFilePath).path();
+    if (!makePrivateFolder(folder))
+        qWarning() << "Cannot take the single-instance lock: no private folder of this user at" << folder;
+    else if (!lock.tryLock(0) && lock.error() != QLockFile::LockFailedError)
         qWarning() << "Cannot take the single-instance lock" << lockFilePath << lock.error();
 }
 
 QString MultipleRunDetector::defaultLockFilePath()
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        return QString();
-    return QDir(runtime).filePath(QStringLiteral("VORAN Tonalis for QN-4T MultipleRunDetector.lock"));
+    return QDir(privateProgramFolder()).filePath(QStringLiteral("VORAN Tonalis for QN-4T MultipleRunDetector.lock"));
 }
 
 } // namespace kub::skpr::etc

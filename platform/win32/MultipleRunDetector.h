@@ -1,8 +1,10 @@
 #pragma once
 
 // Tells main whether another copy of the program already runs for this user. The lock file lives
-// in the user's private runtime folder, so other accounts can neither take nor share it; a lock
-// left by a copy that died is taken over.
+// in the program's private folder below the user's home (RuntimeFolder.h), the same one whatever
+// runtime folder the session names, so a second copy of the user's is refused however it was
+// started, and no other account can take, share or block the lock; a lock left by a copy that
+// died is taken over.
 
 #include <QLockFile>
 #include <QObject>
@@ -16,13 +18,14 @@ class MultipleRunDetector : public QObject
 public:
     // Takes the user's lock; it is held until the detector is destroyed.
     explicit MultipleRunDetector(QObject *parent = nullptr);
-    // Takes the lock at lockFilePath instead.
+    // Takes the lock at lockFilePath instead; its folder must be private to the user (made so
+    // when missing, see makePrivateFolder), or the lock is not taken.
     MultipleRunDetector(const QString &lockFilePath, QObject *parent);
 
     // Another process holds the lock, or it could not be taken at all.
     bool alreadyRunning() const { return !lock.isLocked(); }
 
-    // "<runtime folder>/VORAN Tonalis for QN-4T MultipleRunDetector.lock".
+    // "<private program folder>/VORAN Tonalis for QN-4T MultipleRunDetector.lock".
     static QString defaultLockFilePath();
 
 private:

@@ -2,46 +2,44 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
-#include <array>
 #include <cerrno>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kub::skpr::etc {
 
-QString fallbackRuntimeFolder()
+QString privateProgramFolder()
 {
-    const uid_t user = geteuid();
-    passwd entry{};
-    passwd *found = nullptr;
-    std::array<char, 4096> buffer{};
-    QString name = QString::number(user);
-    if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        name = QFile::decodeName(found->pw_name);
-    return QDir::tempPath() + QLatin1String("/runtime-") + name;
+    // The settings file's folder, where QSettings puts "VORAN/LBQ/TonalisQN4T/settings.ini".
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QLatin1String("/VORAN/LBQ/TonalisQN4T/run");
 }
 
-bool makePrivateRuntimeFolder(const QString &path)
+bool makePrivateFolder(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+    if (!QDir().mkpath(QFileInfo(path).path()) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST))
         return false;
-    // Checked after the mkdir, whether it made the folder or found it: a mask that took the
-    // owner's rights, or a folder (or link) someone else put there first, fails the same way.
+    // Checked after the mkdir, whether it made the folder or found it: a folder (or a link)
+    // someone else put there first is never used, and nothing is made in it.
     struct stat status {};
-    return lstat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid()
-           && (status.st_mode & 0777) == 0700;
+    if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        return false;
+    // The user's own folder with other rights (restored from a copy, or a mask that took the
+    // owner's) is made private again rather than stopping every start.
+    return (status.st_mode & 07777) == 0700 || ::chmod(native.constData(), 0700) == 0;
 }
 
-void useFallbackRuntimeFolder()
+void useRuntimeFolder()
 {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
-    const QString folder = fallbackRuntimeFolder();
-    if (makePrivateRuntimeFolder(folder))
+    const QString folder = privateProgramFolder();
+    if (makePrivateFolder(folder))
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 

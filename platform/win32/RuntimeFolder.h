@@ -1,24 +1,28 @@
 #pragma once
 
-// The user's runtime folder (the single-instance lock lives there) when the session names none.
-// Qt then falls back on "<temporary folder>/runtime-<user>" itself, but says so on the error
-// output each time the folder is asked for; the program names that folder before anything asks.
+// The program's private folder of this user, beside its settings file: it holds the single-instance
+// lock, and it is the runtime folder Qt asks for at start when the session names none.
+//
+// Qt's own fallback, "<temporary folder>/runtime-<user>", serves for neither: any local account can
+// take that name first (a folder of its own, one open to all, a file or a link), and Qt then warns
+// on every start, while a lock there could not be taken at all.
 
 #include <QString>
 
 namespace kub::skpr::etc {
 
-// "<temporary folder>/runtime-<user name>" (the user id where the system knows no name).
-QString fallbackRuntimeFolder();
+// "<configuration folder>/VORAN/LBQ/TonalisQN4T/run", below the user's home unless
+// XDG_CONFIG_HOME puts the settings elsewhere.
+QString privateProgramFolder();
 
-// Whether path is a folder only this user can use, created (mode 0700) when missing: a real
-// folder, not a link, owned by the effective user, with mode 0700, the rules Qt holds a runtime
-// folder to. A folder that breaks them is left as it is.
-bool makePrivateRuntimeFolder(const QString &path);
+// Whether path is a folder only this user can use: made (mode 0700, with any missing folder above
+// it) when missing, a real folder of the user's own given mode 0700 when it has other rights.
+// Anything else there (another account's folder, a file, a symbolic link) answers false and is
+// left as it is, nothing made in it.
+bool makePrivateFolder(const QString &path);
 
-// When XDG_RUNTIME_DIR is not set, sets it to fallbackRuntimeFolder() if that folder is private
-// (made so when missing); otherwise leaves it unset, and Qt says why when it is first asked.
-// Called before the application object is built.
-void useFallbackRuntimeFolder();
+// When XDG_RUNTIME_DIR is not set, sets it to privateProgramFolder(), made private; leaves it
+// unset when that cannot be. Called before the application object is built.
+void useRuntimeFolder();
 
 } // namespace kub::skpr::etc

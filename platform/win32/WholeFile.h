@@ -6,6 +6,11 @@
 // it is renamed over the target. After any failure commit() returns false, the old file stays as
 // it was and no temporary file is left.
 //
+// Where the volume allows it the temporary file has no name (O_TMPFILE) until the commit links it
+// under a fresh name beside the target and renames it over the target at once, so a process
+// killed or ended before its commit leaves nothing behind, as QSaveFile's unnamed files did. A
+// volume without unnamed files (a FAT memory card) gets a named temporary file from the start.
+//
 // Qt's QSaveFile is not used for this: its commit() ignores the result of its sync and closes the
 // temporary file, unchecked, only after the rename, so a volume that reports a write-back failure
 // there (a network volume, a failing disk) would lose the old file to one the system said it
@@ -16,6 +21,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 
 class WholeFile : public QIODevice
@@ -38,13 +44,17 @@ public:
     bool resize(qint64 length);
 
     // Syncs and closes the new file, both checked, without replacing the target yet; false after
-    // any failure, and nothing can be written after it. For a writer of several files that
-    // replaces none of them before all are on disk.
+    // any failure, and nothing can be written after it.
     bool finishWriting();
     // Replaces the target with what was written, finishing the writing first where that is not
     // done; false after any failure, the old file then untouched. The device is closed
     // afterwards either way.
     bool commit();
+    // Commits files that belong together, all or none: each is finished first, then they replace
+    // their targets in order while the old files of all but the last wait aside under fresh names,
+    // put back when a later one fails and removed once every new file is in place. Answers the
+    // file that failed (its failure() says why), or nullptr. Every file is closed afterwards.
+    static WholeFile *commitAll(const QList<WholeFile *> &files);
     // Later writes fail and commit() leaves the target as it was.
     void cancelWriting();
     // Why the file was not written, also after commit().
@@ -60,14 +70,20 @@ private:
     bool createTemporary();
     bool synced();
     bool closed();
+    bool named();
+    bool movedAside(QByteArray *aside);
     bool renamed();
     void syncFolder() const;
     void discard();
 
     QString path_;
     QString target_; // path_ with symbolic links followed
-    QByteArray temporary_;
+    QByteArray temporary_; // the new file's name, empty while it has none
     int fd_ = -1;
+    bool unnamed_ = false; // the new file has no name yet
+    // An unnamed new file's second descriptor, which holds the file from its checked close until
+    // it is named.
+    int held_ = -1;
     QString failure_;
 };
 

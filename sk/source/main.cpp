@@ -47,9 +47,10 @@ int main(int argc, char **argv)
 {
     // Before anything can write a trace; held until main returns.
     const kub::DebugOutputFilter debugOutput;
-    // Before Qt's start and the single-instance lock ask for it: a session without a runtime
-    // folder (a root shell) gets the per-user one without Qt's notice of it on every start.
-    etc::useFallbackRuntimeFolder();
+    // Before Qt's start asks for it: a session without a runtime folder (a root shell) gets the
+    // program's private one, never one in the shared temporary folder that another account may
+    // have taken first, and no notice of it on every start.
+    etc::useRuntimeFolder();
     QApplication app(argc, argv);
     gui::MessageDialog::createInstance();
     if (UnattendedRun::isRequested())

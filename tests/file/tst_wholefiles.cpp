@@ -1,7 +1,8 @@
 // Every writer of a user's file below the windows writes it whole or not at all: a write cut short
 // part-way, as on a full volume, is reported, leaves the old file as it was and no temporary file
 // beside it, for outputs below and above Qt's 16 KiB write buffer; so does a file the system
-// cannot make durable, its sync or its close failing. The windows' writers are checked against a
+// cannot make durable, its sync or its close failing. A write whose process is killed or ends
+// before its commit leaves nothing but the old file. The windows' writers are checked against a
 // write cut short in their own tests.
 
 #include <platform/win32/FileSystem.h>
@@ -32,10 +33,17 @@
 #include <tests/support/TestMain.h>
 #include <tests/support/systemcalls/SystemCallFaults.h>
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace PS = kub::skpr::sysex::PS;
 using kub::ted::data::PsDataContainer;
@@ -242,6 +250,19 @@ struct WriterRow {
     int below, above;
 };
 
+// Whether the volume of folder has unnamed files, which leave nothing behind.
+bool hasUnnamedFiles(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+// The names in folder.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 const QList<WriterRow> &writerRows()
 {
     static const QList<WriterRow> rows{
@@ -273,8 +294,13 @@ private slots:
     void writeCutShort();
     void writeNotMadeDurable_data();
     void writeNotMadeDurable();
+    void volumes_data();
+    void failedWriteTellsWhy_data() { volumes_data(); }
     void failedWriteTellsWhy();
+    void replacementKeepsTheTarget_data() { volumes_data(); }
     void replacementKeepsTheTarget();
+    void interruptedWriteLeavesOnlyTheOldFile_data();
+    void interruptedWriteLeavesOnlyTheOldFile();
 };
 
 void TestWholeFiles::initTestCase()
@@ -347,9 +373,24 @@ void TestWholeFiles::writeNotMadeDurable()
     QVERIFY2(failedCalls > 0, "the writer made no such call");
 }
 
+// Where the volume has unnamed files the new file has no name until its commit; where it has none
+// (a FAT memory card), a named one takes its place with the same checks.
+void TestWholeFiles::volumes_data()
+{
+    QTest::addColumn<bool>("unnamedFiles");
+    QTest::newRow("unnamed temporary file") << true;
+    QTest::newRow("volume without unnamed files") << false;
+}
+
 void TestWholeFiles::failedWriteTellsWhy()
 {
+    QFETCH(bool, unnamedFiles);
     QTemporaryDir folder;
+    if (unnamedFiles && !hasUnnamedFiles(folder.path()))
+        QSKIP("this volume has no unnamed files");
+    std::optional<SystemCallFault> noUnnamedFiles;
+    if (!unnamedFiles)
+        noUnnamedFiles.emplace(SystemCallFault::UnnamedFile, folder.path());
     const QString path = folder.filePath(QStringLiteral("cut.bin"));
     QString failure;
     {
@@ -369,6 +410,9 @@ void TestWholeFiles::failedWriteTellsWhy()
         QCOMPARE(failure, qt_error_string(EIO));
     }
     QCOMPARE(fileContents(path), QByteArray("whole"));
+    QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("cut.bin")});
+    if (noUnnamedFiles)
+        QVERIFY(noUnnamedFiles->failed() > 0);
 }
 
 // What a replacement keeps, as QSaveFile's did: the old file's permission bits, for a new file
@@ -376,7 +420,13 @@ void TestWholeFiles::failedWriteTellsWhy()
 // no temporary file stays behind.
 void TestWholeFiles::replacementKeepsTheTarget()
 {
+    QFETCH(bool, unnamedFiles);
     QTemporaryDir folder;
+    if (unnamedFiles && !hasUnnamedFiles(folder.path()))
+        QSKIP("this volume has no unnamed files");
+    std::optional<SystemCallFault> noUnnamedFiles;
+    if (!unnamedFiles)
+        noUnnamedFiles.emplace(SystemCallFault::UnnamedFile, folder.path());
     const QDir dir(folder.path());
     const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     writeFile(dir.filePath(QStringLiteral("old")), "old");
@@ -402,9 +452,72 @@ void TestWholeFiles::replacementKeepsTheTarget()
     QCOMPARE(failure, qt_error_string(EISDIR));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
 
-    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+    // Until the commit, the new file has a name only where the volume has no unnamed files.
+    WholeFile open(dir.filePath(QStringLiteral("old")));
+    QVERIFY(open.open(QIODevice::WriteOnly) && open.write("newer") == 5);
+    QCOMPARE(entries(folder.path()).size(), unnamedFiles ? 6 : 7);
+    QVERIFY(open.commit());
+    QCOMPARE(fileContents(dir.filePath(QStringLiteral("old"))), QByteArray("newer"));
+
+    QCOMPARE(entries(folder.path()),
              (QStringList{QStringLiteral("folder"), QStringLiteral("link"), QStringLiteral("new"),
                           QStringLiteral("old"), QStringLiteral("plain"), QStringLiteral("target")}));
+}
+
+void TestWholeFiles::interruptedWriteLeavesOnlyTheOldFile_data()
+{
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("killed while writing") << false << true;
+    QTest::newRow("killed after finishing, before the commit") << true << true;
+    QTest::newRow("ended before the commit") << false << false;
+}
+
+// A settings save of 9,000 bytes in a child process, which is killed (kill -9) or ends by itself
+// after writing, or after finishing as the wave data export does before its commit: the folder
+// holds the old file alone, as it was.
+void TestWholeFiles::interruptedWriteLeavesOnlyTheOldFile()
+{
+    QFETCH(bool, finished);
+    QFETCH(bool, killed);
+    QTemporaryDir folder;
+    if (!hasUnnamedFiles(folder.path()))
+        QSKIP("this volume has no unnamed files: a named temporary file stays where a write is killed");
+    const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    writeFile(path, "old");
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        WholeFile file(path);
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(QByteArray(9000, 'n')) == 9000
+                             && (!finished || file.finishWriting());
+        (void)!::write(ready[1], written ? "w" : "f", 1);
+        if (killed)
+            ::pause();
+        ::_exit(0);
+    }
+    bool reaped = false;
+    const auto reap = qScopeGuard([&] {
+        if (!reaped) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    });
+    ::close(ready[1]);
+    char written = 0;
+    QCOMPARE(::read(ready[0], &written, 1), ssize_t(1));
+    ::close(ready[0]);
+    QCOMPARE(written, 'w');
+    if (killed)
+        QCOMPARE(::kill(child, SIGKILL), 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    reaped = true;
+    QCOMPARE(killed ? WIFSIGNALED(status) : WIFEXITED(status), true);
+    QCOMPARE(fileContents(path), QByteArray("old"));
+    QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("settings.ini")});
 }
 
 TONALIS_TEST_MAIN(TestWholeFiles)

@@ -3,6 +3,7 @@
 // damaged settings file.
 
 #include <tests/support/AddressSpaceLimit.h>
+#include <tests/support/FolderPlace.h>
 #include <tests/support/PrivateHome.h>
 #include <tests/support/TestMain.h>
 
@@ -98,12 +99,22 @@ void TestProgram::programLeavesItsStartFolderAsItWas()
 void TestProgram::programPrintsNothing_data()
 {
     QTest::addColumn<bool>("sessionRuntimeFolder");
+    QTest::addColumn<FolderPlace>("qtFallback"); // what stands at Qt's fallback below the temporary folder
+    QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("lookRound");
-    QTest::newRow("in a desktop session") << true << true;
-    // A root shell names no runtime folder; the program takes the per-user one Qt would, below
-    // its own temporary folder here. Only the start asks for that folder, so the look round is
+    QTest::newRow("in a desktop session") << true << FolderPlace::Missing << 0 << true;
+    // A root shell names no runtime folder; the program names its private one below the user's
+    // home, never Qt's fallback below the shared temporary folder (its own here), whatever another
+    // account or the user left there. Only the start asks for that folder, so the look round is
     // left to the first row.
-    QTest::newRow("without XDG_RUNTIME_DIR") << false << false;
+    QTest::newRow("without XDG_RUNTIME_DIR") << false << FolderPlace::Missing << 0 << false;
+    QTest::newRow("without XDG_RUNTIME_DIR, Qt's fallback another account's folder")
+        << false << FolderPlace::AnotherAccountsFolder << 0777 << false;
+    QTest::newRow("without XDG_RUNTIME_DIR, Qt's fallback the user's, open to others")
+        << false << FolderPlace::Folder << 0755 << false;
+    QTest::newRow("without XDG_RUNTIME_DIR, Qt's fallback a file") << false << FolderPlace::File << 0 << false;
+    QTest::newRow("without XDG_RUNTIME_DIR, Qt's fallback a link")
+        << false << FolderPlace::LinkToPrivateFolder << 0 << false;
 }
 
 // The real program as a new user meets it: a start on the simulated instrument, a look round the
@@ -112,15 +123,22 @@ void TestProgram::programPrintsNothing_data()
 void TestProgram::programPrintsNothing()
 {
     QFETCH(bool, sessionRuntimeFolder);
+    QFETCH(FolderPlace, qtFallback);
+    QFETCH(int, mode);
     QFETCH(bool, lookRound);
+    if (qtFallback == FolderPlace::AnotherAccountsFolder && geteuid() != 0)
+        QSKIP("Only root can give a folder to another account");
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QProcessEnvironment environment = privateProgramEnvironment(home);
+    const QString fallback = qtFallbackRuntimeFolder(home.path() + "/tmp");
     if (!sessionRuntimeFolder) {
         environment.remove("XDG_RUNTIME_DIR");
         QVERIFY(QDir(home.path()).mkpath("tmp"));
         environment.insert("TMPDIR", home.path() + "/tmp");
+        QVERIFY(prepareFolderPlace(fallback, qtFallback, mode));
     }
+    const QString before = folderPlaceState(fallback);
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(TONALIS_BINARY, {});
@@ -141,6 +159,7 @@ void TestProgram::programPrintsNothing()
     QStringList printed = QString::fromLocal8Bit(program.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
     printed.removeIf([](const QString &line) { return line.startsWith(QLatin1String("This plugin does not support ")); });
     QVERIFY2(printed.isEmpty(), qPrintable(printed.join(u'\n')));
+    QCOMPARE(folderPlaceState(fallback), before);
 }
 
 void TestProgram::damagedSettingsFileStopsNoStart_data()

@@ -4,6 +4,7 @@
 #include <platform/win32/RuntimeFolder.h>
 #include <platform/win32/ShellFolders.h>
 #include <platform/win32/gui/ShellFileOperations.h>
+#include <tests/support/FolderPlace.h>
 #include <tests/support/PrivateHome.h>
 #include <tests/support/TestFiles.h>
 #include <tests/support/TestMain.h>
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,13 +27,68 @@ Q_DECLARE_METATYPE(std::optional<DeviceBroadcast>)
 
 namespace {
 
-// What stands at a runtime folder's place before the program asks for it.
-enum class RuntimePlace { Missing, Folder, File, LinkToPrivateFolder, InMissingFolder, AnotherUsersFolder };
-
 int folderMode(const QString &path)
 {
     struct stat status {};
     return lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+// Sets or (for a null text) unsets an environment variable until it goes.
+class EnvironmentVariable
+{
+public:
+    EnvironmentVariable(const char *name, const QString &value)
+        : name_(name), before_(qgetenv(name)), was_(qEnvironmentVariableIsSet(name))
+    {
+        value.isNull() ? qunsetenv(name) : qputenv(name, QFile::encodeName(value));
+    }
+    ~EnvironmentVariable() { was_ ? qputenv(name_, before_) : qunsetenv(name_); }
+    EnvironmentVariable(const EnvironmentVariable &) = delete;
+    EnvironmentVariable &operator=(const EnvironmentVariable &) = delete;
+
+private:
+    const char *name_;
+    QByteArray before_;
+    bool was_;
+};
+
+// The runtime folder a copy of the program is started with: its session's (the test's private
+// one), another session's, or none (XDG_RUNTIME_DIR unset, as in a root shell).
+enum class SessionRuntime { Session, AnotherSession, Unset };
+
+// Unattended: boxes go to the error output, and a copy runs until its input closes.
+QProcessEnvironment unattended(QProcessEnvironment environment)
+{
+    environment.insert("TONALIS_UNATTENDED", "1");
+    return environment;
+}
+
+// Starts the program and waits until it shows its main window; it took the lock before that.
+bool startHolding(QProcess &process, const QProcessEnvironment &environment)
+{
+    process.setProcessEnvironment(environment);
+    process.start(TONALIS_BINARY, {});
+    QByteArray output;
+    while (!output.contains("Main window shown")) {
+        if (!process.waitForReadyRead(30000))
+            return false;
+        output += process.readAllStandardOutput();
+    }
+    return true;
+}
+
+// Runs the program with its input closed: its exit code (-1000 when it did not end by itself), its
+// error output in *errors.
+int runOnce(const QProcessEnvironment &environment, QByteArray *errors)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(TONALIS_BINARY, {});
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return -1000;
+    *errors = process.readAllStandardError();
+    return process.exitCode();
 }
 
 // A window that notes the device broadcasts it receives.
@@ -78,13 +133,17 @@ private slots:
     void copyOntoItselfLeavesTheFile();
     void lockIsHeldUntilTheDetectorGoes();
     void staleLockIsTakenOver();
+    void lockThatCannotBeMadeCountsAsRunning_data();
     void lockThatCannotBeMadeCountsAsRunning();
-    void defaultLockIsInTheRuntimeFolder();
-    void privateRuntimeFolder_data();
-    void privateRuntimeFolder();
-    void fallbackRuntimeFolderOnlyWhenUnset_data();
-    void fallbackRuntimeFolderOnlyWhenUnset();
+    void defaultLockIsBesideTheSettings_data();
+    void defaultLockIsBesideTheSettings();
+    void privateFolder_data();
+    void privateFolder();
+    void runtimeFolderOnlyWhenUnset_data();
+    void runtimeFolderOnlyWhenUnset();
     void secondProgramExitsWithMinusOne();
+    void secondCopyIsRefusedWhateverItsRuntimeFolder_data();
+    void secondCopyIsRefusedWhateverItsRuntimeFolder();
     void instrumentBroadcast_data();
     void instrumentBroadcast();
     void ueventBroadcast_data();
@@ -288,156 +347,216 @@ void TestWin32::staleLockIsTakenOver()
     QVERIFY(!detector.alreadyRunning());
 }
 
+void TestWin32::lockThatCannotBeMadeCountsAsRunning_data()
+{
+    QTest::addColumn<FolderPlace>("place"); // of the lock's folder
+    QTest::addColumn<int>("mode");
+    QTest::newRow("a file") << FolderPlace::File << 0;
+    QTest::newRow("a link to a private folder") << FolderPlace::LinkToPrivateFolder << 0;
+    QTest::newRow("another account's folder") << FolderPlace::AnotherAccountsFolder << 0700;
+    QTest::newRow("another account's folder, open to all") << FolderPlace::AnotherAccountsFolder << 0777;
+}
+
+// A lock whose folder is not the user's own takes no lock there and counts as a running copy;
+// nothing is made in that place.
 void TestWin32::lockThatCannotBeMadeCountsAsRunning()
 {
-    QTemporaryDir folder;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot take the single-instance lock"));
-    const MultipleRunDetector detector(folder.filePath("missing/run.lock"), nullptr);
-    QVERIFY(detector.alreadyRunning());
-}
-
-void TestWin32::defaultLockIsInTheRuntimeFolder()
-{
-    QCOMPARE(MultipleRunDetector::defaultLockFilePath(),
-             home + "/runtime/VORAN Tonalis for QN-4T MultipleRunDetector.lock");
-}
-
-void TestWin32::privateRuntimeFolder_data()
-{
-    QTest::addColumn<RuntimePlace>("place");
-    QTest::addColumn<int>("mode"); // of a folder already there
-    QTest::addColumn<bool>("usable");
-    QTest::newRow("missing: made") << RuntimePlace::Missing << 0 << true;
-    QTest::newRow("private") << RuntimePlace::Folder << 0700 << true;
-    QTest::newRow("open to the group") << RuntimePlace::Folder << 0750 << false;
-    QTest::newRow("open to all") << RuntimePlace::Folder << 01777 << false;
-    QTest::newRow("closed to its owner") << RuntimePlace::Folder << 0500 << false;
-    QTest::newRow("a file") << RuntimePlace::File << 0 << false;
-    QTest::newRow("a link to a private folder") << RuntimePlace::LinkToPrivateFolder << 0 << false;
-    QTest::newRow("in a missing folder") << RuntimePlace::InMissingFolder << 0 << false;
-    QTest::newRow("another user's") << RuntimePlace::AnotherUsersFolder << 0700 << false;
-}
-
-// Only a real folder of this user's that no one else may use serves as the runtime folder; one
-// that breaks the rules is left as it was.
-void TestWin32::privateRuntimeFolder()
-{
-    QFETCH(RuntimePlace, place);
+    QFETCH(FolderPlace, place);
     QFETCH(int, mode);
-    QFETCH(bool, usable);
     QTemporaryDir folder;
-    QString path = folder.filePath("runtime");
-    switch (place) {
-    case RuntimePlace::Missing: break;
-    case RuntimePlace::AnotherUsersFolder:
-        if (geteuid() != 0)
-            QSKIP("Only root can give a folder to another user");
-        [[fallthrough]];
-    case RuntimePlace::Folder:
-        QVERIFY(QDir().mkdir(path));
-        QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
-        if (place == RuntimePlace::AnotherUsersFolder)
-            QCOMPARE(chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
-        break;
-    case RuntimePlace::File: writeFile(path, "x"); break;
-    case RuntimePlace::LinkToPrivateFolder:
-        QVERIFY(QDir().mkdir(folder.filePath("real"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QVERIFY(QFile::link(folder.filePath("real"), path));
-        break;
-    case RuntimePlace::InMissingFolder: path = folder.filePath("missing/runtime"); break;
-    }
-    const int before = folderMode(path);
-    QCOMPARE(kub::skpr::etc::makePrivateRuntimeFolder(path), usable);
-    QCOMPARE(folderMode(path), place == RuntimePlace::Missing ? 0700 : before);
+    const QString lockFolder = folder.filePath("run");
+    if (place == FolderPlace::AnotherAccountsFolder && geteuid() != 0)
+        QSKIP("Only root can give a folder to another account");
+    QVERIFY(prepareFolderPlace(lockFolder, place, mode));
+    const QString before = folderPlaceState(lockFolder);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot take the single-instance lock"));
+    const MultipleRunDetector detector(lockFolder + "/run.lock", nullptr);
+    QVERIFY(detector.alreadyRunning());
+    QCOMPARE(folderPlaceState(lockFolder), before);
 }
 
-void TestWin32::fallbackRuntimeFolderOnlyWhenUnset_data()
+void TestWin32::defaultLockIsBesideTheSettings_data()
 {
-    QTest::addColumn<QString>("session"); // XDG_RUNTIME_DIR, empty for unset
-    QTest::addColumn<int>("fallbackMode"); // of a fallback folder already there, 0 for none
-    QTest::addColumn<bool>("fallbackTaken");
-    QTest::newRow("unset") << QString() << 0 << true;
-    QTest::newRow("unset, the fallback already there") << QString() << 0700 << true;
-    QTest::newRow("unset, the fallback open to others") << QString() << 0755 << false;
-    QTest::newRow("set by the session") << "/run/user/1000" << 0 << false;
+    QTest::addColumn<QString>("session"); // XDG_RUNTIME_DIR, null for unset
+    QTest::newRow("in a desktop session") << home + "/runtime";
+    QTest::newRow("in another session") << "/run/user/1000";
+    QTest::newRow("without XDG_RUNTIME_DIR") << QString();
 }
 
-// The fallback below the temporary folder, where Qt would put it, becomes the runtime folder only
-// when the session names none and only when it is private; otherwise the variable stays as it was.
-void TestWin32::fallbackRuntimeFolderOnlyWhenUnset()
+// One place per user, whatever runtime folder the session names: the settings' own folder.
+void TestWin32::defaultLockIsBesideTheSettings()
 {
     QFETCH(QString, session);
-    QFETCH(int, fallbackMode);
-    QFETCH(bool, fallbackTaken);
+    const EnvironmentVariable runtime("XDG_RUNTIME_DIR", session);
+    QCOMPARE(MultipleRunDetector::defaultLockFilePath(),
+             home + "/config/VORAN/LBQ/TonalisQN4T/run/VORAN Tonalis for QN-4T MultipleRunDetector.lock");
+}
+
+void TestWin32::privateFolder_data()
+{
+    QTest::addColumn<FolderPlace>("place");
+    QTest::addColumn<int>("mode"); // of a folder already there
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("missing: made") << FolderPlace::Missing << 0 << true;
+    QTest::newRow("private") << FolderPlace::Folder << 0700 << true;
+    // The user's own folder with other rights is made private again.
+    QTest::newRow("open to the group") << FolderPlace::Folder << 0750 << true;
+    QTest::newRow("open to all") << FolderPlace::Folder << 01777 << true;
+    QTest::newRow("closed to its owner") << FolderPlace::Folder << 0500 << true;
+    QTest::newRow("a file") << FolderPlace::File << 0 << false;
+    QTest::newRow("a link to a private folder") << FolderPlace::LinkToPrivateFolder << 0 << false;
+    QTest::newRow("another account's") << FolderPlace::AnotherAccountsFolder << 0700 << false;
+    QTest::newRow("another account's, open to all") << FolderPlace::AnotherAccountsFolder << 0777 << false;
+}
+
+// Only a real folder of this user's, which no one else may use, serves as the private folder; one
+// of another account, a file or a link is left as it was, and nothing is made in it.
+void TestWin32::privateFolder()
+{
+    QFETCH(FolderPlace, place);
+    QFETCH(int, mode);
+    QFETCH(bool, usable);
+    if (place == FolderPlace::AnotherAccountsFolder && geteuid() != 0)
+        QSKIP("Only root can give a folder to another account");
+    QTemporaryDir folder;
+    const QString path = folder.filePath("run");
+    QVERIFY(prepareFolderPlace(path, place, mode));
+    const QString before = folderPlaceState(path);
+    QCOMPARE(kub::skpr::etc::makePrivateFolder(path), usable);
+    if (usable)
+        QCOMPARE(folderMode(path), 0700);
+    else
+        QCOMPARE(folderPlaceState(path), before);
+
+    // The folders above it are made with it.
+    QVERIFY(kub::skpr::etc::makePrivateFolder(folder.filePath("missing/run")));
+    QCOMPARE(folderMode(folder.filePath("missing/run")), 0700);
+}
+
+void TestWin32::runtimeFolderOnlyWhenUnset_data()
+{
+    QTest::addColumn<QString>("session"); // XDG_RUNTIME_DIR, null for unset
+    QTest::addColumn<FolderPlace>("qtFallback"); // what stands at Qt's own fallback
+    QTest::addColumn<int>("mode");
+    QTest::newRow("unset") << QString() << FolderPlace::Missing << 0;
+    QTest::newRow("unset, Qt's fallback a private folder") << QString() << FolderPlace::Folder << 0700;
+    QTest::newRow("unset, Qt's fallback another account's folder")
+        << QString() << FolderPlace::AnotherAccountsFolder << 0700;
+    QTest::newRow("unset, Qt's fallback another account's folder, open to all")
+        << QString() << FolderPlace::AnotherAccountsFolder << 0777;
+    QTest::newRow("unset, Qt's fallback the user's, open to others") << QString() << FolderPlace::Folder << 0755;
+    QTest::newRow("unset, Qt's fallback a file") << QString() << FolderPlace::File << 0;
+    QTest::newRow("unset, Qt's fallback a link") << QString() << FolderPlace::LinkToPrivateFolder << 0;
+    QTest::newRow("set by the session") << "/run/user/1000" << FolderPlace::Missing << 0;
+}
+
+// A session that names no runtime folder gets the program's private folder, whatever stands at
+// Qt's own fallback below the shared temporary folder, which is left as it was; one the session
+// names stays.
+void TestWin32::runtimeFolderOnlyWhenUnset()
+{
+    QFETCH(QString, session);
+    QFETCH(FolderPlace, qtFallback);
+    QFETCH(int, mode);
+    if (qtFallback == FolderPlace::AnotherAccountsFolder && geteuid() != 0)
+        QSKIP("Only root can give a folder to another account");
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
-    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray tempBefore = qgetenv("TMPDIR");
-    const auto restore = qScopeGuard([&] {
-        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
-        tempBefore.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tempBefore);
-    });
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    session.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", session.toLocal8Bit());
-    const QString fallback = kub::skpr::etc::fallbackRuntimeFolder();
-    QVERIFY2(fallback.startsWith(QDir(temp.path()).canonicalPath() + "/runtime-"), qPrintable(fallback));
-    if (fallbackMode) {
-        QVERIFY(QDir().mkdir(fallback));
-        QCOMPARE(chmod(QFile::encodeName(fallback).constData(), mode_t(fallbackMode)), 0);
-    }
+    const EnvironmentVariable temporaryFolder("TMPDIR", temp.path());
+    const EnvironmentVariable runtime("XDG_RUNTIME_DIR", session);
+    const QString fallback = qtFallbackRuntimeFolder(QDir::tempPath());
+    QVERIFY(prepareFolderPlace(fallback, qtFallback, mode));
+    const QString before = folderPlaceState(fallback);
 
-    kub::skpr::etc::useFallbackRuntimeFolder();
-    QCOMPARE(qEnvironmentVariable("XDG_RUNTIME_DIR"), fallbackTaken ? fallback : session);
-    if (fallbackTaken)
-        QCOMPARE(folderMode(fallback), 0700);
+    kub::skpr::etc::useRuntimeFolder();
+    const QString named = session.isNull() ? home + "/config/VORAN/LBQ/TonalisQN4T/run" : session;
+    QCOMPARE(qEnvironmentVariable("XDG_RUNTIME_DIR"), named);
+    if (session.isNull())
+        QCOMPARE(folderMode(named), 0700);
+    QCOMPARE(folderPlaceState(fallback), before);
 }
 
 // The program itself, started twice while the first copy runs, and again after it ended or died.
 void TestWin32::secondProgramExitsWithMinusOne()
 {
-    // Unattended: boxes go to the error output, and a copy runs until its input closes.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TONALIS_UNATTENDED", "1");
-    const auto startHolding = [&environment](QProcess &process) {
-        process.setProcessEnvironment(environment);
-        process.start(TONALIS_BINARY, {});
-        // The lock is taken before the main window is built.
-        QByteArray output;
-        while (!output.contains("Main window shown")) {
-            if (!process.waitForReadyRead(30000))
-                return false;
-            output += process.readAllStandardOutput();
-        }
-        return true;
-    };
-    const auto runOnce = [&environment](QByteArray *errors) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(TONALIS_BINARY, {});
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return -1000;
-        *errors = process.readAllStandardError();
-        return process.exitCode();
-    };
-
+    const QProcessEnvironment environment = unattended(QProcessEnvironment::systemEnvironment());
     QProcess first;
-    QVERIFY(startHolding(first));
+    QVERIFY(startHolding(first, environment));
     QByteArray errors;
-    QCOMPARE(runOnce(&errors), 255); // -1 as the system reports it
+    QCOMPARE(runOnce(environment, &errors), 255); // -1 as the system reports it
     QVERIFY(errors.contains("Already Running"));
 
     first.closeWriteChannel();
     QVERIFY(first.waitForFinished(60000));
     QCOMPARE(first.exitCode(), 0);
-    QCOMPARE(runOnce(&errors), 0);
+    QCOMPARE(runOnce(environment, &errors), 0);
     QVERIFY(!errors.contains("Already Running"));
 
     QProcess killed;
-    QVERIFY(startHolding(killed));
+    QVERIFY(startHolding(killed, environment));
     killed.kill();
     QVERIFY(killed.waitForFinished(60000));
-    QCOMPARE(runOnce(&errors), 0);
+    QCOMPARE(runOnce(environment, &errors), 0);
+}
+
+void TestWin32::secondCopyIsRefusedWhateverItsRuntimeFolder_data()
+{
+    QTest::addColumn<SessionRuntime>("first");
+    QTest::addColumn<SessionRuntime>("second");
+    QTest::addColumn<FolderPlace>("qtFallback"); // what stands at Qt's fallback below the temporary folder
+    QTest::addColumn<int>("mode");
+    using enum SessionRuntime;
+    QTest::newRow("second copy without XDG_RUNTIME_DIR") << Session << Unset << FolderPlace::Missing << 0;
+    QTest::newRow("second copy in another session") << Session << AnotherSession << FolderPlace::Missing << 0;
+    QTest::newRow("first copy without XDG_RUNTIME_DIR") << Unset << Session << FolderPlace::Missing << 0;
+    // Whatever another account, or the user, left where Qt would look: the program starts all the
+    // same, and a second copy is still refused.
+    QTest::newRow("Qt's fallback another account's folder")
+        << Unset << Unset << FolderPlace::AnotherAccountsFolder << 0700;
+    QTest::newRow("Qt's fallback another account's folder, open to all")
+        << Unset << Unset << FolderPlace::AnotherAccountsFolder << 0777;
+    QTest::newRow("Qt's fallback the user's, open to others") << Unset << Unset << FolderPlace::Folder << 0755;
+    QTest::newRow("Qt's fallback the user's, open to others to pass") << Unset << Unset << FolderPlace::Folder << 0711;
+    QTest::newRow("Qt's fallback a file") << Unset << Unset << FolderPlace::File << 0;
+    QTest::newRow("Qt's fallback a link") << Unset << Unset << FolderPlace::LinkToPrivateFolder << 0;
+}
+
+// Two copies of one user, each started with the runtime folder its session names (or none, as in
+// a root shell): the second is refused, and Qt's fallback below the temporary folder is left as
+// it was.
+void TestWin32::secondCopyIsRefusedWhateverItsRuntimeFolder()
+{
+    QFETCH(SessionRuntime, first);
+    QFETCH(SessionRuntime, second);
+    QFETCH(FolderPlace, qtFallback);
+    QFETCH(int, mode);
+    if (qtFallback == FolderPlace::AnotherAccountsFolder && geteuid() != 0)
+        QSKIP("Only root can give a folder to another account");
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid() && QDir(temp.path()).mkpath("another session"));
+    QFile::setPermissions(temp.filePath("another session"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString fallback = qtFallbackRuntimeFolder(temp.path());
+    QVERIFY(prepareFolderPlace(fallback, qtFallback, mode));
+    const QString before = folderPlaceState(fallback);
+    const auto environment = [&](SessionRuntime runtime) {
+        QProcessEnvironment environment = unattended(QProcessEnvironment::systemEnvironment());
+        environment.insert("TMPDIR", temp.path());
+        if (runtime == SessionRuntime::Unset)
+            environment.remove("XDG_RUNTIME_DIR");
+        else if (runtime == SessionRuntime::AnotherSession)
+            environment.insert("XDG_RUNTIME_DIR", temp.filePath("another session"));
+        return environment;
+    };
+
+    QProcess holding;
+    QVERIFY(startHolding(holding, environment(first)));
+    QByteArray errors;
+    QCOMPARE(runOnce(environment(second), &errors), 255);
+    QVERIFY(errors.contains("Already Running"));
+    holding.closeWriteChannel();
+    QVERIFY(holding.waitForFinished(60000));
+    QCOMPARE(holding.exitCode(), 0);
+    QCOMPARE(folderPlaceState(fallback), before);
 }
 
 void TestWin32::instrumentBroadcast_data()

@@ -257,15 +257,16 @@ void exportWaveData(const QStringList &waveParamPaths, const QString &sampleFold
     if (!sourceFile.open(QIODevice::WriteOnly) || sourceFile.write(source.data()) != source.data().size())
         throw sourceFile.failure();
 
-    // Only once all of them are on disk do the earlier outputs give way.
-    for (const auto step : {&WholeFile::finishWriting, &WholeFile::commit}) {
-        for (const std::unique_ptr<WholeFile> &image : images)
-            if (!((*image).*step)())
-                throw 1;
-        if (!((*logFile).*step)())
-            throw 3;
-        if (!(sourceFile.*step)())
+    // The earlier outputs give way only once all of the new ones are on disk, and all of them or
+    // none: the C source's addresses hold for the image beside it.
+    QList<WholeFile *> outputs;
+    for (const std::unique_ptr<WholeFile> &image : images)
+        outputs << image.get();
+    outputs << logFile.get() << &sourceFile;
+    if (const WholeFile *failed = WholeFile::commitAll(outputs)) {
+        if (failed == &sourceFile)
             throw sourceFile.failure();
+        throw failed == logFile.get() ? 3 : 1;
     }
     if (messenger)
         emit messenger->progressSignal(1.0);

@@ -75,7 +75,8 @@ bool isInOneWaveDataBank(quint64 first, quint64 end);
 // Throws the int 1 when an output file cannot be written, the int 3 when the fill log cannot,
 // the int 2 when a wave's WaveData set cannot be saved to the work folder, the error text as a
 // QString when the C source cannot. The image, the log and the C source replace earlier files
-// only once all three are written and on disk; the work folder goes on every exit.
+// only once all three are written and on disk, and together: after a failure the folders hold
+// the earlier files, none replaced; the work folder goes on every exit.
 void exportWaveData(const QStringList &waveParamPaths, const QString &sampleFolder, const QString &outputFolder,
                     const QString &cSourcePath, const QString &fillLogPath, HeavyProcessMessenger *messenger);
 

@@ -266,20 +266,25 @@ void TestWaveDataExport::failedExportLeavesEarlierOutputs()
     QCOMPARE(workFolders(), before);
 }
 
-// Each output in a folder of its own, one folder's files never synced: none of the earlier
-// outputs gives way, whichever output the system fails.
+// Each output in a folder of its own, one folder's files never synced, or never renamed into place
+// once the outputs before it are: none of the earlier outputs gives way, whichever output the
+// system fails, and nothing is left beside them.
 void TestWaveDataExport::earlierOutputsStayUntilAllAreOnDisk_data()
 {
     QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("call");
     QTest::addColumn<QString>("thrown");
-    QTest::newRow("image") << "out" << "1";
-    QTest::newRow("fill log") << "log" << "3";
-    QTest::newRow("C source") << "source" << qt_error_string(EIO);
+    QTest::newRow("image") << "out" << int(SystemCallFault::Sync) << "1";
+    QTest::newRow("fill log") << "log" << int(SystemCallFault::Sync) << "3";
+    QTest::newRow("C source") << "source" << int(SystemCallFault::Sync) << qt_error_string(EIO);
+    QTest::newRow("fill log's rename refused") << "log" << int(SystemCallFault::Rename) << "3";
+    QTest::newRow("C source's rename refused") << "source" << int(SystemCallFault::Rename) << qt_error_string(EIO);
 }
 
 void TestWaveDataExport::earlierOutputsStayUntilAllAreOnDisk()
 {
     QFETCH(QString, folder);
+    QFETCH(int, call);
     QFETCH(QString, thrown);
     const QStringList outputs{QStringLiteral("out/wavedata.bin"), QStringLiteral("log/fill.log"),
                               QStringLiteral("source/ps_wavedata.c")};
@@ -292,7 +297,7 @@ void TestWaveDataExport::earlierOutputsStayUntilAllAreOnDisk()
     writeFile(path(QStringLiteral("samples/A.wavedata")), QByteArray(16, 1));
     QString caught;
     {
-        const SystemCallFault fault(SystemCallFault::Sync, path(folder));
+        const SystemCallFault fault(SystemCallFault::Call(call), path(folder));
         try {
             exportWaveData({set}, path(QStringLiteral("samples")), path(QStringLiteral("out")), path(outputs[2]),
                            path(outputs[1]), nullptr);
