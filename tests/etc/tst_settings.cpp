@@ -292,14 +292,22 @@ void TestSettings::storedValuesAreLimited_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("blocking");
+    QTest::addColumn<QString>("outWaitTime");
     QTest::addColumn<int>("convertFrom");
     QTest::addColumn<int>("convertTo");
     QTest::addColumn<QSet<int>>("events");
-    QTest::newRow("From 7, To 5") << "7" << "5" << "" << 3 << 2 << QSet<int>{};
-    QTest::newRow("From no number") << "first" << "0" << "" << 0 << 0 << QSet<int>{};
-    QTest::newRow("largest choices kept") << "3" << "2" << "" << 3 << 2 << QSet<int>{};
-    QTest::newRow("empty part dropped") << "1" << "1" << "Note,,CC007" << 1 << 1 << QSet<int>{0, 9};
-    QTest::newRow("unknown name") << "1" << "1" << "Sustain," << 1 << 1 << QSet<int>{104};
+    QTest::addColumn<uint>("waitTime");
+    QTest::newRow("From 7, To 5") << "7" << "5" << "" << "45" << 3 << 2 << QSet<int>{} << 45u;
+    QTest::newRow("From no number") << "first" << "0" << "" << "45" << 0 << 0 << QSet<int>{} << 45u;
+    QTest::newRow("largest choices kept") << "3" << "2" << "" << "45" << 3 << 2 << QSet<int>{} << 45u;
+    QTest::newRow("empty part dropped") << "1" << "1" << "Note,,CC007" << "45" << 1 << 1 << QSet<int>{0, 9} << 45u;
+    QTest::newRow("unknown name") << "1" << "1" << "Sustain," << "45" << 1 << 1 << QSet<int>{104} << 45u;
+    // The port layer waits the interval out before each message, holding its lock.
+    QTest::newRow("longest MIDI wait kept") << "1" << "1" << "" << "1000" << 1 << 1 << QSet<int>{} << 1000u;
+    QTest::newRow("MIDI wait beyond the longest") << "1" << "1" << "" << "1001" << 1 << 1 << QSet<int>{} << 0u;
+    QTest::newRow("MIDI wait of a minute") << "1" << "1" << "" << "60000" << 1 << 1 << QSet<int>{} << 0u;
+    QTest::newRow("MIDI wait, largest int") << "1" << "1" << "" << "2147483647" << 1 << 1 << QSet<int>{} << 0u;
+    QTest::newRow("MIDI wait, largest unsigned") << "1" << "1" << "" << "4294967295" << 1 << 1 << QSet<int>{} << 0u;
 }
 
 void TestSettings::storedValuesAreLimited()
@@ -310,16 +318,20 @@ void TestSettings::storedValuesAreLimited()
     QFETCH(int, convertFrom);
     QFETCH(int, convertTo);
     QFETCH(QSet<int>, events);
+    QFETCH(QString, outWaitTime);
+    QFETCH(uint, waitTime);
     store("PhraseConverter/From", from);
     store("PhraseConverter/To", to);
     store("PhraseConverter/BlockingEvents", blocking);
     store("PhraseConverter/ToMeasure", "12");
+    store("Midi/OutWaitTime", outWaitTime);
 
     const Settings settings;
     QCOMPARE(settings.phraseConverterSetting.convertFrom, convertFrom);
     QCOMPARE(settings.phraseConverterSetting.convertTo, convertTo);
     QCOMPARE(settings.phraseConverterSetting.blockingEvents, events);
     QCOMPARE(settings.phraseConverterSetting.toMeasure, 12);
+    QCOMPARE(settings.midiOutWaitTime, waitTime);
 }
 
 void TestSettings::everyFieldSurvivesSaveAndLoad()
