@@ -182,7 +182,7 @@ bool holdsTypedForm(const QVariant &value)
     return std::any_of(items.cbegin(), items.cend(), holdsTypedForm);
 }
 
-// Reads a settings file's text through IniFile, sets keys the text does not hold and writes what a
+// Reads a settings file's text through IniFile, sets keys no text here spells and writes what a
 // save writes into a file of its own. Empty when IniFile read what QSettings reads, and when the
 // written file reads as the text did, but for the keys set, through QSettings and through IniFile
 // (a value IniFile reads as missing may be left out); else what differs.
