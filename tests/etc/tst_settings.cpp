@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -39,6 +41,9 @@ private slots:
     void valuesReadBackThroughIniFile_data();
     void valuesReadBackThroughIniFile();
     void keysOfOthersSurviveASave();
+    void aSaveKeepsWhatWasRead_data();
+    void aSaveKeepsWhatWasRead();
+    void aSaveKeepsWhatWasReadOfRandomTexts();
     void damagedFileLoadsTheDefaultsOfItsKeys_data();
     void damagedFileLoadsTheDefaultsOfItsKeys();
     void loadAnnouncesTheFirstFiveInOrder();
@@ -99,6 +104,13 @@ void writeFile(const QString &path, const FileLines &lines)
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
 }
 
+void writeText(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+}
+
 // The lines of each section of a file, as they are.
 QMap<QString, QByteArrayList> sectionLines(const QString &path)
 {
@@ -138,6 +150,99 @@ QVariantMap fields(Settings &settings)
             {"tab detached", tab.detached},
             {"tab geometry", tab.geometry},
             {"any tab detached", settings.anyDetachableTabDetached()}};
+}
+
+// What QSettings reads of the file at path, which it must not have met before (it answers from
+// what it read then while the file's size and time stamp look alike): each key it can be asked
+// for (a line "\b=" in [a] it names "a//b", which names no key). Every key is listed first, so
+// that every section is read: asked for "a/b" alone, it reads [a] and not an "a\b" of [General].
+QVariantMap readByQSettings(const QString &path)
+{
+    const QSettings reader(path, QSettings::IniFormat);
+    QVariantMap values;
+    for (const QString &key : reader.allKeys()) {
+        if (!key.isEmpty() && key.split(u'/', Qt::SkipEmptyParts).join(u'/') == key)
+            values.insert(key, reader.value(key));
+    }
+    return values;
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    return a.metaType() == b.metaType() && a == b;
+}
+
+// A text QSettings reads that starts with "@" is a typed form IniFile does not decode ("@x", a
+// rectangle of three numbers): IniFile reads it as missing.
+bool holdsTypedForm(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QString)
+        return value.toString().startsWith(u'@');
+    const QVariantList items = value.metaType().id() == QMetaType::QVariantList ? value.toList() : QVariantList();
+    return std::any_of(items.cbegin(), items.cend(), holdsTypedForm);
+}
+
+// Reads a settings file's text through IniFile, sets keys no text here spells and writes what a
+// save writes into a file of its own. Empty when IniFile read what QSettings reads, and when the
+// written file reads as the text did, but for the keys set, through QSettings and through IniFile
+// (a value IniFile reads as missing may be left out); else what differs.
+QString roundTripFault(const QString &folder, const QByteArray &text)
+{
+    static int files = 0;
+    const QString read = QDir(folder).filePath(QStringLiteral("read%1.ini").arg(++files));
+    const QString written = QDir(folder).filePath(QStringLiteral("written%1.ini").arg(files));
+    const auto removeFiles = qScopeGuard([&] {
+        QFile::remove(read);
+        QFile::remove(written);
+    });
+    writeText(read, text);
+    const QVariantMap before = readByQSettings(read);
+    IniFile file(read);
+    const QVariantMap set{{"Aa", "first"}, {"zz", "last"}, {"Midi/zz", QRect(1, 2, 3, 4)}};
+    for (auto it = set.cbegin(); it != set.cend(); ++it)
+        file.setValue(it.key(), it.value());
+    writeText(written, file.text());
+    const QVariantMap after = readByQSettings(written);
+    const IniFile again(written);
+
+    QStringList keys = before.keys() + after.keys() + set.keys();
+    keys.removeDuplicates();
+    for (const QString &key : std::as_const(keys)) {
+        const QVariant value = file.value(key);
+        const bool readAlike = set.contains(key) || sameValue(value, before.value(key))
+                || (!value.isValid() && holdsTypedForm(before.value(key)));
+        const bool kept = sameValue(after.value(key), set.contains(key) ? set.value(key) : before.value(key))
+                || (!value.isValid() && !after.contains(key));
+        if (!readAlike || !kept || !sameValue(again.value(key), value)) {
+            QString fault;
+            QDebug(&fault) << "key" << key << "in" << text << "QSettings read" << before.value(key) << "IniFile"
+                           << value << "; written" << file.text() << "QSettings read" << after.value(key)
+                           << "IniFile" << again.value(key);
+            return fault;
+        }
+    }
+    return QString();
+}
+
+// A settings file text over the characters INI gives a meaning to: up to five lines of a key and
+// a value or of a section, each ended by a line end of any kind or by none.
+QByteArray randomSettingsText(QRandomGenerator &random)
+{
+    static const QByteArrayList characters{"\\", "\r", "\n", "\"", "=", ";", "#", "[", "]", "%", "@", ",", " ",
+                                           "a", "b", "x", "r"};
+    static const QByteArrayList lineEnds{"\n", "\r", "\r\n", "\n\r", "\r\r", ""};
+    const auto part = [&random](int longest) {
+        QByteArray part;
+        for (int n = random.bounded(longest + 1); n > 0; --n)
+            part += characters[random.bounded(characters.size())];
+        return part;
+    };
+    QByteArray text;
+    for (int lines = 1 + random.bounded(5); lines > 0; --lines) {
+        text += random.bounded(5) == 0 ? '[' + part(3) + ']' : part(4) + '=' + part(8);
+        text += lineEnds[random.bounded(lineEnds.size())];
+    }
+    return text;
 }
 
 void compareFields(const QVariantMap &actual, const QVariantMap &expected)
@@ -187,14 +292,22 @@ void TestSettings::storedValuesAreLimited_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("blocking");
+    QTest::addColumn<QString>("outWaitTime");
     QTest::addColumn<int>("convertFrom");
     QTest::addColumn<int>("convertTo");
     QTest::addColumn<QSet<int>>("events");
-    QTest::newRow("From 7, To 5") << "7" << "5" << "" << 3 << 2 << QSet<int>{};
-    QTest::newRow("From no number") << "first" << "0" << "" << 0 << 0 << QSet<int>{};
-    QTest::newRow("largest choices kept") << "3" << "2" << "" << 3 << 2 << QSet<int>{};
-    QTest::newRow("empty part dropped") << "1" << "1" << "Note,,CC007" << 1 << 1 << QSet<int>{0, 9};
-    QTest::newRow("unknown name") << "1" << "1" << "Sustain," << 1 << 1 << QSet<int>{104};
+    QTest::addColumn<uint>("waitTime");
+    QTest::newRow("From 7, To 5") << "7" << "5" << "" << "45" << 3 << 2 << QSet<int>{} << 45u;
+    QTest::newRow("From no number") << "first" << "0" << "" << "45" << 0 << 0 << QSet<int>{} << 45u;
+    QTest::newRow("largest choices kept") << "3" << "2" << "" << "45" << 3 << 2 << QSet<int>{} << 45u;
+    QTest::newRow("empty part dropped") << "1" << "1" << "Note,,CC007" << "45" << 1 << 1 << QSet<int>{0, 9} << 45u;
+    QTest::newRow("unknown name") << "1" << "1" << "Sustain," << "45" << 1 << 1 << QSet<int>{104} << 45u;
+    // The port layer waits the interval out before each message, holding its lock.
+    QTest::newRow("longest MIDI wait kept") << "1" << "1" << "" << "1000" << 1 << 1 << QSet<int>{} << 1000u;
+    QTest::newRow("MIDI wait beyond the longest") << "1" << "1" << "" << "1001" << 1 << 1 << QSet<int>{} << 0u;
+    QTest::newRow("MIDI wait of a minute") << "1" << "1" << "" << "60000" << 1 << 1 << QSet<int>{} << 0u;
+    QTest::newRow("MIDI wait, largest int") << "1" << "1" << "" << "2147483647" << 1 << 1 << QSet<int>{} << 0u;
+    QTest::newRow("MIDI wait, largest unsigned") << "1" << "1" << "" << "4294967295" << 1 << 1 << QSet<int>{} << 0u;
 }
 
 void TestSettings::storedValuesAreLimited()
@@ -205,16 +318,20 @@ void TestSettings::storedValuesAreLimited()
     QFETCH(int, convertFrom);
     QFETCH(int, convertTo);
     QFETCH(QSet<int>, events);
+    QFETCH(QString, outWaitTime);
+    QFETCH(uint, waitTime);
     store("PhraseConverter/From", from);
     store("PhraseConverter/To", to);
     store("PhraseConverter/BlockingEvents", blocking);
     store("PhraseConverter/ToMeasure", "12");
+    store("Midi/OutWaitTime", outWaitTime);
 
     const Settings settings;
     QCOMPARE(settings.phraseConverterSetting.convertFrom, convertFrom);
     QCOMPARE(settings.phraseConverterSetting.convertTo, convertTo);
     QCOMPARE(settings.phraseConverterSetting.blockingEvents, events);
     QCOMPARE(settings.phraseConverterSetting.toMeasure, 12);
+    QCOMPARE(settings.midiOutWaitTime, waitTime);
 }
 
 void TestSettings::everyFieldSurvivesSaveAndLoad()
@@ -278,6 +395,7 @@ void TestSettings::valuesReadBackThroughQSettings_data()
     same("control characters, hex digits after them",
          "Midi/In", QString("a") + QChar(1) + "1f\n\r\t" + QChar(0) + "7" + QChar(0x7f) + "\a\b\f\ve");
     same("beyond ASCII", "DataDirectory", "/home/Données/音楽 😀");
+    same("byte order mark after an escape", "Midi/In", QString("\t") + QChar(0xFEFF) + "x");
     same("text that starts with @", "WindowGeometry", "@Rect(1 2 3 4)");
     same("text that starts with @@", "x", "@@x");
     same("empty text", "Midi/In", "");
@@ -394,6 +512,52 @@ void TestSettings::keysOfOthersSurviveASave()
     for (auto it = others.cbegin(); it != others.cend(); ++it)
         QCOMPARE(reader.value(it.key()), it.value());
     QCOMPARE(reader.value("Midi/In"), QVariant("QN-4T MIDI 1"));
+}
+
+void TestSettings::aSaveKeepsWhatWasRead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // Written back as read, a value ending in an escaped carriage return took in the line after it.
+    QTest::newRow("value ending in an escaped CR, CR line ends") << QByteArray("[General]\rA=x\\\r\rDataDirectory=/d\r");
+    QTest::newRow("value ending in an escaped CR before a comment")
+            << QByteArray("[General]\nA=x\\\r;c\nDataDirectory=/d\n");
+    QTest::newRow("value ending in an escaped CR, end of file") << QByteArray("[General]\nDataDirectory=/d\nA=x\\\r");
+    QTest::newRow("value ending in a backslash, end of file")
+            << QByteArray("[General]\nDataDirectory=/d\n[Midi]\nIn=p  \\");
+    QTest::newRow("value in open quotes, end of file") << QByteArray("[General]\nDataDirectory=/d\n[Midi]\nIn=\"p, q");
+    // QSettings drops white space after a key, escaped or not: the key ends in a backslash, which
+    // would escape the "=" after it.
+    QTest::newRow("key ending in an escaped space") << QByteArray("[Midi]\nIn\\ =a=b\nOut=p\n");
+    QTest::newRow("key ending in an escaped CR") << QByteArray("[Midi]\rIn\\\r=a=b\rOut=p\r");
+    QTest::newRow("key of [General] spelt as a group's") << QByteArray("[Midi]\nIn=a\n[General]\nMidi\\In=b\n");
+    QTest::newRow("keys of a section []") << QByteArray("[General]\nDataDirectory=/d\n[]\nDataDirectory=/x\n");
+}
+
+// What a save writes reads back as what was read, through QSettings and through IniFile: a line
+// it does not write itself is written back only where it reads back as the same key and value,
+// and the program's own settings read the same at the next start.
+void TestSettings::aSaveKeepsWhatWasRead()
+{
+    QFETCH(QByteArray, text);
+    const QString fault = roundTripFault(home, text);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    writeText(settingsFile(), text);
+    Settings first;
+    const QVariantMap read = fields(first);
+    first.save();
+    Settings next;
+    compareFields(fields(next), read);
+}
+
+// The same for texts made at random, QSettings as the reference.
+void TestSettings::aSaveKeepsWhatWasReadOfRandomTexts()
+{
+    QRandomGenerator random(93); // fixed, so that a failing text comes again
+    for (int i = 0; i < 3000; ++i) {
+        const QString fault = roundTripFault(home, randomSettingsText(random));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
 }
 
 // One damaged value never stops the program: the keys it stands under read as missing, the file's

@@ -174,10 +174,16 @@ void TestProgram::damagedSettingsFileStopsNoStart_data()
     QTest::newRow("other key in [Midi]") << "[Midi]\nAutoSearch=true\n" + line + '\n' << line;
     QTest::newRow("the data folder") << "[General]\nDataDirectory=" + streamed + "\n[Other]\nE=kept\n"
                                      << QByteArray("E=kept");
+    // The port layer waits the interval out before each message holding its lock, for which the
+    // start waits.
+    QTest::newRow("MIDI wait of a minute") << QByteArray("[Midi]\nOutWaitTime=60000\n[Other]\nE=kept\n")
+                                           << QByteArray("E=kept");
+    QTest::newRow("MIDI wait, largest int") << QByteArray("[Midi]\nOutWaitTime=2147483647\n[Other]\nE=kept\n")
+                                            << QByteArray("E=kept");
 }
 
-// The real program, unattended, over a settings file with a damaged line: it comes up, closes and
-// keeps the lines it does not write. Limited in address space, so that a decode that allocates
+// The real program, unattended, over a settings file with a damaged line or a value no program
+// stores: it comes up, closes and keeps the lines it does not write. Limited in address space, so that a decode that allocates
 // without bound ends the program instead of filling the machine's memory.
 void TestProgram::damagedSettingsFileStopsNoStart()
 {

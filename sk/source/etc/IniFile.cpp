@@ -37,7 +37,6 @@ QVariant IniFile::value(const QString &key, const QVariant &defaultValue) const
 void IniFile::setValue(const QString &key, const QVariant &value)
 {
     Entry &entry = entries_[ini::normalisedKey(key)];
-    entry.valueText.clear();
     entry.value = value;
     entry.set = true;
 }
@@ -64,24 +63,31 @@ bool IniFile::save() const
 QByteArray IniFile::text() const
 {
     // The keys without a group under [General], then a section for each group; in a section a
-    // key keeps any further groups as "\". A key read from the file keeps its spelling where
-    // that names the same key in the section it goes to.
+    // key keeps any further groups as "\". A key and a value read from the file keep their
+    // spelling where it reads back as the same key in the section it goes to and as the same
+    // value; else they are written anew, and a value this program cannot read is left out, so
+    // that it reads as missing again.
     QByteArray general;
     QMap<QString, QByteArray> sections;
     for (auto it = entries_.cbegin(); it != entries_.cend(); ++it) {
         const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
-        QByteArray &lines = slash < 0 ? general : sections[it.key().left(slash)];
         const QStringView key = QStringView(it.key()).mid(slash + 1);
-        if (!it->keyText.isEmpty() && ini::normalisedKey(ini::unescapedKey(it->keyText)) == key)
-            lines += it->keyText;
-        else
-            ini::appendKey(lines, key);
-        lines += '=';
+        QByteArray keyText = it->keyText;
+        if (ini::unescapedKey(keyText) != key || !ini::readsBackAsWritten(keyText, {})) {
+            keyText.clear();
+            ini::appendKey(keyText, key);
+        }
+        QByteArray valueText;
         if (it->set)
-            ini::appendValue(lines, it->value);
+            ini::appendValue(valueText, it->value);
+        else if (ini::readsBackAsWritten({}, it->valueText))
+            valueText = it->valueText;
+        else if (const std::optional<QVariant> stored = ini::decodedValue(it->valueText))
+            ini::appendValue(valueText, *stored);
         else
-            lines += it->valueText;
-        lines += '\n';
+            continue;
+        QByteArray &lines = slash < 0 ? general : sections[it.key().left(slash)];
+        lines += keyText + '=' + valueText + '\n';
     }
     QByteArray text;
     const auto appendSection = [&text](const QByteArray &name, const QByteArray &lines) {

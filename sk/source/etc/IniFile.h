@@ -6,9 +6,11 @@
 // last flush still commits a short file (Qt 6.4) and takes a lock file beside the file, and it
 // decodes a whole section when one key of it is read, streamed values included, whose stored
 // lengths it trusts. Here a value is decoded only when the program reads its key, and a key the
-// program never reads goes back to the file as the text it was read as.
+// program never reads goes back to the file as the text it was read as, wherever that reads back
+// as the same key and value.
 //
-// Keys are QSettings' keys: "group/key", with repeated, leading and trailing slashes dropped.
+// Keys are QSettings' keys: "group/key", with repeated, leading and trailing slashes dropped. A
+// line whose key QSettings reads otherwise ("a//b" from "\b" in [a]) is kept, but names no key.
 
 #include <QByteArray>
 #include <QMap>
@@ -45,7 +47,7 @@ private:
     struct Entry
     {
         QByteArray keyText;   // the key as the file spelled it within its section, if it held it
-        QByteArray valueText; // the value as the file held it; used until the key is set
+        QByteArray valueText; // the value as the file held it; not used once the key is set
         QVariant value;
         bool set = false;
     };

@@ -88,27 +88,9 @@ bool nextLine(QByteArrayView text, qsizetype &pos, LineSpan &line)
     return true;
 }
 
-// A value text that the end of the file cut off inside quotes or after a backslash, closed, so
-// that written back it still ends its line (else it would take in the lines written after it).
-QByteArray closedValueText(QByteArrayView text)
-{
-    bool inQuotes = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\') {
-            if (i + 1 == text.size()) {
-                text.chop(1);
-                break;
-            }
-            ++i;
-        } else if (text[i] == '"') {
-            inQuotes = !inQuotes;
-        }
-    }
-    return inQuotes ? text.toByteArray() + '"' : text.toByteArray();
-}
-
-// The group of a "[section]" line: "General" in any case holds the keys without a group, and
-// "%General" a group of that name.
+// What a "[section]" line puts before the keys of its lines: nothing for "General" in any case,
+// else its name and "/" ("%General" naming a group "General"), as QSettings makes it: a
+// section "[]" gives "/", so that its keys are none QSettings can be asked for.
 QString sectionGroup(QByteArrayView line)
 {
     const qsizetype close = line.indexOf(']');
@@ -116,8 +98,8 @@ QString sectionGroup(QByteArrayView line)
     if (name.compare("General", Qt::CaseInsensitive) == 0)
         return QString();
     if (name.compare("%General", Qt::CaseInsensitive) == 0)
-        return QString::fromLatin1(name.sliced(1));
-    return unescapedKey(name);
+        return QString::fromLatin1(name.sliced(1)) + QLatin1Char('/');
+    return unescapedKey(name) + QLatin1Char('/');
 }
 
 // ---- Values read
@@ -389,7 +371,9 @@ void appendText(QByteArray &out, const QString &text)
             escaped += c;
             break;
         default:
-            if (u < 0x20 || (bytes && u >= 0x7F)) {
+            // A byte order mark as such would be dropped where it begins what the reader decodes
+            // in one piece (after an escape).
+            if (u < 0x20 || u == 0xFEFF || (bytes && u >= 0x7F)) {
                 escaped += hexEscape(u);
                 afterHexEscape = true;
             } else {
@@ -419,8 +403,16 @@ QList<Line> lines(QByteArrayView text)
 {
     if (text.startsWith("\xEF\xBB\xBF"))
         text = text.sliced(3);
-    QList<Line> found;
-    QString group;
+    // QSettings reads a section's lines after those of every section of a shorter name: of two
+    // lines of one key ("b" in [a], "a\b" in [General]) the one in the longer section holds,
+    // wherever it stands in the file.
+    struct Found
+    {
+        Line line;
+        qsizetype groupSize;
+    };
+    QList<Found> found;
+    QString group; // "group/", or empty for [General]
     qsizetype pos = 0;
     LineSpan span;
     while (nextLine(text, pos, span)) {
@@ -431,23 +423,38 @@ QList<Line> lines(QByteArrayView text)
         }
         if (span.equals < 0)
             continue;
-        qsizetype keyEnd = span.equals - span.start;
-        while (keyEnd > 0 && (line[keyEnd - 1] == ' ' || line[keyEnd - 1] == '\t'))
-            --keyEnd;
-        const QByteArrayView keyText = line.first(keyEnd);
-        found << Line{normalisedKey(group + QLatin1Char('/') + unescapedKey(keyText)), keyText.toByteArray(),
-                      closedValueText(line.sliced(span.equals - span.start + 1))};
+        const QByteArrayView keyText = line.first(span.equals - span.start).trimmed();
+        found << Found{Line{group + unescapedKey(keyText), keyText.toByteArray(),
+                            line.sliced(span.equals - span.start + 1).toByteArray()},
+                       group.size()};
     }
-    return found;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found &a, const Found &b) { return a.groupSize < b.groupSize; });
+    QList<Line> result;
+    result.reserve(found.size());
+    for (Found &f : found)
+        result << std::move(f.line);
+    return result;
+}
+
+bool readsBackAsWritten(QByteArrayView keyText, QByteArrayView valueText)
+{
+    const QByteArray line = keyText.toByteArray() + '=' + valueText.toByteArray() + '\n';
+    qsizetype pos = 0;
+    LineSpan span;
+    return !line.startsWith('[') && nextLine(line, pos, span) && span.start == 0 && span.equals == keyText.size()
+            && span.end == line.size() - 1;
 }
 
 // Letters, digits, "_", "-" and "." as they are, "/" as "\", every other character as "%" and
-// two hex digits, or "%U" and four beyond Latin-1.
+// two hex digits, or "%U" and four beyond Latin-1. A last "/" is "%2F": a backslash there would
+// escape the "=" after it.
 void appendKey(QByteArray &out, QStringView key)
 {
-    for (const QChar c : key) {
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key[i];
         const char16_t u = c.unicode();
-        if (u == u'/')
+        if (u == u'/' && i + 1 < key.size())
             out += '\\';
         else if (u < 0x80 && (c.isLetterOrNumber() || u == u'_' || u == u'-' || u == u'.'))
             out += char(u);

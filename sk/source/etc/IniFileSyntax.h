@@ -23,16 +23,23 @@ QString normalisedKey(const QString &key);
 // One "key=value" line of a file, its key as it names it and its value as it holds it.
 struct Line
 {
-    QString key;           // the whole key, its section's group included
+    QString key;           // the whole key as QSettings reads it, its section's group included; one
+                           // that is not normalised ("a//b", "b/") is none QSettings can be asked for
     QByteArray keyText;    // the key as the line spells it, without its section
-    QByteArray valueText;  // the value as the line holds it, escaped; closed where the file ended in it
+    QByteArray valueText;  // the value as the line holds it, escaped
 };
 
-// Every "key=value" line of an INI text, in file order; comments, lines without "=" and a
-// leading UTF-8 byte order mark are passed over, as QSettings passes them over.
+// Every "key=value" line of an INI text, in the order QSettings reads them, so that of two lines
+// of one key the later is the one it holds; comments, lines without "=" and a leading UTF-8 byte
+// order mark are passed over, as QSettings passes them over.
 QList<Line> lines(QByteArrayView text);
+// Whether "keyText=valueText", at the start of a line and followed by a line end, reads back as
+// that key text and value text: no section or comment, ended by that line end. A value ending in
+// a backslash, in an escaped carriage return or in open quotes would take in the line after it,
+// a key ending in a backslash would escape the "=".
+bool readsBackAsWritten(QByteArrayView keyText, QByteArrayView valueText);
 
-// A key or section name as QSettings spells it, and back.
+// A key or section name as QSettings spells it (but for a last "/"), and back.
 void appendKey(QByteArray &out, QStringView key);
 QString unescapedKey(QByteArrayView text);
 

@@ -242,6 +242,9 @@ void PreferenceWidget::on_calibrateMidiOutIntervalButton_clicked()
         ui->midiOutInterval->setText(alertText(tr("Calibration Failed")));
         return;
     }
+    // Read back as stored at the next start.
+    static_assert(uint(MidiOutIntervalCalibration::kCandidates.back().intervalMs)
+                  <= etc::Settings::kLongestMidiOutWaitTimeMs);
     settings->midiOutWaitTime = uint(*found);
     settings->save();
     ui->midiOutInterval->setText(intervalText(settings->midiOutWaitTime));

@@ -101,7 +101,8 @@ void Settings::load()
     midiAutoSearch = file.value(QStringLiteral("Midi/AutoSearch"), true).toBool();
     midiInDevice = file.value(QStringLiteral("Midi/In"), QString()).toString();
     midiOutDevice = file.value(QStringLiteral("Midi/Out"), QString()).toString();
-    midiOutWaitTime = file.value(QStringLiteral("Midi/OutWaitTime"), 0u).toUInt();
+    const uint storedWaitTime = file.value(QStringLiteral("Midi/OutWaitTime"), 0u).toUInt();
+    midiOutWaitTime = storedWaitTime <= kLongestMidiOutWaitTimeMs ? storedWaitTime : 0;
 
     phraseConverterSetting = PhraseConverterSetting::load(file);
 }

@@ -37,6 +37,11 @@ public:
     QString sdCardDirectory;
     QRect windowGeometry;
     uint midiOutWaitTime = 0; // milliseconds between two sent messages
+    // The longest "OutWaitTime" read; a longer one reads as 0, as a damaged value does. The
+    // calibration stores at most 45 ms. The port layer waits the interval out before each message
+    // holding its lock, which the start and the close wait for: a stored minute would stop every
+    // start.
+    static constexpr uint kLongestMidiOutWaitTimeMs = 1000;
     PhraseConverterSetting phraseConverterSetting;
 
     // 800 × 600 with its centre on the centre of the available area (edges inclusive).
