@@ -12,11 +12,16 @@
 
 namespace kub::skpr::etc {
 
+QString organisationName()
+{
+    return QStringLiteral("VORAN/LBQ/TonalisQN4T");
+}
+
 QString privateProgramFolder()
 {
-    // The settings file's folder, where QSettings puts "VORAN/LBQ/TonalisQN4T/settings.ini".
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QLatin1String("/VORAN/LBQ/TonalisQN4T/run");
+    // Beside the settings file, which QSettings puts in the same folder of the configuration folder.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+           + organisationName() + QLatin1String("/run");
 }
 
 bool makePrivateFolder(const QString &path)

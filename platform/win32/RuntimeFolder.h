@@ -11,6 +11,10 @@
 
 namespace kub::skpr::etc {
 
+// "VORAN/LBQ/TonalisQN4T": the folder path, below the configuration and Documents folders, that
+// holds the program's settings, its private folder and its default data folder.
+QString organisationName();
+
 // "<configuration folder>/VORAN/LBQ/TonalisQN4T/run", below the user's home unless
 // XDG_CONFIG_HOME puts the settings elsewhere.
 QString privateProgramFolder();

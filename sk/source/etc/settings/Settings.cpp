@@ -1,5 +1,6 @@
 #include <sk/source/etc/settings/Settings.h>
 
+#include <platform/win32/RuntimeFolder.h>
 #include <platform/win32/ShellFolders.h>
 
 #include <QDir>
@@ -12,8 +13,6 @@
 namespace kub::skpr::etc {
 
 namespace {
-
-const QString organisationName = QStringLiteral("VORAN/LBQ/") + QStringLiteral("TonalisQN4T");
 
 QRect availableScreenArea()
 {
@@ -59,14 +58,14 @@ Settings *Settings::instance()
 }
 
 Settings::Settings()
-    : Settings(QSettings(QSettings::IniFormat, QSettings::UserScope, organisationName, QStringLiteral("settings"))
+    : Settings(QSettings(QSettings::IniFormat, QSettings::UserScope, organisationName(), QStringLiteral("settings"))
                        .fileName())
 {
 }
 
 Settings::Settings(const QString &path) : file(path)
 {
-    defaultDataDirectory = QDir(documentsFolder()).absoluteFilePath(organisationName + QStringLiteral("/Data"));
+    defaultDataDirectory = QDir(documentsFolder()).absoluteFilePath(organisationName() + QStringLiteral("/Data"));
     windowGeometry = centredWindowGeometry(availableScreenArea());
     load();
 }
