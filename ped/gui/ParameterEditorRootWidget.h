@@ -83,6 +83,11 @@ public:
     // file, a stash brought back): what any tab could undo of the stage setting was done to the
     // data it replaced, so every tab's history of it starts anew.
     void clearStageSettingHistories();
+    // The tone of the zone was replaced on its tone tab by any road (chosen on any tab, loaded,
+    // read anew): the zone's effect sends are the tone's too, so no tab's history may write
+    // them again into the tone that replaced it. Every entry that writes them goes, but a choice
+    // of the zone's tone, which writes them into the tone it chooses.
+    void forgetZoneSendHistories(int zone);
 
 public slots:
     // An index out of range changes nothing.

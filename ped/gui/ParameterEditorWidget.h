@@ -15,6 +15,7 @@
 #include <QPair>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,7 @@ class PsDataContainer;
 }
 namespace kub::ted::gui {
 class EditorWidgetBase;
+class UndoBufferItem;
 }
 
 namespace kub::ped::gui {
@@ -86,6 +88,10 @@ public:
     // Empties the undo history of the tab's editors of the category, on every page of the tab;
     // the undo and redo buttons follow.
     void clearUndoBuffersOf(skpr::sysex::PS::Category category);
+    // Drops the entries the test picks from those histories, done or undone; the undo and redo
+    // buttons follow.
+    void removeUndoEntriesOf(skpr::sysex::PS::Category category,
+                             const std::function<bool(const ted::gui::UndoBufferItem &)> &picked);
 
     // While above 0 no edited mark is sent to the instrument (an image is being applied, a read
     // announces what it found).

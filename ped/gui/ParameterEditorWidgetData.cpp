@@ -458,16 +458,21 @@ void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidg
     ted::gui::PartsSynchronizer::suspendAll();
     const auto resumeSync = qScopeGuard([] { ted::gui::PartsSynchronizer::resumeAll(); });
     {
-        // Values the image brings mark the label but send no edited mark.
+        // Values the image brings mark the label but send no edited mark. Applied within the
+        // user's action (a zone's tone chosen, read and shown), they are none of the user's edits.
         const EditFlagNotifyHold quiet;
+        const ted::gui::UserAction::Aside notTheUsers;
         PsDataContainer *container = editor->psDataContainer();
         ted::data::PsApplyByteImage(container, image);
         editor->setPsDataContainerAndReload(container);
     }
     clearPageUndoBuffers();
-    // The Mixer and the System Setting tab show the stage setting beside the tab that moves it.
+    // The Mixer and the System Setting tab show the stage setting beside the tab that moves it;
+    // the Stage Setting and Mixer tabs show the zone's sends, which its tone holds too.
     if (rootWidget && editor->category() == PS::Patch)
         rootWidget->clearStageSettingHistories();
+    else if (rootWidget && editor->category() == PS::Tone)
+        rootWidget->forgetZoneSendHistories(zoneIndex);
     if (ParameterEditorPage *page = pagesByCategory.value(pcCategory); page && page->dataNameEdit)
         page->dataNameEdit->setEnabled(true);
 }
@@ -477,6 +482,8 @@ void ParameterEditorWidget::completeAdditionalData()
     ParameterEditorPage *page = pagesByCategory.value(pcCategory);
     if (!page)
         return;
+    // The image's completion, whichever action applied it.
+    const ted::gui::UserAction::Aside notTheUsers;
     if (page->category == PS::Patch) {
         EditorWidgetBase *editor = pageEditorOf(page, PS::Patch);
         PsDataContainer *patch = editor ? editor->psDataContainer() : nullptr;

@@ -11,6 +11,7 @@
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/UndoBuffer.h>
 #include "ui_ParameterEditorWidget.h"
 
 #include <QDateTime>
@@ -123,6 +124,18 @@ void ParameterEditorWidget::clearUndoBuffersOf(PS::Category category)
         for (EditorWidgetBase *editor : page->editors)
             if (editor->category() == category)
                 editor->clearUndoBuffer();
+    }
+}
+
+void ParameterEditorWidget::removeUndoEntriesOf(PS::Category category,
+                                                const std::function<bool(const ted::gui::UndoBufferItem &)> &picked)
+{
+    // Editors of a tree share its history; each removal reports its change, which sets the
+    // buttons.
+    for (ParameterEditorPage *page : std::as_const(pagesByCategory)) {
+        for (EditorWidgetBase *editor : page->editors)
+            if (editor->category() == category)
+                editor->undoBuffer()->removeItemsIf(picked);
     }
 }
 

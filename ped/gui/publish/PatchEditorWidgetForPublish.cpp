@@ -36,13 +36,12 @@ void PatchEditorWidgetForPublish::reloadAllParts()
 
 void PatchEditorWidgetForPublish::applyPsDataChanged(data::PsDataContainer *changed, const QString &key)
 {
-    // Values another tab only stores (relays, applied images) the stage setting holds already or
-    // gets with its own. The rest is the user's edit on the Mixer or a read there, shown either way.
+    // A stage-setting value another tab announced: the user's edit on the Mixer or the System
+    // Setting tab, or what a read or an image brought there, shown either way.
     data::PsDataContainer *own = psDataContainer();
-    if (!changed || !own || changed == own || changed->category() != PS::Patch || changed->sendLevel < 0
-        || isEmbeddedTimbreKey(key))
+    if (!changed || !own || changed == own || changed->category() != PS::Patch || isEmbeddedTimbreKey(key))
         return;
-    relayValue(changed, key, changed->valueByKey(key));
+    relayValue(key, changed->valueByKey(key));
 }
 
 bool PatchEditorWidgetForPublish::isEmbeddedTimbreKey(const QString &key)

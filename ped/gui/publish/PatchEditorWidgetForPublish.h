@@ -21,9 +21,10 @@ public:
     static bool isEmbeddedTimbreKey(const QString &key);
 
     void reloadAllParts() override;
-    // Stage-setting data that another tab wrote to the instrument (a Mixer part, the System
-    // Setting tab's master volume, a zone's tone chosen on a tone tab) is an edit of this stage
-    // setting: taken over announced, so the tab marks it and keeps it with its own edits.
+    // Stage-setting data that the user wrote on another tab (a Mixer part, the System Setting
+    // tab's master volume, a zone's tone chosen on a tone tab) is an edit of this stage setting:
+    // taken over announced, so the tab marks it and keeps it with its own edits. What a read or
+    // an image brought there is only shown.
     void applyPsDataChanged(data::PsDataContainer *changed, const QString &key) override;
     QSet<QString> psDataKeys() const override;
     void reloadLists() override;

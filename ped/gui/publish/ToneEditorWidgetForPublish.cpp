@@ -391,7 +391,7 @@ void ToneEditorWidgetForPublish::applyPsDataChanged(PsDataContainer *changed, co
     const std::optional<uint> tonePsId = toneSendOfPartSend(parsed.psId);
     if (!tonePsId)
         return;
-    relayValue(changed, PsDataContainer::makeKey(PS::Tone, *tonePsId, {}, 0), changed->valueByKey(key));
+    relayValue(PsDataContainer::makeKey(PS::Tone, *tonePsId, {}, 0), changed->valueByKey(key));
 }
 
 } // namespace kub::ted::gui

@@ -3,19 +3,57 @@
 // "!" and keeps the edit through a switch away and back, a reload, a store and a save, every page
 // showing what the instrument plays; away and back changes no value at all, on any tab or on
 // the instrument; and once the stage setting's data is replaced by any road, no tab has an undo
-// of it left. Built three times, each program running one part of the tables (STAGE_EDIT_PART 1,
-// 2 or 3), so that each stays well inside a minute.
+// of it left. A zone's effect sends, which the stage setting and the zone's tone both hold: an
+// edit of them on any tab marks both items and comes back with the tone on every road, and
+// once the zone's tone is replaced by any road, no tab's undo or redo writes them into the new
+// one. Built five times, each program running one part of the tables (STAGE_EDIT_PART 1 to 5),
+// so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/RootState.h>
 
+#include <sk/source/comm/AreaSwitchInfo.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/editors/zone/ZoneTones.h>
 
 using namespace fixture;
 using namespace fixture::stageedit;
+
+namespace {
+
+// Another tone for the zone by the road of the row: its selector on the Stage Setting or Mixer
+// tab, or the zone's tone tab's own selection. False when the road failed.
+bool chooseZoneTone(kub::ped::gui::ParameterEditorRootWidget &root, const QString &road, int zone, int toneNumber)
+{
+    using kub::skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM;
+    if (road == QLatin1String("Stage selector"))
+        return turnControl(zoneUnit(root, zone), PATCH_PART_TONE_NUM, toneNumber);
+    if (road == QLatin1String("Mixer selector"))
+        return turnControl(mixerUnit(root, zone), PATCH_PART_TONE_NUM, toneNumber);
+    int category = PS::NoCategory;
+    bool preset = false;
+    int number = 0;
+    return kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber, &category, &preset, &number)
+           && selectData(tab(root, kToneTabs[zone]), PS::Category(category), preset ? PS::Preset : PS::User, number);
+}
+
+// The Stage Setting's zones and the Mixer's parts each on their own, so that an edit of one
+// reaches no other.
+void unlinkZones(kub::ped::gui::ParameterEditorRootWidget &root)
+{
+    zoneUnit(root, 0)->setAllSyncButtonState(false);
+    editorOf(shownPage(tab(root, "tabMixer")), PS::Patch)->setAllSyncButtonState(false);
+}
+
+int playedTone(platform::instrument::SimulatedInstrument &instrument, int zone)
+{
+    return instrument.value(PS::Patch, PS::Work, 0, kub::skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM,
+                            {quint16(zone)}, 0);
+}
+
+} // namespace
 
 class TestParameterMarks : public QObject
 {
@@ -33,6 +71,10 @@ private slots:
     void awayAndBackChangesNothing();
     void replacedStageSettingLeavesNoUndo_data();
     void replacedStageSettingLeavesNoUndo();
+    void zoneSendEditComesBackWithItsTone_data();
+    void zoneSendEditComesBackWithItsTone();
+    void replacedZoneToneLeavesNoSendUndo_data();
+    void replacedZoneToneLeavesNoSendUndo();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -41,8 +83,8 @@ private:
 void TestParameterMarks::editKeepsItsMark_data()
 {
     addColumns();
-    if (STAGE_EDIT_PART == 3)
-        QSKIP("run by the other programs");
+    if (STAGE_EDIT_PART > 2)
+        QSKIP("run by the first two programs");
     const QStringList stage{"tabPatch"};
     // Edits on other tabs than the Stage Setting tab's own.
     if (STAGE_EDIT_PART == 1) {
@@ -65,6 +107,8 @@ void TestParameterMarks::awayAndBackChangesNothing_data()
 {
     QTest::addColumn<QString>("stageEdit");
     QTest::addColumn<bool>("toneEdit");
+    if (STAGE_EDIT_PART > 3)
+        QSKIP("run by the first three programs");
     // The demo's zone sends (chorus 0, reverb 31 to 61) are not its zone tones' own, which a zone
     // switched to its tone plays first. The first program runs the stage-setting edits alone, the
     // second beside a tone edit; the third, with the shortest tables, takes the Mixer's tone
@@ -204,6 +248,156 @@ void TestParameterMarks::replacedStageSettingLeavesNoUndo()
     const RootState after = rootState(*root, *session_.instrument);
     QCOMPARE(differences(before, after), QStringList());
     QCOMPARE(after.marks, before.marks);
+}
+
+void TestParameterMarks::zoneSendEditComesBackWithItsTone_data()
+{
+    QTest::addColumn<QString>("page"); // where the sends are edited
+    QTest::addColumn<QString>("road"); // how zone 3 gets another tone and its own again
+    if (STAGE_EDIT_PART != 4)
+        QSKIP("run by the fourth program");
+    // The Stage Setting's and the tone tab's own dials are the controls.
+    for (const char *page : {"Mixer", "Stage", "Tone Z3"})
+        for (const char *road : {"Stage selector", "Mixer selector", "Tone Z3 selection"})
+            QTest::addRow("%s sends, %s", page, road) << QString::fromLatin1(page) << QString::fromLatin1(road);
+}
+
+// "0-2" with zone 3's chorus and reverb sends edited on the Mixer, the Stage Setting or the tone
+// tab: both items that hold them, the stage setting and the zone's tone, are marked, on their tabs
+// and on the instrument. Another tone chosen for the zone and then its own again, by any road,
+// brings the edit back: every tab and the instrument as they were, the marks too.
+void TestParameterMarks::zoneSendEditComesBackWithItsTone()
+{
+    using namespace kub::skpr::sysex::PsParam;
+    constexpr int kZone = 2;
+    QFETCH(QString, page);
+    QFETCH(QString, road);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    const int home = playedTone(*session_.instrument, kZone);
+
+    // The demo's zone sends are 0 and 51.
+    const struct {
+        uint partSend;
+        uint toneSend;
+        int value;
+    } sends[] = {{Patch::PATCH_PART_CHO_SEND, Tone::TONE_TONE_SYS_FX_SEND_CHO_SEND, 17},
+                 {Patch::PATCH_PART_REV_SEND, Tone::TONE_TONE_SYS_FX_SEND_REV_SEND, 39}};
+    for (const auto &send : sends) {
+        if (page == QLatin1String("Mixer"))
+            QVERIFY(turnControl(mixerUnit(*root, kZone), send.partSend, send.value));
+        else if (page == QLatin1String("Stage"))
+            QVERIFY(turnControl(zoneUnit(*root, kZone), send.partSend, send.value));
+        else
+            QVERIFY(turnPart(editorOf(shownPage(tab(*root, kToneTabs[kZone])), PS::Tone), send.toneSend, send.value));
+    }
+    const RootState edited = rootState(*root, *session_.instrument);
+    for (const auto &send : sends) {
+        QCOMPARE(session_.instrument->value(PS::Patch, PS::Work, 0, send.partSend, {kZone}, 0), send.value);
+        QCOMPARE(session_.instrument->value(PS::Tone, PS::Work, kZone, send.toneSend, {}, 0), send.value);
+    }
+    QCOMPARE(edited.marks, (QStringList{"tabPatch", "tabTone3", "instrument Patch", "instrument Tone 2"}));
+    QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+
+    QVERIFY(chooseZoneTone(*root, road, kZone,
+                           kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone)));
+    QVERIFY(playedTone(*session_.instrument, kZone) != home);
+    QVERIFY(chooseZoneTone(*root, road, kZone, home));
+    const RootState back = rootState(*root, *session_.instrument);
+    QCOMPARE(differences(edited, back), QStringList());
+    QCOMPARE(back.marks, edited.marks);
+}
+
+void TestParameterMarks::replacedZoneToneLeavesNoSendUndo_data()
+{
+    QTest::addColumn<QString>("page"); // where the reverb send is edited
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<QString>("road"); // how the zone gets another tone
+    if (STAGE_EDIT_PART != 5)
+        QSKIP("run by the fifth program");
+    for (const char *page : {"Stage", "Mixer"})
+        for (const char *road : {"Tone Z3 selection", "Stage selector", "Mixer selector", "Tone Z3 file load"})
+            QTest::addRow("%s zone 3, %s", page, road) << QString::fromLatin1(page) << 2 << QString::fromLatin1(road);
+    // Zone 2 plays a layer tone, whose page holds the tone's sends on its companion tone page.
+    QTest::newRow("Mixer zone 2, a layer tone, Tone Z2 selection") << "Mixer" << 1 << "Tone Z2 selection";
+}
+
+// "0-2" with a zone's reverb send edited on the Stage Setting or the Mixer tab, then another tone
+// for the zone: chosen on its tone tab, on the Stage Setting or Mixer tab, or loaded on its tone
+// tab from a file. No undo or redo of any tab writes the send into the new tone: each button still
+// enabled changes no value on any tab or on the instrument, nor any mark. A tab that chose the
+// tone has that choice as its one step: undone, every tab is as before it, with nothing left to
+// undo; redone, as after it.
+void TestParameterMarks::replacedZoneToneLeavesNoSendUndo()
+{
+    using namespace kub::skpr::sysex::PsParam;
+    constexpr int kOtherLayerTone = 0;
+    QFETCH(QString, page);
+    QFETCH(int, zone);
+    QFETCH(QString, road);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[zone]);
+    const bool fromFile = road.endsWith(QLatin1String("file load"));
+    if (fromFile) {
+        // Another tone's file.
+        const int home = playedTone(*session_.instrument, zone);
+        QVERIFY(selectData(toneTab, PS::Tone, PS::User, kStoredUserMelody));
+        button(toneTab, "saveToFile")->click();
+        QVERIFY(chooseZoneTone(*root, road, zone, home));
+    }
+
+    QWidget *unit = page == QLatin1String("Stage") ? static_cast<QWidget *>(zoneUnit(*root, zone)) : mixerUnit(*root, zone);
+    QVERIFY(turnControl(unit, Patch::PATCH_PART_REV_SEND, stepped(controlValue(unit, Patch::PATCH_PART_REV_SEND), 11)));
+    QVERIFY(button(tab(*root, page == QLatin1String("Stage") ? "tabPatch" : "tabMixer"), "undo")->isEnabled());
+    const RootState edited = rootState(*root, *session_.instrument);
+
+    if (fromFile)
+        button(toneTab, "loadFromFile")->click();
+    else if (zone == 1)
+        QVERIFY(selectData(toneTab, PS::LayerTone, PS::User, kOtherLayerTone));
+    else
+        QVERIFY(chooseZoneTone(*root, road, zone,
+                               kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, zone)));
+    const RootState chosen = rootState(*root, *session_.instrument);
+    const QString workTone = QStringLiteral("Work Tone %1").arg(zone);
+    QVERIFY(chosen.images.value(workTone).bytes != edited.images.value(workTone).bytes);
+
+    const QString chooser = road == QLatin1String("Stage selector")   ? QStringLiteral("tabPatch")
+                            : road == QLatin1String("Mixer selector") ? QStringLiteral("tabMixer")
+                                                                      : QString();
+    for (const char *name : {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4", "tabMixer", "tabSpec"}) {
+        kub::ped::gui::ParameterEditorWidget *onTab = tab(*root, name);
+        QToolButton *undo = button(onTab, "undo");
+        QToolButton *redo = button(onTab, "redo");
+        if (chooser == QLatin1String(name)) {
+            QVERIFY2(undo->isEnabled(), name);
+            undo->click();
+            const RootState undone = rootState(*root, *session_.instrument);
+            QCOMPARE(differences(edited, undone), QStringList());
+            QCOMPARE(undone.marks, edited.marks);
+            QVERIFY2(!undo->isEnabled(), name);
+            QVERIFY2(redo->isEnabled(), name);
+            redo->click();
+            const RootState redone = rootState(*root, *session_.instrument);
+            QCOMPARE(differences(chosen, redone), QStringList());
+            QCOMPARE(redone.marks, chosen.marks);
+            continue;
+        }
+        for (QToolButton *step : {undo, redo}) {
+            if (!step->isEnabled())
+                continue;
+            const RootState before = rootState(*root, *session_.instrument);
+            step->click();
+            const RootState after = rootState(*root, *session_.instrument);
+            const QString where = QStringLiteral("%1 %2").arg(QLatin1String(name), step->objectName());
+            QVERIFY2(differences(before, after).isEmpty(),
+                     qPrintable(where + QStringLiteral(": ") + differences(before, after).join(QStringLiteral("; "))));
+            QVERIFY2(after.marks == before.marks, qPrintable(where));
+        }
+    }
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)

@@ -23,6 +23,15 @@ void DspStateUndoBufferItem::apply(bool redo)
     page_->restoreState(redo ? after_ : before_);
 }
 
+QSet<QString> DspStateUndoBufferItem::writtenKeys() const
+{
+    QSet<QString> keys;
+    for (const DspEditorWidget::State *state : {&before_, &after_})
+        for (const auto &[key, text] : state->values)
+            keys.insert(key);
+    return keys;
+}
+
 bool DspStateUndoBufferItem::isValid() const
 {
     return before_ != after_;

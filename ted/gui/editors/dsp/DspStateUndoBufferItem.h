@@ -17,6 +17,8 @@ public:
     void apply(bool redo) override;
     // Only an action that changed something is recorded.
     bool isValid() const override;
+    // The values of both states.
+    QSet<QString> writtenKeys() const override;
 
 private:
     DspEditorWidget *page_;

@@ -557,7 +557,7 @@ void PatchZoneUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, con
         // written, is the part's too. The user's edit on the tone tab is an edit of the stage
         // setting.
         if (const std::optional<uint> target = partSendOfToneSend(psId))
-            relayValue(changed, own->key(*target, zoneBlock, 0), changed->valueByKey(key));
+            relayValue(own->key(*target, zoneBlock, 0), changed->valueByKey(key));
         return;
     }
     if (changed->category() != PS::Patch)

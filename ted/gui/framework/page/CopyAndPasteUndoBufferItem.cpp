@@ -18,6 +18,14 @@ CopyAndPasteUndoBufferItem *CopyAndPasteUndoBufferItem::clone() const
     return new CopyAndPasteUndoBufferItem(editor_, entries_, delivery_);
 }
 
+QSet<QString> CopyAndPasteUndoBufferItem::writtenKeys() const
+{
+    QSet<QString> keys;
+    for (const PastedValue &e : entries_)
+        keys.insert(e.key);
+    return keys;
+}
+
 void CopyAndPasteUndoBufferItem::apply(bool redo)
 {
     const UndoBuffer::Suspension quiet(owner);

@@ -5,6 +5,7 @@
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <ted/data/PsDataContainer.h>
 
 #include <algorithm>
 
@@ -64,6 +65,17 @@ void EditorPartsUndoBufferItem::apply(bool redo)
         e.part->setPsBlock(shown);
         page->reloadPartIfRegistered(e.part);
     }
+}
+
+QSet<QString> EditorPartsUndoBufferItem::writtenKeys() const
+{
+    QSet<QString> keys;
+    for (const Entry &e : entries_) {
+        QWidget *widget = e.part->widget();
+        keys.insert(e.part->owner->psDataContainer()->key(EditorWidgetBase::partPsId(widget), e.block,
+                                                          EditorWidgetBase::partPsIndex(widget)));
+    }
+    return keys;
 }
 
 bool EditorPartsUndoBufferItem::isApplying()

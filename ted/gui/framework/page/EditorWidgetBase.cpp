@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QSet>
 #include <QVariantList>
 #include <QWheelEvent>
 
@@ -67,6 +68,32 @@ void scrollArea(QScrollArea *area, const QWheelEvent *wheel)
                           wheel->phase(), wheel->inverted(), wheel->source());
     QCoreApplication::sendEvent(viewport, &forwarded);
 }
+
+// The values relays stored into a set without announcing them (set, key) during the user's
+// action running now: should the action's edit of one arrive by another road after that, it finds
+// the value there already, and is announced all the same. Those of an earlier action are dropped.
+class QuietRelays
+{
+public:
+    using Relay = QPair<const PsDataContainer *, QString>;
+    static void note(const Relay &relay)
+    {
+        if (action_ != UserAction::current()) {
+            action_ = UserAction::current();
+            relays_.clear();
+        }
+        relays_.insert(relay);
+    }
+    // Whether it was noted; it is not any more.
+    static bool take(const Relay &relay)
+    {
+        return action_ == UserAction::current() && relays_.remove(relay);
+    }
+
+private:
+    static inline int action_ = 0;
+    static inline QSet<Relay> relays_;
+};
 
 QScrollArea *enclosingScrollArea(QWidget *widget)
 {
@@ -365,11 +392,11 @@ void EditorWidgetBase::showRelayedValue(const QString &key, uint value)
     storeRelayedValue(key, value, false);
 }
 
-void EditorWidgetBase::relayValue(const data::PsDataContainer *changed, const QString &key, uint value)
+void EditorWidgetBase::relayValue(const QString &key, uint value)
 {
-    // The user's scope tells the edit; the send counter tells a value written to the instrument
-    // from one only stored (an image a user's choice applies on the way is no edit either).
-    storeRelayedValue(key, value, UserAction::isRunning() && changed->sendLevel >= 0);
+    // The user's scope alone tells the edit. Whether the announcing set was sending meanwhile
+    // says nothing of it: a relay before this one stores with its set's sending held.
+    storeRelayedValue(key, value, UserAction::isRunning());
 }
 
 void EditorWidgetBase::storeRelayedValue(const QString &key, uint value, bool announced)
@@ -383,7 +410,18 @@ void EditorWidgetBase::storeRelayedValue(const QString &key, uint value, bool an
         std::optional<PsDataContainer::ChangeBlockScope> unannounced;
         if (!announced)
             unannounced.emplace(container_);
+        const QString before = container_->valueStringByKey(key);
         container_->setValueByKey(value, key);
+        const bool changed = container_->valueStringByKey(key) != before;
+        const QuietRelays::Relay relay{container_, key};
+        if (!announced && changed && UserAction::current() != 0) {
+            QuietRelays::note(relay);
+        } else if (announced && !changed && UserAction::current() != 0 && QuietRelays::take(relay)) {
+            // Only shown by a relay the action reached first, the edit is announced now.
+            data::PsDataKey parsed;
+            if (container_->splitKey(key, parsed))
+                container_->emitChanged(parsed.psId, parsed.block, parsed.index);
+        }
     }
     reloadPartsByKey(key);
 }

@@ -113,12 +113,13 @@ public:
     // every relay goes through here.
     void showRelayedValue(const QString &key, uint value);
     // Relays a value of data this editor's item holds that another page's container announced
-    // (changed, a zone's send written on the Mixer, a tone's send on its tone tab). The user's
-    // edit there, written to the instrument inside a UserAction, is taken over: stored and shown
-    // as a relayed value, but announced, so that the tab holding the item marks it edited and
-    // keeps it with its other edits. Any other road (a read, a load, a recall, an applied image,
-    // a relay) is only shown.
-    void relayValue(const data::PsDataContainer *changed, const QString &key, uint value);
+    // (a zone's send written on the Mixer, a tone's send on its tone tab). The user's edit there,
+    // written inside a UserAction, is taken over: stored and shown as a relayed value, but
+    // announced, so that the tab holding the item marks it edited and keeps it with its other
+    // edits, however many pages the value passed on the way and whether or not a relay stored it
+    // here first during the action. Anything else (a read, a load, a recall, an image applied
+    // inside an action) is only shown.
+    void relayValue(const QString &key, uint value);
     // Stores a value the instrument derives itself from the one just written (not sent), recorded
     // for undo with the change of the part that wrote it, so that the user's action puts it back
     // with the rest of what it wrote: in the same step, also when the part was dragged or the

@@ -1,10 +1,12 @@
 #pragma once
 
 // The user's own action on a page, open for as long as it writes: a control's change, a part's
-// "Default", a paste, an undo or a redo, with all they spread to linked parts. A value announced
-// meanwhile is the user's; one announced outside came by another road (a read, an applied image,
-// a relay), however it is written. Whoever must tell the two apart asks here, not a counter kept
-// for another purpose. Actions nest; GUI thread only.
+// "Default", a paste, an undo or a redo, with all they spread to linked parts and every page the
+// root hands the values to, in whatever order. A value announced meanwhile is the user's; one
+// announced outside came by another road (a read, an applied image, a relay), however it is
+// written. Whoever must tell the two apart asks here, not a counter kept for another purpose.
+// What an action takes in that is not the user's (an image it applies: a zone's tone it chose,
+// read and shown) is held Aside. Actions nest; GUI thread only.
 
 namespace kub::ted::gui {
 
@@ -17,9 +19,28 @@ public:
     UserAction &operator=(const UserAction &) = delete;
 
     static bool isRunning();
+    // The number of the outermost action running, new for every one; 0 while none runs.
+    static int current();
+
+    // For a scope within an action: no action runs, until the scope ends and the action goes on.
+    // An action opened within is one of its own.
+    class Aside
+    {
+    public:
+        Aside();
+        ~Aside();
+        Aside(const Aside &) = delete;
+        Aside &operator=(const Aside &) = delete;
+
+    private:
+        int savedDepth_;
+        int savedCurrent_;
+    };
 
 private:
     static int depth_;
+    static int current_;
+    static int last_;
 };
 
 } // namespace kub::ted::gui

@@ -21,6 +21,14 @@ bool GroupUndoBufferItem::isValid() const
     return !items_.isEmpty();
 }
 
+QSet<QString> GroupUndoBufferItem::writtenKeys() const
+{
+    QSet<QString> keys;
+    for (const std::shared_ptr<UndoBufferItem> &item : items_)
+        keys.unite(item->writtenKeys());
+    return keys;
+}
+
 void GroupUndoBufferItem::apply(bool redo)
 {
     QList<std::shared_ptr<UndoBufferItem>> order = items_;

@@ -22,6 +22,8 @@ public:
     GroupUndoBufferItem *clone() const override;
     // Valid with at least one entry.
     bool isValid() const override;
+    // What any of its entries writes.
+    QSet<QString> writtenKeys() const override;
     // Every entry is applied under this entry's owner.
     void apply(bool redo) override;
 

@@ -95,6 +95,24 @@ void UndoBuffer::removeAt(int index)
     emit changed();
 }
 
+void UndoBuffer::removeItemsIf(const std::function<bool(const UndoBufferItem &)> &picked)
+{
+    QList<std::shared_ptr<UndoBufferItem>> kept{items_.first()};
+    int current = 0;
+    for (int i = 1; i < items_.size(); ++i) {
+        if (picked(*items_.at(i)))
+            continue;
+        kept << items_.at(i);
+        if (i <= current_)
+            current = int(kept.size()) - 1;
+    }
+    if (kept.size() == items_.size())
+        return;
+    items_ = kept;
+    current_ = current;
+    emit changed();
+}
+
 void UndoBuffer::replaceAt(int index, const UndoBufferItem &item)
 {
     if (index < 0 || index >= items_.size())

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace kub::ted::gui {
@@ -37,6 +38,10 @@ public:
     // nothing. The replacement keeps the replaced entry's time.
     void removeAt(int index);
     void replaceAt(int index, const UndoBufferItem &item);
+    // Drops every recorded entry the test picks, done or undone (the null item stays): current
+    // moves back by those it passes, so undo and redo go on with the entries kept. One changed()
+    // when any went.
+    void removeItemsIf(const std::function<bool(const UndoBufferItem &)> &picked);
 
     const QList<std::shared_ptr<UndoBufferItem>> &items() const { return items_; }
     int currentIndex() const { return current_; }

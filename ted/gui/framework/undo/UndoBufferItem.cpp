@@ -9,6 +9,11 @@ bool UndoBufferItem::isValid() const
     return true;
 }
 
+QSet<QString> UndoBufferItem::writtenKeys() const
+{
+    return {};
+}
+
 NullUndoBufferItem *NullUndoBufferItem::clone() const
 {
     return new NullUndoBufferItem;

@@ -3,6 +3,8 @@
 // One entry of an undo history, and the null entry that stands before the first one.
 
 #include <QDateTime>
+#include <QSet>
+#include <QString>
 
 namespace kub::ted::gui {
 
@@ -20,6 +22,9 @@ public:
     virtual void apply(bool redo) = 0;
     // An invalid entry is not recorded.
     virtual bool isValid() const;
+    // The data keys of its page's set that applying the entry writes, either way; none in the base
+    // (an entry that puts back no value of the set: a switch's state, the key a page shows).
+    virtual QSet<QString> writtenKeys() const;
 
     // When the entry was recorded; null before.
     QDateTime time;

@@ -8,6 +8,7 @@
 #include <tests/support/ParameterWrites.h>
 
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
+#include <ted/gui/framework/page/UserAction.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <simulator/SimulatedInstrument.h>
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace fixture;
 using kub::ted::gui::EditorPartsUndoBufferItem;
@@ -105,6 +107,8 @@ private slots:
     void undoAndRedoLinkNothing_data();
     void undoAndRedoLinkNothing();
     void relayedValueIsOnlyShown();
+    void relayedValueIsTheUsersEditByHisActionAlone_data();
+    void relayedValueIsTheUsersEditByHisActionAlone();
     void writeAroundIsShown_data();
     void writeAroundIsShown();
 
@@ -529,6 +533,62 @@ void TestSync::relayedValueIsOnlyShown()
     QCOMPARE(mixer_->page.undoBuffer()->items().size(), entries);
     QVERIFY(takeParameterWrites(*instrument_).isEmpty());
     QVERIFY(PartsSynchronizer::isEnabled());
+}
+
+void TestSync::relayedValueIsTheUsersEditByHisActionAlone_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("no action") << "none" << false;
+    QTest::newRow("the user's action") << "action" << true;
+    QTest::newRow("the user's action, the set's sending held") << "action, unsent" << true;
+    QTest::newRow("an image applied within the action") << "aside" << false;
+    QTest::newRow("an action opened within an image") << "action within aside" << true;
+    QTest::newRow("shown first by a relay of the same action") << "shown first" << true;
+    QTest::newRow("shown by a relay of an earlier action") << "shown before" << false;
+}
+
+// A value relayed from another page: announced (so its tab marks it) when the user's action
+// wrote it, whatever else holds meanwhile and whether or not a relay of the action stored it
+// first; only shown on any other road. Never sent, never recorded, linking nothing.
+void TestSync::relayedValueIsTheUsersEditByHisActionAlone()
+{
+    using kub::ted::gui::UserAction;
+    QFETCH(QString, road);
+    QFETCH(bool, announced);
+    mixer_->linkUnits({0, 1, 2, 3});
+    const QString key = mixer_->volumeKey(1);
+    EditorWidgetBase *unit = mixer_->page.units[1];
+    if (road == QLatin1String("shown before")) {
+        const UserAction earlier;
+        unit->showRelayedValue(key, 77);
+    }
+    QSignalSpy changes(&mixer_->container, SIGNAL(changed()));
+    const qsizetype entries = mixer_->page.undoBuffer()->items().size();
+    {
+        std::optional<UserAction> action;
+        if (road != QLatin1String("none"))
+            action.emplace();
+        std::optional<UserAction::Aside> aside;
+        if (road.contains(QLatin1String("aside")))
+            aside.emplace();
+        std::optional<UserAction> inner;
+        if (road == QLatin1String("action within aside"))
+            inner.emplace();
+        const PsDataContainer::SendLevelScope unsent(road.endsWith(QLatin1String("unsent")) ? &mixer_->container
+                                                                                          : nullptr);
+        if (road == QLatin1String("shown first"))
+            unit->showRelayedValue(key, 77);
+        QCOMPARE(changes.size(), 0);
+        unit->relayValue(key, 77);
+    }
+    QCOMPARE(changes.size(), announced ? 1 : 0);
+    QCOMPARE(mixer_->volume(1), QStringLiteral("77"));
+    QCOMPARE(mixer_->page.units[1]->fader->value(), quint64(77));
+    for (int i : {0, 2, 3})
+        QCOMPARE(mixer_->volume(i), QStringLiteral("100"));
+    QCOMPARE(mixer_->page.undoBuffer()->items().size(), entries);
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
 }
 
 void TestSync::writeAroundIsShown_data()
