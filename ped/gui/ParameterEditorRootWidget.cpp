@@ -523,6 +523,12 @@ void ParameterEditorRootWidget::readStageSettingFollowers()
     }
 }
 
+void ParameterEditorRootWidget::clearInitByWaveHistories()
+{
+    for (ParameterEditorWidget *tab : allTabs)
+        tab->clearUndoBuffersShowing(PS::Spec, skpr::sysex::PsParam::Spec::SPEC_INIT_BY_WAVE);
+}
+
 void ParameterEditorRootWidget::clearStageSettingHistories()
 {
     // A tab not built yet has no history.

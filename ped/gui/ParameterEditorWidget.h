@@ -86,6 +86,8 @@ public:
     // Empties the undo history of the tab's editors of the category, on every page of the tab;
     // the undo and redo buttons follow.
     void clearUndoBuffersOf(skpr::sysex::PS::Category category);
+    // The same for the tab's editors of the category that show the parameter.
+    void clearUndoBuffersShowing(skpr::sysex::PS::Category category, uint psId);
 
     // While above 0 no edited mark is sent to the instrument (an image is being applied, a read
     // announces what it found).

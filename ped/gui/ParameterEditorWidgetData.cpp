@@ -468,6 +468,10 @@ void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidg
     // The Mixer and the System Setting tab show the stage setting beside the tab that moves it.
     if (rootWidget && editor->category() == PS::Patch)
         rootWidget->clearStageSettingHistories();
+    // Init By Wave, the one value of the instrument's Spec set a page writes beside the System
+    // Setting tab, is read with every Spec image.
+    if (rootWidget && editor->category() == PS::Spec)
+        rootWidget->clearInitByWaveHistories();
     if (ParameterEditorPage *page = pagesByCategory.value(pcCategory); page && page->dataNameEdit)
         page->dataNameEdit->setEnabled(true);
 }

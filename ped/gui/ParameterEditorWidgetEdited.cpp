@@ -10,15 +10,19 @@
 #include <sk/source/data/DataCategory.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/ps/PsParameterNames.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include "ui_ParameterEditorWidget.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace kub::ped::gui {
 
 namespace PS = skpr::sysex::PS;
+using ted::gui::EditorPartsMixin;
 using ted::gui::EditorWidgetBase;
 
 int ParameterEditorWidget::editFlagNotifySuspendCount = 0;
@@ -123,6 +127,19 @@ void ParameterEditorWidget::clearUndoBuffersOf(PS::Category category)
         for (EditorWidgetBase *editor : page->editors)
             if (editor->category() == category)
                 editor->clearUndoBuffer();
+    }
+}
+
+void ParameterEditorWidget::clearUndoBuffersShowing(PS::Category category, uint psId)
+{
+    const auto shows = [psId](EditorPartsMixin *part) { return EditorWidgetBase::partPsId(part->widget()) == psId; };
+    for (ParameterEditorPage *page : std::as_const(pagesByCategory)) {
+        for (EditorWidgetBase *editor : page->editors) {
+            const QList<EditorPartsMixin *> parts = editor->category() == category ? editor->allParts()
+                                                                                   : QList<EditorPartsMixin *>();
+            if (std::any_of(parts.cbegin(), parts.cend(), shows))
+                editor->clearUndoBuffer();
+        }
     }
 }
 

@@ -193,8 +193,9 @@ void LayerToneOscUnitWidgetForPublish::followSplitChange()
     }
     if (initByWave != 0 && !initializeByWave())
         return;
+    // Read, not chosen: the pick stays one step, and its undo leaves the setting to whoever made it.
     if (auto *page = qobject_cast<LayerToneEditorWidget *>(parentEditor()))
-        page->setInitByWaveState(initByWave != 0);
+        page->showInitByWaveRead(initByWave != 0);
 }
 
 std::optional<uint> LayerToneOscUnitWidgetForPublish::readSplitNumber()
