@@ -7,7 +7,8 @@
 // writes, a typed wave pitch, and a zone's tone chosen on the parameter edit page; the DSP page's
 // algorithm over the user's Dynamic Panning, its Default and its "Enable" bypass, an algorithm
 // that leaves item-named values unreset (Equalizer to Through, Delay to Chorus), a split picked on
-// linked oscillators, and a split list's "Default" (alone or linked). After the action, its undo
+// linked oscillators, and a split list's "Default" (alone or linked, also on the default already,
+// which brings the linked oscillator there). After the action, its undo
 // and its redo the page shows what a reload of it shows and the set and the simulated instrument
 // hold the same values (where a row asks, the whole set, byte for byte); after the undo they are
 // those from before the action, and so are the page's switches beside its values, after the redo
@@ -339,6 +340,7 @@ private:
     Scenario drumKeySync();
     Scenario initByWaveSplitChoice(bool linked, bool initByWave);
     Scenario splitDefault(bool linked, bool initByWave);
+    Scenario linkedSplitDefaultAtDefault(bool initByWave);
     Scenario dspAlgorithmPanningOff();
     Scenario dspThroughPanningOn();
     Scenario dspDefaultAfterEdits();
@@ -639,6 +641,31 @@ Scenario TestUndoActions::splitDefault(bool linked, bool initByWave)
     return s;
 }
 
+// The split choice above on linked oscillators 1 and 2, then, unlinked, "Default" on oscillator
+// 1's split list and split 5 picked on oscillator 2, linked again, history cleared; then
+// "Default" on oscillator 1's list, which shows the default already: oscillator 2 follows it
+// there as a pick, oscillator 1 keeps what it holds.
+Scenario TestUndoActions::linkedSplitDefaultAtDefault(bool initByWave)
+{
+    Scenario s = initByWaveSplitChoice(true, initByWave);
+    const QList<EditorWidgetBase *> units = s.root->editorUnits();
+    const auto link = [&units](bool on) {
+        for (int o = 0; o < 2; ++o)
+            qobject_cast<LayerToneOscUnitWidget *>(units.at(o))->setSyncButtonState(on);
+    };
+    auto *first = child<QComboBox>(units.at(0), "splitUiNumber");
+    auto *second = child<QComboBox>(units.at(1), "splitUiNumber");
+    link(false);
+    triggerDefault(first);
+    second->setCurrentIndex(5);
+    link(true);
+    if (first->currentIndex() == second->currentIndex())
+        qFatal("the oscillators' splits are alike");
+    s.root->clearUndoBuffer();
+    s.act = [first] { triggerDefault(first); };
+    return s;
+}
+
 // Tone Z1 with an algorithm chosen and then the user's Dynamic Panning switched off; another
 // algorithm chosen, which resets the parameters and sets Dynamic Panning.
 Scenario TestUndoActions::dspAlgorithmPanningOff()
@@ -925,6 +952,10 @@ Scenario TestUndoActions::scenario(const QString &name)
         return splitDefault(true, true);
     if (name == "split Default, oscillators linked, Init By Wave off")
         return splitDefault(true, false);
+    if (name == "linked split Default at the default, Init By Wave on")
+        return linkedSplitDefaultAtDefault(true);
+    if (name == "linked split Default at the default, Init By Wave off")
+        return linkedSplitDefaultAtDefault(false);
     if (name == "Equalizer, Dynamic Panning clicked off, Default")
         return equalizerPanningDefault(true, false);
     if (name == "Equalizer, Dynamic Panning clicked on, Default")
@@ -1013,6 +1044,9 @@ void TestUndoActions::actionIsOneUndoStep_data()
     for (const char *name : {"split Default, Init By Wave on", "split Default, Init By Wave off",
                              "split Default, oscillators linked, Init By Wave on",
                              "split Default, oscillators linked, Init By Wave off"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+    for (const char *name : {"linked split Default at the default, Init By Wave on",
+                             "linked split Default at the default, Init By Wave off"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
