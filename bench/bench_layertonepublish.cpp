@@ -3,7 +3,7 @@
 // three reads from the simulated instrument (split number, Init By Wave, split number again), 43
 // values of the wave table's row stored unsent with the oscillator's three envelope graphs
 // redrawn after each write (18 graphs on the page, all panels open, the page painted), and the
-// Init By Wave state sent back. Two splits take turns.
+// Init By Wave switch showing the state read. Two splits take turns.
 //   build/bench/bench_layertonepublish
 
 #include <bench/SimulatedConnection.h>

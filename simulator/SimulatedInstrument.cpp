@@ -414,6 +414,12 @@ void SimulatedInstrument::selectZoneTone(int zone, int toneNumber)
     storeValue({PS::System, PS::Work, 0, SYSTEM_UIM_PATCH_EDIT_FLAG, fourBlocks({}), 0}, 1);
 }
 
+void SimulatedInstrument::switchInitByWave(bool on)
+{
+    std::lock_guard lock(stateMutex_);
+    storeValue({PS::Spec, PS::Work, 0, PsParam::Spec::SPEC_INIT_BY_WAVE, fourBlocks({}), 0}, on ? 1 : 0);
+}
+
 void SimulatedInstrument::setMemorySize(PS::Category category, PS::MemType memType, int bytes)
 {
     std::lock_guard lock(stateMutex_);

@@ -116,6 +116,8 @@ public:
     // plays it as a written tone number does (recalled with its sends), and the stage setting is
     // edited. A number that names no tone changes nothing.
     void selectZoneTone(int zone, int toneNumber);
+    // Init By Wave switched on the panel: a system setting, which no edited mark follows.
+    void switchInitByWave(bool on);
 
     // The user-interface mode stays where it is, whatever events the program sends.
     void setUimModeStuck(bool stuck);

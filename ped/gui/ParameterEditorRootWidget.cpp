@@ -525,6 +525,17 @@ void ParameterEditorRootWidget::readStageSettingFollowers()
     }
 }
 
+void ParameterEditorRootWidget::clearInitByWaveHistories()
+{
+    const QString initByWave =
+            ted::data::PsDataContainer::makeKey(PS::Spec, skpr::sysex::PsParam::Spec::SPEC_INIT_BY_WAVE, {}, 0);
+    const auto writesInitByWave = [&initByWave](const ted::gui::UndoBufferItem &entry) {
+        return entry.writtenKeys().contains(initByWave);
+    };
+    for (ParameterEditorWidget *tab : allTabs)
+        tab->removeUndoEntriesOf(PS::Spec, writesInitByWave);
+}
+
 void ParameterEditorRootWidget::clearStageSettingHistories()
 {
     // A tab not built yet has no history.

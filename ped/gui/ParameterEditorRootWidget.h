@@ -75,6 +75,9 @@ public:
     // which holds the tone tabs' data as they show it: a tone tab with edits then keeps them and
     // sends them again instead of reading its zone afresh.
     void setToneEditsKept(bool kept) { toneEditsKept_ = kept; }
+    // Init By Wave was read from the instrument on some tab (a Spec image applied, a Receive All):
+    // every entry that wrote it is dropped, so that no undo writes the value the read replaced.
+    void clearInitByWaveHistories();
     // After a stage-setting switch: the values that pages keep beside the Stage Setting tab's
     // (the Mixer's bend ranges and master volume and pan, the System Setting tab's master volume
     // and pan), which the switch reaches by no broadcast, are read again from the instrument.

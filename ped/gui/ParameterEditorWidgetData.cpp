@@ -473,6 +473,10 @@ void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidg
         rootWidget->clearStageSettingHistories();
     else if (rootWidget && editor->category() == PS::Tone)
         rootWidget->forgetZoneSendHistories(zoneIndex);
+    // Init By Wave, the one value of the instrument's Spec set a page writes beside the System
+    // Setting tab, is read with every Spec image.
+    if (rootWidget && editor->category() == PS::Spec)
+        rootWidget->clearInitByWaveHistories();
     if (ParameterEditorPage *page = pagesByCategory.value(pcCategory); page && page->dataNameEdit)
         page->dataNameEdit->setEnabled(true);
 }

@@ -5,6 +5,7 @@
 #include <ped/gui/ParameterEditorWidget.h>
 
 #include <ped/gui/ParameterEditorPage.h>
+#include <ped/gui/ParameterEditorRootWidget.h>
 
 #include <platform/win32/WholeFile.h>
 #include <sk/source/data/DataCategory.h>
@@ -227,6 +228,8 @@ void ParameterEditorWidget::on_receiveAll_clicked()
             const EditFlagNotifyHold quiet;
             announceChangedValues(set, before);
         }
+        if (rootWidget && editor->category() == PS::Spec)
+            rootWidget->clearInitByWaveHistories();
         const QString path =
             EditorFormDialogs::instance().saveFileName(this, exportCategoryName(editor->category()), folder, QString());
         if (path.isEmpty())

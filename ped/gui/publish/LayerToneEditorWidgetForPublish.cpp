@@ -79,6 +79,15 @@ void LayerToneEditorWidgetForPublish::setInitByWaveState(bool on)
     layerToneSpecEditor->initByWaveSwitch()->setState(on);
 }
 
+void LayerToneEditorWidgetForPublish::showInitByWaveRead(bool on)
+{
+    if (!layerToneSpecEditor) {
+        LayerToneEditorWidget::showInitByWaveRead(on);
+        return;
+    }
+    layerToneSpecEditor->showInstrumentState(on);
+}
+
 void LayerToneEditorWidgetForPublish::setLayerToneSpecEditor(LayerToneSpecEditorWidget *spec)
 {
     ui->initByWaveBase->layout()->addWidget(spec->initByWaveSwitch());

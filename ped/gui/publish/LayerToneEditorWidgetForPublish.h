@@ -27,6 +27,9 @@ public:
     // Without a Spec editor yet, the page's own switch.
     bool initByWaveState() const override;
     void setInitByWaveState(bool on) override;
+    // The Spec editor's switch follows the instrument: stored and announced, so that every page
+    // showing Init By Wave follows, but neither sent back nor recorded for undo.
+    void showInitByWaveRead(bool on) override;
 
     void setLayerToneSpecEditor(LayerToneSpecEditorWidget *spec);
     void setCompanionToneEditor(ToneEditorWidgetForPublish *companion) override;

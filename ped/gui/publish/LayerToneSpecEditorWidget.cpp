@@ -50,6 +50,16 @@ void LayerToneSpecEditorWidget::applyPsDataChanged(data::PsDataContainer *change
     showRelayedValue(key, changed->valueByKey(key));
 }
 
+void LayerToneSpecEditorWidget::showInstrumentState(bool on)
+{
+    data::PsDataContainer *own = psDataContainer();
+    if (!own)
+        return;
+    // Announced, so that the System Setting tab and the other layer-tone page show it too.
+    own->setValue(on ? 1 : 0, kSpecInitByWave, {}, 0, false);
+    reloadPartsByKey(own->key(kSpecInitByWave, {}, 0));
+}
+
 } // namespace kub::ted::gui
 
 #include "moc_LayerToneSpecEditorWidget.cpp"

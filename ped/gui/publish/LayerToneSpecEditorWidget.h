@@ -24,6 +24,8 @@ public:
     QSet<QString> psDataKeys() const override;
     void applyPsDataChanged(data::PsDataContainer *changed, const QString &key) override;
     int category() const override;
+    // Init By Wave as the instrument reported it: stored and announced, not sent, not recorded.
+    void showInstrumentState(bool on);
 
     EditorPartsIlluminatedSwitchButton *initByWaveSwitch() const { return initByWaveSwitch_; }
 

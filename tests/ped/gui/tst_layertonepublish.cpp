@@ -364,7 +364,7 @@ void TestLayerTonePublish::specImageChangesInitByWaveAlone()
 void TestLayerTonePublish::splitChange_data()
 {
     QTest::addColumn<int>("initByWave");
-    QTest::newRow("Init By Wave off: only the pick and the switch go out") << 0;
+    QTest::newRow("Init By Wave off: only the pick goes out") << 0;
     QTest::newRow("Init By Wave on: the oscillator takes the split's row, unsent") << 1;
 }
 
@@ -390,9 +390,9 @@ void TestLayerTonePublish::splitChange()
     if (initByWave)
         reads << std::pair{int(PS::LayerTone), int(LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER)};
     QCOMPARE(readsOf(traffic.reads), reads);
+    // The switch shows the state read; nothing sends it back.
     QCOMPARE(writesOf(traffic.writes), (QList<std::tuple<int, int, int>>{
-                                           {PS::LayerTone, LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER, place},
-                                           {PS::Spec, kInitByWave, initByWave}}));
+                                           {PS::LayerTone, LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER, place}}));
     QCOMPARE(traffic.writes[0].number, zone);
     QCOMPARE(traffic.writes[0].blocks.value(0), quint16(oscillator));
     QCOMPARE(z.layerTone()->value(LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER, osc(oscillator), 0), split);

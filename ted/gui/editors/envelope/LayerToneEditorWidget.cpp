@@ -253,6 +253,11 @@ void LayerToneEditorWidget::setInitByWaveState(bool on)
     ui->overrideFromSplit->setState(on);
 }
 
+void LayerToneEditorWidget::showInitByWaveRead(bool on)
+{
+    setInitByWaveState(on);
+}
+
 void LayerToneEditorWidget::on_overrideFromSplit_clicked()
 {
     sendInitByWave(ui->overrideFromSplit->state());

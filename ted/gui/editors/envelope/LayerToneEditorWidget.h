@@ -40,6 +40,8 @@ public:
     // The switch's state; setting it repaints the switch and sends nothing.
     virtual bool initByWaveState() const;
     virtual void setInitByWaveState(bool on);
+    // The state the instrument reported, shown as read: nothing sent, no edit of the user's.
+    virtual void showInitByWaveRead(bool on);
     // Registers the split list (read once per process) and the User split names as items.
     virtual void loadSplitList();
     // Building blocks of the oscillator row for a page that lays its units out itself;

@@ -11,6 +11,7 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/controls/LookupComboBox.h>
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/page/PartsSynchronizer.h>
 
 #include <QDebug>
 #include <QFile>
@@ -158,9 +159,16 @@ void LayerToneOscUnitWidgetForPublish::partsToDefault(EditorPartsMixin *part)
     // Written by key, the split would reach the instrument, which refills the oscillator from the
     // wave, without the page following it; and a linked change stores the default before the
     // unit sees it, so the pick would look like no change and be undone only on the linked
-    // oscillators. Shown on the list, the default reports itself as a pick; the list already on
-    // it reports nothing, as picking the same split does.
-    part->setValue(defaultValue(part));
+    // oscillators. Shown on the list, the default reports itself as a pick.
+    const QString split = defaultValue(part);
+    if (part->valueString() != split) {
+        part->setValue(split);
+        return;
+    }
+    // A list already on it reports nothing, and the oscillator keeps what it holds; its linked
+    // oscillators still follow, each as a pick of its own within the one action. Unlinked, nothing.
+    if (PartsSynchronizer *links = partsSynchronizer(); links && !links->isApplying())
+        links->propagateChange(part, split, split);
 }
 
 QStringList LayerToneOscUnitWidgetForPublish::splitChoiceKeys() const
@@ -193,8 +201,9 @@ void LayerToneOscUnitWidgetForPublish::followSplitChange()
     }
     if (initByWave != 0 && !initializeByWave())
         return;
+    // Read, not chosen: the pick stays one step, and its undo leaves the setting to whoever made it.
     if (auto *page = qobject_cast<LayerToneEditorWidget *>(parentEditor()))
-        page->setInitByWaveState(initByWave != 0);
+        page->showInitByWaveRead(initByWave != 0);
 }
 
 std::optional<uint> LayerToneOscUnitWidgetForPublish::readSplitNumber()

@@ -49,6 +49,15 @@ int SpecEditorWidget::category() const
     return PS::Spec;
 }
 
+void SpecEditorWidget::applyPsDataChanged(data::PsDataContainer *changed, const QString &key)
+{
+    const data::PsDataContainer *own = psDataContainer();
+    if (!own || !changed || changed == own || changed->category() != PS::Spec || changed->number != own->number
+        || changed->parameterIdOfKey(key) != SPEC_INIT_BY_WAVE)
+        return;
+    showRelayedValue(key, changed->valueByKey(key));
+}
+
 EditorPartsIlluminatedSwitchButton *SpecEditorWidget::pedalFilterFlag(int pedal) const
 {
     return pedal == 2 ? pedal2FilterFlag : pedal1FilterFlag;

@@ -33,6 +33,9 @@ public:
     void setPsDataValue(QWidget *partWidget, const QString &value) override;
     void reloadLists() override;
     void reloadWidget(EditorPartsMixin *part) override;
+    // Init By Wave, which the layer-tone pages write and read through Spec sets of their own,
+    // is held here as the instrument holds it: shown, not sent again, no edit of this set.
+    void applyPsDataChanged(data::PsDataContainer *changed, const QString &key) override;
     int category() const override;
 
 private:

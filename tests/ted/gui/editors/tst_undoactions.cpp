@@ -7,22 +7,26 @@
 // writes, a typed wave pitch, and a zone's tone chosen on the parameter edit page; the DSP page's
 // algorithm over the user's Dynamic Panning, its Default and its "Enable" bypass, an algorithm
 // that leaves item-named values unreset (Equalizer to Through, Delay to Chorus), a split picked on
-// linked oscillators, and a split list's "Default" (alone or linked). After the action, its undo
+// linked oscillators, and a split list's "Default" (alone or linked, also on the default already,
+// which brings the linked oscillator there). After the action, its undo
 // and its redo the page shows what a reload of it shows and the set and the simulated instrument
 // hold the same values (where a row asks, the whole set, byte for byte); after the undo they are
 // those from before the action, and so are the page's switches beside its values, after the redo
 // those from after it. The tabs an action reaches beyond its page (the tone tabs of a zone's tone,
 // every other tab of the parameter edit page) show what the instrument holds after each step. A
 // zone's tone tab keeps its edits through every road of the user's that takes the zone away and
-// back, and through no read. Built twice, each program running one part (UNDO_ACTIONS_PART 1: the
-// actions, an undone zone tone choice; 2: the roads back to a zone's tone), so that each stays
-// well inside a minute.
+// back, and through no read. Init By Wave, which a layer-tone page writes and the System Setting
+// tab holds, leaves no undo once a read replaced it, and a split pick that reads it is one step
+// that leaves it as the panel set it. Built three times, each program running one part
+// (UNDO_ACTIONS_PART 1: the actions, an undone zone tone choice; 2: the roads back to a zone's
+// tone; 3: Init By Wave read), so that each stays well inside a minute.
 
 #include <tests/support/TestMain.h>
 
 #include <ped/gui/ParameterEditorRootWidget.h>
 #include <ped/gui/ParameterEditorWidget.h>
 #include <ped/gui/publish/DrumEditorUnitWidgetForPublish.h>
+#include <ped/gui/publish/LayerToneSpecEditorWidget.h>
 #include <ped/gui/publish/ToneEditorWidgetForPublish.h>
 #include <ted/gui/editors/dsp/DspParameterUnitWidgets.h>
 #include <ted/gui/editors/dsp/ToneDspEditorWidget.h>
@@ -49,6 +53,7 @@
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/data/layertone/LayerToneSplitConversion.h>
 #include <ted/data/PsItemStringTable.h>
+#include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
@@ -82,6 +87,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -306,10 +312,18 @@ private slots:
     // Apart from the table above: the tone tabs' unsaved edits through an undone zone tone choice.
     void undoneToneChoiceBringsBackToneTabEdits_data();
     void undoneToneChoiceBringsBackToneTabEdits();
-#else
+#elif UNDO_ACTIONS_PART == 2
     // Which roads back to a zone's tone bring its tone tab's kept edits back.
     void zoneToneRoadKeepsToneTabEdits_data();
     void zoneToneRoadKeepsToneTabEdits();
+#else
+    // Init By Wave, one instrument setting that the layer-tone page writes and the System Setting
+    // tab holds: a read of it leaves no undo of what it replaced, and a pick that reads it is one
+    // step that leaves it alone.
+    void initByWaveReadLeavesNoUndo_data();
+    void initByWaveReadLeavesNoUndo();
+    void splitPickAfterPanelInitByWave_data();
+    void splitPickAfterPanelInitByWave();
 #endif
 
 private:
@@ -326,6 +340,7 @@ private:
     Scenario drumKeySync();
     Scenario initByWaveSplitChoice(bool linked, bool initByWave);
     Scenario splitDefault(bool linked, bool initByWave);
+    Scenario linkedSplitDefaultAtDefault(bool initByWave);
     Scenario dspAlgorithmPanningOff();
     Scenario dspThroughPanningOn();
     Scenario dspDefaultAfterEdits();
@@ -338,6 +353,12 @@ private:
     [[maybe_unused]] State state(const Scenario &s);
     [[maybe_unused]] void verifyAgrees(const Scenario &s, const State &now, const char *step);
     [[maybe_unused]] void verifyOtherTabs(const Scenario &s, const char *step, bool undoOrRedo);
+    // The parameter edit page on the demo's "Grand Stage", whose zone 2 plays a layer tone, with
+    // the instrument's Init By Wave as given; the read's file dialogs are cancelled.
+    [[maybe_unused]] std::unique_ptr<kub::ped::gui::ParameterEditorRootWidget> grandStageRoot(bool initByWave);
+    // Where the pages' Init By Wave differs from the instrument's: the System Setting tab's Spec
+    // set, zone 2's layer-tone switch and the set behind it; one line each.
+    [[maybe_unused]] QStringList initByWaveApart(kub::ped::gui::ParameterEditorRootWidget &root);
 
     fixture::ScriptedRootSession session_;
     SimulatedInstrument *instrument_ = nullptr;
@@ -617,6 +638,31 @@ Scenario TestUndoActions::splitDefault(bool linked, bool initByWave)
     s.root->clearUndoBuffer();
     auto *list = child<QComboBox>(s.root->editorUnits().first(), "splitUiNumber");
     s.act = [list] { triggerDefault(list); };
+    return s;
+}
+
+// The split choice above on linked oscillators 1 and 2, then, unlinked, "Default" on oscillator
+// 1's split list and split 5 picked on oscillator 2, linked again, history cleared; then
+// "Default" on oscillator 1's list, which shows the default already: oscillator 2 follows it
+// there as a pick, oscillator 1 keeps what it holds.
+Scenario TestUndoActions::linkedSplitDefaultAtDefault(bool initByWave)
+{
+    Scenario s = initByWaveSplitChoice(true, initByWave);
+    const QList<EditorWidgetBase *> units = s.root->editorUnits();
+    const auto link = [&units](bool on) {
+        for (int o = 0; o < 2; ++o)
+            qobject_cast<LayerToneOscUnitWidget *>(units.at(o))->setSyncButtonState(on);
+    };
+    auto *first = child<QComboBox>(units.at(0), "splitUiNumber");
+    auto *second = child<QComboBox>(units.at(1), "splitUiNumber");
+    link(false);
+    triggerDefault(first);
+    second->setCurrentIndex(5);
+    link(true);
+    if (first->currentIndex() == second->currentIndex())
+        qFatal("the oscillators' splits are alike");
+    s.root->clearUndoBuffer();
+    s.act = [first] { triggerDefault(first); };
     return s;
 }
 
@@ -906,6 +952,10 @@ Scenario TestUndoActions::scenario(const QString &name)
         return splitDefault(true, true);
     if (name == "split Default, oscillators linked, Init By Wave off")
         return splitDefault(true, false);
+    if (name == "linked split Default at the default, Init By Wave on")
+        return linkedSplitDefaultAtDefault(true);
+    if (name == "linked split Default at the default, Init By Wave off")
+        return linkedSplitDefaultAtDefault(false);
     if (name == "Equalizer, Dynamic Panning clicked off, Default")
         return equalizerPanningDefault(true, false);
     if (name == "Equalizer, Dynamic Panning clicked on, Default")
@@ -994,6 +1044,9 @@ void TestUndoActions::actionIsOneUndoStep_data()
     for (const char *name : {"split Default, Init By Wave on", "split Default, Init By Wave off",
                              "split Default, oscillators linked, Init By Wave on",
                              "split Default, oscillators linked, Init By Wave off"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+    for (const char *name : {"linked split Default at the default, Init By Wave on",
+                             "linked split Default at the default, Init By Wave off"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -1109,7 +1162,7 @@ void TestUndoActions::undoneToneChoiceBringsBackToneTabEdits()
     QCOMPARE(presenter_->texts(), QStringList());
 }
 
-#else
+#elif UNDO_ACTIONS_PART == 2
 
 void TestUndoActions::zoneToneRoadKeepsToneTabEdits_data()
 {
@@ -1270,6 +1323,166 @@ void TestUndoActions::zoneToneRoadKeepsToneTabEdits()
         QCOMPARE(otherMarks(afterRead.marks), otherMarks(beforeRead.marks));
         fixture::compareWithInstrument(fixture::zoneValues(*root, *instrument_));
     }
+    QCOMPARE(presenter_->texts(), QStringList());
+}
+
+#else
+
+std::unique_ptr<kub::ped::gui::ParameterEditorRootWidget> TestUndoActions::grandStageRoot(bool initByWave)
+{
+    constexpr int kGrandStage = 0;
+    platform::instrument::fillDemoMemory(*instrument_);
+    instrument_->setBulkSessionEnabled(true);
+    instrument_->setValue(PS::Spec, PS::Work, 0, Param::Spec::SPEC_INIT_BY_WAVE, {}, 0, initByWave ? 1 : 0);
+    if (!fixture::connectParameterRoot(*instrument_) || !fixture::useDescription(SimulatedInstrument::kRevision))
+        qFatal("no parameter edit page on the instrument");
+    kub::ted::gui::EditorFormDialogs::set(std::make_shared<fixture::ScriptedChoices>());
+    auto root = fixture::startedRoot();
+    if (!fixture::selectData(fixture::tab(*root, "tabPatch"), PS::Patch, PS::User, kGrandStage)
+        || fixture::shownPage(fixture::tab(*root, "tabTone2"))->category != PS::LayerTone)
+        qFatal("Grand Stage not selected");
+    takeParameterWrites(*instrument_);
+    return root;
+}
+
+QStringList TestUndoActions::initByWaveApart(kub::ped::gui::ParameterEditorRootWidget &root)
+{
+    using Param::Spec::SPEC_INIT_BY_WAVE;
+    takeParameterWrites(*instrument_);
+    const int work = instrument_->value(PS::Spec, PS::Work, 0, SPEC_INIT_BY_WAVE, {}, 0);
+    auto *spec = qobject_cast<LayerToneSpecEditorWidget *>(
+        fixture::editorOf(fixture::shownPage(fixture::tab(root, "tabTone2")), PS::Spec));
+    if (!spec)
+        qFatal("no layer-tone Spec editor");
+    const QList<std::pair<QString, int>> shown{
+        {QStringLiteral("System Setting set"),
+         int(fixture::editorOf(fixture::shownPage(fixture::tab(root, "tabSpec")), PS::Spec)
+                 ->psDataContainer()
+                 ->value(SPEC_INIT_BY_WAVE, {}, 0))},
+        {QStringLiteral("layer-tone set"), int(spec->psDataContainer()->value(SPEC_INIT_BY_WAVE, {}, 0))},
+        {QStringLiteral("layer-tone switch"), spec->initByWaveSwitch()->state() ? 1 : 0}};
+    QStringList apart;
+    for (const auto &[where, value] : shown)
+        if (value != work)
+            apart << QStringLiteral("%1 %2, Work %3").arg(where).arg(value).arg(work);
+    return apart;
+}
+
+void TestUndoActions::initByWaveReadLeavesNoUndo_data()
+{
+    QTest::addColumn<QString>("read");
+    QTest::newRow("clicked, undone, redone") << QString();
+    QTest::newRow("clicked, System Setting reloaded after the panel") << QStringLiteral("System Setting reload");
+    QTest::newRow("clicked, System Setting Receive All after the panel")
+        << QStringLiteral("System Setting Receive All");
+    QTest::newRow("clicked, Tone Z2 reloaded after the panel") << QStringLiteral("Tone Z2 reload");
+    QTest::newRow("clicked, Tone Z2 Receive All after the panel") << QStringLiteral("Tone Z2 Receive All");
+}
+
+// "Grand Stage" with Init By Wave off; the layer-tone page's switch clicked on: the instrument and
+// the System Setting tab hold it, and an undo and a redo take it back and forth on both. Or the
+// panel switches it off again and a tab reads it: the layer-tone page has nothing left to undo
+// or redo, and its undo and redo change no value of any tab or of the instrument.
+void TestUndoActions::initByWaveReadLeavesNoUndo()
+{
+    QFETCH(QString, read);
+    const auto root = grandStageRoot(false);
+    const auto dialogs = qScopeGuard([] { kub::ted::gui::EditorFormDialogs::set(nullptr); });
+    kub::ped::gui::ParameterEditorWidget *toneTab = fixture::tab(*root, "tabTone2");
+    auto *spec = qobject_cast<LayerToneSpecEditorWidget *>(fixture::editorOf(fixture::shownPage(toneTab), PS::Spec));
+    QVERIFY(spec);
+    const auto initByWave = [this] {
+        takeParameterWrites(*instrument_);
+        return instrument_->value(PS::Spec, PS::Work, 0, Param::Spec::SPEC_INIT_BY_WAVE, {}, 0);
+    };
+    QCOMPARE(initByWaveApart(*root), QStringList());
+    const fixture::RootState before = fixture::rootState(*root, *instrument_);
+    QTest::mouseClick(spec->initByWaveSwitch(), Qt::LeftButton);
+    QCOMPARE(initByWave(), 1);
+    QCOMPARE(initByWaveApart(*root), QStringList());
+    const fixture::RootState clicked = fixture::rootState(*root, *instrument_);
+
+    if (read.isEmpty()) {
+        QVERIFY(QMetaObject::invokeMethod(toneTab, "on_undo_clicked"));
+        QCOMPARE(initByWave(), 0);
+        QCOMPARE(initByWaveApart(*root), QStringList());
+        QCOMPARE(fixture::differences(before, fixture::rootState(*root, *instrument_)), QStringList());
+        QVERIFY(QMetaObject::invokeMethod(toneTab, "on_redo_clicked"));
+        QCOMPARE(initByWave(), 1);
+        QCOMPARE(initByWaveApart(*root), QStringList());
+        QCOMPARE(fixture::differences(clicked, fixture::rootState(*root, *instrument_)), QStringList());
+        return;
+    }
+
+    instrument_->switchInitByWave(false);
+    if (read == QLatin1String("System Setting reload"))
+        QVERIFY(fixture::tab(*root, "tabSpec")->reloadKeyboardToPc());
+    else if (read == QLatin1String("System Setting Receive All"))
+        fixture::tab(*root, "tabSpec")->on_receiveAll_clicked();
+    else if (read == QLatin1String("Tone Z2 reload"))
+        QVERIFY(toneTab->reloadKeyboardToPc());
+    else
+        toneTab->on_receiveAll_clicked();
+    QCOMPARE(initByWave(), 0);
+    QCOMPARE(initByWaveApart(*root), QStringList());
+    QVERIFY(!fixture::button(toneTab, "undo")->isEnabled());
+    QVERIFY(!fixture::button(toneTab, "redo")->isEnabled());
+
+    // As the buttons would run them.
+    const fixture::RootState wasRead = fixture::rootState(*root, *instrument_);
+    QVERIFY(QMetaObject::invokeMethod(toneTab, "on_undo_clicked"));
+    QVERIFY(QMetaObject::invokeMethod(toneTab, "on_redo_clicked"));
+    const fixture::RootState after = fixture::rootState(*root, *instrument_);
+    QCOMPARE(fixture::differences(wasRead, after), QStringList());
+    QCOMPARE(after.marks, wasRead.marks);
+    QCOMPARE(presenter_->texts(), QStringList());
+}
+
+void TestUndoActions::splitPickAfterPanelInitByWave_data()
+{
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("Init By Wave switched on on the panel") << true;
+    QTest::newRow("Init By Wave switched off on the panel") << false;
+}
+
+// "Grand Stage", Init By Wave switched on the panel after the page read it, so that zone 2's
+// layer-tone switch is out of date; another split picked on oscillator 1. The pick reads Init By
+// Wave, which every page then shows, and is one undo step: its undo brings every value back but
+// the Init By Wave the panel set, which stays on the instrument and on the pages; its redo is the
+// pick again.
+void TestUndoActions::splitPickAfterPanelInitByWave()
+{
+    QFETCH(bool, panel);
+    const auto root = grandStageRoot(!panel);
+    const auto dialogs = qScopeGuard([] { kub::ted::gui::EditorFormDialogs::set(nullptr); });
+    kub::ped::gui::ParameterEditorWidget *toneTab = fixture::tab(*root, "tabTone2");
+    EditorWidgetBase *page = fixture::editorOf(fixture::shownPage(toneTab), PS::LayerTone);
+    QVERIFY(page);
+    auto *list = child<QComboBox>(page->editorUnits().first(), "splitUiNumber");
+    instrument_->switchInitByWave(panel);
+    const fixture::RootState before = fixture::rootState(*root, *instrument_);
+    QCOMPARE(initByWaveApart(*root).size(), 3);
+
+    list->setCurrentIndex(list->currentIndex() == 5 ? 6 : 5);
+    // Read, Init By Wave is not sent back.
+    const QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    QVERIFY(std::none_of(writes.cbegin(), writes.cend(), [](const ParameterWrite &w) { return w.category == PS::Spec; }));
+    QCOMPARE(initByWaveApart(*root), QStringList());
+    const fixture::RootState picked = fixture::rootState(*root, *instrument_);
+
+    QVERIFY(QMetaObject::invokeMethod(toneTab, "on_undo_clicked"));
+    QVERIFY(!fixture::button(toneTab, "undo")->isEnabled()); // one step
+    QCOMPARE(initByWaveApart(*root), QStringList());
+    const QString key = PsDataContainer::makeKey(PS::Spec, Param::Spec::SPEC_INIT_BY_WAVE, {}, 0);
+    const auto read = [&](const char *name) {
+        return QStringLiteral("%1 Spec 0 %2: %3 -> %4").arg(QLatin1String(name), key).arg(!panel).arg(panel);
+    };
+    QCOMPARE(fixture::differences(before, fixture::rootState(*root, *instrument_)),
+             (QStringList{read("tabSpec"), read("tabTone2")}));
+
+    QVERIFY(QMetaObject::invokeMethod(toneTab, "on_redo_clicked"));
+    QCOMPARE(fixture::differences(picked, fixture::rootState(*root, *instrument_)), QStringList());
+    QCOMPARE(initByWaveApart(*root), QStringList());
     QCOMPARE(presenter_->texts(), QStringList());
 }
 
