@@ -708,7 +708,9 @@ void TestMainWindow::detachedWindowDrawsItsTabsPlain()
     const QString barSheet = QStringLiteral("QTabBar::tab:selected { color: red; }");
     inner->setStyle(paneLook);
     inner->tabBar()->setStyleSheet(barSheet);
-    QStyle *barStyle = inner->tabBar()->style();
+    // The bar's style is the one Qt makes for its style sheet, dropped with the sheet and made
+    // anew when the sheet comes back: what must come back is its kind, not the object.
+    const QByteArray barStyleKind = inner->tabBar()->style()->metaObject()->className();
 
     tabs.detachTab(0, true);
     QWidget *window = tabs.tabContainer(0);
@@ -720,7 +722,7 @@ void TestMainWindow::detachedWindowDrawsItsTabsPlain()
     window->close();
     QCOMPARE(inner->window(), tabs.window());
     QCOMPARE(inner->style(), paneLook);
-    QCOMPARE(inner->tabBar()->style(), barStyle);
+    QCOMPARE(QByteArray(inner->tabBar()->style()->metaObject()->className()), barStyleKind);
     QCOMPARE(inner->tabBar()->styleSheet(), barSheet);
 }
 
