@@ -10,7 +10,6 @@
 #include <sk/source/data/DataCategory.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/ps/PsParameterNames.h>
-#include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include "ui_ParameterEditorWidget.h"
@@ -18,12 +17,9 @@
 #include <QDateTime>
 #include <QScopeGuard>
 
-#include <algorithm>
-
 namespace kub::ped::gui {
 
 namespace PS = skpr::sysex::PS;
-using ted::gui::EditorPartsMixin;
 using ted::gui::EditorWidgetBase;
 
 int ParameterEditorWidget::editFlagNotifySuspendCount = 0;
