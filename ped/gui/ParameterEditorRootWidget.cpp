@@ -25,14 +25,12 @@
 #include <ted/gui/editors/patch/SpecEditorWidget.h>
 #include <ted/gui/editors/patch/SpecPatchEditorWidget.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
-#include <ted/gui/framework/undo/UndoBufferItem.h>
 #include <ted/gui/framework/widgets/GroupBoxPaintCache.h>
 #include "ui_ParameterEditorRootWidget.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QSet>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -523,41 +521,6 @@ void ParameterEditorRootWidget::readStageSettingFollowers()
             show({mixer}, PATCH_ETC_ZONE_BENDRANGE_LOW, part);
         }
     }
-}
-
-void ParameterEditorRootWidget::clearInitByWaveHistories()
-{
-    const QString initByWave =
-            ted::data::PsDataContainer::makeKey(PS::Spec, skpr::sysex::PsParam::Spec::SPEC_INIT_BY_WAVE, {}, 0);
-    const auto writesInitByWave = [&initByWave](const ted::gui::UndoBufferItem &entry) {
-        return entry.writtenKeys().contains(initByWave);
-    };
-    for (ParameterEditorWidget *tab : allTabs)
-        tab->removeUndoEntriesOf(PS::Spec, writesInitByWave);
-}
-
-void ParameterEditorRootWidget::clearStageSettingHistories()
-{
-    // A tab not built yet has no history.
-    for (ParameterEditorWidget *tab : allTabs)
-        tab->clearUndoBuffersOf(PS::Patch);
-}
-
-void ParameterEditorRootWidget::forgetZoneSendHistories(int zone)
-{
-    using enum skpr::sysex::PsParam::Patch::Id;
-    const skpr::sysex::BlockNumber block{quint16(zone)};
-    QSet<QString> sends;
-    for (const uint psId : {PATCH_PART_CHO_SEND, PATCH_PART_REV_SEND, PATCH_PART_DEL_SEND})
-        sends.insert(ted::data::PsDataContainer::makeKey(PS::Patch, psId, block, 0));
-    const QString tone = ted::data::PsDataContainer::makeKey(PS::Patch, PATCH_PART_TONE_NUM, block, 0);
-    const auto writesSends = [&sends, &tone](const ted::gui::UndoBufferItem &entry) {
-        const QSet<QString> written = entry.writtenKeys();
-        return written.intersects(sends) && !written.contains(tone);
-    };
-    // A tab not built yet has no history.
-    for (ParameterEditorWidget *tab : allTabs)
-        tab->removeUndoEntriesOf(PS::Patch, writesSends);
 }
 
 void ParameterEditorRootWidget::broadcastPsDataChanged(ted::data::PsDataContainer *container, QString key)

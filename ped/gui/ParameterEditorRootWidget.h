@@ -75,22 +75,10 @@ public:
     // which holds the tone tabs' data as they show it: a tone tab with edits then keeps them and
     // sends them again instead of reading its zone afresh.
     void setToneEditsKept(bool kept) { toneEditsKept_ = kept; }
-    // Init By Wave was read from the instrument on some tab (a Spec image applied, a Receive All):
-    // every entry that wrote it is dropped, so that no undo writes the value the read replaced.
-    void clearInitByWaveHistories();
     // After a stage-setting switch: the values that pages keep beside the Stage Setting tab's
     // (the Mixer's bend ranges and master volume and pan, the System Setting tab's master volume
     // and pan), which the switch reaches by no broadcast, are read again from the instrument.
     void readStageSettingFollowers();
-    // An image of the stage setting was applied on some tab (a selection, a reload, a reset, a
-    // file, a stash brought back): what any tab could undo of the stage setting was done to the
-    // data it replaced, so every tab's history of it starts anew.
-    void clearStageSettingHistories();
-    // The tone of the zone was replaced on its tone tab by any road (chosen on any tab, loaded,
-    // read anew): the zone's effect sends are the tone's too, so no tab's history may write
-    // them again into the tone that replaced it. Every entry that writes them goes, but a choice
-    // of the zone's tone, which writes them into the tone it chooses.
-    void forgetZoneSendHistories(int zone);
 
 public slots:
     // An index out of range changes nothing.

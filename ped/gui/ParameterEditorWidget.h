@@ -15,7 +15,6 @@
 #include <QPair>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,7 +38,6 @@ class PsDataContainer;
 }
 namespace kub::ted::gui {
 class EditorWidgetBase;
-class UndoBufferItem;
 }
 
 namespace kub::ped::gui {
@@ -85,14 +83,6 @@ public:
     // and a tone tab whose zone the stage setting gave another tone reloads (after an undo or
     // redo step, once the step is through).
     void applyBroadcastChange(ted::data::PsDataContainer *container, const QString &key);
-    // Empties the undo history of the tab's editors of the category, on every page of the tab;
-    // the undo and redo buttons follow.
-    void clearUndoBuffersOf(skpr::sysex::PS::Category category);
-    // Drops the entries the test picks from those histories, done or undone; the undo and redo
-    // buttons follow.
-    void removeUndoEntriesOf(skpr::sysex::PS::Category category,
-                             const std::function<bool(const ted::gui::UndoBufferItem &)> &picked);
-
     // While above 0 no edited mark is sent to the instrument (an image is being applied, a read
     // announces what it found).
     static int editFlagNotifySuspendCount;

@@ -21,9 +21,10 @@
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
-#include <ted/gui/framework/page/UserAction.h>
+#include <ted/gui/framework/undo/UserAction.h>
 #include <ted/gui/editors/zone/AssignAndPartLists.h>
 #include <ted/gui/framework/undo/UndoStep.h>
+#include <ted/gui/framework/undo/UndoWatch.h>
 #include "ui_ParameterEditorWidget.h"
 
 #include <QDebug>
@@ -31,6 +32,7 @@
 #include <QScopeGuard>
 
 #include <memory>
+#include <optional>
 
 namespace kub::ped::gui {
 
@@ -341,6 +343,11 @@ bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memT
     WaitingNotifierWindow waiting;
     waiting.showIfPermitted();
 
+    // Another item's data: what any tab could undo of the data it replaces is over, even where
+    // a value reads the same.
+    std::optional<ted::gui::UndoWatch::OtherData> otherData;
+    if (category != pcCategory || memType != pcMemType || area != pcArea)
+        otherData.emplace();
     const QString oldLabel = currentDataLabel();
     if (parameterEdited) {
         if (ParameterEditorPage *oldPage = pagesByCategory.value(pcCategory))
@@ -467,16 +474,6 @@ void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidg
         editor->setPsDataContainerAndReload(container);
     }
     clearPageUndoBuffers();
-    // The Mixer and the System Setting tab show the stage setting beside the tab that moves it;
-    // the Stage Setting and Mixer tabs show the zone's sends, which its tone holds too.
-    if (rootWidget && editor->category() == PS::Patch)
-        rootWidget->clearStageSettingHistories();
-    else if (rootWidget && editor->category() == PS::Tone)
-        rootWidget->forgetZoneSendHistories(zoneIndex);
-    // Init By Wave, the one value of the instrument's Spec set a page writes beside the System
-    // Setting tab, is read with every Spec image.
-    if (rootWidget && editor->category() == PS::Spec)
-        rootWidget->clearInitByWaveHistories();
     if (ParameterEditorPage *page = pagesByCategory.value(pcCategory); page && page->dataNameEdit)
         page->dataNameEdit->setEnabled(true);
 }
@@ -486,8 +483,10 @@ void ParameterEditorWidget::completeAdditionalData()
     ParameterEditorPage *page = pagesByCategory.value(pcCategory);
     if (!page)
         return;
-    // The image's completion, whichever action applied it.
+    // The image's completion, whichever action applied it: shown as the read data, no edit of the
+    // instrument's data, so the instrument is told no edited mark for it.
     const ted::gui::UserAction::Aside notTheUsers;
+    const EditFlagNotifyHold quiet;
     if (page->category == PS::Patch) {
         EditorWidgetBase *editor = pageEditorOf(page, PS::Patch);
         PsDataContainer *patch = editor ? editor->psDataContainer() : nullptr;
@@ -586,6 +585,10 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
+    // The instrument plays another item than the tab showed: the read replaces that item's data.
+    std::optional<ted::gui::UndoWatch::OtherData> otherData;
+    if (category != oldCategory || memType != oldMemType || area != oldArea)
+        otherData.emplace();
     setPcCurrentArea(category, memType, area);
     if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);

@@ -117,28 +117,6 @@ void ParameterEditorWidget::clearPageUndoBuffers()
     setUndoRedoButtonEnabled();
 }
 
-void ParameterEditorWidget::clearUndoBuffersOf(PS::Category category)
-{
-    // Each buffer cleared reports its change, which sets the buttons.
-    for (ParameterEditorPage *page : std::as_const(pagesByCategory)) {
-        for (EditorWidgetBase *editor : page->editors)
-            if (editor->category() == category)
-                editor->clearUndoBuffer();
-    }
-}
-
-void ParameterEditorWidget::removeUndoEntriesOf(PS::Category category,
-                                                const std::function<bool(const ted::gui::UndoBufferItem &)> &picked)
-{
-    // Editors of a tree share its history; each removal reports its change, which sets the
-    // buttons.
-    for (ParameterEditorPage *page : std::as_const(pagesByCategory)) {
-        for (EditorWidgetBase *editor : page->editors)
-            if (editor->category() == category)
-                editor->undoBuffer()->removeItemsIf(picked);
-    }
-}
-
 void ParameterEditorWidget::on_undo_clicked()
 {
     stepPageHistory(false);

@@ -228,8 +228,6 @@ void ParameterEditorWidget::on_receiveAll_clicked()
             const EditFlagNotifyHold quiet;
             announceChangedValues(set, before);
         }
-        if (rootWidget && editor->category() == PS::Spec)
-            rootWidget->clearInitByWaveHistories();
         const QString path =
             EditorFormDialogs::instance().saveFileName(this, exportCategoryName(editor->category()), folder, QString());
         if (path.isEmpty())

@@ -17,6 +17,7 @@
 #include <ted/data/byteimage/PsByteImage.h>
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/UndoWatch.h>
 
 #include <QDebug>
 #include <QFile>
@@ -141,6 +142,8 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
     // The data goes to an area of the instrument; area 0 when none was selected.
     if (pcArea < 0)
         setPcCurrentArea(pcCategory, pcMemType, 0);
+    // A file's data replaces what the tab showed: what any tab could undo of that is over.
+    const ted::gui::UndoWatch::OtherData fileData;
     loadDataFile(file.data());
     emit resetWidgetTabPosition();
 }

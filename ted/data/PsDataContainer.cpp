@@ -23,6 +23,8 @@ comm::KeyboardCommunicatorTed *keyboardCommunicatorTed()
 
 namespace {
 
+PsDataContainer::WriteObserver *writeObserver = nullptr;
+
 // Under the names the signal signatures spell, for queued connections and signal spies.
 void registerSignalTypes()
 {
@@ -295,7 +297,12 @@ void PsDataContainer::setValueString(const QString &text, uint psId, const Block
         return;
     if (!isBusy()) {
         const QString k = key(psId, block, index);
-        const QString old = std::exchange(data_[k], text);
+        const auto at = data_.find(k);
+        const QString old = at != data_.end() ? std::exchange(*at, text) : QString();
+        if (at == data_.end())
+            data_.insert(k, text);
+        if (writeObserver && replacing_ == 0)
+            writeObserver->valueStored(this, k, old);
         if (!loading_) {
             if (send && sendLevel >= 0) {
                 sendValueString(text, psId, block, index);
@@ -327,15 +334,21 @@ void PsDataContainer::setValueByKey(uint value, const QString &key)
 
 void PsDataContainer::setValues(const QList<QPair<QString, QString>> &pairs)
 {
-    for (const auto &[key, text] : pairs)
-        data_[key] = text;
+    {
+        const ReplaceScope replacing(this);
+        for (const auto &[key, text] : pairs)
+            data_[key] = text;
+    }
     if (changeBlockCount <= 0)
         emit changed();
 }
 
 void PsDataContainer::setAllData(const QMap<QString, QString> &data)
 {
-    data_ = data;
+    {
+        const ReplaceScope replacing(this);
+        data_ = data;
+    }
     for (const QString &key : PsGetTemplateKeys(category_))
         if (const std::optional<PsDataKey> k = parsed(key))
             emitChanged(k->psId, k->block, k->index);
@@ -343,19 +356,26 @@ void PsDataContainer::setAllData(const QMap<QString, QString> &data)
 
 void PsDataContainer::assignData(const PsDataContainer &other)
 {
+    const ReplaceScope replacing(this);
     data_ = other.data_;
 }
 
 void PsDataContainer::clear(bool emitChanged)
 {
-    data_.clear();
+    {
+        const ReplaceScope replacing(this);
+        data_.clear();
+    }
     if (emitChanged && changeBlockCount <= 0)
         emit changed();
 }
 
 void PsDataContainer::resetToInitialData(bool emitChanged)
 {
-    data_ = initialData;
+    {
+        const ReplaceScope replacing(this);
+        data_ = initialData;
+    }
     if (emitChanged && changeBlockCount <= 0)
         emit changed();
 }
@@ -443,6 +463,29 @@ void PsDataContainer::endBusy()
 bool PsDataContainer::isBusy() const
 {
     return busyCount_ > 0 && !writeThrough;
+}
+
+PsDataContainer::WriteObserver::~WriteObserver() = default;
+
+void PsDataContainer::setWriteObserver(WriteObserver *observer)
+{
+    writeObserver = observer;
+}
+
+PsDataContainer::ReplaceScope::ReplaceScope(PsDataContainer *container) : container_(container)
+{
+    // A shared copy: the first write detaches the set from it.
+    if (container_ && container_->replacing_++ == 0)
+        container_->replacedData_ = container_->data_;
+}
+
+PsDataContainer::ReplaceScope::~ReplaceScope()
+{
+    if (!container_ || --container_->replacing_ > 0)
+        return;
+    const QMap<QString, QString> before = std::exchange(container_->replacedData_, {});
+    if (writeObserver)
+        writeObserver->dataReplaced(container_, before);
 }
 
 void PsDataContainer::setLoading(bool loading)

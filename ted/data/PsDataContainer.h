@@ -203,6 +203,36 @@ public:
         QPointer<PsDataContainer> container_;
     };
     void setLoading(bool loading);
+
+    // Told of every value a container stores, whoever writes it and whether or not the change is
+    // announced: the one place that sees a set's values change under a page (an undo history
+    // checks its steps against it). Whole-set writes are told once, after the last value.
+    class WriteObserver
+    {
+    public:
+        virtual ~WriteObserver();
+        // The key's text is stored; before is the text it had (null when it had none, which
+        // reads as the key's default).
+        virtual void valueStored(PsDataContainer *container, const QString &key, const QString &before) = 0;
+        // The set was replaced; before holds every text it had.
+        virtual void dataReplaced(PsDataContainer *container, const QMap<QString, QString> &before) = 0;
+    };
+    // The one observer of every container; null for none (the default). Not owned.
+    static void setWriteObserver(WriteObserver *observer);
+    // Writes that replace the set in steps (cleared, then filled value by value) are told as one
+    // replacement when the outermost scope ends. None when given none.
+    class ReplaceScope
+    {
+    public:
+        explicit ReplaceScope(PsDataContainer *container);
+        ~ReplaceScope();
+        ReplaceScope(const ReplaceScope &) = delete;
+        ReplaceScope &operator=(const ReplaceScope &) = delete;
+
+    private:
+        QPointer<PsDataContainer> container_;
+    };
+
     // Every write to this container is repeated on the linked one, which it does not own.
     void addLinkedContainer(PsDataContainer *container);
     void clearLinkedContainers();
@@ -253,6 +283,9 @@ private:
     bool loading_ = false;
     QList<PsDataContainer *> linkedContainers_;
     int busyCount_ = 1;
+    // Open replace scopes, and the texts the set had when the outermost opened.
+    int replacing_ = 0;
+    QMap<QString, QString> replacedData_;
     mutable ParsedKey lastParsed_; // the empty key's parts
 };
 

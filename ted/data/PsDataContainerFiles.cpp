@@ -15,7 +15,10 @@ void PsDataContainer::load(const QString &path, const QString &name, PS::MemType
     setLoading(true);
     this->memType = memType;
     this->number = number;
-    data_ = std::move(*values);
+    {
+        const ReplaceScope replacing(this);
+        data_ = std::move(*values);
+    }
     this->name = name;
     emit loaded();
     setLoading(false);

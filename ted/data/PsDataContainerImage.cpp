@@ -116,6 +116,8 @@ void PsApplyByteImage(PsDataContainer *container, const QByteArray &image)
     if (isApplyPaused(container))
         return;
     const PsDataContainer::SendLevelScope quiet(container);
+    // Cleared and filled again: one replacement, so a value that comes back the same is no change.
+    const PsDataContainer::ReplaceScope replacing(container);
     container->clear(false);
     const PsKeyValues pairs = PsUnpackByteImage(container->category(), image);
     const KeyParts parts = keyParts(container, pairs);

@@ -6,8 +6,11 @@
 // of it left. A zone's effect sends, which the stage setting and the zone's tone both hold: an
 // edit of them on any tab marks both items and comes back with the tone on every road, and
 // once the zone's tone is replaced by any road, no tab's undo or redo writes them into the new
-// one. Built five times, each program running one part of the tables (STAGE_EDIT_PART 1 to 5),
-// so that each stays well inside a minute.
+// one. An undo step applies only to the data it was made on: a value one tab's step wrote,
+// changed on another tab or on the panel and read, ends the step, and no tab's undo or redo then
+// writes over it; a zone's tone chosen and a send edited after it are undone and redone as they
+// were made. Built seven times, each program running one part of the tables (STAGE_EDIT_PART 1
+// to 7), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -17,6 +20,10 @@
 #include <sk/source/comm/AreaSwitchInfo.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/editors/zone/ZoneTones.h>
+
+#include <QHash>
+
+#include <functional>
 
 using namespace fixture;
 using namespace fixture::stageedit;
@@ -53,6 +60,82 @@ int playedTone(platform::instrument::SimulatedInstrument &instrument, int zone)
                             {quint16(zone)}, 0);
 }
 
+
+// A value of the stage setting or a zone's tone as one tab shows it, turned as the user turns it
+// (a named edit of the tables below), and where the instrument holds it.
+struct TabValue {
+    const char *tab;
+    std::function<bool(kub::ped::gui::ParameterEditorRootWidget &, int step)> turn;
+    InstrumentKey key;
+};
+
+TabValue tabValue(const QString &name)
+{
+    using namespace kub::skpr::sysex::PsParam;
+    using enum Patch::Id;
+    const auto zone = [](int z, uint psId) {
+        return [=](kub::ped::gui::ParameterEditorRootWidget &root, int step) {
+            QWidget *unit = zoneUnit(root, z);
+            return turnControl(unit, psId, stepped(controlValue(unit, psId), step));
+        };
+    };
+    const auto part = [](int p, uint psId) {
+        return [=](kub::ped::gui::ParameterEditorRootWidget &root, int step) {
+            QWidget *unit = mixerUnit(root, p);
+            return turnControl(unit, psId, stepped(controlValue(unit, psId), step));
+        };
+    };
+    const auto tone = [](int z, uint psId) {
+        return [=](kub::ped::gui::ParameterEditorRootWidget &root, int step) {
+            EditorWidgetBase *editor = editorOf(shownPage(tab(root, kToneTabs[z])), PS::Tone);
+            return turnPart(editor, psId, stepped(partValue(editor, psId), step));
+        };
+    };
+    const auto onPage = [](const char *tabName, int category, uint psId) {
+        return [=](kub::ped::gui::ParameterEditorRootWidget &root, int step) {
+            EditorWidgetBase *editor = editorOf(shownPage(tab(root, tabName)), category);
+            return turnControl(editor, psId, stepped(controlValue(editor, psId), step));
+        };
+    };
+    const auto systemMasterVolume = [](kub::ped::gui::ParameterEditorRootWidget &root, int step) {
+        auto *holder = qobject_cast<kub::ted::gui::SpecPatchEditorWidget *>(masterHolder(root));
+        if (!holder || !holder->masterVolumeDial())
+            return false;
+        holder->masterVolumeDial()->setValue(stepped(holder->masterVolumeDial()->value(), step));
+        return true;
+    };
+    const auto toneChoice = [](kub::ped::gui::ParameterEditorRootWidget &root, int) {
+        return chooseZoneTone(root, QStringLiteral("Stage selector"), 2,
+                              kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, 2));
+    };
+    const auto toneTabChoice = [](kub::ped::gui::ParameterEditorRootWidget &root, int) {
+        return selectData(tab(root, kToneTabs[2]), PS::Tone, PS::User, kStoredUserMelody);
+    };
+    const QHash<QString, TabValue> values{
+        {"Stage zone 3 volume", {"tabPatch", zone(2, PATCH_PART_VOLUME), {PS::Patch, 0, PATCH_PART_VOLUME, {2}}}},
+        {"Mixer part 3 volume", {"tabMixer", part(2, PATCH_PART_VOLUME), {PS::Patch, 0, PATCH_PART_VOLUME, {2}}}},
+        {"Mixer part 2 volume", {"tabMixer", part(1, PATCH_PART_VOLUME), {PS::Patch, 0, PATCH_PART_VOLUME, {1}}}},
+        {"Stage zone 3 chorus send", {"tabPatch", zone(2, PATCH_PART_CHO_SEND), {PS::Patch, 0, PATCH_PART_CHO_SEND, {2}}}},
+        {"Mixer part 3 chorus send", {"tabMixer", part(2, PATCH_PART_CHO_SEND), {PS::Patch, 0, PATCH_PART_CHO_SEND, {2}}}},
+        {"Tone Z3 chorus send",
+         {"tabTone3", tone(2, Tone::TONE_TONE_SYS_FX_SEND_CHO_SEND), {PS::Patch, 0, PATCH_PART_CHO_SEND, {2}}}},
+        {"Stage zone 3 transpose",
+         {"tabPatch", zone(2, PATCH_ETC_ZONE_TRANSPOSE), {PS::Patch, 0, PATCH_ETC_ZONE_TRANSPOSE, {2}}}},
+        {"Tone Z3 level", {"tabTone3", tone(2, Tone::TONE_TONE_LEVEL), {PS::Tone, 2, Tone::TONE_TONE_LEVEL, {}}}},
+        {"Tone Z1 level", {"tabTone1", tone(0, Tone::TONE_TONE_LEVEL), {PS::Tone, 0, Tone::TONE_TONE_LEVEL, {}}}},
+        {"System Setting master volume", {"tabSpec", systemMasterVolume, {PS::Patch, 0, PATCH_MASTER_VOLUME, {}}}},
+        {"Mixer master volume",
+         {"tabMixer", onPage("tabMixer", PS::Patch, PATCH_MASTER_VOLUME), {PS::Patch, 0, PATCH_MASTER_VOLUME, {}}}},
+        {"System Setting transpose",
+         {"tabSpec", onPage("tabSpec", PS::Spec, Spec::SPEC_TRANSPOSE), {PS::Spec, 0, Spec::SPEC_TRANSPOSE, {}}}},
+        {"Stage zone 3 tone", {"tabPatch", toneChoice, {PS::Patch, 0, PATCH_PART_TONE_NUM, {2}}}},
+        {"Tone Z3 tone", {"tabTone3", toneTabChoice, {PS::Patch, 0, PATCH_PART_TONE_NUM, {2}}}},
+    };
+    return values.value(name);
+}
+
+const char *const kAllTabs[] = {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4", "tabMixer", "tabSpec"};
+
 } // namespace
 
 class TestParameterMarks : public QObject
@@ -75,6 +158,10 @@ private slots:
     void zoneSendEditComesBackWithItsTone();
     void replacedZoneToneLeavesNoSendUndo_data();
     void replacedZoneToneLeavesNoSendUndo();
+    void stepEndsWhenItsValueChangesElsewhere_data();
+    void stepEndsWhenItsValueChangesElsewhere();
+    void zoneToneChoiceAndSendUndoneAndRedone_data();
+    void zoneToneChoiceAndSendUndoneAndRedone();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -187,22 +274,29 @@ void TestParameterMarks::replacedStageSettingLeavesNoUndo_data()
     QTest::addColumn<QString>("road");
     if (STAGE_EDIT_PART != 3)
         QSKIP("run by the third program");
-    for (const char *road : {"chosen away", "away and back", "reset", "reload", "file load", "store"})
+    QTest::addColumn<bool>("kept"); // the edit's step still applies to the data shown
+    for (const char *road : {"chosen away", "away and back", "reset", "reload", "file load", "store"}) {
+        const bool kept = qstrcmp(road, "reload") == 0 || qstrcmp(road, "store") == 0;
         QTest::newRow(qPrintable(QStringLiteral("Mixer part 2 volume, %1").arg(QLatin1String(road))))
-            << QStringLiteral("mixer volume") << QString::fromLatin1(road);
+            << QStringLiteral("mixer volume") << QString::fromLatin1(road) << kept;
+    }
     QTest::newRow("System Setting master volume, away and back")
-        << QStringLiteral("master volume") << QStringLiteral("away and back");
+        << QStringLiteral("master volume") << QStringLiteral("away and back") << false;
 }
 
 // "0-2" with an edit of the stage setting on the Mixer or the System Setting tab, then the stage
 // setting's data replaced: the Stage Setting tab shows other data ("0-0" chosen, or "0-0" loaded
-// from a file), or the same data afresh (back from "0-0" with the edit kept, reset, reloaded, read
-// back for a store). Every tab that shows the stage setting has nothing to undo or redo, and an
-// undo on the edited tab changes no value on any tab or on the instrument, nor any mark.
+// from a file), or the same data afresh (back from "0-0" with the edit kept, reset). Every tab
+// that shows the stage setting has nothing to undo or redo, and an undo on the edited tab changes
+// no value on any tab or on the instrument, nor any mark. Read afresh with the edit in it
+// (reloaded, read back for a store), the stage setting is the data the edit was made on: the
+// edited tab's undo takes the edit back on every tab and the instrument, and its redo brings
+// every value back as the undo found it.
 void TestParameterMarks::replacedStageSettingLeavesNoUndo()
 {
     QFETCH(QString, edit);
     QFETCH(QString, road);
+    QFETCH(bool, kept);
     const bool fromFile = road == QLatin1String("file load");
     const auto root = session_.rootWithStageSetting(fromFile ? kOtherStageSetting : kWarmPadSplit);
     QVERIFY(root && root->isInitialized());
@@ -211,6 +305,7 @@ void TestParameterMarks::replacedStageSettingLeavesNoUndo()
         button(stage, "saveToFile")->click();
         QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
     }
+    const QList<int> unedited = instrumentValues(*session_.instrument, editedKeys(edit));
     makeStageEdit(session_, *root, edit);
     if (QTest::currentTestFailed())
         return;
@@ -236,6 +331,17 @@ void TestParameterMarks::replacedStageSettingLeavesNoUndo()
     } else {
         session_.dialogs->row = kStoreArea;
         button(stage, "saveToMemory")->click();
+    }
+    if (kept) {
+        const QList<InstrumentKey> keys = editedKeys(edit);
+        const RootState before = rootState(*root, *session_.instrument);
+        QVERIFY(button(edited, "undo")->isEnabled());
+        button(edited, "undo")->click();
+        QCOMPARE(instrumentValues(*session_.instrument, keys), unedited);
+        QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+        button(edited, "redo")->click();
+        QCOMPARE(differences(before, rootState(*root, *session_.instrument)), QStringList());
+        return;
     }
     for (const char *name : {"tabPatch", "tabMixer", "tabSpec"}) {
         QVERIFY2(!button(tab(*root, name), "undo")->isEnabled(), name);
@@ -327,8 +433,8 @@ void TestParameterMarks::replacedZoneToneLeavesNoSendUndo_data()
 // for the zone: chosen on its tone tab, on the Stage Setting or Mixer tab, or loaded on its tone
 // tab from a file. No undo or redo of any tab writes the send into the new tone: each button still
 // enabled changes no value on any tab or on the instrument, nor any mark. A tab that chose the
-// tone has that choice as its one step: undone, every tab is as before it, with nothing left to
-// undo; redone, as after it.
+// tone undoes the choice first: every tab is as before it; then the send edit, made on the tone
+// the undo brought back: every tab as before the edit; redone twice, as after the choice.
 void TestParameterMarks::replacedZoneToneLeavesNoSendUndo()
 {
     using namespace kub::skpr::sysex::PsParam;
@@ -350,6 +456,7 @@ void TestParameterMarks::replacedZoneToneLeavesNoSendUndo()
     }
 
     QWidget *unit = page == QLatin1String("Stage") ? static_cast<QWidget *>(zoneUnit(*root, zone)) : mixerUnit(*root, zone);
+    const RootState unedited = rootState(*root, *session_.instrument);
     QVERIFY(turnControl(unit, Patch::PATCH_PART_REV_SEND, stepped(controlValue(unit, Patch::PATCH_PART_REV_SEND), 11)));
     QVERIFY(button(tab(*root, page == QLatin1String("Stage") ? "tabPatch" : "tabMixer"), "undo")->isEnabled());
     const RootState edited = rootState(*root, *session_.instrument);
@@ -378,7 +485,16 @@ void TestParameterMarks::replacedZoneToneLeavesNoSendUndo()
             const RootState undone = rootState(*root, *session_.instrument);
             QCOMPARE(differences(edited, undone), QStringList());
             QCOMPARE(undone.marks, edited.marks);
-            QVERIFY2(!undo->isEnabled(), name);
+            // The send edit, where the same tab made it.
+            const bool sendEdited = chooser == (page == QLatin1String("Stage") ? "tabPatch" : "tabMixer");
+            QCOMPARE(undo->isEnabled(), sendEdited);
+            if (sendEdited) {
+                undo->click();
+                QCOMPARE(differences(unedited, rootState(*root, *session_.instrument)), QStringList());
+                QVERIFY2(!undo->isEnabled(), name);
+                redo->click();
+                QCOMPARE(differences(undone, rootState(*root, *session_.instrument)), QStringList());
+            }
             QVERIFY2(redo->isEnabled(), name);
             redo->click();
             const RootState redone = rootState(*root, *session_.instrument);
@@ -398,6 +514,194 @@ void TestParameterMarks::replacedZoneToneLeavesNoSendUndo()
             QVERIFY2(after.marks == before.marks, qPrintable(where));
         }
     }
+}
+
+void TestParameterMarks::stepEndsWhenItsValueChangesElsewhere_data()
+{
+    QTest::addColumn<QString>("step");   // the edit whose step ends
+    QTest::addColumn<QString>("change"); // another tab's edit of the same value, or the panel's and a read
+    if (STAGE_EDIT_PART < 6)
+        QSKIP("run by the sixth and seventh programs");
+    // Another tab's edit in the sixth program, a read in the seventh.
+    const QList<QPair<const char *, const char *>> shared{
+        {"Stage zone 3 volume", "Mixer part 3 volume"},
+        {"Mixer part 3 volume", "Stage zone 3 volume"},
+        {"Stage zone 3 chorus send", "Mixer part 3 chorus send"},
+        {"Mixer part 3 chorus send", "Tone Z3 chorus send"},
+        {"Tone Z3 chorus send", "Stage zone 3 chorus send"},
+        {"System Setting master volume", "Mixer master volume"},
+        {"Mixer master volume", "System Setting master volume"},
+        {"Stage zone 3 tone", "Tone Z3 tone"},
+    };
+    for (const auto &[step, change] : shared)
+        if (STAGE_EDIT_PART == 6)
+            QTest::addRow("%s, then %s", step, change) << QString::fromLatin1(step) << QString::fromLatin1(change);
+    if (STAGE_EDIT_PART != 7)
+        return;
+    const QList<QPair<const char *, const char *>> read{
+        {"Stage zone 3 transpose", "Stage Setting"},
+        {"Mixer part 2 volume", "Mixer"},
+        {"Tone Z3 level", "Tone Z3"},
+        {"Tone Z1 level", "Tone Z1"},
+        {"System Setting transpose", "System Setting"},
+        {"System Setting master volume", "System Setting"},
+        {"Stage zone 3 chorus send", "Tone Z3"},
+        {"Mixer part 2 volume", "Stage Setting"},
+    };
+    for (const auto &[step, tabName] : read)
+        QTest::addRow("%s, the panel, %s Receive All", step, tabName)
+            << QString::fromLatin1(step) << QStringLiteral("Receive All on %1").arg(QLatin1String(tabName));
+}
+
+// "0-2", zones unlinked, with one edit made on its tab; then the same value changed by another tab's
+// edit, or on the instrument's panel and read by a Receive All on that tab or another. The step is
+// no longer offered on its tab, and every Undo and Redo still offered on any tab applies whole:
+// Undo then Redo brings every tab, the instrument and the marks back exactly.
+void TestParameterMarks::stepEndsWhenItsValueChangesElsewhere()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, change);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    const TabValue edited = tabValue(step);
+    QVERIFY(edited.turn);
+    QVERIFY(edited.turn(*root, 9));
+    kub::ped::gui::ParameterEditorWidget *stepTab = tab(*root, edited.tab);
+    QVERIFY(button(stepTab, "undo")->isEnabled());
+
+    if (change.startsWith(QLatin1String("Receive All on "))) {
+        // The panel turns the value the edit has sent.
+        takeReceivedMessages(*session_.instrument);
+        const InstrumentKey &key = edited.key;
+        const int now = session_.instrument->value(PS::Category(key.category), PS::Work, key.area, int(key.psId),
+                                                   key.block, 0);
+        session_.instrument->setValue(PS::Category(key.category), PS::Work, key.area, int(key.psId), key.block, 0,
+                                      stepped(now, 5));
+        // A zone's send is its tone's too.
+        if (key.psId == kub::skpr::sysex::PsParam::Patch::PATCH_PART_CHO_SEND)
+            session_.instrument->setValue(PS::Tone, PS::Work, key.block.first(),
+                                          kub::skpr::sysex::PsParam::Tone::TONE_TONE_SYS_FX_SEND_CHO_SEND, {}, 0,
+                                          stepped(now, 5));
+        const QString reader = change.mid(int(qstrlen("Receive All on ")));
+        const char *readerTab = reader == QLatin1String("Stage Setting")    ? "tabPatch"
+                                : reader == QLatin1String("Mixer")          ? "tabMixer"
+                                : reader == QLatin1String("System Setting") ? "tabSpec"
+                                                                            : kToneTabs[reader.back().digitValue() - 1];
+        tab(*root, readerTab)->on_receiveAll_clicked();
+    } else {
+        const TabValue other = tabValue(change);
+        QVERIFY(other.turn);
+        QVERIFY(other.turn(*root, 4));
+    }
+    QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+    QVERIFY2(!button(stepTab, "undo")->isEnabled(), edited.tab);
+    QVERIFY2(!button(stepTab, "redo")->isEnabled(), edited.tab);
+
+    const RootState changed = rootState(*root, *session_.instrument);
+    for (const char *name : kAllTabs) {
+        kub::ped::gui::ParameterEditorWidget *onTab = tab(*root, name);
+        if (!button(onTab, "undo")->isEnabled()) {
+            // As the button would run it.
+            QVERIFY(QMetaObject::invokeMethod(onTab, "on_undo_clicked"));
+            QVERIFY2(differences(changed, rootState(*root, *session_.instrument)).isEmpty(), name);
+            continue;
+        }
+        button(onTab, "undo")->click();
+        QVERIFY2(differences(changed, rootState(*root, *session_.instrument)) != QStringList(), name);
+        QVERIFY2(button(onTab, "redo")->isEnabled(), name);
+        button(onTab, "redo")->click();
+        const RootState redone = rootState(*root, *session_.instrument);
+        QVERIFY2(differences(changed, redone).isEmpty(),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), differences(changed, redone).join(u'\n'))));
+        QVERIFY2(redone.marks == changed.marks, name);
+    }
+}
+
+void TestParameterMarks::zoneToneChoiceAndSendUndoneAndRedone_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("stageSetting");
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<bool>("linked"); // the zones (the parts) linked while the sends are edited
+    QTest::addColumn<bool>("send");   // the send edited after the choice
+    if (STAGE_EDIT_PART != 7)
+        QSKIP("run by the seventh program");
+    QTest::newRow("Stage zone 3") << "Stage" << kWarmPadSplit << 2 << false << true;
+    QTest::newRow("Mixer part 3") << "Mixer" << kWarmPadSplit << 2 << false << true;
+    QTest::newRow("Stage, sends of the linked zones") << "Stage" << kWarmPadSplit << 2 << true << true;
+    QTest::newRow("Mixer, sends of linked parts 1 to 4") << "Mixer" << kWarmPadSplit << 2 << true << true;
+    // Its layer tone's data, older than its additional values, is completed on the page alone.
+    QTest::newRow("Stage zone 2, a layer tone") << "Stage" << kOtherStageSetting << 1 << false << true;
+    QTest::newRow("Stage zone 2, a layer tone, the choice alone") << "Stage" << kOtherStageSetting << 1 << false << false;
+    QTest::newRow("Stage zone 2, a preset layer tone") << "Stage preset" << kOtherStageSetting << 1 << false << false;
+}
+
+// Another tone chosen for a zone on the Stage Setting or Mixer tab, then (or not) the zone's chorus
+// send turned to 13 there (with the zones linked, every zone's). Undone twice, every tab and the
+// instrument are as before the send, then as before the choice, value for value (the zones' Work
+// tones included: nothing the user did not change is sent); redone twice, as after the choice,
+// then as after the send: the user's 13 comes back on the tone it was made on.
+void TestParameterMarks::zoneToneChoiceAndSendUndoneAndRedone()
+{
+    using kub::skpr::sysex::PsParam::Patch::PATCH_PART_CHO_SEND;
+    QFETCH(QString, page);
+    QFETCH(int, stageSetting);
+    QFETCH(int, zone);
+    QFETCH(bool, linked);
+    QFETCH(bool, send);
+    const auto root = session_.rootWithStageSetting(stageSetting);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    const bool onMixer = page == QLatin1String("Mixer");
+    const auto unit = [&](int z) -> QWidget * {
+        return onMixer ? static_cast<QWidget *>(mixerUnit(*root, z)) : zoneUnit(*root, z);
+    };
+    const RootState start = rootState(*root, *session_.instrument);
+
+    if (page.endsWith(QLatin1String("preset"))) {
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), zone,
+                               kub::ted::gui::toneNumberOfSelection(true, PS::LayerTone, 0, zone)));
+    } else {
+        QVERIFY(chooseZoneTone(*root, onMixer ? QStringLiteral("Mixer selector") : QStringLiteral("Stage selector"), zone,
+                               kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, zone)));
+    }
+    const RootState chosen = rootState(*root, *session_.instrument);
+    kub::ped::gui::ParameterEditorWidget *onTab = tab(*root, onMixer ? "tabMixer" : "tabPatch");
+    if (!send) {
+        button(onTab, "undo")->click();
+        const QStringList undone = differences(start, rootState(*root, *session_.instrument));
+        QVERIFY2(undone.isEmpty(), qPrintable(undone.join(u'\n')));
+        button(onTab, "redo")->click();
+        const QStringList redone = differences(chosen, rootState(*root, *session_.instrument));
+        QVERIFY2(redone.isEmpty(), qPrintable(redone.join(u'\n')));
+        return;
+    }
+    if (linked) {
+        if (onMixer)
+            for (int part = 0; part < 4; ++part)
+                mixerUnit(*root, part)->setSyncButtonState(true);
+        else
+            zoneUnit(*root, 0)->setAllSyncButtonState(true);
+    }
+    QVERIFY(turnControl(unit(linked ? 0 : zone), PATCH_PART_CHO_SEND, 13));
+    takeReceivedMessages(*session_.instrument);
+    QCOMPARE(session_.instrument->value(PS::Patch, PS::Work, 0, PATCH_PART_CHO_SEND, {quint16(zone)}, 0), 13);
+    const RootState sent = rootState(*root, *session_.instrument);
+
+    const struct {
+        const char *button;
+        const RootState &expected;
+    } steps[] = {{"undo", chosen}, {"undo", start}, {"redo", chosen}, {"redo", sent}};
+    for (const auto &step : steps) {
+        QVERIFY2(button(onTab, step.button)->isEnabled(), step.button);
+        button(onTab, step.button)->click();
+        const RootState now = rootState(*root, *session_.instrument);
+        QVERIFY2(differences(step.expected, now).isEmpty(),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step.button), differences(step.expected, now).join(u'\n'))));
+    }
+    QCOMPARE(rootState(*root, *session_.instrument).marks, sent.marks);
+    QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)

@@ -13,6 +13,7 @@
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoStep.h>
+#include <ted/gui/framework/undo/UserAction.h>
 
 #include <QGridLayout>
 
@@ -488,6 +489,7 @@ void DspEditorWidget::reloadAlgorithmList(uint)
 
 void DspEditorWidget::on_enableButton_clicked()
 {
+    const UserAction user;
     // Each switch is one undo step that also gives back the button and the selector, so that the
     // page never shows a bypass the instrument does not run. The button has toggled already.
     State before = state();

@@ -23,13 +23,14 @@ void DspStateUndoBufferItem::apply(bool redo)
     page_->restoreState(redo ? after_ : before_);
 }
 
-QSet<QString> DspStateUndoBufferItem::writtenKeys() const
+QList<StepValue> DspStateUndoBufferItem::writtenValues() const
 {
-    QSet<QString> keys;
+    QList<StepValue> values;
     for (const DspEditorWidget::State *state : {&before_, &after_})
         for (const auto &[key, text] : state->values)
-            keys.insert(key);
-    return keys;
+            if (!values.contains(StepValue{page_->psDataContainer(), key}))
+                values << StepValue{page_->psDataContainer(), key};
+    return values;
 }
 
 bool DspStateUndoBufferItem::isValid() const

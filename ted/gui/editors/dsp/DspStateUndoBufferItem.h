@@ -18,7 +18,7 @@ public:
     // Only an action that changed something is recorded.
     bool isValid() const override;
     // The values of both states.
-    QSet<QString> writtenKeys() const override;
+    QList<StepValue> writtenValues() const override;
 
 private:
     DspEditorWidget *page_;

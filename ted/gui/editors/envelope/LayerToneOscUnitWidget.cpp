@@ -14,6 +14,7 @@
 #include <ted/gui/framework/converters/HalvedDialConverter.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/undo/UserAction.h>
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -476,6 +477,7 @@ void LayerToneOscUnitWidget::copyOscBlock()
 
 void LayerToneOscUnitWidget::pasteOscBlock()
 {
+    const UserAction user;
     // A pasted split must not fill the oscillator from the split's own data.
     savedInitByWaveState = page->initByWaveState();
     if (savedInitByWaveState)

@@ -6,6 +6,7 @@
 
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/undo/UserAction.h>
 
 namespace kub::ted::gui {
 
@@ -113,6 +114,7 @@ void StretchTuneLayerSplitWidget::showCopy()
 
 void StretchTuneLayerSplitWidget::copyStretchTunetoAll()
 {
+    const UserAction user;
     const int sourceLayer = ui->copyLayer1->currentIndex();
     const int sourceSplit = ui->copySplit1->currentIndex();
     QList<PastedValue> copied;
@@ -128,6 +130,7 @@ void StretchTuneLayerSplitWidget::copyStretchTunetoAll()
 
 void StretchTuneLayerSplitWidget::copyStretchTunetoLayerSplit()
 {
+    const UserAction user;
     const int sourceLayer = ui->copyLayer2->currentIndex();
     const int sourceSplit = ui->copySplit2->currentIndex();
     const int targetLayer = ui->copyLayer3->currentIndex();

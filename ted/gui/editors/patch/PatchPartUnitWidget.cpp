@@ -9,6 +9,7 @@
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/undo/UserAction.h>
 
 namespace kub::ted::gui {
 
@@ -170,6 +171,7 @@ void PatchPartUnitWidget::copyCurrentPart()
 
 void PatchPartUnitWidget::pasteCurrentPart()
 {
+    const UserAction user;
     const QList<PastedValue> pasted = pasteBlockData({quint16(part_)}, kPartCopyKey);
     if (!pasted.isEmpty())
         appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasted));

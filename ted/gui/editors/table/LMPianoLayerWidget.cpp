@@ -8,6 +8,7 @@
 #include <ted/data/NoteNames.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/undo/UserAction.h>
 
 #include <QGridLayout>
 
@@ -153,6 +154,7 @@ void LMPianoLayerWidget::on_copyButton_clicked()
 
 void LMPianoLayerWidget::on_pasteButton_clicked()
 {
+    const UserAction user;
     if (!hasCopied())
         return;
     ui->cpDestLabel->setText(ui->keySelectComboBox->currentText());
@@ -163,6 +165,7 @@ void LMPianoLayerWidget::on_pasteButton_clicked()
 
 void LMPianoLayerWidget::on_pasteRegionButton_clicked()
 {
+    const UserAction user;
     if (!hasCopied())
         return;
     const int low = ui->regionLowKeySelectComboBox->currentIndex();

@@ -3,6 +3,7 @@
 #include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/tone/PianoSplitWidget.h>
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/undo/UserAction.h>
 #include "ui_PianoLayerWidget.h"
 
 #include <sk/source/ps/PsParameterNames.h>
@@ -165,6 +166,7 @@ void PianoLayerWidget::on_copyButton_clicked()
 
 void PianoLayerWidget::on_pasteButton_clicked()
 {
+    const UserAction user;
     if (!hasCopied())
         return;
     ui->cpDestLabel->setText(ui->keySelectComboBox->currentText());
@@ -174,6 +176,7 @@ void PianoLayerWidget::on_pasteButton_clicked()
 
 void PianoLayerWidget::on_pasteRegionButton_clicked()
 {
+    const UserAction user;
     if (!hasCopied())
         return;
     const int low = ui->regionLowKeySelectComboBox->currentIndex();

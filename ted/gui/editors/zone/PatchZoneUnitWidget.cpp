@@ -27,6 +27,7 @@
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/undo/UserAction.h>
 
 #include <memory>
 
@@ -429,6 +430,7 @@ void PatchZoneUnitWidget::copyCurrentPart()
 
 void PatchZoneUnitWidget::pasteCurrentPart()
 {
+    const UserAction user;
     const QList<PastedValue> pasted = pasteBlockData({quint16(zone_)}, kPartCopyKey);
     if (!pasted.isEmpty())
         appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasted));

@@ -115,6 +115,15 @@ void EditorPartsLineEdit::setValueToPsData(data::PsDataContainer *container, con
         container->setValue(uchar(name.at(i).toLatin1()), psId, block, uint(i), true);
 }
 
+QStringList EditorPartsLineEdit::writtenKeys(data::PsDataContainer *container, const BlockNumber &block)
+{
+    const uint psId = property(kPsIdProperty).toUInt();
+    QStringList keys;
+    for (int i = 0; i < length; ++i)
+        keys << container->key(psId, block, uint(i));
+    return keys;
+}
+
 QString EditorPartsLineEdit::currentPsDataValue()
 {
     return previousText;

@@ -31,6 +31,8 @@ public:
     bool hasDefaultAction() const override;
     QString valueFromPsData(data::PsDataContainer *container) override;
     void setValueToPsData(data::PsDataContainer *container, const QString &value) override;
+    // Every character of the name.
+    QStringList writtenKeys(data::PsDataContainer *container, const BlockNumber &block) override;
     QString currentPsDataValue() override;
     bool isUndoable() const override;
 

@@ -18,12 +18,13 @@ CopyAndPasteUndoBufferItem *CopyAndPasteUndoBufferItem::clone() const
     return new CopyAndPasteUndoBufferItem(editor_, entries_, delivery_);
 }
 
-QSet<QString> CopyAndPasteUndoBufferItem::writtenKeys() const
+QList<StepValue> CopyAndPasteUndoBufferItem::writtenValues() const
 {
-    QSet<QString> keys;
+    QList<StepValue> values;
     for (const PastedValue &e : entries_)
-        keys.insert(e.key);
-    return keys;
+        if (!values.contains(StepValue{editor_->psDataContainer(), e.key}))
+            values << StepValue{editor_->psDataContainer(), e.key};
+    return values;
 }
 
 void CopyAndPasteUndoBufferItem::apply(bool redo)

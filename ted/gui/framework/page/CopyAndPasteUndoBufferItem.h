@@ -26,7 +26,7 @@ public:
 
     CopyAndPasteUndoBufferItem *clone() const override;
     void apply(bool redo) override;
-    QSet<QString> writtenKeys() const override;
+    QList<StepValue> writtenValues() const override;
 
 private:
     EditorWidgetBase *editor_;

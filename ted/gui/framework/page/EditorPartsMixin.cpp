@@ -35,6 +35,12 @@ void EditorPartsMixin::setValueToPsData(data::PsDataContainer *container, const 
     container->setValueString(value, EditorWidgetBase::partPsId(w), psBlock(), EditorWidgetBase::partPsIndex(w), true);
 }
 
+QStringList EditorPartsMixin::writtenKeys(data::PsDataContainer *container, const BlockNumber &block)
+{
+    QWidget *w = widget();
+    return {container->key(EditorWidgetBase::partPsId(w), block, EditorWidgetBase::partPsIndex(w))};
+}
+
 void EditorPartsMixin::onRegistered()
 {
 }

@@ -71,6 +71,8 @@ public:
     virtual QString valueFromPsData(data::PsDataContainer *container);
     // Stores the text under the part's key and sends it to the instrument.
     virtual void setValueToPsData(data::PsDataContainer *container, const QString &value);
+    // The keys setValueToPsData writes, under the block numbers given.
+    virtual QStringList writtenKeys(data::PsDataContainer *container, const BlockNumber &block);
     virtual void onRegistered();
     // False while the user is in the middle of a change reported step by step (a drag).
     virtual bool isValueSettled() const;

@@ -67,15 +67,19 @@ void EditorPartsUndoBufferItem::apply(bool redo)
     }
 }
 
-QSet<QString> EditorPartsUndoBufferItem::writtenKeys() const
+QList<StepValue> EditorPartsUndoBufferItem::writtenValues() const
 {
-    QSet<QString> keys;
+    QList<StepValue> values;
     for (const Entry &e : entries_) {
-        QWidget *widget = e.part->widget();
-        keys.insert(e.part->owner->psDataContainer()->key(EditorWidgetBase::partPsId(widget), e.block,
-                                                          EditorWidgetBase::partPsIndex(widget)));
+        // A part no page holds writes nowhere.
+        data::PsDataContainer *set = e.part->owner ? e.part->owner->psDataContainer() : nullptr;
+        if (!set)
+            continue;
+        for (const QString &key : e.part->writtenKeys(set, e.block))
+            if (!values.contains(StepValue{set, key}))
+                values << StepValue{set, key};
     }
-    return keys;
+    return values;
 }
 
 bool EditorPartsUndoBufferItem::isApplying()

@@ -40,8 +40,8 @@ public:
     bool isValid() const override;
     // Writes the old (undo) or new (redo) texts, stored and sent, and shows them; records nothing.
     void apply(bool redo) override;
-    // Each part's key under the block numbers of the change.
-    QSet<QString> writtenKeys() const override;
+    // What each part writes under the block numbers of the change.
+    QList<StepValue> writtenValues() const override;
 
     // Set while an entry is being applied.
     static bool isApplying();

@@ -7,7 +7,7 @@
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/page/LaterSetup.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
-#include <ted/gui/framework/page/UserAction.h>
+#include <ted/gui/framework/undo/UserAction.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/windows/ErrorLogForm.h>
 
@@ -782,9 +782,10 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
     auto *part = dynamic_cast<EditorPartsMixin *>(sender());
     if (!part)
         return;
-    // What the change sets off (a correction, a hidden switch, spread keys) is undone with it.
-    const UndoBuffer::Group action(undoBuffer());
+    // What the change sets off (a correction, a hidden switch, spread keys) is undone with it,
+    // recorded before the action is over.
     const UserAction user;
+    const UndoBuffer::Group action(undoBuffer());
     runGuarded(part, [&] { writePartChange(part, value); });
 }
 
@@ -884,8 +885,8 @@ void EditorWidgetBase::partsToDefaultByAction()
     if (!action)
         return;
     EditorPartsMixin *part = action->part();
-    const UndoBuffer::Group one(undoBuffer());
     const UserAction user;
+    const UndoBuffer::Group one(undoBuffer());
     runGuarded(part, [&] { partsToDefault(part); });
 }
 

@@ -4,7 +4,7 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
-#include <ted/gui/framework/page/UserAction.h>
+#include <ted/gui/framework/undo/UserAction.h>
 
 #include <QAction>
 #include <QCoreApplication>

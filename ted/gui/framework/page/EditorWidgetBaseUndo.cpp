@@ -1,14 +1,14 @@
 // The members of EditorWidgetBase that undo and redo: entries are applied with every synchronizer
 // suspended, so no linked part follows a value put back, and what an entry throws stays here. An
 // entry is applied as one step: what waits for all its values runs when it is through. Undo and
-// redo are the user's actions, as the changes they put back were.
+// redo are the user's actions, as the changes they put back were. The history applies an entry
+// only where its values still hold what the entry expects.
 
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <ted/gui/framework/page/PartsSynchronizer.h>
-#include <ted/gui/framework/page/UserAction.h>
+#include <ted/gui/framework/undo/UserAction.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
-#include <ted/gui/framework/undo/UndoBufferItem.h>
 #include <ted/gui/framework/undo/UndoStep.h>
 
 namespace kub::ted::gui {
@@ -29,10 +29,7 @@ void EditorWidgetBase::applyUndoItem(bool redo)
     const UndoStep step;
     PartsSynchronizer::suspendAll();
     try {
-        UndoBuffer *buffer = undoBuffer();
-        UndoBufferItem *entry = redo ? buffer->takeRedoItem() : buffer->takeUndoItem();
-        if (entry != UndoBuffer::nullItem().get())
-            entry->apply(redo);
+        undoBuffer()->applyStep(redo);
     } catch (...) {
         // An entry that cannot be applied is passed over; the history has moved on all the same.
     }

@@ -21,12 +21,14 @@ bool GroupUndoBufferItem::isValid() const
     return !items_.isEmpty();
 }
 
-QSet<QString> GroupUndoBufferItem::writtenKeys() const
+QList<StepValue> GroupUndoBufferItem::writtenValues() const
 {
-    QSet<QString> keys;
+    QList<StepValue> values;
     for (const std::shared_ptr<UndoBufferItem> &item : items_)
-        keys.unite(item->writtenKeys());
-    return keys;
+        for (const StepValue &value : item->writtenValues())
+            if (!values.contains(value))
+                values << value;
+    return values;
 }
 
 void GroupUndoBufferItem::apply(bool redo)

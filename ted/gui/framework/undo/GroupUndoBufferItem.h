@@ -23,7 +23,7 @@ public:
     // Valid with at least one entry.
     bool isValid() const override;
     // What any of its entries writes.
-    QSet<QString> writtenKeys() const override;
+    QList<StepValue> writtenValues() const override;
     // Every entry is applied under this entry's owner.
     void apply(bool redo) override;
 

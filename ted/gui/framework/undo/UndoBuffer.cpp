@@ -1,8 +1,10 @@
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <ted/gui/framework/undo/GroupUndoBufferItem.h>
-#include <ted/gui/framework/undo/UndoBufferItem.h>
+#include <ted/gui/framework/undo/UndoWatch.h>
+#include <ted/gui/framework/undo/UserAction.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace kub::ted::gui {
@@ -25,16 +27,22 @@ QDateTime nextUndoStamp()
 
 UndoBuffer::UndoBuffer(QObject *parent) : QObject(parent)
 {
+    UndoWatch::watch(this);
     clear();
 }
 
-UndoBuffer::~UndoBuffer() = default;
+UndoBuffer::~UndoBuffer()
+{
+    UndoWatch::forget(this);
+}
 
 void UndoBuffer::clear()
 {
     items_ = {nullItem()};
     current_ = 0;
     grouped_.clear();
+    written_.clear();
+    acting_.clear();
     emit changed();
 }
 
@@ -70,13 +78,132 @@ void UndoBuffer::record(const std::shared_ptr<UndoBufferItem> &copy)
     copy->owner = this;
     items_.append(copy);
     current_ = int(items_.size()) - 1;
+    adopt(copy);
     emit appended();
+}
+
+void UndoBuffer::adopt(const std::shared_ptr<UndoBufferItem> &item)
+{
+    item->held.clear();
+    for (const StepValue &value : item->writtenValues()) {
+        item->held.insert(value, 0);
+        ++written_[value.set][value.key];
+    }
+    noteWhenActed(item);
+}
+
+void UndoBuffer::release(const UndoBufferItem &item)
+{
+    for (auto it = item.held.cbegin(); it != item.held.cend(); ++it) {
+        QHash<QString, int> &keys = written_[it.key().set];
+        if (--keys[it.key().key] <= 0)
+            keys.remove(it.key().key);
+        if (keys.isEmpty())
+            written_.remove(it.key().set);
+    }
+    acting_.removeIf([&item](const std::shared_ptr<UndoBufferItem> &a) { return a.get() == &item; });
+}
+
+void UndoBuffer::noteWhenActed(const std::shared_ptr<UndoBufferItem> &item)
+{
+    const int action = UserAction::underway();
+    if (action == 0) {
+        note(*item);
+        return;
+    }
+    if (lastAction_ != action)
+        acting_.clear();
+    lastAction_ = action;
+    if (!acting_.contains(item))
+        acting_ << item;
+}
+
+void UndoBuffer::note(UndoBufferItem &item)
+{
+    for (auto it = item.held.begin(); it != item.held.end(); ++it)
+        it.value() = UndoWatch::valueNow(it.key());
+}
+
+void UndoBuffer::settle()
+{
+    for (const std::shared_ptr<UndoBufferItem> &item : std::exchange(acting_, {}))
+        note(*item);
+}
+
+bool UndoBuffer::stillHolds(const UndoBufferItem &item) const
+{
+    for (auto it = item.held.cbegin(); it != item.held.cend(); ++it)
+        if (UndoWatch::valueNow(it.key()) != it.value())
+            return false;
+    return true;
+}
+
+bool UndoBuffer::writes(const StepValue &value) const
+{
+    const auto set = written_.constFind(value.set);
+    return set != written_.cend() && set->contains(value.key);
+}
+
+QSet<QString> UndoBuffer::keysWrittenIn(data::PsDataContainer *set) const
+{
+    const auto keys = written_.constFind(set);
+    return keys != written_.cend() ? QSet<QString>(keys->keyBegin(), keys->keyEnd()) : QSet<QString>();
+}
+
+void UndoBuffer::dropStepsWriting(const QList<StepValue> &values)
+{
+    dropSteps([&values](const UndoBufferItem &item) {
+        return std::any_of(values.cbegin(), values.cend(), [&item](const StepValue &v) { return item.held.contains(v); });
+    });
+}
+
+void UndoBuffer::dropSteps(const std::function<bool(const UndoBufferItem &)> &dropped)
+{
+    QList<std::shared_ptr<UndoBufferItem>> kept{items_.first()};
+    int current = 0;
+    for (int i = 1; i < items_.size(); ++i) {
+        if (dropped(*items_.at(i))) {
+            release(*items_.at(i));
+            continue;
+        }
+        kept << items_.at(i);
+        if (i <= current_)
+            current = int(kept.size()) - 1;
+    }
+    if (kept.size() == items_.size())
+        return;
+    items_ = kept;
+    current_ = current;
+    emit changed();
+}
+
+void UndoBuffer::applyStep(bool redo)
+{
+    const int at = redo ? current_ + 1 : current_;
+    if (at < 1 || at >= items_.size()) {
+        // Brought back into the list, as taking the null item does.
+        redo ? takeRedoItem() : takeUndoItem();
+        return;
+    }
+    const std::shared_ptr<UndoBufferItem> item = items_.at(at);
+    if (!stillHolds(*item)) {
+        dropSteps([&item](const UndoBufferItem &other) { return &other == item.get(); });
+        return;
+    }
+    current_ = redo ? at : at - 1;
+    noteWhenActed(item);
+    item->apply(redo);
+    if (UserAction::underway() == 0)
+        note(*item);
 }
 
 void UndoBuffer::removeItemsAfterCurrent()
 {
-    if (current_ + 1 < items_.size())
-        items_.resize(qMax(current_ + 1, 0));
+    if (current_ + 1 >= items_.size())
+        return;
+    for (int i = qMax(current_ + 1, 1); i < items_.size(); ++i)
+        release(*items_.at(i));
+    items_.resize(qMax(current_ + 1, 0));
 }
 
 void UndoBuffer::removeItemsAfterCurrentAndNotify()
@@ -89,27 +216,11 @@ void UndoBuffer::removeAt(int index)
 {
     if (index < 0 || index >= items_.size())
         return;
+    if (index > 0)
+        release(*items_.at(index));
     items_.removeAt(index);
     if (current_ >= index)
         current_ = qMax(current_ - 1, 0);
-    emit changed();
-}
-
-void UndoBuffer::removeItemsIf(const std::function<bool(const UndoBufferItem &)> &picked)
-{
-    QList<std::shared_ptr<UndoBufferItem>> kept{items_.first()};
-    int current = 0;
-    for (int i = 1; i < items_.size(); ++i) {
-        if (picked(*items_.at(i)))
-            continue;
-        kept << items_.at(i);
-        if (i <= current_)
-            current = int(kept.size()) - 1;
-    }
-    if (kept.size() == items_.size())
-        return;
-    items_ = kept;
-    current_ = current;
     emit changed();
 }
 
@@ -120,7 +231,10 @@ void UndoBuffer::replaceAt(int index, const UndoBufferItem &item)
     std::shared_ptr<UndoBufferItem> copy(item.clone());
     copy->time = items_[index]->time;
     copy->owner = this;
+    if (index > 0)
+        release(*items_.at(index));
     items_[index] = copy;
+    adopt(copy);
     emit changed();
 }
 

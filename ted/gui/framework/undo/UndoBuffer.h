@@ -5,17 +5,22 @@
 // drops the redo tail. Appends are ignored while the buffer or all buffers are suspended, and an
 // entry that is not valid is never recorded. While a group is open the entries appended are held
 // back and recorded as one entry when the outermost group closes: one action, one undo step.
-// GUI thread only.
+// A step applies only to the data it was made on: the history keeps what each value it writes
+// held when the step was last through, undo and redo apply it only where every value still
+// holds that, and a change of one of them that is not the history's own work (UndoWatch) drops
+// every step that writes it. GUI thread only.
 
+#include <ted/gui/framework/undo/UndoBufferItem.h>
+
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <memory>
 
 namespace kub::ted::gui {
-
-class UndoBufferItem;
 
 class UndoBuffer : public QObject
 {
@@ -38,10 +43,6 @@ public:
     // nothing. The replacement keeps the replaced entry's time.
     void removeAt(int index);
     void replaceAt(int index, const UndoBufferItem &item);
-    // Drops every recorded entry the test picks, done or undone (the null item stays): current
-    // moves back by those it passes, so undo and redo go on with the entries kept. One changed()
-    // when any went.
-    void removeItemsIf(const std::function<bool(const UndoBufferItem &)> &picked);
 
     const QList<std::shared_ptr<UndoBufferItem>> &items() const { return items_; }
     int currentIndex() const { return current_; }
@@ -58,6 +59,11 @@ public:
     UndoBufferItem *takeUndoItem();
     // The entry to redo: current moves forward, not past the last entry.
     UndoBufferItem *takeRedoItem();
+    // Undoes (redoes) the entry undo (redo) would apply when every value it writes still holds
+    // what the entry left (found); an entry that finds another value leaves the history and
+    // nothing is applied. What the entry holds afterwards is noted when the user's action that
+    // applies it is over. What apply throws goes on to the caller, the history moved on.
+    void applyStep(bool redo);
     bool isAtFirst() const { return current_ == 0; }
     bool isAtLast() const { return current_ == items_.size() - 1; }
 
@@ -73,6 +79,17 @@ public:
     // single entry itself, or a GroupUndoBufferItem of all of them in order.
     void beginGroup();
     void endGroup();
+
+    // The history's part in UndoWatch: whether a step writes the value, the keys of the set its
+    // steps write, and the steps that write any of the values dropped, done or undone (current
+    // moves back by those it passes; changed() when any went).
+    bool writes(const StepValue &value) const;
+    QSet<QString> keysWrittenIn(data::PsDataContainer *set) const;
+    void dropStepsWriting(const QList<StepValue> &values);
+    // The user action that last recorded or applied a step here; 0 for none yet.
+    int lastAction() const { return lastAction_; }
+    // That action is over: the steps it recorded or applied note what their values hold.
+    void settle();
 
     // The one process-wide null item every buffer starts with.
     static std::shared_ptr<UndoBufferItem> nullItem();
@@ -125,12 +142,27 @@ signals:
 
 private:
     void record(const std::shared_ptr<UndoBufferItem> &copy);
+    // A step joins the history (its values watched, noted now or when the action is over) or
+    // leaves it.
+    void adopt(const std::shared_ptr<UndoBufferItem> &item);
+    void release(const UndoBufferItem &item);
+    // The step is noted when the user's action underway is over; at once outside one.
+    void noteWhenActed(const std::shared_ptr<UndoBufferItem> &item);
+    static void note(UndoBufferItem &item);
+    bool stillHolds(const UndoBufferItem &item) const;
+    // Drops the recorded steps the test picks, done or undone; current moves back by those it
+    // passes, so that undo and redo go on with the steps kept. changed() when any went.
+    void dropSteps(const std::function<bool(const UndoBufferItem &)> &dropped);
 
     QList<std::shared_ptr<UndoBufferItem>> items_;
     int current_ = 0;
     int suspension_ = 0;
     int groupDepth_ = 0;
     QList<std::shared_ptr<UndoBufferItem>> grouped_;
+    // How many steps write each key, per set.
+    QHash<data::PsDataContainer *, QHash<QString, int>> written_;
+    int lastAction_ = 0;
+    QList<std::shared_ptr<UndoBufferItem>> acting_;
 };
 
 } // namespace kub::ted::gui

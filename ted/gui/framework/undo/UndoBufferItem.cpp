@@ -9,7 +9,7 @@ bool UndoBufferItem::isValid() const
     return true;
 }
 
-QSet<QString> UndoBufferItem::writtenKeys() const
+QList<StepValue> UndoBufferItem::writtenValues() const
 {
     return {};
 }

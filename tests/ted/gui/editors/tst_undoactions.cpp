@@ -17,9 +17,10 @@
 // zone's tone tab keeps its edits through every road of the user's that takes the zone away and
 // back, and through no read. Init By Wave, which a layer-tone page writes and the System Setting
 // tab holds, leaves no undo once a read replaced it, and a split pick that reads it is one step
-// that leaves it as the panel set it. Built three times, each program running one part
-// (UNDO_ACTIONS_PART 1: the actions, an undone zone tone choice; 2: the roads back to a zone's
-// tone; 3: Init By Wave read), so that each stays well inside a minute.
+// that leaves it as the panel set it, and ends a click of it the panel has changed since. Built
+// three times, each program running one part (UNDO_ACTIONS_PART 1: the actions, an undone zone
+// tone choice; 2: the roads back to a zone's tone; 3: Init By Wave read), so that each stays well
+// inside a minute.
 
 #include <tests/support/TestMain.h>
 
@@ -1441,24 +1442,36 @@ void TestUndoActions::initByWaveReadLeavesNoUndo()
 void TestUndoActions::splitPickAfterPanelInitByWave_data()
 {
     QTest::addColumn<bool>("panel");
-    QTest::newRow("Init By Wave switched on on the panel") << true;
-    QTest::newRow("Init By Wave switched off on the panel") << false;
+    QTest::addColumn<bool>("clicked"); // the page's switch clicked before the panel's
+    QTest::newRow("Init By Wave switched on on the panel") << true << false;
+    QTest::newRow("Init By Wave switched off on the panel") << false << false;
+    QTest::newRow("Init By Wave clicked on, switched off on the panel") << false << true;
 }
 
-// "Grand Stage", Init By Wave switched on the panel after the page read it, so that zone 2's
-// layer-tone switch is out of date; another split picked on oscillator 1. The pick reads Init By
-// Wave, which every page then shows, and is one undo step: its undo brings every value back but
-// the Init By Wave the panel set, which stays on the instrument and on the pages; its redo is the
-// pick again.
+// "Grand Stage", Init By Wave switched on the panel after the page read it (or after the page's
+// switch was clicked the other way), so that zone 2's layer-tone switch is out of date; another
+// split picked on oscillator 1. The pick reads Init By Wave, which every page then shows, and is
+// the page's one undo step: a click before it set a value the panel has changed since, and is
+// over. Its undo brings every value back but the Init By Wave the panel set, which stays on the
+// instrument and on the pages, and leaves nothing to undo; its redo is the pick again, and
+// nothing is left to redo over the panel's setting.
 void TestUndoActions::splitPickAfterPanelInitByWave()
 {
     QFETCH(bool, panel);
-    const auto root = grandStageRoot(!panel);
+    QFETCH(bool, clicked);
+    const auto root = grandStageRoot(clicked ? panel : !panel);
     const auto dialogs = qScopeGuard([] { kub::ted::gui::EditorFormDialogs::set(nullptr); });
     kub::ped::gui::ParameterEditorWidget *toneTab = fixture::tab(*root, "tabTone2");
     EditorWidgetBase *page = fixture::editorOf(fixture::shownPage(toneTab), PS::LayerTone);
     QVERIFY(page);
     auto *list = child<QComboBox>(page->editorUnits().first(), "splitUiNumber");
+    if (clicked) {
+        auto *spec = qobject_cast<LayerToneSpecEditorWidget *>(fixture::editorOf(fixture::shownPage(toneTab), PS::Spec));
+        QVERIFY(spec);
+        QTest::mouseClick(spec->initByWaveSwitch(), Qt::LeftButton);
+        QCOMPARE(initByWaveApart(*root), QStringList());
+        QVERIFY(fixture::button(toneTab, "undo")->isEnabled());
+    }
     instrument_->switchInitByWave(panel);
     const fixture::RootState before = fixture::rootState(*root, *instrument_);
     QCOMPARE(initByWaveApart(*root).size(), 3);
@@ -1480,9 +1493,17 @@ void TestUndoActions::splitPickAfterPanelInitByWave()
     QCOMPARE(fixture::differences(before, fixture::rootState(*root, *instrument_)),
              (QStringList{read("tabSpec"), read("tabTone2")}));
 
+    // Nothing more to undo: the button's run changes nothing.
+    QVERIFY(QMetaObject::invokeMethod(toneTab, "on_undo_clicked"));
+    QCOMPARE(fixture::differences(before, fixture::rootState(*root, *instrument_)),
+             (QStringList{read("tabSpec"), read("tabTone2")}));
+
     QVERIFY(QMetaObject::invokeMethod(toneTab, "on_redo_clicked"));
     QCOMPARE(fixture::differences(picked, fixture::rootState(*root, *instrument_)), QStringList());
     QCOMPARE(initByWaveApart(*root), QStringList());
+    QVERIFY(!fixture::button(toneTab, "redo")->isEnabled());
+    QVERIFY(QMetaObject::invokeMethod(toneTab, "on_redo_clicked"));
+    QCOMPARE(fixture::differences(picked, fixture::rootState(*root, *instrument_)), QStringList());
     QCOMPARE(presenter_->texts(), QStringList());
 }
 

@@ -1,7 +1,8 @@
 // A long run of what a user does on the parameter edit page, as the program builds it against the
 // simulated instrument's demo memory: twenty actions over the Stage Setting, Mixer, System
 // Setting and a tone tab, then each undone on its own tab, newest first, then each redone, oldest
-// first. Undone, the saved stage-setting file and the instrument's Work data are those from before
+// first. The zones and parts are unlinked, and no two tabs' actions write one value: an action that
+// changes a value another tab's step wrote ends that step (tst_parametermarks). Undone, the saved stage-setting file and the instrument's Work data are those from before
 // the run, byte for byte; redone, those from after it; and every page shows the instrument's values.
 
 #include <tests/support/TestMain.h>
@@ -118,7 +119,7 @@ QList<Action> actions()
         {"Stage zone 1 volume", "tabPatch", zone(0, PATCH_PART_VOLUME, 12)},
         {"Mixer part 2 pan", "tabMixer", part(1, PATCH_PART_PAN, 20)},
         {"Stage zone 2 bend up", "tabPatch", zoneTo(1, PATCH_ETC_ZONE_BENDRANGE_HI, 7)},
-        {"Mixer part 2 bend", "tabMixer", partTo(1, PATCH_PART_BEND_RANGE, 5)},
+        {"Mixer part 4 bend", "tabMixer", partTo(3, PATCH_PART_BEND_RANGE, 5)},
         {"System Setting master volume", "tabSpec", master(true, 15)},
         {"Tone Z3 level", "tabTone3", tone(TONE_TONE_LEVEL, 14)},
         {"Mixer part 3 volume", "tabMixer", part(2, PATCH_PART_VOLUME, 9)},
@@ -127,14 +128,14 @@ QList<Action> actions()
         {"Mixer part 5 volume", "tabMixer", part(4, PATCH_PART_VOLUME, 13)},
         {"System Setting transpose", "tabSpec", transpose},
         {"Stage zone 1 bend down", "tabPatch", zoneTo(0, PATCH_ETC_ZONE_BENDRANGE_LOW, 12)},
-        {"Mixer part 1 bend", "tabMixer", partTo(0, PATCH_PART_BEND_RANGE, 3)},
+        {"Mixer part 3 bend", "tabMixer", partTo(2, PATCH_PART_BEND_RANGE, 3)},
         {"Stage chorus type", "tabPatch", chorusType},
-        {"Mixer part 3 reverb send", "tabMixer", part(2, PATCH_PART_REV_SEND, 8)},
+        {"Mixer part 4 reverb send", "tabMixer", part(3, PATCH_PART_REV_SEND, 8)},
         {"System Setting master pan", "tabSpec", master(false, 10)},
         {"Tone Z3 chorus send", "tabTone3", tone(TONE_TONE_SYS_FX_SEND_CHO_SEND, 16)},
         {"Stage zone 4 volume", "tabPatch", zone(3, PATCH_PART_VOLUME, 10)},
         {"Mixer part 5 tone", "tabMixer", part5Tone},
-        {"Mixer part 1 volume", "tabMixer", part(0, PATCH_PART_VOLUME, 7)},
+        {"Mixer part 2 volume", "tabMixer", part(1, PATCH_PART_VOLUME, 7)},
     };
 }
 
@@ -201,9 +202,13 @@ std::unique_ptr<ParameterEditorRootWidget> TestUndoLongRun::freshRoot()
 {
     platform::instrument::fillDemoMemory(*session_.instrument);
     auto root = session_.rootWithStageSetting(kGrandStage);
+    if (!root)
+        return root;
     // The System Setting tab reads the instrument's settings when the user asks for them.
-    if (root)
-        button(tab(*root, "tabSpec"), "reloadData")->click();
+    button(tab(*root, "tabSpec"), "reloadData")->click();
+    // Each action writes the zone or part it names alone.
+    zoneUnit(*root, 0)->setAllSyncButtonState(false);
+    editorOf(shownPage(tab(*root, "tabMixer")), PS::Patch)->setAllSyncButtonState(false);
     return root;
 }
 

@@ -8,7 +8,7 @@
 #include <tests/support/ParameterWrites.h>
 
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
-#include <ted/gui/framework/page/UserAction.h>
+#include <ted/gui/framework/undo/UserAction.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 
 #include <simulator/SimulatedInstrument.h>

@@ -13,9 +13,12 @@
 #include <ted/gui/framework/undo/SynchronizerUndoBufferItem.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoStep.h>
+#include <ted/gui/framework/undo/UndoWatch.h>
+#include <ted/gui/framework/undo/UserAction.h>
 
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
+#include <ted/data/PsDataContainerImage.h>
 #include <ted/data/PsItemStringTable.h>
 
 #include <QButtonGroup>
@@ -35,6 +38,8 @@ using kub::ted::gui::SynchronizerUndoBufferItem;
 using kub::ted::gui::UndoBuffer;
 using kub::ted::gui::UndoBufferItem;
 using kub::ted::gui::UndoStep;
+using kub::ted::gui::UndoWatch;
+using kub::ted::gui::UserAction;
 using platform::instrument::SimulatedInstrument;
 
 namespace {
@@ -113,6 +118,10 @@ private slots:
     void refusedEntries_data();
     void refusedEntries();
     void historyPerName();
+    void stepLeavesWhenItsValueChanges_data();
+    void stepLeavesWhenItsValueChanges();
+    void undoneStepLeavesWhenItsValueChanges();
+    void stepFindingAnotherValueIsDroppedAtTheClick();
     void undoSwallowsThrows();
     void workWaitsForTheStep();
     void undoAfterRetargeting_data();
@@ -477,10 +486,11 @@ void TestUndo::historyPerName()
     setVolume(0, 12);
     UndoBuffer *first = mixer_->page.undoBuffer();
 
+    // The other name's edits touch other values than the first history's steps.
     mixer_->container.name = QStringLiteral("Second");
     QVERIFY(mixer_->page.undoBuffer() != first);
     QVERIFY(!mixer_->page.canUndo());
-    setVolume(0, 13);
+    setVolume(1, 13);
     QCOMPARE(mixer_->page.undoBuffer()->items().size(), 2);
 
     mixer_->container.name = QStringLiteral("First");
@@ -488,6 +498,120 @@ void TestUndo::historyPerName()
     QCOMPARE(first->items().size(), 3);
     mixer_->page.undoCurrentData();
     QCOMPARE(mixer_->volume(0), QStringLiteral("11"));
+}
+
+// Part 1's volume turned from 100 to 50 is a step of the page's history; then the value is
+// written by another road. A change of the number by anything but the history's own action drops
+// the step: nothing is left to undo, and an undo writes nothing. The same number written again
+// keeps it, unless other data came in; a step of the same history on the value keeps it too.
+void TestUndo::stepLeavesWhenItsValueChanges_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("a read of another number") << "read 77" << false;
+    QTest::newRow("a read of the same number") << "read 50" << true;
+    QTest::newRow("a read that announces nothing") << "unannounced 77" << false;
+    QTest::newRow("an image with another number") << "image 77" << false;
+    QTest::newRow("an image with the same number") << "image 50" << true;
+    QTest::newRow("other data with the same number") << "other data 50" << false;
+    QTest::newRow("another action") << "action 77" << false;
+    QTest::newRow("another action that writes it back") << "action 77 50" << true;
+    QTest::newRow("a read of another value") << "read other part" << true;
+    QTest::newRow("the history's next step on it") << "step 60" << true;
+}
+
+void TestUndo::stepLeavesWhenItsValueChanges()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, kept);
+    PsDataContainer &set = mixer_->container;
+    setVolume(0, 50);
+    QVERIFY(mixer_->page.canUndo());
+    takeParameterWrites(*instrument_);
+
+    const auto store = [&set](int value, int part = 0) { set.setValue(uint(value), kPartVolume, {quint16(part)}, 0, false); };
+    if (road == "read 77") {
+        store(77);
+    } else if (road == "read 50") {
+        store(50);
+    } else if (road == "unannounced 77") {
+        const PsDataContainer::ChangeBlockScope quiet(&set);
+        store(77);
+    } else if (road.startsWith("image")) {
+        PsDataContainer copy(PS::Patch);
+        copy.endBusy();
+        copy.assignData(set);
+        copy.setValue(road.section(' ', 1).toUInt(), kPartVolume, {0}, 0, false);
+        kub::ted::data::PsApplyByteImage(&set, kub::ted::data::PsToByteImage(&copy));
+    } else if (road == "other data 50") {
+        const UndoWatch::OtherData other;
+        store(50);
+    } else if (road.startsWith("action")) {
+        const UserAction other;
+        for (const QString &value : road.split(' ').mid(1))
+            store(value.toInt());
+    } else if (road == "read other part") {
+        store(77, 1);
+    } else {
+        setVolume(0, 60);
+    }
+    takeParameterWrites(*instrument_);
+    const QString held = mixer_->volume(0);
+
+    QCOMPARE(mixer_->page.canUndo(), kept);
+    mixer_->page.undoCurrentData();
+    if (!kept) {
+        QCOMPARE(mixer_->volume(0), held);
+        QCOMPARE(takeParameterWrites(*instrument_).size(), 0);
+        return;
+    }
+    if (road == "step 60") {
+        QCOMPARE(mixer_->volume(0), QStringLiteral("50"));
+        mixer_->page.undoCurrentData();
+    }
+    QCOMPARE(mixer_->volume(0), QStringLiteral("100"));
+    // Undone and redone: back to what the undo found.
+    mixer_->page.redoCurrentData();
+    QCOMPARE(mixer_->volume(0), QStringLiteral("50"));
+}
+
+// An undone step whose value a read changes is gone as well: no redo writes over the read.
+void TestUndo::undoneStepLeavesWhenItsValueChanges()
+{
+    setVolume(0, 50);
+    mixer_->page.undoCurrentData();
+    QVERIFY(mixer_->page.canRedo());
+    mixer_->container.setValue(77, kPartVolume, {0}, 0, false);
+    QVERIFY(!mixer_->page.canRedo());
+    takeParameterWrites(*instrument_);
+    mixer_->page.redoCurrentData();
+    QCOMPARE(mixer_->volume(0), QStringLiteral("77"));
+    QCOMPARE(takeParameterWrites(*instrument_).size(), 0);
+}
+
+// A value its own history's action left otherwise than the step expects (a step of the same
+// action, a read-back of it): the step stays until it is clicked, and then leaves without writing.
+void TestUndo::stepFindingAnotherValueIsDroppedAtTheClick()
+{
+    setVolume(0, 50);
+    {
+        const UserAction action;
+        setVolume(1, 70);
+        mixer_->container.setValue(77, kPartVolume, {0}, 0, false);
+    }
+    QCOMPARE(mixer_->page.undoBuffer()->items().size(), 3);
+    mixer_->page.undoCurrentData();
+    QCOMPARE(mixer_->volume(1), QStringLiteral("100"));
+    takeParameterWrites(*instrument_);
+
+    mixer_->page.undoCurrentData();
+    QCOMPARE(mixer_->volume(0), QStringLiteral("77"));
+    QCOMPARE(takeParameterWrites(*instrument_).size(), 0);
+    QCOMPARE(mixer_->page.undoBuffer()->items().size(), 2);
+    QVERIFY(!mixer_->page.canUndo());
+    mixer_->page.redoCurrentData();
+    QCOMPARE(mixer_->volume(1), QStringLiteral("70"));
 }
 
 void TestUndo::undoSwallowsThrows()

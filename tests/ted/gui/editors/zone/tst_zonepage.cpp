@@ -13,6 +13,7 @@
 #include <ted/gui/editors/zone/PatchZoneWidget.h>
 #include <ted/gui/editors/zone/ZoneTones.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
+#include <ted/gui/framework/undo/UserAction.h>
 
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/AbstractCommand.h>
@@ -683,10 +684,14 @@ void TestZonePage::undoOfAToneChangeRestoresItsDials()
     u->mixerDelSend->setValue(30);
     u->mixerResoRetLev->setValue(40);
 
-    u->toneNum->setCurrentIndex(globalTone(PS::Melody, 7));
-    // The new tone's sends arrive from its tone page afterwards.
-    using enum kub::skpr::sysex::PsParam::Tone::Id;
-    broadcaster.toneContainer(0)->setValue(99, TONE_TONE_SYS_FX_SEND_REV_SEND, {}, 0, false);
+    {
+        // The new tone's sends arrive from its tone page after the choice, as the tone page reads
+        // the tone the choice gave the zone: within the user's action.
+        const kub::ted::gui::UserAction choice;
+        u->toneNum->setCurrentIndex(globalTone(PS::Melody, 7));
+        using enum kub::skpr::sysex::PsParam::Tone::Id;
+        broadcaster.toneContainer(0)->setValue(99, TONE_TONE_SYS_FX_SEND_REV_SEND, {}, 0, false);
+    }
     QCOMPARE(u->mixerRevSend->value(), 99);
 
     page->page->undoCurrentData();

@@ -1,4 +1,6 @@
-#include <ted/gui/framework/page/UserAction.h>
+#include <ted/gui/framework/undo/UserAction.h>
+
+#include <ted/gui/framework/undo/UndoWatch.h>
 
 #include <utility>
 
@@ -7,17 +9,26 @@ namespace kub::ted::gui {
 int UserAction::depth_ = 0;
 int UserAction::current_ = 0;
 int UserAction::last_ = 0;
+int UserAction::underwayDepth_ = 0;
+int UserAction::underway_ = 0;
 
 UserAction::UserAction()
 {
     if (depth_++ == 0)
         current_ = ++last_;
+    if (underwayDepth_++ == 0)
+        underway_ = current_;
 }
 
 UserAction::~UserAction()
 {
     if (--depth_ == 0)
         current_ = 0;
+    if (--underwayDepth_ > 0)
+        return;
+    // The histories tell their own work from the rest once all of it is done.
+    const int over = std::exchange(underway_, 0);
+    UndoWatch::actionOver(over);
 }
 
 bool UserAction::isRunning()
@@ -28,6 +39,11 @@ bool UserAction::isRunning()
 int UserAction::current()
 {
     return current_;
+}
+
+int UserAction::underway()
+{
+    return underway_;
 }
 
 UserAction::Aside::Aside() : savedDepth_(std::exchange(depth_, 0)), savedCurrent_(std::exchange(current_, 0))

@@ -7,6 +7,9 @@
 // written. Whoever must tell the two apart asks here, not a counter kept for another purpose.
 // What an action takes in that is not the user's (an image it applies: a zone's tone it chose,
 // read and shown) is held Aside. Actions nest; GUI thread only.
+//
+// The undo histories ask too: what an action writes, aside or not, is the own work of the steps
+// it records or applies, and nobody else's. When the outermost action is over they are told.
 
 namespace kub::ted::gui {
 
@@ -21,6 +24,9 @@ public:
     static bool isRunning();
     // The number of the outermost action running, new for every one; 0 while none runs.
     static int current();
+    // The number of the outermost action whose work goes on, within a scope held aside too; 0
+    // while none does.
+    static int underway();
 
     // For a scope within an action: no action runs, until the scope ends and the action goes on.
     // An action opened within is one of its own.
@@ -41,6 +47,9 @@ private:
     static int depth_;
     static int current_;
     static int last_;
+    // Aside scopes leave these: the work held aside is still the action's.
+    static int underwayDepth_;
+    static int underway_;
 };
 
 } // namespace kub::ted::gui
