@@ -1,6 +1,6 @@
 // The real program started as a user starts it, unattended and offscreen: it comes up on the
-// simulated instrument or without it, prints nothing, leaves its start folder alone and survives a
-// damaged settings file.
+// simulated instrument or without it, prints nothing, leaves its start folder alone, survives a
+// damaged settings file and brings stored windows up inside the screen.
 
 #include <tests/support/AddressSpaceLimit.h>
 #include <tests/support/FolderPlace.h>
@@ -8,10 +8,13 @@
 #include <tests/support/TestMain.h>
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRect>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +47,7 @@ private slots:
     void programPrintsNothing();
     void damagedSettingsFileStopsNoStart_data();
     void damagedSettingsFileStopsNoStart();
+    void storedWindowsComeUpInsideTheScreen();
 };
 
 void TestProgram::programComesUpOnTheSimulatedInstrument_data()
@@ -212,6 +216,53 @@ void TestProgram::damagedSettingsFileStopsNoStart()
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QVERIFY2(settings.readAll().split('\n').contains(keptLine), keptLine.constData());
+}
+
+// The real program over stored windows no screen holds, a main window as large as the settings
+// allow and a detached tab out where its edges reach the limit of int: both come up inside the
+// screen, the close is as quick as ever (a window drawn as large as the system allows took a
+// minute), and what the close stores is inside the screen too.
+void TestProgram::storedWindowsComeUpInsideTheScreen()
+{
+    const QByteArray window = "@Rect(0 0 32767 32767)";
+    const QByteArray tab = "@Rect(2147450881 2147450881 32767 32767)";
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString settingsPath = home.path() + "/config/VORAN/LBQ/TonalisQN4T/settings.ini";
+    QVERIFY(QDir().mkpath(QFileInfo(settingsPath).path()));
+    QFile settings(settingsPath);
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[General]\nWindowGeometry=" + window + "\n\n[DetachableTab]\nParameterEdit-%20Mixer%20-Detached=true\n"
+                   "ParameterEdit-%20Mixer%20-Geometry=" + tab + '\n');
+    settings.close();
+    // A screen of a known size.
+    const QRect screen(0, 0, 1024, 768);
+    QFile screens(home.filePath("screens.json"));
+    QVERIFY(screens.open(QIODevice::WriteOnly));
+    screens.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96,
+                  "logicalBaseDpi": 96, "dpr": 1}]})");
+    screens.close();
+
+    QProcessEnvironment environment = privateProgramEnvironment(home);
+    environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(TONALIS_BINARY, {});
+    QByteArray output;
+    const auto says = [&](const QByteArray &line) { return waitForLine(program, output, line); };
+    QVERIFY2(says("Main window shown: connected"), output.constData());
+    program.write("close\n");
+    QVERIFY2(says("Last window closed"), output.constData());
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+
+    const QSettings stored(settingsPath, QSettings::IniFormat);
+    const QRect windowAfter = stored.value("WindowGeometry").toRect();
+    const QRect tabAfter = stored.value("DetachableTab/ParameterEdit- Mixer -Geometry").toRect();
+    QVERIFY(stored.value("DetachableTab/ParameterEdit- Mixer -Detached").toBool());
+    QVERIFY2(screen.contains(windowAfter), qPrintable(QDebug::toString(windowAfter)));
+    QVERIFY2(screen.contains(tabAfter), qPrintable(QDebug::toString(tabAfter)));
 }
 
 int main(int argc, char **argv)
