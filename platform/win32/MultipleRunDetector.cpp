@@ -22,6 +22,8 @@ namespace {
 
 // About the size of a lock file's contents (process id, program, host, machine and boot ids).
 constexpr qsizetype kLockFileSize = 128;
+// A lock file nobody holds that is younger than this may be one a starting copy is writing.
+constexpr qint64 kStartingLockMs = 2000;
 
 QString withReason(const QString &path, const char *what, int error)
 {
@@ -33,7 +35,7 @@ QString withReason(const QString &path, const char *what, int error)
 bool isStarting(const struct stat &status)
 {
     const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
-    return std::llabs(QDateTime::currentMSecsSinceEpoch() - modified) < MultipleRunDetector::kStartingLockMs;
+    return std::llabs(QDateTime::currentMSecsSinceEpoch() - modified) < kStartingLockMs;
 }
 
 } // namespace

@@ -37,9 +37,6 @@ public:
     static QString machineKey();
     static QString machineKey(const QByteArray &machineId, const QString &hostName);
 
-    // A lock file nobody holds younger than this may be one a copy is just writing.
-    static constexpr qint64 kStartingLockMs = 2000;
-
 private:
     void takeLock(const QString &path);
     // After QLockFile found a lock it would not take over: removes it when no process holds it

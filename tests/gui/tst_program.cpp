@@ -1,6 +1,7 @@
 // The real program started as a user starts it, unattended and offscreen: it comes up on the
 // simulated instrument or without it, prints nothing, leaves its start folder alone, survives a
-// damaged settings file and brings stored windows up inside the screen.
+// damaged settings file and brings stored windows up inside the screen. Built twice, each program
+// running its part of the starts (PROGRAM_PART 1 or 2), so that each stays well inside a minute.
 
 #include <tests/support/AddressSpaceLimit.h>
 #include <tests/support/FolderPlace.h>
@@ -54,6 +55,8 @@ void TestProgram::programComesUpOnTheSimulatedInstrument_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("report");
+    if (PROGRAM_PART != 2)
+        QSKIP("run by the second program");
     QTest::newRow("with the simulated instrument") << QStringList() << QByteArray("Main window shown: connected");
     // Holds where no real QN-4T is plugged in.
     QTest::newRow("left out") << QStringList{"--no-simulated-instrument"}
@@ -84,6 +87,8 @@ void TestProgram::programComesUpOnTheSimulatedInstrument()
 // name lists where the settings point, relative to that folder) and writes nothing there.
 void TestProgram::programLeavesItsStartFolderAsItWas()
 {
+    if (PROGRAM_PART != 1)
+        QSKIP("run by the first program");
     QTemporaryDir home;
     QTemporaryDir start;
     QVERIFY(home.isValid() && start.isValid());
@@ -106,6 +111,8 @@ void TestProgram::programPrintsNothing_data()
     QTest::addColumn<FolderPlace>("qtFallback"); // what stands at Qt's fallback below the temporary folder
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("lookRound");
+    if (PROGRAM_PART != 1)
+        QSKIP("run by the first program");
     QTest::newRow("in a desktop session") << true << FolderPlace::Missing << 0 << true;
     // A root shell names no runtime folder; the program names its private one below the user's
     // home, never Qt's fallback below the shared temporary folder (its own here), whatever another
@@ -170,6 +177,8 @@ void TestProgram::damagedSettingsFileStopsNoStart_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("keptLine"); // a line the program does not write itself
+    if (PROGRAM_PART != 2)
+        QSKIP("run by the second program");
     // A streamed point list whose count, decoded, allocates without bound.
     const QByteArray streamed = R"(@DateTime(\0\0\0Vx10\0\0\0i\0\0\0%\x8f\x88\0\0\0\0\0))";
     const QByteArray line = "D=" + streamed;
@@ -224,6 +233,8 @@ void TestProgram::damagedSettingsFileStopsNoStart()
 // minute), and what the close stores is inside the screen too.
 void TestProgram::storedWindowsComeUpInsideTheScreen()
 {
+    if (PROGRAM_PART != 2)
+        QSKIP("run by the second program");
     const QByteArray window = "@Rect(0 0 32767 32767)";
     const QByteArray tab = "@Rect(2147450881 2147450881 32767 32767)";
     QTemporaryDir home;
