@@ -1,6 +1,5 @@
 #include <platform/win32/RuntimeFolder.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -24,19 +23,56 @@ QString privateProgramFolder()
            + organisationName() + QLatin1String("/run");
 }
 
-bool makePrivateFolder(const QString &path)
+namespace {
+
+// Makes folder and every missing folder above it, as QDir::mkpath does: 0, or the system's error
+// number of the step that failed, so that the reason can be told.
+int makeFolderPath(const QByteArray &folder)
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (!QDir().mkpath(QFileInfo(path).path()) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST))
+    struct stat status {};
+    if (::stat(folder.constData(), &status) == 0)
+        return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (slash > 0) {
+        if (const int error = makeFolderPath(folder.left(slash)))
+            return error;
+    }
+    return ::mkdir(folder.constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+} // namespace
+
+bool makePrivateFolder(const QString &path, QString *failure)
+{
+    const auto fail = [&](const QString &what) {
+        if (failure)
+            *failure = path + QStringLiteral(": ") + what;
         return false;
+    };
+    const auto failed = [&](const char *what, int error) {
+        return fail(QLatin1String(what) + QStringLiteral(": ") + qt_error_string(error));
+    };
+    const QByteArray native = QFile::encodeName(path);
+    if (const int error = makeFolderPath(QFile::encodeName(QFileInfo(path).path())))
+        return failed("cannot be made", error);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return failed("cannot be made", errno);
     // Checked after the mkdir, whether it made the folder or found it: a folder (or a link)
     // someone else put there first is never used, and nothing is made in it.
     struct stat status {};
-    if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
-        return false;
+    if (::lstat(native.constData(), &status) != 0)
+        return failed("cannot be read", errno);
+    if (S_ISLNK(status.st_mode))
+        return fail(QStringLiteral("a symbolic link, not a folder"));
+    if (!S_ISDIR(status.st_mode))
+        return fail(QStringLiteral("not a folder"));
+    if (status.st_uid != ::geteuid())
+        return fail(QStringLiteral("a folder of another account"));
     // The user's own folder with other rights (restored from a copy, or a mask that took the
     // owner's) is made private again rather than stopping every start.
-    return (status.st_mode & 07777) == 0700 || ::chmod(native.constData(), 0700) == 0;
+    if ((status.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0)
+        return failed("cannot be made private", errno);
+    return true;
 }
 
 void useRuntimeFolder()

@@ -22,8 +22,9 @@ QString privateProgramFolder();
 // Whether path is a folder only this user can use: made (mode 0700, with any missing folder above
 // it) when missing, a real folder of the user's own given mode 0700 when it has other rights.
 // Anything else there (another account's folder, a file, a symbolic link) answers false and is
-// left as it is, nothing made in it.
-bool makePrivateFolder(const QString &path);
+// left as it is, nothing made in it. On false, *failure (when given) says what stands in the way:
+// "<path>: <what failed>", with the system's own text where a call failed.
+bool makePrivateFolder(const QString &path, QString *failure = nullptr);
 
 // When XDG_RUNTIME_DIR is not set, sets it to privateProgramFolder(), made private; leaves it
 // unset when that cannot be. Called before the application object is built.

@@ -59,7 +59,11 @@ int main(int argc, char **argv)
     // Held until main returns.
     const etc::MultipleRunDetector detector;
     if (detector.alreadyRunning()) {
-        gui::MessageDialog::showNow(gui::MessageDialog::AlreadyRunning);
+        // A lock that could not be made is no running copy: the box says what failed, and where.
+        if (detector.failure().isEmpty())
+            gui::MessageDialog::showNow(gui::MessageDialog::AlreadyRunning);
+        else
+            gui::MessageDialog::showNow(gui::MessageDialog::FileWriteError, detector.failure());
         return -1;
     }
 

@@ -19,9 +19,11 @@
 #include <sk/source/gui/lists/KeyboardTreeView.h>
 #include <sk/source/gui/lists/MimeData.h>
 #include <sk/source/gui/mainwindow/MainWindow.h>
+#include <sk/source/gui/services/WindowPlacement.h>
 #include <sk/source/ps/PsCatalog.h>
 
 #include <QApplication>
+#include <QDebug>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace kub::skpr;
@@ -64,6 +67,10 @@ private slots:
     void busyStateEndsWhenTheProgressPanelHides();
     void fitIntoAvailableGeometry_data();
     void fitIntoAvailableGeometry();
+    void fittedWindowGeometry_data();
+    void fittedWindowGeometry();
+    void storedGeometryIsFittedToTheScreen_data();
+    void storedGeometryIsFittedToTheScreen();
     void closeIsRefusedUnderTheLock();
     void exitQuestionWhileCommandsRun();
     void unsavedPackageQuestionAtClose();
@@ -359,27 +366,123 @@ void TestMainWindow::busyStateEndsWhenTheProgressPanelHides()
 void TestMainWindow::fitIntoAvailableGeometry_data()
 {
     const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    constexpr int kIntMin = std::numeric_limits<int>::min();
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QPoint>("topLeft");
-    QTest::newRow("inside") << QRect(a.left() + 10, a.top() + 20, 200, 100) << QPoint(a.left() + 10, a.top() + 20);
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("inside") << QRect(a.left() + 10, a.top() + 20, 200, 100) << QPoint(a.left() + 10, a.top() + 20)
+                            << QSize(200, 100);
     QTest::newRow("past the right edge") << QRect(a.right() - 50, a.top() + 20, 200, 100)
-                                         << QPoint(a.right() - 199, a.top() + 20);
+                                         << QPoint(a.right() - 199, a.top() + 20) << QSize(200, 100);
     QTest::newRow("past the bottom edge") << QRect(a.left() + 10, a.bottom() - 10, 200, 100)
-                                          << QPoint(a.left() + 10, a.bottom() - 99);
-    QTest::newRow("above and left") << QRect(a.left() - 30, a.top() - 40, 200, 100) << a.topLeft();
+                                          << QPoint(a.left() + 10, a.bottom() - 99) << QSize(200, 100);
+    QTest::newRow("above and left") << QRect(a.left() - 30, a.top() - 40, 200, 100) << a.topLeft() << QSize(200, 100);
+    // A window larger than the screen is made as large as the screen's available area.
     QTest::newRow("larger than the area") << QRect(a.left() + 5, a.top() + 5, a.width() + 300, a.height() + 200)
-                                          << a.topLeft();
+                                          << a.topLeft() << a.size();
+    QTest::newRow("largest stored, at the edges of int")
+        << QRect(kIntMax - 32766, kIntMax - 32766, 32767, 32767) << a.topLeft() << a.size();
+    QTest::newRow("at the lower edges of int") << QRect(kIntMin, kIntMin, 200, 100) << a.topLeft() << QSize(200, 100);
 }
 
 void TestMainWindow::fitIntoAvailableGeometry()
 {
     QFETCH(QRect, geometry);
     QFETCH(QPoint, topLeft);
+    QFETCH(QSize, size);
     QWidget window;
-    window.setGeometry(geometry);
-    MainWindow::fitIntoAvailableGeometry(&window);
+    MainWindow::fitIntoAvailableGeometry(&window, geometry);
     QCOMPARE(window.frameGeometry().topLeft(), topLeft);
-    QCOMPARE(window.size(), geometry.size());
+    QCOMPARE(window.size(), size);
+}
+
+void TestMainWindow::fittedWindowGeometry_data()
+{
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    constexpr int kIntMin = std::numeric_limits<int>::min();
+    QTest::addColumn<QRect>("geometry"); // the client area asked for
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("fitted");
+    const QMargins titled(4, 30, 4, 4);
+    const QRect belowBar(0, 24, 1920, 1026); // a task bar along the top
+    QTest::newRow("inside") << QRect(100, 100, 400, 300) << titled << belowBar << QRect(100, 100, 400, 300);
+    // Its frame's right edge comes to the area's.
+    QTest::newRow("frame past the right edge") << QRect(1700, 100, 400, 300) << titled << belowBar
+                                               << QRect(1516, 100, 400, 300);
+    // Its title bar comes below the task bar.
+    QTest::newRow("title bar under the task bar") << QRect(100, 30, 400, 300) << titled << belowBar
+                                                  << QRect(100, 54, 400, 300);
+    QTest::newRow("larger than the area") << QRect(0, 0, 32767, 32767) << titled << belowBar
+                                          << QRect(4, 54, 1912, 992);
+    QTest::newRow("higher than the area only") << QRect(300, 0, 800, 5000) << titled << belowBar
+                                               << QRect(300, 54, 800, 992);
+    QTest::newRow("frame's edges beyond int") << QRect(kIntMax - 799, kIntMax - 599, 800, 600) << QMargins(2, 2, 2, 2)
+                                              << QRect(0, 0, 800, 800) << QRect(2, 198, 796, 600);
+    QTest::newRow("frame's edges below int") << QRect(kIntMin, kIntMin, 800, 600) << QMargins(2, 2, 2, 2)
+                                             << QRect(0, 0, 1024, 768) << QRect(2, 2, 800, 600);
+    QTest::newRow("another screen's area") << QRect(100, 100, 400, 300) << QMargins() << QRect(1920, -200, 1280, 1024)
+                                           << QRect(1920, 100, 400, 300);
+}
+
+// The frame, margins and all, ends inside the area: moved as fitIntoAvailableGeometry moves it,
+// made no larger than the area first, never overflowing however far out the stored edges lie.
+void TestMainWindow::fittedWindowGeometry()
+{
+    QFETCH(QRect, geometry);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, available);
+    QFETCH(QRect, fitted);
+    QCOMPARE(gui::fittedWindowGeometry(geometry, frame, available), fitted);
+}
+
+void TestMainWindow::storedGeometryIsFittedToTheScreen_data()
+{
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    QTest::addColumn<bool>("detachedTab"); // else the main window
+    QTest::addColumn<QRect>("stored");
+    QTest::newRow("main window, largest stored") << false << QRect(0, 0, 32767, 32767);
+    QTest::newRow("main window, edges at the limit of int") << false << QRect(kIntMax - 799, kIntMax - 599, 800, 600);
+    QTest::newRow("detached tab, largest stored") << true << QRect(0, 0, 32767, 32767);
+    QTest::newRow("detached tab, largest stored at the limits of int")
+        << true << QRect(kIntMax - 32766, kIntMax - 32766, 32767, 32767);
+}
+
+// A stored window larger than any screen, or out where edges overflow, comes up inside the
+// screen's available area, frame and all, and what is stored at the close is what was shown.
+void TestMainWindow::storedGeometryIsFittedToTheScreen()
+{
+    QFETCH(bool, detachedTab);
+    QFETCH(QRect, stored);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    etc::Settings *settings = etc::Settings::instance();
+    const QString id = QStringLiteral("ParameterEdit- Mixer ");
+    const QRect before = settings->windowGeometry;
+    if (detachedTab)
+        settings->saveDetachableTabSettings(etc::DetachableTabSettings{id, true, stored, false});
+    else
+        settings->windowGeometry = stored;
+
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    gui::DetachableTabWidget *tabs = form().pageParameterEditor->tabWidget();
+    const int mixer = 5;
+    QCOMPARE(tabs->tabId(mixer), id);
+    QWidget *shown = detachedTab ? tabs->tabContainer(mixer) : window_.get();
+    QVERIFY(shown->isVisible());
+    QVERIFY2(available.contains(shown->frameGeometry()), qPrintable(QDebug::toString(shown->frameGeometry())));
+    const QRect shownGeometry = shown->geometry();
+    QVERIFY(window_->close());
+
+    etc::DetachableTabSettings record;
+    settings->loadDetachableTabSettings(record, id);
+    const QRect storedAfter = detachedTab ? record.geometry : settings->windowGeometry;
+    QCOMPARE(storedAfter, shownGeometry);
+    QVERIFY(available.contains(storedAfter));
+    // The next tests start attached, at the usual size.
+    settings->saveDetachableTabSettings(etc::DetachableTabSettings{id, false, QRect(), false});
+    settings->windowGeometry = before;
 }
 
 void TestMainWindow::closeIsRefusedUnderTheLock()

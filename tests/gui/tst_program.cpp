@@ -1,6 +1,7 @@
 // The real program started as a user starts it, unattended and offscreen: it comes up on the
-// simulated instrument or without it, prints nothing, leaves its start folder alone and survives a
-// damaged settings file.
+// simulated instrument or without it, prints nothing, leaves its start folder alone, survives a
+// damaged settings file and brings stored windows up inside the screen. Built twice, each program
+// running its part of the starts (PROGRAM_PART 1 or 2), so that each stays well inside a minute.
 
 #include <tests/support/AddressSpaceLimit.h>
 #include <tests/support/FolderPlace.h>
@@ -8,10 +9,13 @@
 #include <tests/support/TestMain.h>
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRect>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,12 +48,15 @@ private slots:
     void programPrintsNothing();
     void damagedSettingsFileStopsNoStart_data();
     void damagedSettingsFileStopsNoStart();
+    void storedWindowsComeUpInsideTheScreen();
 };
 
 void TestProgram::programComesUpOnTheSimulatedInstrument_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("report");
+    if (PROGRAM_PART != 2)
+        QSKIP("run by the second program");
     QTest::newRow("with the simulated instrument") << QStringList() << QByteArray("Main window shown: connected");
     // Holds where no real QN-4T is plugged in.
     QTest::newRow("left out") << QStringList{"--no-simulated-instrument"}
@@ -80,6 +87,8 @@ void TestProgram::programComesUpOnTheSimulatedInstrument()
 // name lists where the settings point, relative to that folder) and writes nothing there.
 void TestProgram::programLeavesItsStartFolderAsItWas()
 {
+    if (PROGRAM_PART != 1)
+        QSKIP("run by the first program");
     QTemporaryDir home;
     QTemporaryDir start;
     QVERIFY(home.isValid() && start.isValid());
@@ -102,6 +111,8 @@ void TestProgram::programPrintsNothing_data()
     QTest::addColumn<FolderPlace>("qtFallback"); // what stands at Qt's fallback below the temporary folder
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("lookRound");
+    if (PROGRAM_PART != 1)
+        QSKIP("run by the first program");
     QTest::newRow("in a desktop session") << true << FolderPlace::Missing << 0 << true;
     // A root shell names no runtime folder; the program names its private one below the user's
     // home, never Qt's fallback below the shared temporary folder (its own here), whatever another
@@ -166,6 +177,8 @@ void TestProgram::damagedSettingsFileStopsNoStart_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("keptLine"); // a line the program does not write itself
+    if (PROGRAM_PART != 2)
+        QSKIP("run by the second program");
     // A streamed point list whose count, decoded, allocates without bound.
     const QByteArray streamed = R"(@DateTime(\0\0\0Vx10\0\0\0i\0\0\0%\x8f\x88\0\0\0\0\0))";
     const QByteArray line = "D=" + streamed;
@@ -212,6 +225,55 @@ void TestProgram::damagedSettingsFileStopsNoStart()
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QVERIFY2(settings.readAll().split('\n').contains(keptLine), keptLine.constData());
+}
+
+// The real program over stored windows no screen holds, a main window as large as the settings
+// allow and a detached tab out where its edges reach the limit of int: both come up inside the
+// screen, the close is as quick as ever (a window drawn as large as the system allows took a
+// minute), and what the close stores is inside the screen too.
+void TestProgram::storedWindowsComeUpInsideTheScreen()
+{
+    if (PROGRAM_PART != 2)
+        QSKIP("run by the second program");
+    const QByteArray window = "@Rect(0 0 32767 32767)";
+    const QByteArray tab = "@Rect(2147450881 2147450881 32767 32767)";
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString settingsPath = home.path() + "/config/VORAN/LBQ/TonalisQN4T/settings.ini";
+    QVERIFY(QDir().mkpath(QFileInfo(settingsPath).path()));
+    QFile settings(settingsPath);
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[General]\nWindowGeometry=" + window + "\n\n[DetachableTab]\nParameterEdit-%20Mixer%20-Detached=true\n"
+                   "ParameterEdit-%20Mixer%20-Geometry=" + tab + '\n');
+    settings.close();
+    // A screen of a known size.
+    const QRect screen(0, 0, 1024, 768);
+    QFile screens(home.filePath("screens.json"));
+    QVERIFY(screens.open(QIODevice::WriteOnly));
+    screens.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96,
+                  "logicalBaseDpi": 96, "dpr": 1}]})");
+    screens.close();
+
+    QProcessEnvironment environment = privateProgramEnvironment(home);
+    environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(TONALIS_BINARY, {});
+    QByteArray output;
+    const auto says = [&](const QByteArray &line) { return waitForLine(program, output, line); };
+    QVERIFY2(says("Main window shown: connected"), output.constData());
+    program.write("close\n");
+    QVERIFY2(says("Last window closed"), output.constData());
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+
+    const QSettings stored(settingsPath, QSettings::IniFormat);
+    const QRect windowAfter = stored.value("WindowGeometry").toRect();
+    const QRect tabAfter = stored.value("DetachableTab/ParameterEdit- Mixer -Geometry").toRect();
+    QVERIFY(stored.value("DetachableTab/ParameterEdit- Mixer -Detached").toBool());
+    QVERIFY2(screen.contains(windowAfter), qPrintable(QDebug::toString(windowAfter)));
+    QVERIFY2(screen.contains(tabAfter), qPrintable(QDebug::toString(tabAfter)));
 }
 
 int main(int argc, char **argv)

@@ -9,13 +9,21 @@
 #include <tests/support/TestFiles.h>
 #include <tests/support/TestMain.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +99,58 @@ int runOnce(const QProcessEnvironment &environment, QByteArray *errors)
     return process.exitCode();
 }
 
+// The name of this machine's lock in the program's private folder: the machine's id tells it
+// from the locks other machines sharing the home leave there.
+QString thisMachinesLockName()
+{
+    return "VORAN Tonalis for QN-4T MultipleRunDetector " + QString::fromLatin1(QSysInfo::machineUniqueId()) + ".lock";
+}
+
+// The contents of a lock file as QLockFile writes them: process id, program, host name, machine
+// id and boot id.
+QByteArray lockContents(qint64 pid, const QByteArray &host, const QByteArray &machineId, const QByteArray &bootId)
+{
+    return QByteArray::number(pid) + "\ntonalis\n" + host + '\n' + machineId + '\n' + bootId + '\n';
+}
+
+// A process id beyond any the system hands out: the process that wrote the lock is gone.
+constexpr qint64 kEndedProcess = 2147483646;
+
+// What keeps a copy of the program from making its lock, beside what stands at the lock's folder.
+enum class Hindrance {
+    None,
+    FullVolume, // no file of the program's grows, as on a volume with no room left
+    ReadOnlyHome, // its configuration folder is read-only
+};
+
+// A program that cannot be given its hindrance ends at once with this code.
+constexpr int kNoHindrance = 99;
+
+// Makes the program that process starts meet hindrance. A read-only home is its configuration
+// folder mounted read-only in a mount namespace of the program's own, which nothing outside it
+// sees and which goes with it.
+void hinder(QProcess &process, Hindrance hindrance, const QString &configFolder)
+{
+    const QByteArray folder = QFile::encodeName(configFolder);
+    process.setChildProcessModifier([hindrance, folder] {
+        // Between fork and exec: system calls only.
+        if (hindrance == Hindrance::FullVolume) {
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 0;
+            signal(SIGXFSZ, SIG_IGN);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(kNoHindrance);
+        } else if (hindrance == Hindrance::ReadOnlyHome) {
+            const char *path = folder.constData();
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || mount(path, path, nullptr, MS_BIND, nullptr) != 0
+                || mount(nullptr, path, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                _exit(kNoHindrance);
+        }
+    });
+}
+
 // A window that notes the device broadcasts it receives.
 class BroadcastWindow : public QObject
 {
@@ -133,10 +193,14 @@ private slots:
     void copyOntoItselfLeavesTheFile();
     void lockIsHeldUntilTheDetectorGoes();
     void staleLockIsTakenOver();
+    void unheldLockOfThisMachine_data();
+    void unheldLockOfThisMachine();
     void lockThatCannotBeMadeCountsAsRunning_data();
     void lockThatCannotBeMadeCountsAsRunning();
     void defaultLockIsBesideTheSettings_data();
     void defaultLockIsBesideTheSettings();
+    void machineKey_data();
+    void machineKey();
     void privateFolder_data();
     void privateFolder();
     void runtimeFolderOnlyWhenUnset_data();
@@ -144,6 +208,10 @@ private slots:
     void secondProgramExitsWithMinusOne();
     void secondCopyIsRefusedWhateverItsRuntimeFolder_data();
     void secondCopyIsRefusedWhateverItsRuntimeFolder();
+    void lockOfAnotherMachineStopsNoStart_data();
+    void lockOfAnotherMachineStopsNoStart();
+    void startRefusedForALockThatCannotBeMadeSaysWhy_data();
+    void startRefusedForALockThatCannotBeMadeSaysWhy();
     void instrumentBroadcast_data();
     void instrumentBroadcast();
     void ueventBroadcast_data();
@@ -347,31 +415,80 @@ void TestWin32::staleLockIsTakenOver()
     QVERIFY(!detector.alreadyRunning());
 }
 
+void TestWin32::unheldLockOfThisMachine_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("held"); // by a copy that runs
+    QTest::addColumn<bool>("running");
+    // Made by a copy that was cut off (a power cut) before its contents reached the disk: QLockFile
+    // cannot read it, and would refuse every start.
+    QTest::newRow("empty, left by a crash") << QByteArray() << 3600 << false << false;
+    QTest::newRow("unreadable, left by a crash") << QByteArray("x\n") << 3600 << false << false;
+    // A copy that is starting has made its file and not yet written it.
+    QTest::newRow("empty, just made") << QByteArray() << 0 << false << true;
+    QTest::newRow("empty, held by a copy that runs") << QByteArray() << 3600 << true << true;
+}
+
+// A lock of this machine that QLockFile cannot read is taken over when no copy holds it.
+void TestWin32::unheldLockOfThisMachine()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, held);
+    QFETCH(bool, running);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("run/run.lock");
+    std::optional<MultipleRunDetector> holder;
+    if (held) {
+        holder.emplace(path, nullptr);
+        QVERIFY(!holder->alreadyRunning());
+    } else {
+        QVERIFY(QDir(folder.path()).mkdir("run"));
+    }
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(contents) == contents.size() && file.flush());
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    }
+    const MultipleRunDetector detector(path, nullptr);
+    QCOMPARE(detector.alreadyRunning(), running);
+    QCOMPARE(detector.failure(), QString());
+    if (!running)
+        QVERIFY(fileContents(path).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+}
+
 void TestWin32::lockThatCannotBeMadeCountsAsRunning_data()
 {
     QTest::addColumn<FolderPlace>("place"); // of the lock's folder
     QTest::addColumn<int>("mode");
-    QTest::newRow("a file") << FolderPlace::File << 0;
-    QTest::newRow("a link to a private folder") << FolderPlace::LinkToPrivateFolder << 0;
-    QTest::newRow("another account's folder") << FolderPlace::AnotherAccountsFolder << 0700;
-    QTest::newRow("another account's folder, open to all") << FolderPlace::AnotherAccountsFolder << 0777;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file") << FolderPlace::File << 0 << "not a folder";
+    QTest::newRow("a link to a private folder") << FolderPlace::LinkToPrivateFolder << 0
+                                                << "a symbolic link, not a folder";
+    QTest::newRow("another account's folder") << FolderPlace::AnotherAccountsFolder << 0700
+                                              << "a folder of another account";
+    QTest::newRow("another account's folder, open to all")
+        << FolderPlace::AnotherAccountsFolder << 0777 << "a folder of another account";
 }
 
-// A lock whose folder is not the user's own takes no lock there and counts as a running copy;
-// nothing is made in that place.
+// A lock whose folder is not the user's own takes no lock there and refuses the start, saying
+// why; nothing is made in that place.
 void TestWin32::lockThatCannotBeMadeCountsAsRunning()
 {
     QFETCH(FolderPlace, place);
     QFETCH(int, mode);
+    QFETCH(QString, reason);
     QTemporaryDir folder;
     const QString lockFolder = folder.filePath("run");
     if (place == FolderPlace::AnotherAccountsFolder && geteuid() != 0)
         QSKIP("Only root can give a folder to another account");
     QVERIFY(prepareFolderPlace(lockFolder, place, mode));
     const QString before = folderPlaceState(lockFolder);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot take the single-instance lock"));
     const MultipleRunDetector detector(lockFolder + "/run.lock", nullptr);
     QVERIFY(detector.alreadyRunning());
+    QCOMPARE(detector.failure(), lockFolder + ": " + reason);
     QCOMPARE(folderPlaceState(lockFolder), before);
 }
 
@@ -383,13 +500,41 @@ void TestWin32::defaultLockIsBesideTheSettings_data()
     QTest::newRow("without XDG_RUNTIME_DIR") << QString();
 }
 
-// One place per user, whatever runtime folder the session names: the settings' own folder.
+// One place per user, whatever runtime folder the session names: the settings' own folder, under
+// a name of this machine's.
 void TestWin32::defaultLockIsBesideTheSettings()
 {
     QFETCH(QString, session);
+    if (QSysInfo::machineUniqueId().isEmpty())
+        QSKIP("This machine has no machine id");
     const EnvironmentVariable runtime("XDG_RUNTIME_DIR", session);
     QCOMPARE(MultipleRunDetector::defaultLockFilePath(),
-             home + "/config/VORAN/LBQ/TonalisQN4T/run/VORAN Tonalis for QN-4T MultipleRunDetector.lock");
+             home + "/config/VORAN/LBQ/TonalisQN4T/run/" + thisMachinesLockName());
+}
+
+void TestWin32::machineKey_data()
+{
+    QTest::addColumn<QByteArray>("machineId");
+    QTest::addColumn<QString>("hostName");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("machine id") << QByteArray("3d1219c7c4c5404aaa1f6d2a48adfda4") << "studio"
+                                << "3d1219c7c4c5404aaa1f6d2a48adfda4";
+    QTest::newRow("machine id with its line end") << QByteArray("3d1219c7\n") << "studio" << "3d1219c7";
+    QTest::newRow("no machine id: the host name") << QByteArray() << "studio-pc.local" << "studio-pc.local";
+    QTest::newRow("characters no file name should hold")
+        << QByteArray() << QString::fromUtf8("a/b c:d*\\e\xc3\xa9") << "a_b_c_d__e_";
+    QTest::newRow("a damaged machine id") << QByteArray("../\x01\xff") << "studio" << "..___";
+    QTest::newRow("neither") << QByteArray() << "" << "local";
+    QTest::newRow("longer than a name should be") << QByteArray(100, 'a') << "studio" << QString(64, u'a');
+}
+
+// The lock's name tells the machines apart and is safe in a file name on any system.
+void TestWin32::machineKey()
+{
+    QFETCH(QByteArray, machineId);
+    QFETCH(QString, hostName);
+    QFETCH(QString, key);
+    QCOMPARE(MultipleRunDetector::machineKey(machineId, hostName), key);
 }
 
 void TestWin32::privateFolder_data()
@@ -557,6 +702,109 @@ void TestWin32::secondCopyIsRefusedWhateverItsRuntimeFolder()
     QVERIFY(holding.waitForFinished(60000));
     QCOMPARE(holding.exitCode(), 0);
     QCOMPARE(folderPlaceState(fallback), before);
+}
+
+void TestWin32::lockOfAnotherMachineStopsNoStart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("under that machine's name")
+        << "VORAN Tonalis for QN-4T MultipleRunDetector 0123456789abcdef0123456789abcdef.lock";
+    // Before locks carried a machine's id, every machine used this one.
+    QTest::newRow("under the name every machine used")
+        << "VORAN Tonalis for QN-4T MultipleRunDetector.lock";
+}
+
+// A home shared with another machine, or a profile copied while a copy ran, carries the lock of a
+// copy on that machine, which runs there or died there: this machine cannot tell, and it does not
+// stop a start here. The program starts, ends, and leaves that lock as it was.
+void TestWin32::lockOfAnotherMachineStopsNoStart()
+{
+    QFETCH(QString, name);
+    QTemporaryDir home;
+    const QString folder = home.path() + "/config/VORAN/LBQ/TonalisQN4T/run";
+    QVERIFY(QDir().mkpath(folder) && QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray otherLock = lockContents(QCoreApplication::applicationPid(), "another-host",
+                                              "0123456789abcdef0123456789abcdef",
+                                              "00000000-1111-2222-3333-444444444444");
+    writeFile(folder + '/' + name, otherLock);
+
+    QProcess program;
+    QVERIFY(startHolding(program, privateProgramEnvironment(home)));
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(fileContents(folder + '/' + name), otherLock);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void TestWin32::startRefusedForALockThatCannotBeMadeSaysWhy_data()
+{
+    QTest::addColumn<FolderPlace>("place"); // of the private folder "run"
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<Hindrance>("hindrance");
+    QTest::addColumn<bool>("endedCopysLock"); // one left in the folder by a copy that died
+    QTest::addColumn<bool>("lockFails"); // else the folder does
+    QTest::addColumn<QString>("reason");
+    using enum Hindrance;
+    QTest::newRow("the folder a file") << FolderPlace::File << 0 << None << false << false << "not a folder";
+    QTest::newRow("the folder a link") << FolderPlace::LinkToPrivateFolder << 0 << None << false << false
+                                       << "a symbolic link, not a folder";
+    QTest::newRow("the folder another account's") << FolderPlace::AnotherAccountsFolder << 0700 << None << false
+                                                  << false << "a folder of another account";
+    QTest::newRow("a full volume") << FolderPlace::Folder << 0700 << FullVolume << false << true
+                                   << "cannot be written: File too large";
+    QTest::newRow("a read-only home") << FolderPlace::Folder << 0700 << ReadOnlyHome << false << true
+                                      << "cannot be made: Read-only file system";
+    QTest::newRow("a read-only home without the folder") << FolderPlace::Missing << 0 << ReadOnlyHome << false
+                                                         << false << "cannot be made: Read-only file system";
+    QTest::newRow("a read-only home, the lock of a copy that died there")
+        << FolderPlace::Folder << 0700 << ReadOnlyHome << true << true
+        << "left by a copy that ended, cannot be removed: Read-only file system";
+}
+
+// The program refuses to start where it cannot make its lock, as where a copy runs; but no copy
+// runs, and its box says so: what failed, and in which folder, in place of "Already Running".
+void TestWin32::startRefusedForALockThatCannotBeMadeSaysWhy()
+{
+    QFETCH(FolderPlace, place);
+    QFETCH(int, mode);
+    QFETCH(Hindrance, hindrance);
+    QFETCH(bool, endedCopysLock);
+    QFETCH(bool, lockFails);
+    QFETCH(QString, reason);
+    if ((place == FolderPlace::AnotherAccountsFolder || hindrance == Hindrance::ReadOnlyHome) && geteuid() != 0)
+        QSKIP("Only root can give a folder to another account or mount one read-only");
+    if (lockFails && QSysInfo::machineUniqueId().isEmpty())
+        QSKIP("This machine has no machine id");
+    QTemporaryDir home;
+    const QString config = home.path() + "/config";
+    const QString folder = config + "/VORAN/LBQ/TonalisQN4T/run";
+    QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+    QVERIFY(prepareFolderPlace(folder, place, mode));
+    const QString lock = folder + '/' + thisMachinesLockName();
+    if (endedCopysLock) {
+        writeFile(lock, lockContents(kEndedProcess, QSysInfo::machineHostName().toUtf8(),
+                                     QSysInfo::machineUniqueId(), QSysInfo::bootUniqueId()));
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::Append)
+                && file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    const QString before = folderPlaceState(folder);
+
+    QProcess program;
+    program.setProcessEnvironment(privateProgramEnvironment(home));
+    hinder(program, hindrance, config);
+    program.start(TONALIS_BINARY, {});
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    if (program.exitCode() == kNoHindrance)
+        QSKIP("The system would not mount the folder read-only here");
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitCode(), 255); // -1 as the system reports it
+    QVERIFY2(errors.contains("Error: File Write Error\n" + (lockFails ? lock : folder) + ": " + reason + '\n'),
+             qPrintable(errors));
+    QVERIFY(!errors.contains("Already Running"));
+    QCOMPARE(folderPlaceState(folder), before);
 }
 
 void TestWin32::instrumentBroadcast_data()

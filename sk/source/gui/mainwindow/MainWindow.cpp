@@ -7,6 +7,7 @@
 #include <sk/source/gui/services/OwnStyle.h>
 #include <sk/source/gui/services/ToolButtonStyle.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <sk/source/gui/services/WindowPlacement.h>
 
 #include <platform/win32/DeviceNotifyRegister.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace kub::skpr::gui {
 
@@ -86,8 +88,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     data::currentKeyboardInfo = lastInfo ? lastInfo : KeyboardInfo::defaultInfo();
     communicator->deviceHandler()->outWaitTime = int(settings->midiOutWaitTime);
 
-    setGeometry(settings->windowGeometry);
-    fitIntoAvailableGeometry(this);
+    fitIntoAvailableGeometry(this, settings->windowGeometry);
 
     // The pictures are the same for every firmware of the model.
     const KeyboardInfo *model = KeyboardInfo::all().first();
@@ -291,7 +292,14 @@ void MainWindow::restoreDetachedTabs()
             if (!record.detached)
                 continue;
             tabs->detachTab(i, false);
-            tabs->tabContainer(i)->setGeometry(record.geometry);
+            // Without a stored size the window keeps the page's, as a detach from the menu gives.
+            // It is made at once, so that its frame is known where the window system tells it
+            // early; the parameter edit page shows it at the end of the start anyway.
+            if (record.geometry.isValid()) {
+                QWidget *window = tabs->tabContainer(i);
+                window->winId();
+                fitIntoAvailableGeometry(window, record.geometry);
+            }
         }
     }
 }
@@ -313,19 +321,20 @@ void MainWindow::setSplashProgress(int stage, double value)
     splash->setStageProgress(stage, value);
 }
 
-void MainWindow::fitIntoAvailableGeometry(QWidget *window)
+void MainWindow::fitIntoAvailableGeometry(QWidget *window, const QRect &geometry)
 {
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    int x = frame.x();
-    int y = frame.y();
-    if (available.right() < frame.right())
-        x += available.right() - frame.right();
-    if (available.bottom() < frame.bottom())
-        y += available.bottom() - frame.bottom();
-    y = qMax(y, available.top());
-    x = qMax(x, available.left());
-    window->move(x, y);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // As far as the window system has told it (nothing before the window is made).
+    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QRect placed = fittedWindowGeometry(geometry, frame, available);
+    window->setGeometry(placed);
+    if (window->size() != placed.size()) {
+        const QRect larger(placed.topLeft(), window->size());
+        window->setGeometry(QRect(fittedWindowGeometry(larger, frame, available).topLeft(), window->size()));
+    }
 }
 
 QList<MainWindow::Mode> MainWindow::modes() const

@@ -40,8 +40,13 @@ public:
 
     void setCloseLocked(bool locked) override { closeLocked = locked; }
     void setSplashProgress(int stage, double value);
-    // Moves the window's frame inside the primary screen's available area, keeping its size.
-    static void fitIntoAvailableGeometry(QWidget *window);
+    // Gives window geometry (its client area) fitted into the primary screen's available area with
+    // the frame the window system gives it so far: the frame no larger than the area, and moved
+    // inside it (fittedWindowGeometry). A window whose minimum size is larger than the area keeps
+    // that size, its frame's top-left corner at the area's. A stored rectangle reaches the window
+    // only so: one larger than any screen would be drawn whole at every close, and edges near the
+    // limits of int overflow.
+    static void fitIntoAvailableGeometry(QWidget *window, const QRect &geometry);
     void connectProgress(QObject *source, const char *startSlot);
 
     bool isConnected() const { return connected; }
