@@ -82,6 +82,12 @@ public:
     // (the Mixer's bend ranges and master volume and pan, the System Setting tab's master volume
     // and pan), which the switch reaches by no broadcast, are read again from the instrument.
     void readStageSettingFollowers();
+    // Before a tab reads the instrument (a Reload, Receive All): the Stage Setting tab shows the
+    // stage setting the instrument plays, taking it over when the panel chose another, so that a
+    // read of one stage setting never lands in another's data on any tab. False when that could
+    // not be made sure; the read then stops.
+    bool followKeyboardStageSetting();
+    bool isStageSettingTab(const ParameterEditorWidget *tab) const;
     // An image of the stage setting was applied on some tab (a selection, a reload, a reset, a
     // file, a stash brought back): what any tab could undo of the stage setting was done to the
     // data it replaced, so every tab's history of it starts anew.

@@ -2,7 +2,8 @@
 // program builds it against the simulated instrument's demo memory: a value one page of a
 // container writes shows on the other pages of that container, and the reads from the instrument
 // (reload, store, save, a tone tab's reset) leave every tab showing what the instrument holds,
-// with no edited mark on a tab the user did not edit. Built twice, each program running one half of the
+// with no edited mark on a tab the user did not edit; a read after the panel chose another stage
+// setting makes every tab show that one. Built twice, each program running one half of the
 // tables (READBACKS_PART 1 and 2), so that each stays well inside a minute.
 
 #include <ped/gui/ParameterEditorPage.h>
@@ -10,6 +11,7 @@
 #include <ped/gui/ParameterEditorWidget.h>
 
 #include <simulator/SimulatedInstrument.h>
+#include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
@@ -51,7 +53,9 @@ constexpr int kWarmPadSplit = 2; // the demo's stage setting with a melody tone 
 constexpr int kOtherStageSetting = 0;
 constexpr int kStoreArea = 5;
 constexpr int kUserMelody = 50;
+constexpr int kPanelStageSetting = 4; // "Jazz Trio": a drum kit on zone 1, a melody on zone 2
 const char *const kToneTabs[] = {"tabTone1", "tabTone2", "tabTone3", "tabTone4"};
+const char *const kTabs[] = {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4", "tabMixer", "tabSpec"};
 
 // The System Setting tab's dials of the stage setting's master volume and pan, as they show them
 // and as the instrument's Work stage setting holds them (QCOMPAREs).
@@ -85,6 +89,8 @@ private slots:
     void toneResetLeavesTheRestAlone();
     void reloadOfUnchangedDataChangesNothing_data();
     void reloadOfUnchangedDataChangesNothing();
+    void readAfterPanelStageChoiceShowsIt_data();
+    void readAfterPanelStageChoiceShowsIt();
 
 private:
     ScriptedRootSession session_;
@@ -307,6 +313,58 @@ void TestParameterReadbacks::reloadOfUnchangedDataChangesNothing()
     const QStringList apart = pageApartFromWork(reloaded, *session_.instrument);
     QVERIFY2(apart.isEmpty(), qPrintable(apart.join(u'\n')));
     compareMasterDialsWithWork(*root, *session_.instrument);
+}
+
+void TestParameterReadbacks::readAfterPanelStageChoiceShowsIt_data()
+{
+    if (READBACKS_PART != 2)
+        QSKIP("run by the second program");
+    QTest::addColumn<QByteArray>("tabName");
+    QTest::addColumn<QString>("command"); // as its button runs it: "Reload" or "Receive All"
+    // "Warm Pad Split" plays a melody on zone 1 and a layer tone on zone 2; the panel's "Jazz Trio"
+    // a drum kit and a melody there.
+    QTest::newRow("Tone Z2 Reload") << QByteArray("tabTone2") << QStringLiteral("Reload");
+    QTest::newRow("Mixer Reload") << QByteArray("tabMixer") << QStringLiteral("Reload");
+    QTest::newRow("System Setting Reload") << QByteArray("tabSpec") << QStringLiteral("Reload");
+    QTest::newRow("Tone Z3 Receive All") << QByteArray("tabTone3") << QStringLiteral("Receive All");
+}
+
+// "0-2" shown and unedited; the panel chooses "0-4", whose master volume and pan are not the
+// instrument's defaults; then a read on another tab than the Stage Setting tab, whose own Reload
+// takes over what it finds. Every tab shows "0-4" as the instrument plays it:
+// the Stage Setting tab names it, no tab and no value is marked, every value each tab holds is
+// the instrument's, the System Setting tab's master dials too, and only reads reached the
+// instrument.
+void TestParameterReadbacks::readAfterPanelStageChoiceShowsIt()
+{
+    using enum PsParam::Patch::Id;
+    QFETCH(QByteArray, tabName);
+    QFETCH(QString, command);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    QCOMPARE(rootState(*root, *session_.instrument).marks, QStringList());
+    session_.instrument->setValue(PS::Patch, PS::User, kPanelStageSetting, PATCH_MASTER_VOLUME, {}, 0, 101);
+    session_.instrument->setValue(PS::Patch, PS::User, kPanelStageSetting, PATCH_MASTER_PAN, {}, 0, 40);
+    session_.instrument->selectStageSetting(kPanelStageSetting);
+    session_.dialogs->savePath.clear(); // Receive All saves no file
+    ParameterEditorWidget *reader = tab(*root, tabName.constData());
+
+    if (command == QLatin1String("Receive All"))
+        reader->on_receiveAll_clicked();
+    else
+        button(reader, "reloadData")->click();
+
+    QCOMPARE(writesBesideReads(*session_.instrument), QStringList());
+    QCOMPARE(button(tab(*root, "tabPatch"), "dataSelect")->text(),
+             kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, kPanelStageSetting));
+    QCOMPARE(rootState(*root, *session_.instrument).marks, QStringList());
+    QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+    for (const char *name : kTabs) {
+        const QStringList apart = pageApartFromWork(tab(*root, name), *session_.instrument);
+        QVERIFY2(apart.isEmpty(), qPrintable(QLatin1String(name) + u' ' + apart.join(u'\n')));
+    }
+    compareMasterDialsWithWork(*root, *session_.instrument);
+    QCOMPARE(session_.instrument->value(PS::Patch, PS::Work, 0, PATCH_MASTER_VOLUME, {}, 0), 101);
 }
 
 TONALIS_TEST_MAIN(TestParameterReadbacks)
