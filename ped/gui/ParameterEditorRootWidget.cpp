@@ -523,6 +523,17 @@ void ParameterEditorRootWidget::readStageSettingFollowers()
     }
 }
 
+bool ParameterEditorRootWidget::followKeyboardStageSetting()
+{
+    ensureEditorsBuilt();
+    return form->tabPatch->followKeyboardStageSetting();
+}
+
+bool ParameterEditorRootWidget::isStageSettingTab(const ParameterEditorWidget *tab) const
+{
+    return tab == form->tabPatch;
+}
+
 void ParameterEditorRootWidget::broadcastPsDataChanged(ted::data::PsDataContainer *container, QString key)
 {
     ensureEditorsBuilt();

@@ -79,6 +79,12 @@ public:
     // (the Mixer's bend ranges and master volume and pan, the System Setting tab's master volume
     // and pan), which the switch reaches by no broadcast, are read again from the instrument.
     void readStageSettingFollowers();
+    // Before a tab reads the instrument (a Reload, Receive All): the Stage Setting tab shows the
+    // stage setting the instrument plays, taking it over when the panel chose another, so that a
+    // read of one stage setting never lands in another's data on any tab. False when that could
+    // not be made sure; the read then stops.
+    bool followKeyboardStageSetting();
+    bool isStageSettingTab(const ParameterEditorWidget *tab) const;
 
 public slots:
     // An index out of range changes nothing.

@@ -280,6 +280,11 @@ QString ParameterEditorWidget::currentDataLabel() const
     return lastAreaLabel->text;
 }
 
+bool ParameterEditorWidget::isPcCurrentArea(PS::Category category, PS::MemType memType, int area) const
+{
+    return pcArea >= 0 && category == pcCategory && memType == pcMemType && area == pcArea;
+}
+
 ParameterEditorPage *ParameterEditorWidget::currentPage() const
 {
     return qobject_cast<ParameterEditorPage *>(form->pages->currentWidget());

@@ -79,6 +79,13 @@ public:
     void setRootWidget(ParameterEditorRootWidget *root) { rootWidget = root; }
     void setZoneIndex(int zone) { zoneIndex = zone; }
 
+    // The Stage Setting tab before a read on any tab: when the instrument plays another stage
+    // setting than the one the tab shows (chosen on its panel), the tab takes it over as its
+    // Reload does, its edits kept under their label, so that what the read brings meets the stage
+    // setting it belongs to on every tab. True at once when nothing is selected; false, after a
+    // box, when the instrument's could not be read or taken over (the read must not go on).
+    bool followKeyboardStageSetting();
+
     // The tab's part of the root's broadcast of a changed value: the shown page's editors adapt,
     // and a tone tab whose zone the stage setting gave another tone reloads (after an undo or
     // redo step, once the step is through).
@@ -164,6 +171,8 @@ protected:
 
     // "Not Selected" while no area is selected, else the area's number label.
     QString currentDataLabel() const;
+    // The area is the one the tab edits (an area is selected).
+    bool isPcCurrentArea(skpr::sysex::PS::Category category, skpr::sysex::PS::MemType memType, int area) const;
     // The page the stack shows; null when it shows something else.
     ParameterEditorPage *currentPage() const;
     // A safe file name for the shown data: its name, else the model and the time, with the

@@ -582,6 +582,12 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     ParameterEditorPage *page = pageOrTrace(category);
     if (!page)
         return false;
+    // The instrument plays another stage setting than the one whose edits the tab shows (its
+    // panel chose it): the edits stay with their own stage setting, the zones' tones as the tone
+    // tabs show them still, as choosing another keeps them; chosen again, it comes back as it was.
+    if (category == PS::Patch && parameterEdited && !form->dataSelect->isHidden()
+        && !isPcCurrentArea(category, memType, area))
+        stashEditedData(page, currentDataLabel());
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
@@ -622,7 +628,26 @@ void ParameterEditorWidget::on_reloadData_clicked()
         return;
     WaitingNotifierWindow waiting;
     waiting.showIfPermitted();
+    // What the read brings belongs to the stage setting the instrument plays, which the Stage
+    // Setting tab shows first (its own Reload takes it over by itself).
+    if (rootWidget && !rootWidget->isStageSettingTab(this) && !rootWidget->followKeyboardStageSetting())
+        return;
     reloadKeyboardToPc();
+}
+
+bool ParameterEditorWidget::followKeyboardStageSetting()
+{
+    // Nothing selected: the tab holds no stage setting of its own that a read could reach.
+    ParameterEditorPage *page = pagesByCategory.value(PS::Patch);
+    if (pcArea < 0 || pcCategory != PS::Patch || !page || !page->areaSwitch)
+        return true;
+    int memType = 0;
+    int area = 0;
+    if (!page->areaSwitch->readCurrentArea(&memType, &area)) {
+        reportCommandError(skpr::comm::CommandErrorCode::Communication);
+        return false;
+    }
+    return isPcCurrentArea(PS::Patch, PS::MemType(memType), area) || reloadKeyboardToPc();
 }
 
 void ParameterEditorWidget::reloadAfterConnection()

@@ -207,12 +207,19 @@ void ParameterEditorWidget::writePageSetTexts(ParameterEditorPage *page, const Q
 
 void ParameterEditorWidget::on_receiveAll_clicked()
 {
-    ParameterEditorPage *page = currentPage();
-    if (!page)
+    if (!currentPage())
         return;
     const QString folder = exportDataFolder();
     skpr::gui::WaitingNotifierWindow waiting;
     waiting.showIfPermitted();
+    // What the read brings belongs to the stage setting the instrument plays, which the Stage
+    // Setting tab shows first. Taken over, it may give a tone tab's zone a tone of another kind:
+    // the page is the one shown then.
+    if (rootWidget && !rootWidget->followKeyboardStageSetting())
+        return;
+    ParameterEditorPage *page = currentPage();
+    if (!page)
+        return;
     for (EditorWidgetBase *editor : page->editors) {
         PsDataContainer *set = editor->psDataContainer();
         const QMap<QString, QString> before = set->data();

@@ -2,15 +2,16 @@
 // program builds it, against the simulated instrument's demo memory: the tab of its item shows
 // "!" and keeps the edit through a switch away and back, a reload, a store and a save, every page
 // showing what the instrument plays; away and back changes no value at all, on any tab or on
-// the instrument; and once the stage setting's data is replaced by any road, no tab has an undo
-// of it left. A zone's effect sends, which the stage setting and the zone's tone both hold: an
-// edit of them on any tab marks both items and comes back with the tone on every road, and
-// once the zone's tone is replaced by any road, no tab's undo or redo writes them into the new
-// one. An undo step applies only to the data it was made on: a value one tab's step wrote,
+// the instrument, also when the way away was the panel's choice of another stage setting that a
+// read on any tab then found; and once the stage setting's data is replaced by any road, no tab
+// has an undo of it left. A zone's effect sends, which the stage setting and the zone's tone both
+// hold: an edit of them on any tab marks both items and comes back with the tone on every road,
+// and once the zone's tone is replaced by any road, no tab's undo or redo writes them into the
+// new one. An undo step applies only to the data it was made on: a value one tab's step wrote,
 // changed on another tab or on the panel and read, ends the step, and no tab's undo or redo then
 // writes over it; a zone's tone chosen and a send edited after it are undone and redone as they
-// were made. Built seven times, each program running one part of the tables (STAGE_EDIT_PART 1
-// to 7), so that each stays well inside a minute.
+// were made. Built eight times, each program running one part of the tables (STAGE_EDIT_PART 1
+// to 8), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -18,6 +19,7 @@
 #include <tests/support/parameterroot/RootState.h>
 
 #include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/data/KeyboardInfo.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/editors/zone/ZoneTones.h>
 
@@ -194,8 +196,25 @@ void TestParameterMarks::awayAndBackChangesNothing_data()
 {
     QTest::addColumn<QString>("stageEdit");
     QTest::addColumn<bool>("toneEdit");
+    // Empty: the tab chooses "0-0" and then "0-2". Else the panel chooses another stage setting and
+    // these tabs read the instrument, each as its button does ("Reload" or "Receive All"); then the
+    // tab chooses "0-2" again.
+    QTest::addColumn<QStringList>("reads");
+    if (STAGE_EDIT_PART == 6) {
+        const auto row = [](const char *name, const char *edit, bool toneEdit, const QStringList &reads) {
+            QTest::newRow(name) << QString::fromLatin1(edit) << toneEdit << reads;
+        };
+        row("Tone Z3 volume, zone pan; panel, Mixer Reload, Tone Z3 Reload", "zone pan", true,
+            {"tabMixer Reload", "tabTone3 Reload"});
+        row("Tone Z3 volume, mixer volume; panel, Tone Z3 Reload", "mixer volume", true, {"tabTone3 Reload"});
+        row("zone pan; panel, Tone Z2 Reload (a layer tone before)", "zone pan", false, {"tabTone2 Reload"});
+        row("mixer tone; panel, Mixer Receive All", "mixer tone", false, {"tabMixer Receive All"});
+        row("master volume and pan; panel, Mixer Reload", "master volume and pan", false, {"tabMixer Reload"});
+        row("Tone Z3 volume, zone pan; panel, Stage Setting Reload", "zone pan", true, {"tabPatch Reload"});
+        return;
+    }
     if (STAGE_EDIT_PART > 3)
-        QSKIP("run by the first three programs");
+        QSKIP("run by the first three programs and the sixth");
     // The demo's zone sends (chorus 0, reverb 31 to 61) are not its zone tones' own, which a zone
     // switched to its tone plays first. The first program runs the stage-setting edits alone, the
     // second beside a tone edit; the third, with the shortest tables, takes the Mixer's tone
@@ -203,22 +222,27 @@ void TestParameterMarks::awayAndBackChangesNothing_data()
     for (const char *edit : {"zone pan", "mixer volume", "mixer tone"}) {
         const bool third = qstrcmp(edit, "mixer tone") == 0;
         if (STAGE_EDIT_PART == (third ? 3 : 1))
-            QTest::newRow(edit) << QString::fromLatin1(edit) << false;
+            QTest::newRow(edit) << QString::fromLatin1(edit) << false << QStringList();
         if (STAGE_EDIT_PART == (third ? 3 : 2))
             QTest::newRow(qPrintable(QStringLiteral("Tone Z3 volume, %1").arg(QLatin1String(edit))))
-                << QString::fromLatin1(edit) << true;
+                << QString::fromLatin1(edit) << true << QStringList();
     }
 }
 
 // "0-2" with an edit of the stage setting (and of zone 3's tone), then "0-0" and "0-2" again: every
 // tab and the instrument hold what they held before, value for value, with the same marks; a
-// Store then stores it, and changes nothing but the stage setting's label and mark.
+// Store then stores it, and changes nothing but the stage setting's label and mark. Or, between
+// the two, the panel chooses "0-4" and a tab reads the instrument: every tab then shows "0-4" as
+// the instrument plays it, unmarked, the System Setting tab's master dials too, and "0-2" chosen
+// again comes back with the user's edits as it was.
 void TestParameterMarks::awayAndBackChangesNothing()
 {
     using enum kub::skpr::sysex::PsParam::Patch::Id;
     constexpr int kZones = 4;
+    constexpr int kPanelStageSetting = 4; // "Jazz Trio": a drum kit on zone 1, a melody on zone 2
     QFETCH(QString, stageEdit);
     QFETCH(bool, toneEdit);
+    QFETCH(QStringList, reads);
     const auto root = session_.rootWithStageSetting(kWarmPadSplit);
     QVERIFY(root && root->isInitialized());
     if (toneEdit) {
@@ -231,6 +255,11 @@ void TestParameterMarks::awayAndBackChangesNothing()
     } else if (stageEdit == QLatin1String("mixer volume")) {
         QVERIFY(turnControl(mixerUnit(*root, 1), PATCH_PART_VOLUME,
                             controlValue(mixerUnit(*root, 1), PATCH_PART_VOLUME) - 10));
+    } else if (stageEdit == QLatin1String("master volume and pan")) {
+        auto *holder = qobject_cast<kub::ted::gui::SpecPatchEditorWidget *>(masterHolder(*root));
+        QVERIFY(holder && holder->masterVolumeDial() && holder->masterPanDial());
+        holder->masterVolumeDial()->setValue(117);
+        holder->masterPanDial()->setValue(70);
     } else {
         QVERIFY(turnControl(mixerUnit(*root, 1), PATCH_PART_TONE_NUM,
                             kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, 1)));
@@ -241,7 +270,31 @@ void TestParameterMarks::awayAndBackChangesNothing()
         marks = QStringList{"tabPatch", "tabTone3", "instrument Patch", "instrument Tone 2"};
     QCOMPARE(before.marks, marks);
 
-    QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
+    if (reads.isEmpty()) {
+        QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
+    } else {
+        // The panel's stage setting has master dials of its own.
+        session_.instrument->setValue(PS::Patch, PS::User, kPanelStageSetting, PATCH_MASTER_VOLUME, {}, 0, 101);
+        session_.instrument->setValue(PS::Patch, PS::User, kPanelStageSetting, PATCH_MASTER_PAN, {}, 0, 40);
+        session_.instrument->selectStageSetting(kPanelStageSetting);
+        for (const QString &read : std::as_const(reads)) {
+            kub::ped::gui::ParameterEditorWidget *reader = tab(*root, read.section(u' ', 0, 0).toLatin1().constData());
+            if (read.endsWith(QLatin1String("Receive All")))
+                reader->on_receiveAll_clicked();
+            else
+                button(reader, "reloadData")->click();
+        }
+        QCOMPARE(button(tab(*root, "tabPatch"), "dataSelect")->text(),
+                 kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, kPanelStageSetting));
+        QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+        for (const char *name : {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4", "tabMixer", "tabSpec"})
+            QCOMPARE(pageApartFromWork(tab(*root, name), *session_.instrument), QStringList());
+        auto *holder = qobject_cast<kub::ted::gui::SpecPatchEditorWidget *>(masterHolder(*root));
+        QVERIFY(holder && holder->masterVolumeDial() && holder->masterPanDial());
+        QCOMPARE(holder->masterVolumeDial()->value(), 101);
+        QCOMPARE(holder->masterPanDial()->value(), 40);
+        QCOMPARE(rootState(*root, *session_.instrument).marks, QStringList());
+    }
     QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
     const RootState back = rootState(*root, *session_.instrument);
     QCOMPARE(differences(before, back), QStringList());
@@ -520,9 +573,9 @@ void TestParameterMarks::stepEndsWhenItsValueChangesElsewhere_data()
 {
     QTest::addColumn<QString>("step");   // the edit whose step ends
     QTest::addColumn<QString>("change"); // another tab's edit of the same value, or the panel's and a read
-    if (STAGE_EDIT_PART < 6)
-        QSKIP("run by the sixth and seventh programs");
-    // Another tab's edit in the sixth program, a read in the seventh.
+    if (STAGE_EDIT_PART < 7)
+        QSKIP("run by the seventh and eighth programs");
+    // Another tab's edit in the seventh program, a read in the eighth.
     const QList<QPair<const char *, const char *>> shared{
         {"Stage zone 3 volume", "Mixer part 3 volume"},
         {"Mixer part 3 volume", "Stage zone 3 volume"},
@@ -534,9 +587,9 @@ void TestParameterMarks::stepEndsWhenItsValueChangesElsewhere_data()
         {"Stage zone 3 tone", "Tone Z3 tone"},
     };
     for (const auto &[step, change] : shared)
-        if (STAGE_EDIT_PART == 6)
+        if (STAGE_EDIT_PART == 7)
             QTest::addRow("%s, then %s", step, change) << QString::fromLatin1(step) << QString::fromLatin1(change);
-    if (STAGE_EDIT_PART != 7)
+    if (STAGE_EDIT_PART != 8)
         return;
     const QList<QPair<const char *, const char *>> read{
         {"Stage zone 3 transpose", "Stage Setting"},

@@ -2,17 +2,22 @@
 // program builds it against the simulated instrument's demo memory: a value one page of a
 // container writes shows on the other pages of that container, and the reads from the instrument
 // (reload, store, save, a tone tab's reset) leave every tab showing what the instrument holds,
-// with no edited mark on a tab the user did not edit.
+// with no edited mark on a tab the user did not edit; a read after the panel chose another stage
+// setting makes every tab show that one. Built twice, each program running one half of the
+// tables (READBACKS_PART 1 and 2), so that each stays well inside a minute.
 
 #include <ped/gui/ParameterEditorPage.h>
 #include <ped/gui/ParameterEditorRootWidget.h>
 #include <ped/gui/ParameterEditorWidget.h>
 
 #include <simulator/SimulatedInstrument.h>
+#include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/gui/editors/patch/SpecPatchEditorWidget.h>
 #include <ted/gui/editors/zone/PatchZoneUnitWidget.h>
+#include <ted/gui/framework/controls/EditorPartsDial2.h>
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
 #include <ted/gui/framework/controls/LookupComboBox.h>
@@ -48,7 +53,21 @@ constexpr int kWarmPadSplit = 2; // the demo's stage setting with a melody tone 
 constexpr int kOtherStageSetting = 0;
 constexpr int kStoreArea = 5;
 constexpr int kUserMelody = 50;
+constexpr int kPanelStageSetting = 4; // "Jazz Trio": a drum kit on zone 1, a melody on zone 2
 const char *const kToneTabs[] = {"tabTone1", "tabTone2", "tabTone3", "tabTone4"};
+const char *const kTabs[] = {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4", "tabMixer", "tabSpec"};
+
+// The System Setting tab's dials of the stage setting's master volume and pan, as they show them
+// and as the instrument's Work stage setting holds them (QCOMPAREs).
+void compareMasterDialsWithWork(ParameterEditorRootWidget &root, SimulatedInstrument &instrument)
+{
+    using enum PsParam::Patch::Id;
+    auto *holder = qobject_cast<kub::ted::gui::SpecPatchEditorWidget *>(masterHolder(root));
+    QVERIFY(holder && holder->masterVolumeDial() && holder->masterPanDial());
+    takeReceivedMessages(instrument);
+    QCOMPARE(holder->masterVolumeDial()->value(), instrument.value(PS::Patch, PS::Work, 0, PATCH_MASTER_VOLUME, {}, 0));
+    QCOMPARE(holder->masterPanDial()->value(), instrument.value(PS::Patch, PS::Work, 0, PATCH_MASTER_PAN, {}, 0));
+}
 
 } // namespace
 
@@ -70,6 +89,8 @@ private slots:
     void toneResetLeavesTheRestAlone();
     void reloadOfUnchangedDataChangesNothing_data();
     void reloadOfUnchangedDataChangesNothing();
+    void readAfterPanelStageChoiceShowsIt_data();
+    void readAfterPanelStageChoiceShowsIt();
 
 private:
     ScriptedRootSession session_;
@@ -97,6 +118,8 @@ void TestParameterReadbacks::cleanupTestCase()
 
 void TestParameterReadbacks::dspAlgorithmShowsOnTheTonePage_data()
 {
+    if (READBACKS_PART != 1)
+        QSKIP("run by the first program");
     QTest::addColumn<QStringList>("algorithms");
     // Each switches the panning the other way: on for any effect, off for none.
     QTest::newRow("Rotary, then Through") << QStringList{"Rotary", "Through"};
@@ -128,6 +151,8 @@ void TestParameterReadbacks::dspAlgorithmShowsOnTheTonePage()
 
 void TestParameterReadbacks::readBacksLeaveTheInstrumentsValuesUnmarked_data()
 {
+    if (READBACKS_PART != 1)
+        QSKIP("run by the first program");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("marked");
 
@@ -184,6 +209,8 @@ void TestParameterReadbacks::readBacksLeaveTheInstrumentsValuesUnmarked()
 
 void TestParameterReadbacks::toneResetLeavesTheRestAlone_data()
 {
+    if (READBACKS_PART != 1)
+        QSKIP("run by the first program");
     QTest::addColumn<int>("zone");
     QTest::addColumn<bool>("edited");
     // "Grand Stage" plays a drum kit, a layer tone and melody tones, each with sends of the stage
@@ -227,35 +254,51 @@ void TestParameterReadbacks::toneResetLeavesTheRestAlone()
 
 void TestParameterReadbacks::reloadOfUnchangedDataChangesNothing_data()
 {
+    if (READBACKS_PART != 2)
+        QSKIP("run by the second program");
     QTest::addColumn<QByteArray>("tabName");
     QTest::addColumn<int>("dataVersion"); // the Work stage setting's, 1 in the demo memory
+    QTest::addColumn<bool>("masterTurned"); // the System Setting tab's master volume and pan first
     // "Grand Stage" plays a drum kit, a layer tone and melody tones; the Mixer and the System
     // Setting tab show parts of the stage setting beside the tab that moves it.
-    QTest::newRow("Stage Setting") << QByteArray("tabPatch") << 1;
-    QTest::newRow("Tone Z1 drum kit") << QByteArray("tabTone1") << 1;
-    QTest::newRow("Tone Z2 layer tone") << QByteArray("tabTone2") << 1;
-    QTest::newRow("Tone Z3 melody") << QByteArray("tabTone3") << 1;
-    QTest::newRow("Mixer") << QByteArray("tabMixer") << 1;
-    QTest::newRow("System Setting") << QByteArray("tabSpec") << 1;
+    QTest::newRow("Stage Setting") << QByteArray("tabPatch") << 1 << false;
+    QTest::newRow("Tone Z1 drum kit") << QByteArray("tabTone1") << 1 << false;
+    QTest::newRow("Tone Z2 layer tone") << QByteArray("tabTone2") << 1 << false;
+    QTest::newRow("Tone Z3 melody") << QByteArray("tabTone3") << 1 << false;
+    QTest::newRow("Mixer") << QByteArray("tabMixer") << 1 << false;
+    QTest::newRow("System Setting") << QByteArray("tabSpec") << 1 << false;
     // Older data is completed on the Stage Setting tab, which holds the version; the Mixer holds
     // its parts alone and has nothing to complete.
-    QTest::newRow("Mixer, stage setting of data version 0") << QByteArray("tabMixer") << 0;
+    QTest::newRow("Mixer, stage setting of data version 0") << QByteArray("tabMixer") << 0 << false;
+    // The dials were turned to values of their own (the instrument's defaults are 127 and 64), an
+    // edit of the stage setting that the instrument holds.
+    QTest::newRow("System Setting, master volume and pan turned") << QByteArray("tabSpec") << 1 << true;
 }
 
 // A tab's Reload as its button runs it, on data the instrument holds unchanged: the instrument gets
 // nothing but reads (no value, no edited mark), no value of any tab or of the Work area changes,
-// nothing is marked, and every value the tab holds is the instrument's.
+// no mark changes, every value the tab holds is the instrument's, and so are the System Setting
+// tab's master dials.
 void TestParameterReadbacks::reloadOfUnchangedDataChangesNothing()
 {
     QFETCH(QByteArray, tabName);
     QFETCH(int, dataVersion);
+    QFETCH(bool, masterTurned);
     const auto root = session_.rootWithStageSetting(kOtherStageSetting);
     QVERIFY(root && root->isInitialized());
     session_.instrument->setValue(PS::Patch, PS::Work, 0, PsParam::Patch::PATCH_ETC_ADDITIONAL_DATA_VERSION, {}, 0,
                                   dataVersion);
+    QStringList marks;
+    if (masterTurned) {
+        auto *holder = qobject_cast<kub::ted::gui::SpecPatchEditorWidget *>(masterHolder(*root));
+        QVERIFY(holder && holder->masterVolumeDial() && holder->masterPanDial());
+        holder->masterVolumeDial()->setValue(117);
+        holder->masterPanDial()->setValue(70);
+        marks = QStringList{"tabPatch", "instrument Patch"};
+    }
     ParameterEditorWidget *reloaded = tab(*root, tabName.constData());
     const RootState before = rootState(*root, *session_.instrument);
-    QCOMPARE(before.marks, QStringList());
+    QCOMPARE(before.marks, marks);
 
     button(reloaded, "reloadData")->click();
 
@@ -265,10 +308,63 @@ void TestParameterReadbacks::reloadOfUnchangedDataChangesNothing()
     QCOMPARE(tokens(takeReceivedMessages(*session_.instrument)).filter(write).join(u' '), QString());
     const RootState after = rootState(*root, *session_.instrument);
     QCOMPARE(differences(before, after), QStringList());
-    QCOMPARE(after.marks, QStringList());
+    QCOMPARE(after.marks, marks);
     QVERIFY(!button(reloaded, "dataSelect")->text().startsWith(u'!'));
     const QStringList apart = pageApartFromWork(reloaded, *session_.instrument);
     QVERIFY2(apart.isEmpty(), qPrintable(apart.join(u'\n')));
+    compareMasterDialsWithWork(*root, *session_.instrument);
+}
+
+void TestParameterReadbacks::readAfterPanelStageChoiceShowsIt_data()
+{
+    if (READBACKS_PART != 2)
+        QSKIP("run by the second program");
+    QTest::addColumn<QByteArray>("tabName");
+    QTest::addColumn<QString>("command"); // as its button runs it: "Reload" or "Receive All"
+    // "Warm Pad Split" plays a melody on zone 1 and a layer tone on zone 2; the panel's "Jazz Trio"
+    // a drum kit and a melody there.
+    QTest::newRow("Tone Z2 Reload") << QByteArray("tabTone2") << QStringLiteral("Reload");
+    QTest::newRow("Mixer Reload") << QByteArray("tabMixer") << QStringLiteral("Reload");
+    QTest::newRow("System Setting Reload") << QByteArray("tabSpec") << QStringLiteral("Reload");
+    QTest::newRow("Tone Z3 Receive All") << QByteArray("tabTone3") << QStringLiteral("Receive All");
+}
+
+// "0-2" shown and unedited; the panel chooses "0-4", whose master volume and pan are not the
+// instrument's defaults; then a read on another tab than the Stage Setting tab, whose own Reload
+// takes over what it finds. Every tab shows "0-4" as the instrument plays it:
+// the Stage Setting tab names it, no tab and no value is marked, every value each tab holds is
+// the instrument's, the System Setting tab's master dials too, and only reads reached the
+// instrument.
+void TestParameterReadbacks::readAfterPanelStageChoiceShowsIt()
+{
+    using enum PsParam::Patch::Id;
+    QFETCH(QByteArray, tabName);
+    QFETCH(QString, command);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    QCOMPARE(rootState(*root, *session_.instrument).marks, QStringList());
+    session_.instrument->setValue(PS::Patch, PS::User, kPanelStageSetting, PATCH_MASTER_VOLUME, {}, 0, 101);
+    session_.instrument->setValue(PS::Patch, PS::User, kPanelStageSetting, PATCH_MASTER_PAN, {}, 0, 40);
+    session_.instrument->selectStageSetting(kPanelStageSetting);
+    session_.dialogs->savePath.clear(); // Receive All saves no file
+    ParameterEditorWidget *reader = tab(*root, tabName.constData());
+
+    if (command == QLatin1String("Receive All"))
+        reader->on_receiveAll_clicked();
+    else
+        button(reader, "reloadData")->click();
+
+    QCOMPARE(writesBesideReads(*session_.instrument), QStringList());
+    QCOMPARE(button(tab(*root, "tabPatch"), "dataSelect")->text(),
+             kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, kPanelStageSetting));
+    QCOMPARE(rootState(*root, *session_.instrument).marks, QStringList());
+    QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+    for (const char *name : kTabs) {
+        const QStringList apart = pageApartFromWork(tab(*root, name), *session_.instrument);
+        QVERIFY2(apart.isEmpty(), qPrintable(QLatin1String(name) + u' ' + apart.join(u'\n')));
+    }
+    compareMasterDialsWithWork(*root, *session_.instrument);
+    QCOMPARE(session_.instrument->value(PS::Patch, PS::Work, 0, PATCH_MASTER_VOLUME, {}, 0), 101);
 }
 
 TONALIS_TEST_MAIN(TestParameterReadbacks)

@@ -64,11 +64,15 @@ void SpecPatchEditorWidget::applyPsDataChanged(data::PsDataContainer *changed, c
 
 QSet<QString> SpecPatchEditorWidget::psDataKeys() const
 {
-    // Built once, by whichever thread asks first (a function-local static).
+    // Built once, by whichever thread asks first (a function-local static). An image applied to
+    // the container (a read of the page) empties it first: the dials' own keys must come from the
+    // image, or the dials would show their defaults whatever the instrument holds.
     static const QSet<QString> keys = [this] {
-        QStringList all = data::PsGetTemplateKeys(category());
-        all << psDataContainer()->key(PATCH_MASTER_VOLUME, {}, 0) << psDataContainer()->key(PATCH_MASTER_PAN, {}, 0);
-        return QSet<QString>(all.cbegin(), all.cend());
+        const QStringList all = data::PsGetTemplateKeys(category());
+        QSet<QString> skipped(all.cbegin(), all.cend());
+        skipped.remove(psDataContainer()->key(PATCH_MASTER_VOLUME, {}, 0));
+        skipped.remove(psDataContainer()->key(PATCH_MASTER_PAN, {}, 0));
+        return skipped;
     }();
     return keys;
 }

@@ -12,9 +12,9 @@ class SpecEditorWidget;
 // The stage setting's master volume and pan, shown on the Spec page: a hidden page of the Patch
 // set holding two dials, which embedSpecPatchControls moves into the Spec page's rows. The dials
 // stay this page's parts and write into its container. Applying a whole stage setting to that
-// container changes nothing: every key of the set is one the container passes over. The dials
-// show what the Mixer's master dials write, and what a stage-setting switch leaves on the
-// instrument (read again by the parameter edit page).
+// container takes its master volume and pan and nothing else: every other key of the set is one
+// the container passes over. The dials show what the Mixer's master dials write, and what a
+// stage-setting switch leaves on the instrument (read again by the parameter edit page).
 class SpecPatchEditorWidget : public EditorWidgetBase
 {
     Q_OBJECT
@@ -25,8 +25,8 @@ public:
     ~SpecPatchEditorWidget() override;
 
     void setupEditor() override;
-    // Every key of the stage setting, one set shared by every holder, built on the first call
-    // (which needs the container).
+    // Every key of the stage setting but the two the dials show, one set shared by every holder,
+    // built on the first call (which needs the container).
     QSet<QString> psDataKeys() const override;
     int category() const override;
     void applyPsDataChanged(data::PsDataContainer *changed, const QString &key) override;

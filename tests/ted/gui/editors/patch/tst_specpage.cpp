@@ -141,8 +141,8 @@ private slots:
     // The master volume and pan holder.
     void dialsEmbeddedInSoundGenerator();
     void masterVolumeWritesTheStageSetting();
-    void appliedImageMovesNeitherDial();
-    void keySetIsTheWholeStageSettingOnce();
+    void appliedImageMovesTheDialsAlone();
+    void keySetIsTheStageSettingButTheDialsOnce();
     void destroyedInEitherOrder_data();
     void destroyedInEitherOrder();
 
@@ -488,7 +488,9 @@ void TestSpecPage::masterVolumeWritesTheStageSetting()
     QCOMPARE(s.specContainer()->data(), specBefore);
 }
 
-void TestSpecPage::appliedImageMovesNeitherDial()
+// A stage-setting image applied to the holder's container (a read of the System Setting page)
+// gives both dials the image's values, unsent; the holder takes no other value of the image.
+void TestSpecPage::appliedImageMovesTheDialsAlone()
 {
     SystemSettingPage s;
     PsDataContainer other(PS::Patch);
@@ -501,22 +503,27 @@ void TestSpecPage::appliedImageMovesNeitherDial()
     kub::ted::data::PsApplyByteImage(s.holderContainer(), image);
     s.holder->reloadAllParts();
 
-    QCOMPARE(s.holder->masterVolumeDial()->value(), 127);
-    QCOMPARE(s.holder->masterPanDial()->value(), 64);
-    QCOMPARE(s.holderContainer()->value(Patch::PATCH_PART_VOLUME, {1}, 0), 100u);
+    QCOMPARE(s.holder->masterVolumeDial()->value(), 10);
+    QCOMPARE(s.holder->masterPanDial()->value(), 20);
+    QCOMPARE(s.holderContainer()->data().keys(),
+             QStringList({QStringLiteral("|PATCH_MASTER_PAN|0"), QStringLiteral("|PATCH_MASTER_VOLUME|0")}));
     QCOMPARE(takeOrderedTraffic(*instrument_), QStringList{});
 }
 
-void TestSpecPage::keySetIsTheWholeStageSettingOnce()
+void TestSpecPage::keySetIsTheStageSettingButTheDialsOnce()
 {
     SystemSettingPage first;
     SystemSettingPage second;
     const QStringList templateKeys = kub::ted::data::PsGetTemplateKeys(PS::Patch);
     const QSet<QString> keys = first.holder->psDataKeys();
-    QCOMPARE(keys.size(), QSet<QString>(templateKeys.cbegin(), templateKeys.cend()).size());
-    QCOMPARE(keys.size(), templateKeys.size());
-    QVERIFY(keys.contains(QStringLiteral("|PATCH_MASTER_VOLUME|0")));
-    QVERIFY(keys.contains(QStringLiteral("|PATCH_MASTER_PAN|0")));
+    QCOMPARE(QSet<QString>(templateKeys.cbegin(), templateKeys.cend()).size(), templateKeys.size());
+    QCOMPARE(keys.size(), templateKeys.size() - 2);
+    QVERIFY(!keys.contains(QStringLiteral("|PATCH_MASTER_VOLUME|0")));
+    QVERIFY(!keys.contains(QStringLiteral("|PATCH_MASTER_PAN|0")));
+    for (const QString &key : templateKeys)
+        QVERIFY2(keys.contains(key) || key == QLatin1String("|PATCH_MASTER_VOLUME|0")
+                     || key == QLatin1String("|PATCH_MASTER_PAN|0"),
+                 qPrintable(key));
     QCOMPARE(second.holder->psDataKeys(), keys);
     QCOMPARE(second.holderContainer()->skipKeys, keys);
     QVERIFY(first.specContainer()->skipKeys.isEmpty());
