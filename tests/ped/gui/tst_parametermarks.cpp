@@ -32,6 +32,8 @@ using namespace fixture::stageedit;
 
 namespace {
 
+constexpr int kPanelStageSetting = 4; // "Jazz Trio": a drum kit on zone 1, a melody on zone 2
+
 // Another tone for the zone by the road of the row: its selector on the Stage Setting or Mixer
 // tab, or the zone's tone tab's own selection. False when the road failed.
 bool chooseZoneTone(kub::ped::gui::ParameterEditorRootWidget &root, const QString &road, int zone, int toneNumber)
@@ -239,7 +241,6 @@ void TestParameterMarks::awayAndBackChangesNothing()
 {
     using enum kub::skpr::sysex::PsParam::Patch::Id;
     constexpr int kZones = 4;
-    constexpr int kPanelStageSetting = 4; // "Jazz Trio": a drum kit on zone 1, a melody on zone 2
     QFETCH(QString, stageEdit);
     QFETCH(bool, toneEdit);
     QFETCH(QStringList, reads);
@@ -604,11 +605,21 @@ void TestParameterMarks::stepEndsWhenItsValueChangesElsewhere_data()
     for (const auto &[step, tabName] : read)
         QTest::addRow("%s, the panel, %s Receive All", step, tabName)
             << QString::fromLatin1(step) << QStringLiteral("Receive All on %1").arg(QLatin1String(tabName));
+    // The panel chose another stage setting, which holds the value as the edit left it: a read
+    // that finds it brings other data, and ends the step all the same.
+    const QList<QPair<const char *, const char *>> otherStage{
+        {"System Setting master volume", "tabMixer"},
+        {"Mixer part 2 volume", "tabTone3"},
+    };
+    for (const auto &[step, tabName] : otherStage)
+        QTest::addRow("%s, the panel's other stage setting holding it, %s Reload", step, tabName)
+            << QString::fromLatin1(step) << QStringLiteral("Reload on %1").arg(QLatin1String(tabName));
 }
 
 // "0-2", zones unlinked, with one edit made on its tab; then the same value changed by another tab's
-// edit, or on the instrument's panel and read by a Receive All on that tab or another. The step is
-// no longer offered on its tab, and every Undo and Redo still offered on any tab applies whole:
+// edit, or on the instrument's panel and read by a Receive All on that tab or another, or found by
+// a Reload in another stage setting the panel chose (one that holds the value as the edit left
+// it). The step is no longer offered on its tab, and every Undo and Redo still offered on any tab applies whole:
 // Undo then Redo brings every tab, the instrument and the marks back exactly.
 void TestParameterMarks::stepEndsWhenItsValueChangesElsewhere()
 {
@@ -642,6 +653,17 @@ void TestParameterMarks::stepEndsWhenItsValueChangesElsewhere()
                                 : reader == QLatin1String("System Setting") ? "tabSpec"
                                                                             : kToneTabs[reader.back().digitValue() - 1];
         tab(*root, readerTab)->on_receiveAll_clicked();
+    } else if (change.startsWith(QLatin1String("Reload on "))) {
+        takeReceivedMessages(*session_.instrument);
+        const InstrumentKey &key = edited.key;
+        const int left = session_.instrument->value(PS::Category(key.category), PS::Work, key.area, int(key.psId),
+                                                    key.block, 0);
+        session_.instrument->selectStageSetting(kPanelStageSetting);
+        session_.instrument->setValue(PS::Category(key.category), PS::Work, key.area, int(key.psId), key.block, 0,
+                                      left);
+        button(tab(*root, qPrintable(change.mid(int(qstrlen("Reload on "))))), "reloadData")->click();
+        QCOMPARE(session_.instrument->value(PS::Category(key.category), PS::Work, key.area, int(key.psId), key.block, 0),
+                 left);
     } else {
         const TabValue other = tabValue(change);
         QVERIFY(other.turn);
