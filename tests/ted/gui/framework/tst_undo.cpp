@@ -511,6 +511,7 @@ void TestUndo::stepLeavesWhenItsValueChanges_data()
 
     QTest::newRow("a read of another number") << "read 77" << false;
     QTest::newRow("a read of the same number") << "read 50" << true;
+    QTest::newRow("a read of the same number in other words") << "read 050" << true;
     QTest::newRow("a read that announces nothing") << "unannounced 77" << false;
     QTest::newRow("an image with another number") << "image 77" << false;
     QTest::newRow("an image with the same number") << "image 50" << true;
@@ -535,6 +536,8 @@ void TestUndo::stepLeavesWhenItsValueChanges()
         store(77);
     } else if (road == "read 50") {
         store(50);
+    } else if (road == "read 050") {
+        set.setValueString(QStringLiteral("050"), kPartVolume, {0}, 0, false);
     } else if (road == "unannounced 77") {
         const PsDataContainer::ChangeBlockScope quiet(&set);
         store(77);
