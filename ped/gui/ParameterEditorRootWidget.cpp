@@ -249,6 +249,11 @@ QList<ParameterEditorWidget *> ParameterEditorRootWidget::toneEditorWidgets()
     return toneTabs;
 }
 
+ParameterEditorWidget *ParameterEditorRootWidget::stageSettingTab() const
+{
+    return form->tabPatch;
+}
+
 QSharedPointer<skpr::file::KtFile> ParameterEditorRootWidget::createInitialFile(int categoryId,
                                                                            const QByteArray &templateData)
 {

@@ -61,6 +61,8 @@ public:
     void ensureEditorsBuilt();
     // The four tone tabs, Tone Z1 first, built.
     QList<ParameterEditorWidget *> toneEditorWidgets();
+    // The Stage Setting tab, built or not.
+    ParameterEditorWidget *stageSettingTab() const;
     skpr::gui::DetachableTabWidget *tabWidget() const;
     // Gives the tab widgets in tree (the root's own, an editor's) the root's pane and tab look.
     void applyTabLooks(QWidget *tree);

@@ -212,12 +212,16 @@ protected:
     // without a box).
     ParameterEditorPage *pageOrTrace(skpr::sysex::PS::Category category) const;
 
+    // A zone's effect sends (part send id, value) by (zone, global tone number).
+    using ZoneSends = QHash<QPair<int, int>, QList<QPair<uint, uint>>>;
     // The edits of a data item the tab has left: the byte images of the page's editors (category,
     // image) and, for a stage setting, whether each zone's tone tab carried the edited mark then,
-    // since the stage setting's image holds the zones' data too.
+    // since the stage setting's image holds the zones' data too, and its zones' sends kept through
+    // a tone tab's reset.
     struct StashedData {
         QList<QPair<int, QByteArray>> images;
         QList<bool> zoneMarks;
+        ZoneSends zoneSendEdits;
     };
     QHash<QString, StashedData> editedDataStash;
     bool parameterEdited = false;
@@ -226,9 +230,15 @@ protected:
     bool reloadBusy = false;
     // Set while a read of the zone's tone waits for the end of an undo or redo step.
     bool toneReadDue = false;
-    // Set by a tone tab's reset for its re-selection: the zone's part sends (id, value) as the
-    // tab showed them, which the instrument gets back right after it has recalled the tone.
+    // Set for a re-selection of a zone's tone (a tone tab's reset, a return to a tone whose sends
+    // the stage setting kept): the zone's part sends (id, value), which the instrument gets back
+    // right after it has recalled the tone.
     QList<QPair<uint, uint>> zoneSendsKept;
+    // On the Stage Setting tab while it carries the edited mark: the sends of a zone that a tone
+    // tab's reset kept, by zone and the tone they were kept with. They are edits of the stage
+    // setting, which the tone's reset left pending: they go with its mark and its stash, and a
+    // zone given that tone again by the user plays them again.
+    ZoneSends zoneSendEdits;
     // While above 0 every tab traces its failures instead of showing them (a reload that the
     // program started by itself, and the tone tabs' reloads it causes).
     static int quietErrors;
@@ -254,6 +264,19 @@ private:
     void followZoneToneChoice();
     // A reset's re-selection of a zone's tone: the part sends the tab shows.
     QList<QPair<uint, uint>> zoneSendsShown() const;
+    // The global tone number of the tab's current area on a tone tab; -1 for none.
+    int currentToneNumber() const;
+    // On a tone tab, the Stage Setting tab's kept zone sends; null anywhere else.
+    ZoneSends *stageZoneSendEdits() const;
+    // After the reset of a tone tab: the sends it kept are the stage setting's pending edit while
+    // the Stage Setting tab carries its mark.
+    void keepZoneSendEdit();
+    // The zone leaves its tone: kept sends of that tone follow what the zone plays with it now.
+    void updateZoneSendEdit();
+    // The sends the stage setting kept for the zone with the tone; empty when none.
+    QList<QPair<uint, uint>> zoneSendEditOf(int toneNumber) const;
+    // The zone's part sends to the instrument's Work stage setting, queued.
+    void sendZoneSends(const QList<QPair<uint, uint>> &sends) const;
     // The page's stage setting came from the instrument or went to it: the other pages that keep
     // values of it read them again.
     void followStageSetting(ParameterEditorPage *page);

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -216,8 +217,7 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
                                          number, areaSwitch->numberParameterIndex(), 0,
                                          areaSwitch->numberParameterBlocks(), PS::Work);
     }
-    for (const auto &[psId, send] : std::as_const(zoneSendsKept))
-        communicator->sendParameterValue(PS::Patch, int(psId), int(send), 0, 0, {quint16(zoneIndex)}, PS::Work);
+    sendZoneSends(zoneSendsKept);
     const int readBack = areaSwitch->readCurrentNumber();
     if (readBack == -1)
         return skpr::comm::CommandErrorCode::Communication;
@@ -302,6 +302,7 @@ void ParameterEditorWidget::stashEditedData(ParameterEditorPage *page, const QSt
             for (const ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
                 stashed.zoneMarks << toneTab->parameterEdited;
         }
+        stashed.zoneSendEdits = zoneSendEdits;
     }
     for (EditorWidgetBase *editor : page->editors)
         stashed.images << qMakePair(editor->category(), ted::data::PsToByteImage(editor->psDataContainer()));
@@ -318,7 +319,10 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
     for (const auto &[category, image] : stashed.images)
         entries.append({category, image});
     loadEntriesIntoPage(page, entries);
-    if (page->category != PS::Patch || !rootWidget)
+    if (page->category != PS::Patch)
+        return;
+    zoneSendEdits = stashed.zoneSendEdits;
+    if (!rootWidget)
         return;
     // The applied copies would mark every zone whose data differs from what its tab showed; the
     // marks are those the zones had, and the instrument is told them, so that a reload agrees.
@@ -349,6 +353,7 @@ bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memT
     if (category != pcCategory || memType != pcMemType || area != pcArea)
         otherData.emplace();
     const QString oldLabel = currentDataLabel();
+    updateZoneSendEdit();
     if (parameterEdited) {
         if (ParameterEditorPage *oldPage = pagesByCategory.value(pcCategory))
             stashEditedData(oldPage, oldLabel);
@@ -358,6 +363,15 @@ bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memT
     const int oldArea = pcArea;
     setPcCurrentArea(category, memType, area);
     const QString newLabel = currentDataLabel();
+    // Back on a tone with sends the stage setting kept, the zone plays them again; kept edits of
+    // the tone itself bring their own.
+    const bool sendsReturn = zoneSendsKept.isEmpty() && !editedDataStash.contains(newLabel);
+    if (sendsReturn)
+        zoneSendsKept = zoneSendEditOf(keyboardNumberOfArea(category, memType, area, page->areaSwitch));
+    const auto returned = qScopeGuard([this, sendsReturn] {
+        if (sendsReturn)
+            zoneSendsKept.clear();
+    });
 
     if (const T code = setKeyboardCurrentArea(category, memType, area); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);
@@ -730,9 +744,18 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
 
 void ParameterEditorWidget::followZoneToneChoice()
 {
+    updateZoneSendEdit();
     if (parameterEdited) {
         if (ParameterEditorPage *page = pagesByCategory.value(pcCategory))
             stashEditedData(page, currentDataLabel());
+    }
+    // Back on a tone with sends the stage setting kept, the zone plays them again: given back
+    // before the tone is read, as a reset gives them.
+    const ZoneSends *kept = stageZoneSendEdits();
+    if (kept && std::any_of(kept->keyBegin(), kept->keyEnd(), [this](const auto &key) { return key.first == zoneIndex; })) {
+        ParameterEditorPage *page = pagesByCategory.value(pcCategory);
+        if (page && page->areaSwitch)
+            sendZoneSends(zoneSendEditOf(page->areaSwitch->readCurrentNumber()));
     }
     if (!reloadKeyboardToPc())
         return;
@@ -760,6 +783,49 @@ QList<QPair<uint, uint>> ParameterEditorWidget::zoneSendsShown() const
     return sends;
 }
 
+int ParameterEditorWidget::currentToneNumber() const
+{
+    ParameterEditorPage *page = pagesByCategory.value(pcCategory);
+    if (!isZoneToneCategory(pcCategory) || pcArea < 0 || !page)
+        return -1;
+    return keyboardNumberOfArea(pcCategory, pcMemType, pcArea, page->areaSwitch);
+}
+
+ParameterEditorWidget::ZoneSends *ParameterEditorWidget::stageZoneSendEdits() const
+{
+    ParameterEditorWidget *stage = rootWidget ? rootWidget->stageSettingTab() : nullptr;
+    return stage && stage != this && isZoneToneCategory(pcCategory) ? &stage->zoneSendEdits : nullptr;
+}
+
+void ParameterEditorWidget::keepZoneSendEdit()
+{
+    ParameterEditorWidget *stage = rootWidget ? rootWidget->stageSettingTab() : nullptr;
+    const int toneNumber = currentToneNumber();
+    if (stage && stage != this && stage->parameterEdited && toneNumber >= 0)
+        stage->zoneSendEdits.insert({zoneIndex, toneNumber}, zoneSendsShown());
+}
+
+void ParameterEditorWidget::updateZoneSendEdit()
+{
+    ZoneSends *kept = stageZoneSendEdits();
+    if (!kept)
+        return;
+    if (const auto edit = kept->find({zoneIndex, currentToneNumber()}); edit != kept->end())
+        *edit = zoneSendsShown();
+}
+
+QList<QPair<uint, uint>> ParameterEditorWidget::zoneSendEditOf(int toneNumber) const
+{
+    const ZoneSends *kept = stageZoneSendEdits();
+    return kept && toneNumber >= 0 ? kept->value({zoneIndex, toneNumber}) : QList<QPair<uint, uint>>();
+}
+
+void ParameterEditorWidget::sendZoneSends(const QList<QPair<uint, uint>> &sends) const
+{
+    for (const auto &[psId, send] : sends)
+        tabCommunicator()->sendParameterValue(PS::Patch, int(psId), int(send), 0, 0, {quint16(zoneIndex)}, PS::Work);
+}
+
 // Reset --------------------------------------------------------------------------------------
 
 void ParameterEditorWidget::on_reset_clicked()
@@ -773,6 +839,7 @@ void ParameterEditorWidget::on_reset_clicked()
     const bool hadStash = editedDataStash.contains(label);
     const StashedData stash = editedDataStash.take(label);
     const bool wasEdited = parameterEdited;
+    const ZoneSends sendEdits = zoneSendEdits;
     clearParameterEdited(false);
 
     bool selected = false;
@@ -796,11 +863,14 @@ void ParameterEditorWidget::on_reset_clicked()
         zoneSendsKept = zoneSendsShown();
         const auto kept = qScopeGuard([this] { zoneSendsKept.clear(); });
         selected = onSelectData(pcCategory, pcMemType, pcArea);
+        if (selected)
+            keepZoneSendEdit();
         emit resetWidgetTabPosition();
     }
     if (!selected) {
         if (wasEdited)
             markParameterEdited(false);
+        zoneSendEdits = sendEdits;
         if (hadStash)
             editedDataStash.insert(label, stash);
     }

@@ -72,6 +72,8 @@ void ParameterEditorWidget::clearParameterEdited(bool notifyKeyboard)
         notifyKeyboardEditFlag(zoneIndex, false);
     form->dataSelect->setText(currentDataLabel());
     parameterEdited = false;
+    // Sends a tone's reset left as edits of the stage setting go with its mark.
+    zoneSendEdits.clear();
 }
 
 void ParameterEditorWidget::setParameterEditedFlag()

@@ -195,6 +195,8 @@ void ParameterEditorWidget::loadEntriesIntoPage(ParameterEditorPage *page, const
 
 void ParameterEditorWidget::loadPatchData(EditorWidgetBase *editor, const QByteArray &body)
 {
+    // The image's zones play the sends it holds.
+    zoneSendEdits.clear();
     {
         // Meanwhile the tone tabs do not read the zone tones the image changes: they are set up
         // below.

@@ -6,12 +6,13 @@
 // read on any tab then found; and once the stage setting's data is replaced by any road, no tab
 // has an undo of it left. A zone's effect sends, which the stage setting and the zone's tone both
 // hold: an edit of them on any tab marks both items and comes back with the tone on every road,
-// and once the zone's tone is replaced by any road, no tab's undo or redo writes them into the
-// new one. An undo step applies only to the data it was made on: a value one tab's step wrote,
-// changed on another tab or on the panel and read, ends the step, and no tab's undo or redo then
-// writes over it; a zone's tone chosen and a send edited after it are undone and redone as they
-// were made. Built eight times, each program running one part of the tables (STAGE_EDIT_PART 1
-// to 8), so that each stays well inside a minute.
+// kept by the stage setting alone once the tone tab is reset, and once the zone's tone is
+// replaced by any road, no tab's undo or redo writes them into the new one. An undo step applies
+// only to the data it was made on: a value one tab's step wrote, changed on another tab or on the
+// panel and read, ends the step, and no tab's undo or redo then writes over it; a zone's tone
+// chosen and a send edited after it are undone and redone as they were made. Built eight times,
+// each program running one part of the tables (STAGE_EDIT_PART 1 to 8), so that each stays well
+// inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -413,24 +414,40 @@ void TestParameterMarks::replacedStageSettingLeavesNoUndo()
 void TestParameterMarks::zoneSendEditComesBackWithItsTone_data()
 {
     QTest::addColumn<QString>("page"); // where the sends are edited
+    QTest::addColumn<QString>("then"); // after the edit: the tone tab reset, the stage setting away and back
     QTest::addColumn<QString>("road"); // how zone 3 gets another tone and its own again
     if (STAGE_EDIT_PART != 4)
         QSKIP("run by the fourth program");
     // The Stage Setting's and the tone tab's own dials are the controls.
     for (const char *page : {"Mixer", "Stage", "Tone Z3"})
         for (const char *road : {"Stage selector", "Mixer selector", "Tone Z3 selection"})
-            QTest::addRow("%s sends, %s", page, road) << QString::fromLatin1(page) << QString::fromLatin1(road);
+            QTest::addRow("%s sends, %s", page, road) << QString::fromLatin1(page) << QString() << QString::fromLatin1(road);
+    // A tone tab's Reset keeps the sends the stage setting has: they stay its edit, kept with it
+    // when the stage setting is left.
+    for (const char *page : {"Mixer", "Stage"})
+        for (const char *road : {"Stage selector", "Mixer selector", "Tone Z3 selection"})
+            QTest::addRow("%s sends, Tone Z3 Reset, %s", page, road)
+                << QString::fromLatin1(page) << QStringLiteral("reset") << QString::fromLatin1(road);
+    QTest::newRow("Stage sends, Tone Z3 Reset, stage setting away and back, Stage selector")
+        << "Stage" << "reset, stage away and back" << "Stage selector";
+    QTest::newRow("Mixer sends, Tone Z3 Reset, stage setting away and back, Tone Z3 selection")
+        << "Mixer" << "reset, stage away and back" << "Tone Z3 selection";
 }
 
 // "0-2" with zone 3's chorus and reverb sends edited on the Mixer, the Stage Setting or the tone
 // tab: both items that hold them, the stage setting and the zone's tone, are marked, on their tabs
 // and on the instrument. Another tone chosen for the zone and then its own again, by any road,
-// brings the edit back: every tab and the instrument as they were, the marks too.
+// brings the edit back: every tab and the instrument as they were, the marks too. Where the tone
+// tab was reset after the edit, the zone kept the sends as the stage setting's edit, the tone
+// tab unmarked: away and back brings that state back, also after the stage setting itself went
+// away and came back.
 void TestParameterMarks::zoneSendEditComesBackWithItsTone()
 {
     using namespace kub::skpr::sysex::PsParam;
     constexpr int kZone = 2;
     QFETCH(QString, page);
+    QFETCH(QString, then);
+    const bool reset = then.startsWith(QLatin1String("reset"));
     QFETCH(QString, road);
     const auto root = session_.rootWithStageSetting(kWarmPadSplit);
     QVERIFY(root && root->isInitialized());
@@ -452,13 +469,31 @@ void TestParameterMarks::zoneSendEditComesBackWithItsTone()
         else
             QVERIFY(turnPart(editorOf(shownPage(tab(*root, kToneTabs[kZone])), PS::Tone), send.toneSend, send.value));
     }
+    QCOMPARE(rootState(*root, *session_.instrument).marks,
+             (QStringList{"tabPatch", "tabTone3", "instrument Patch", "instrument Tone 2"}));
+    if (reset) {
+        session_.presenter->answer = [](const ScriptedPresenter::Content &, QObject *, const char *) {
+            return QMessageBox::Yes;
+        };
+        button(tab(*root, kToneTabs[kZone]), "reset")->click();
+        QCOMPARE(session_.presenter->texts(), QStringList{"Reset Current Data,\nSure?"});
+        session_.presenter->boxes.clear();
+    }
     const RootState edited = rootState(*root, *session_.instrument);
     for (const auto &send : sends) {
         QCOMPARE(session_.instrument->value(PS::Patch, PS::Work, 0, send.partSend, {kZone}, 0), send.value);
         QCOMPARE(session_.instrument->value(PS::Tone, PS::Work, kZone, send.toneSend, {}, 0), send.value);
     }
-    QCOMPARE(edited.marks, (QStringList{"tabPatch", "tabTone3", "instrument Patch", "instrument Tone 2"}));
+    QCOMPARE(edited.marks, (reset ? QStringList{"tabPatch", "instrument Patch"}
+                                  : QStringList{"tabPatch", "tabTone3", "instrument Patch", "instrument Tone 2"}));
     QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+    if (then.endsWith(QLatin1String("stage away and back"))) {
+        QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
+        QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+        const RootState stageBack = rootState(*root, *session_.instrument);
+        QCOMPARE(differences(edited, stageBack), QStringList());
+        QCOMPARE(stageBack.marks, edited.marks);
+    }
 
     QVERIFY(chooseZoneTone(*root, road, kZone,
                            kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone)));

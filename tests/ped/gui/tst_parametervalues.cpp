@@ -2,7 +2,9 @@
 // simulated instrument's demo memory: a tone chosen on one tab shows on every tab that holds it
 // and nowhere else, a write one page makes around another shows there too, and reads from the
 // instrument (reload, store, save) leave every tab equal to the instrument without edit marks.
-// A zone's tone chosen on any tab is an edit of the stage setting.
+// A zone's tone chosen on any tab is an edit of the stage setting. A zone pasted into another
+// takes its tone there only where the zone's tone tab can show it, and leaves every page with the
+// instrument after the paste, its undo and its redo.
 
 #include <ped/gui/ParameterEditorPage.h>
 #include <ped/gui/ParameterEditorRootWidget.h>
@@ -21,6 +23,7 @@
 #include <tests/support/ParameterWrites.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
+#include <tests/support/parameterroot/RootState.h>
 #include <tests/support/parameterroot/ScriptedChoices.h>
 #include <tests/support/parameterroot/ZoneValues.h>
 
@@ -39,6 +42,7 @@ using enum kub::skpr::sysex::PsParam::Patch::Id;
 namespace {
 
 constexpr int kZones = 4;
+constexpr int kGrandStage = 0; // the demo's stage setting with a drum kit and a layer tone on zones 1 and 2
 constexpr int kWarmPadSplit = 2; // the demo's stage setting with a melody tone on every zone
 constexpr int kOtherStageSetting = 0;
 constexpr int kStoreArea = 5;
@@ -70,6 +74,8 @@ private slots:
 
     void toneChoiceReachesItsOwnZones_data();
     void toneChoiceReachesItsOwnZones();
+    void zonePasteLeavesPagesWithTheInstrument_data();
+    void zonePasteLeavesPagesWithTheInstrument();
 
 private:
     ScriptedRootSession session_;
@@ -184,6 +190,96 @@ void TestParameterValues::toneChoiceReachesItsOwnZones()
     QCOMPARE(saved.instrumentSends, stored.instrumentSends);
     QCOMPARE(dataLabel(*root, "tabPatch"), label(PS::Patch, PS::User, kStoreArea));
     QCOMPARE(markedTabs(*root), QStringList());
+}
+
+void TestParameterValues::zonePasteLeavesPagesWithTheInstrument_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("refusal"); // the caution a refused paste shows; empty when it pastes
+    QTest::newRow("Zone 1 drum kit into zone 3")
+        << 0 << 2 << "Not pasted: Zone 3 cannot take a drum kit, as the Tone Z3 tab cannot show one.";
+    QTest::newRow("Zone 2 layer tone into zone 3")
+        << 1 << 2 << "Not pasted: Zone 3 cannot take a layer tone, as the Tone Z3 tab cannot show one.";
+    QTest::newRow("Zone 3 melody into the drum kit's zone 1") << 2 << 0 << QString();
+}
+
+// "Grand Stage" with the zones apart, "Copy Zone <from>" and "Paste Zone <to>" on the Stage
+// Setting tab. A tone the target zone's tab cannot show is refused with a "Caution" box that says
+// why: nothing reaches the instrument, no value or mark of any tab changes, nothing is left to
+// undo. Any other paste gives the zone every part value copied, its tone and sends among them,
+// and the zone's tab shows the pasted tone as the instrument plays it, with every page equal to
+// the instrument; its undo brings back every tab and the instrument as before the paste, its redo
+// as after it.
+void TestParameterValues::zonePasteLeavesPagesWithTheInstrument()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, refusal);
+    const auto root = session_.rootWithStageSetting(kGrandStage);
+    QVERIFY(root && root->isInitialized());
+    zoneUnit(*root, 0)->setAllSyncButtonState(false);
+    ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    ParameterEditorWidget *toneTab = tab(*root, kToneTabs[to]);
+    const RootState before = rootState(*root, *session_.instrument);
+    QCOMPARE(before.marks, QStringList());
+    const QList<uint> partValues{PATCH_PART_TONE_NUM, PATCH_PART_CHO_SEND, PATCH_PART_REV_SEND, PATCH_PART_VOLUME};
+    QList<int> copied;
+    for (uint psId : partValues)
+        copied << session_.instrument->value(PS::Patch, PS::Work, 0, int(psId), {quint16(from)}, 0);
+
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, from), "copyCurrentPart"));
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, to), "pasteCurrentPart"));
+
+    if (!refusal.isEmpty()) {
+        QCOMPARE(session_.presenter->texts(), QStringList{refusal});
+        QCOMPARE(session_.presenter->boxes.constFirst().title, QStringLiteral("Caution"));
+        QCOMPARE(session_.presenter->boxes.constFirst().icon, QMessageBox::Warning);
+        session_.presenter->boxes.clear();
+        QCOMPARE(takeReceivedMessages(*session_.instrument).size(), 0);
+        const RootState after = rootState(*root, *session_.instrument);
+        QCOMPARE(differences(before, after), QStringList());
+        QCOMPARE(after.marks, before.marks);
+        QVERIFY(!button(stage, "undo")->isEnabled());
+        return;
+    }
+
+    const RootState pasted = rootState(*root, *session_.instrument);
+    QList<int> played;
+    for (uint psId : partValues)
+        played << session_.instrument->value(PS::Patch, PS::Work, 0, int(psId), {quint16(to)}, 0);
+    QCOMPARE(played, copied);
+    QCOMPARE(shownPage(toneTab)->category, PS::Tone);
+    // An edit of the stage setting, and of the pasted tone, whose sends are the copied ones.
+    const QString instrumentTone = QStringLiteral("instrument Tone %1").arg(to);
+    QCOMPARE(pasted.marks, (QStringList{"tabPatch", QLatin1String(kToneTabs[to]), "instrument Patch", instrumentTone}));
+    const auto checkPagesWithInstrument = [&] {
+        QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+        for (ParameterEditorWidget *shown : {stage, toneTab, tab(*root, "tabMixer")}) {
+            const QStringList apart = pageApartFromWork(shown, *session_.instrument);
+            QVERIFY2(apart.isEmpty(), qPrintable(shown->objectName() + u'\n' + apart.join(u'\n')));
+        }
+    };
+    checkPagesWithInstrument();
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(button(stage, "undo")->isEnabled());
+    button(stage, "undo")->click();
+    const RootState undone = rootState(*root, *session_.instrument);
+    QCOMPARE(differences(before, undone), QStringList());
+    QCOMPARE(undone.marks, (QStringList{"tabPatch", "instrument Patch"}));
+    QCOMPARE(shownPage(toneTab)->category, PS::Drum);
+    checkPagesWithInstrument();
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(button(stage, "redo")->isEnabled());
+    button(stage, "redo")->click();
+    const RootState redone = rootState(*root, *session_.instrument);
+    QCOMPARE(differences(pasted, redone), QStringList());
+    QCOMPARE(redone.marks, pasted.marks);
+    checkPagesWithInstrument();
 }
 
 TONALIS_TEST_MAIN(TestParameterValues)

@@ -29,6 +29,9 @@
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 #include <ted/gui/framework/undo/UserAction.h>
 
+#include <QMessageBox>
+
+#include <algorithm>
 #include <memory>
 
 namespace kub::ted::gui {
@@ -426,12 +429,61 @@ void PatchZoneUnitWidget::reloadAllParts()
 void PatchZoneUnitWidget::copyCurrentPart()
 {
     copyBlockData({quint16(zone_)}, kPartParameters, kPartCopyKey);
+    // The tone leads: a tone written to a part brings its own sends, so the part's other values,
+    // its sends among them, follow it and stay what was copied (and an undo, which writes them in
+    // the same order, puts the old sends back over the old tone's).
+    EditorClipboard::Items items = clipboard().items(kPartCopyKey);
+    data::PsDataContainer *container = psDataContainer();
+    std::stable_partition(items.begin(), items.end(), [container](const QPair<QString, QString> &item) {
+        return container->parameterIdOfKey(item.first) == PATCH_PART_TONE_NUM;
+    });
+    clipboard().store(kPartCopyKey, items);
+}
+
+bool PatchZoneUnitWidget::takesCopiedTone()
+{
+    data::PsDataContainer *container = psDataContainer();
+    for (const auto &[key, text] : clipboard().items(kPartCopyKey)) {
+        if (container->parameterIdOfKey(key) != PATCH_PART_TONE_NUM)
+            continue;
+        const int toneNumber = int(container->valueFromStringByKey(text, key));
+        if (zoneTakesTone(toneNumber, uint(zone_)))
+            return true;
+        int category = PS::NoCategory;
+        bool preset = false;
+        int index = 0;
+        skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber, &category, &preset, &index);
+        skpr::gui::MessageBoxContent box;
+        box.icon = QMessageBox::Warning;
+        box.title = QStringLiteral("Caution");
+        box.text = tr("Not pasted: Zone %1 cannot take a %2, as the Tone Z%1 tab cannot show one.")
+                       .arg(zone_ + 1)
+                       .arg(category == PS::Drum ? tr("drum kit") : tr("layer tone"));
+        skpr::gui::MessageDialog::presenter().exec(box);
+        return false;
+    }
+    return true;
 }
 
 void PatchZoneUnitWidget::pasteCurrentPart()
 {
+    // A tone the zone's tab cannot show would leave the tab apart from what the zone plays, and
+    // a later send of the tab would write its tone's data under the pasted tone's number.
+    if (!takesCopiedTone())
+        return;
     const UserAction user;
-    const QList<PastedValue> pasted = pasteBlockData({quint16(zone_)}, kPartCopyKey);
+    // The texts the paste replaces, taken before it writes anything: the pasted tone, read on its
+    // tab, shows its own sends in the zone before the copied ones are written.
+    data::PsDataContainer *container = psDataContainer();
+    const BlockNumber block{quint16(zone_)};
+    QHash<QString, QString> replaced;
+    for (const auto &item : clipboard().items(kPartCopyKey)) {
+        const QString key = EditorClipboard::keyInBlock(item.first, block);
+        replaced.insert(key, container->valueStringByKey(key));
+    }
+    QList<PastedValue> pasted = pasteBlockData(block, kPartCopyKey);
+    for (PastedValue &value : pasted)
+        value.oldText = replaced.value(value.key, value.oldText);
     if (!pasted.isEmpty())
         appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasted));
     reloadAllParts();

@@ -92,6 +92,9 @@ private:
     // Sets a range control that a move put out of order back; true when it did.
     bool keepsRangeOrder(QWidget *moved);
     PatchZoneWidget *zonePage() const;
+    // Whether the zone can take the tone of the copied part (none copied: true); a "Caution" box
+    // says why not.
+    bool takesCopiedTone();
 
     Ui::PatchZoneUnitWidget *ui;
     QWidget *zonePage_;

@@ -29,18 +29,23 @@ bool isToneSyncExcluded(data::PsDataContainer *container, EditorPartsMixin *sour
                                        EditorWidgetBase::partPsBlock(sourceWidget),
                                        EditorWidgetBase::partPsIndex(sourceWidget));
     const int toneNumber = int(container->valueFromStringByKey(source->valueString(), key));
+    return !zoneTakesTone(toneNumber, targetIndex);
+}
+
+bool zoneTakesTone(int toneNumber, uint zone)
+{
     int category = 0;
     bool preset = false;
     int index = 0;
     skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber, &category, &preset, &index);
     switch (category) {
     case PS::Drum:
-        // Unsigned, so that index 0 wraps round and passes.
-        return targetIndex - 1 <= 2;
+        // Unsigned, so that zone 0 wraps round and passes.
+        return zone - 1 > 2;
     case PS::LayerTone:
-        return targetIndex >= 2;
+        return zone < 2;
     default:
-        return false;
+        return true;
     }
 }
 

@@ -23,6 +23,12 @@ class EditorPartsMixin;
 // layer tone in zones 1 and 2 only, as the tone selector offers them. Any other source: false.
 bool isToneSyncExcluded(data::PsDataContainer *container, EditorPartsMixin *source, EditorPartsMixin *target);
 
+// Whether the zone (part, 0 based) can hold the tone of the global tone number, as the tone
+// selector offers tones and the tone tabs have pages for them: a drum kit in zone 1 and from part
+// 5 up, a layer tone in zones 1 and 2 only, a melody tone anywhere. A number the tone table lacks
+// is no kind of tone the rule knows: true.
+bool zoneTakesTone(int toneNumber, uint zone);
+
 // The number label of a global tone number and the name of the Work tone the instrument holds
 // for the zone, read while the caller waits (empty when it does not answer). Two empty texts for
 // a number the tone table lacks.
