@@ -392,8 +392,9 @@ void TestParameterMarks::replacedStageSettingLeavesNoUndo()
         const RootState before = rootState(*root, *session_.instrument);
         QVERIFY(button(edited, "undo")->isEnabled());
         button(edited, "undo")->click();
-        QCOMPARE(instrumentValues(*session_.instrument, keys), unedited);
+        // Read once what the undo queued has reached the instrument.
         QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+        QCOMPARE(instrumentValues(*session_.instrument, keys), unedited);
         button(edited, "redo")->click();
         QCOMPARE(differences(before, rootState(*root, *session_.instrument)), QStringList());
         return;
