@@ -250,6 +250,11 @@ void MessageDialog::showCommunicationError()
     mutex.unlock();
 }
 
+void MessageDialog::showCaution(const QString &text)
+{
+    presenter().exec({QMessageBox::Warning, QStringLiteral("Caution"), text, QMessageBox::Ok, QMessageBox::NoButton});
+}
+
 QMessageBox::StandardButton MessageDialog::ask(const QString &text, QMessageBox::StandardButtons buttons,
                                                QMessageBox::StandardButton defaultButton, QObject *closeSender,
                                                const char *closeSignal)

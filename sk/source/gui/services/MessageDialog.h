@@ -73,6 +73,8 @@ public:
     static void showNow(int type, const QVariant &detail = QVariant());
 
     // On the GUI thread.
+    // An editor's warning: a box titled "Caution" with the text and OK.
+    static void showCaution(const QString &text);
     static QMessageBox::StandardButton askYesNoCancel(const QString &text);
     static bool askYesNo(const QString &text);
     static QMessageBox::StandardButton askSaveUserWaveChanges();

@@ -58,8 +58,7 @@ int decimalDigits(int n)
 
 void showCaution(const QString &text)
 {
-    skpr::gui::MessageDialog::presenter().exec(
-        {QMessageBox::Warning, QStringLiteral("Caution"), text, QMessageBox::Ok, QMessageBox::NoButton});
+    skpr::gui::MessageDialog::showCaution(text);
 }
 
 } // namespace kub::ted::gui::ramMonitor

@@ -225,14 +225,9 @@ void TableEditorWidget::on_outarrangeButton_clicked()
     const QString path = arrangeFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString failure;
-    if (!writeWholeFile(path, text.toUtf8(), &failure)) {
-        skpr::gui::MessageBoxContent box;
-        box.icon = QMessageBox::Warning;
-        box.title = QStringLiteral("Caution");
-        box.text = tr("The MIDI arrange data could not be written to %1: %2")
-                       .arg(QDir::toNativeSeparators(path), failure);
-        skpr::gui::MessageDialog::presenter().exec(box);
-    }
+    if (!writeWholeFile(path, text.toUtf8(), &failure))
+        skpr::gui::MessageDialog::showCaution(
+            tr("The MIDI arrange data could not be written to %1: %2").arg(QDir::toNativeSeparators(path), failure));
 }
 
 } // namespace kub::ted::gui

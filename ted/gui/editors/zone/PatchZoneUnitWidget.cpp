@@ -29,8 +29,6 @@
 #include <ted/gui/framework/page/PartsSynchronizer.h>
 #include <ted/gui/framework/undo/UserAction.h>
 
-#include <QMessageBox>
-
 #include <algorithm>
 #include <memory>
 
@@ -453,13 +451,9 @@ bool PatchZoneUnitWidget::takesCopiedTone()
         bool preset = false;
         int index = 0;
         skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber, &category, &preset, &index);
-        skpr::gui::MessageBoxContent box;
-        box.icon = QMessageBox::Warning;
-        box.title = QStringLiteral("Caution");
-        box.text = tr("Not pasted: Zone %1 cannot take a %2, as the Tone Z%1 tab cannot show one.")
-                       .arg(zone_ + 1)
-                       .arg(category == PS::Drum ? tr("drum kit") : tr("layer tone"));
-        skpr::gui::MessageDialog::presenter().exec(box);
+        skpr::gui::MessageDialog::showCaution(tr("Not pasted: Zone %1 cannot take a %2, as the Tone Z%1 tab cannot show one.")
+                                                  .arg(zone_ + 1)
+                                                  .arg(category == PS::Drum ? tr("drum kit") : tr("layer tone")));
         return false;
     }
     return true;

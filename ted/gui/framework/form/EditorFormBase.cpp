@@ -570,7 +570,7 @@ void EditorFormBase::showWarning(const QString &title, const QString &text)
 
 void EditorFormBase::showCaution(const QString &text)
 {
-    showWarning(QStringLiteral("Caution"), text);
+    skpr::gui::MessageDialog::showCaution(text);
 }
 
 bool EditorFormBase::guarded(const QString &failure, const std::function<void()> &step)
