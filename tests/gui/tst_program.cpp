@@ -34,6 +34,17 @@ bool waitForLine(QProcess &program, QByteArray &output, const QByteArray &line)
     return output.contains(line);
 }
 
+// The program's window closed as its user closes it: false when the program does not say so, or
+// does not end normally with 0 within a minute.
+bool closesCleanly(QProcess &program, QByteArray &output)
+{
+    program.write("close\n");
+    const bool closed = waitForLine(program, output, "Last window closed");
+    program.closeWriteChannel();
+    return closed && program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit
+           && program.exitCode() == 0;
+}
+
 } // namespace
 
 class TestProgram : public QObject
@@ -160,11 +171,7 @@ void TestProgram::programPrintsNothing()
         program.write("visit\n");
         QVERIFY2(says("Visited"), output.constData());
     }
-    program.write("close\n");
-    QVERIFY2(says("Last window closed"), output.constData());
-    program.closeWriteChannel();
-    QVERIFY(program.waitForFinished(60000));
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(closesCleanly(program, output), output.constData());
     // But for what the offscreen platform of the tests says of itself ("This plugin does not
     // support raise()"), which a screen never shows.
     QStringList printed = QString::fromLocal8Bit(program.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
@@ -217,12 +224,7 @@ void TestProgram::damagedSettingsFileStopsNoStart()
     QByteArray output;
     const auto says = [&](const QByteArray &line) { return waitForLine(program, output, line); };
     QVERIFY2(says("Main window shown: connected"), output.constData());
-    program.write("close\n");
-    QVERIFY2(says("Last window closed"), output.constData());
-    program.closeWriteChannel();
-    QVERIFY(program.waitForFinished(60000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(closesCleanly(program, output), output.constData());
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QVERIFY2(settings.readAll().split('\n').contains(keptLine), keptLine.constData());
 }
@@ -262,11 +264,7 @@ void TestProgram::storedWindowsComeUpInsideTheScreen()
     QByteArray output;
     const auto says = [&](const QByteArray &line) { return waitForLine(program, output, line); };
     QVERIFY2(says("Main window shown: connected"), output.constData());
-    program.write("close\n");
-    QVERIFY2(says("Last window closed"), output.constData());
-    program.closeWriteChannel();
-    QVERIFY(program.waitForFinished(60000));
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(closesCleanly(program, output), output.constData());
 
     const QSettings stored(settingsPath, QSettings::IniFormat);
     const QRect windowAfter = stored.value("WindowGeometry").toRect();
