@@ -350,7 +350,7 @@ bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memT
     // Another item's data: what any tab could undo of the data it replaces is over, even where
     // a value reads the same.
     std::optional<ted::gui::UndoWatch::OtherData> otherData;
-    if (category != pcCategory || memType != pcMemType || area != pcArea)
+    if (!isPcCurrentArea(category, memType, area))
         otherData.emplace();
     const QString oldLabel = currentDataLabel();
     updateZoneSendEdit();
@@ -607,7 +607,7 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     const int oldArea = pcArea;
     // The instrument plays another item than the tab showed: the read replaces that item's data.
     std::optional<ted::gui::UndoWatch::OtherData> otherData;
-    if (category != oldCategory || memType != oldMemType || area != oldArea)
+    if (!isPcCurrentArea(category, memType, area))
         otherData.emplace();
     setPcCurrentArea(category, memType, area);
     if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {

@@ -28,8 +28,7 @@ QList<StepValue> DspStateUndoBufferItem::writtenValues() const
     QList<StepValue> values;
     for (const DspEditorWidget::State *state : {&before_, &after_})
         for (const auto &[key, text] : state->values)
-            if (!values.contains(StepValue{page_->psDataContainer(), key}))
-                values << StepValue{page_->psDataContainer(), key};
+            values << StepValue{page_->psDataContainer(), key};
     return values;
 }
 

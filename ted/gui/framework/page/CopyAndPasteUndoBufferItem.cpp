@@ -22,8 +22,7 @@ QList<StepValue> CopyAndPasteUndoBufferItem::writtenValues() const
 {
     QList<StepValue> values;
     for (const PastedValue &e : entries_)
-        if (!values.contains(StepValue{editor_->psDataContainer(), e.key}))
-            values << StepValue{editor_->psDataContainer(), e.key};
+        values << StepValue{editor_->psDataContainer(), e.key};
     return values;
 }
 

@@ -76,8 +76,7 @@ QList<StepValue> EditorPartsUndoBufferItem::writtenValues() const
         if (!set)
             continue;
         for (const QString &key : e.part->writtenKeys(set, e.block))
-            if (!values.contains(StepValue{set, key}))
-                values << StepValue{set, key};
+            values << StepValue{set, key};
     }
     return values;
 }

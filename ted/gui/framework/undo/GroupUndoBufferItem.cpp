@@ -25,9 +25,7 @@ QList<StepValue> GroupUndoBufferItem::writtenValues() const
 {
     QList<StepValue> values;
     for (const std::shared_ptr<UndoBufferItem> &item : items_)
-        for (const StepValue &value : item->writtenValues())
-            if (!values.contains(value))
-                values << value;
+        values << item->writtenValues();
     return values;
 }
 

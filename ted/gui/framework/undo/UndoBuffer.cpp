@@ -86,6 +86,8 @@ void UndoBuffer::adopt(const std::shared_ptr<UndoBufferItem> &item)
 {
     item->held.clear();
     for (const StepValue &value : item->writtenValues()) {
+        if (item->held.contains(value))
+            continue;
         item->held.insert(value, 0);
         ++written_[value.set][value.key];
     }
@@ -190,11 +192,11 @@ void UndoBuffer::applyStep(bool redo)
         dropSteps([&item](const UndoBufferItem &other) { return &other == item.get(); });
         return;
     }
+    // The step's own writes are those of an action, judged and noted when it is over.
+    const UserAction applying;
     current_ = redo ? at : at - 1;
     noteWhenActed(item);
     item->apply(redo);
-    if (UserAction::underway() == 0)
-        note(*item);
 }
 
 void UndoBuffer::removeItemsAfterCurrent()

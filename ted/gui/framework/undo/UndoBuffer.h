@@ -61,8 +61,9 @@ public:
     UndoBufferItem *takeRedoItem();
     // Undoes (redoes) the entry undo (redo) would apply when every value it writes still holds
     // what the entry left (found); an entry that finds another value leaves the history and
-    // nothing is applied. What the entry holds afterwards is noted when the user's action that
-    // applies it is over. What apply throws goes on to the caller, the history moved on.
+    // nothing is applied. Applying is a user action (within the caller's, when one runs): what
+    // the entry holds afterwards is noted when the outermost is over. What apply throws goes on
+    // to the caller, the history moved on.
     void applyStep(bool redo);
     bool isAtFirst() const { return current_ == 0; }
     bool isAtLast() const { return current_ == items_.size() - 1; }

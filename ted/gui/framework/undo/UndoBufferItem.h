@@ -41,10 +41,10 @@ public:
     virtual void apply(bool redo) = 0;
     // An invalid entry is not recorded.
     virtual bool isValid() const;
-    // The values applying the entry writes, either way, each once, read as it writes them: every
-    // element a part writes, under the block numbers of the change. None in the base: an entry
-    // that puts back no value of a set (a switch's state, the instrument a page shows) is never
-    // found stale.
+    // The values applying the entry writes, either way (one may come more than once), read as it
+    // writes them: every element a part writes, under the block numbers of the change. None in
+    // the base: an entry that puts back no value of a set (a switch's state, the instrument a page
+    // shows) is never found stale.
     virtual QList<StepValue> writtenValues() const;
 
     // When the entry was recorded; null before.
