@@ -475,8 +475,10 @@ void PsDataContainer::setWriteObserver(WriteObserver *observer)
 PsDataContainer::ReplaceScope::ReplaceScope(PsDataContainer *container) : container_(container)
 {
     // A shared copy: the first write detaches the set from it.
-    if (container_ && container_->replacing_++ == 0)
+    if (container_ && container_->replacing_++ == 0) {
         container_->replacedData_ = container_->data_;
+        container_->replacedName_ = container_->name;
+    }
 }
 
 PsDataContainer::ReplaceScope::~ReplaceScope()
@@ -484,8 +486,9 @@ PsDataContainer::ReplaceScope::~ReplaceScope()
     if (!container_ || --container_->replacing_ > 0)
         return;
     const QMap<QString, QString> before = std::exchange(container_->replacedData_, {});
+    const QString nameBefore = std::exchange(container_->replacedName_, {});
     if (writeObserver)
-        writeObserver->dataReplaced(container_, before);
+        writeObserver->dataReplaced(container_, before, nameBefore);
 }
 
 void PsDataContainer::setLoading(bool loading)

@@ -214,8 +214,10 @@ public:
         // The key's text is stored; before is the text it had (null when it had none, which
         // reads as the key's default).
         virtual void valueStored(PsDataContainer *container, const QString &key, const QString &before) = 0;
-        // The set was replaced; before holds every text it had.
-        virtual void dataReplaced(PsDataContainer *container, const QMap<QString, QString> &before) = 0;
+        // The set was replaced; before holds every text it had, nameBefore the name it had them
+        // under.
+        virtual void dataReplaced(PsDataContainer *container, const QMap<QString, QString> &before,
+                                  const QString &nameBefore) = 0;
     };
     // The one observer of every container; null for none (the default). Not owned.
     static void setWriteObserver(WriteObserver *observer);
@@ -283,9 +285,10 @@ private:
     bool loading_ = false;
     QList<PsDataContainer *> linkedContainers_;
     int busyCount_ = 1;
-    // Open replace scopes, and the texts the set had when the outermost opened.
+    // Open replace scopes, and the texts and name the set had when the outermost opened.
     int replacing_ = 0;
     QMap<QString, QString> replacedData_;
+    QString replacedName_;
     mutable ParsedKey lastParsed_; // the empty key's parts
 };
 

@@ -16,10 +16,11 @@ void PsDataContainer::load(const QString &path, const QString &name, PS::MemType
     this->memType = memType;
     this->number = number;
     {
+        // The data comes in under its own name.
         const ReplaceScope replacing(this);
         data_ = std::move(*values);
+        this->name = name;
     }
-    this->name = name;
     emit loaded();
     setLoading(false);
 }

@@ -1,6 +1,7 @@
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 
 #include <sk/source/gui/services/CloseLockable.h>
+#include <sk/source/gui/services/InputInterlude.h>
 #include <sk/source/gui/services/WindowPlacement.h>
 #include "ui_WaitingNotifierWindow.h"
 
@@ -51,7 +52,10 @@ WaitingNotifierWindow::~WaitingNotifierWindow()
     QMutexLocker lock(&nestingMutex);
     if (--nestingCount == 0) {
         lock.unlock();
-        QCoreApplication::processEvents();
+        {
+            const InputInterlude waited;
+            QCoreApplication::processEvents();
+        }
         CloseLockable::setMainWindowCloseLocked(false);
     }
 }

@@ -489,7 +489,7 @@ void DspEditorWidget::reloadAlgorithmList(uint)
 
 void DspEditorWidget::on_enableButton_clicked()
 {
-    const UserAction user;
+    const UserAction user(undoBuffer());
     // Each switch is one undo step that also gives back the button and the selector, so that the
     // page never shows a bypass the instrument does not run. The button has toggled already.
     State before = state();

@@ -477,7 +477,7 @@ void LayerToneOscUnitWidget::copyOscBlock()
 
 void LayerToneOscUnitWidget::pasteOscBlock()
 {
-    const UserAction user;
+    const UserAction user(undoBuffer());
     // A pasted split must not fill the oscillator from the split's own data.
     savedInitByWaveState = page->initByWaveState();
     if (savedInitByWaveState)

@@ -114,7 +114,7 @@ void StretchTuneLayerSplitWidget::showCopy()
 
 void StretchTuneLayerSplitWidget::copyStretchTunetoAll()
 {
-    const UserAction user;
+    const UserAction user(undoBuffer());
     const int sourceLayer = ui->copyLayer1->currentIndex();
     const int sourceSplit = ui->copySplit1->currentIndex();
     QList<PastedValue> copied;
@@ -130,7 +130,7 @@ void StretchTuneLayerSplitWidget::copyStretchTunetoAll()
 
 void StretchTuneLayerSplitWidget::copyStretchTunetoLayerSplit()
 {
-    const UserAction user;
+    const UserAction user(undoBuffer());
     const int sourceLayer = ui->copyLayer2->currentIndex();
     const int sourceSplit = ui->copySplit2->currentIndex();
     const int targetLayer = ui->copyLayer3->currentIndex();

@@ -171,7 +171,7 @@ void PatchPartUnitWidget::copyCurrentPart()
 
 void PatchPartUnitWidget::pasteCurrentPart()
 {
-    const UserAction user;
+    const UserAction user(undoBuffer());
     const QList<PastedValue> pasted = pasteBlockData({quint16(part_)}, kPartCopyKey);
     if (!pasted.isEmpty())
         appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasted));

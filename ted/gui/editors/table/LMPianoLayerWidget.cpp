@@ -154,7 +154,7 @@ void LMPianoLayerWidget::on_copyButton_clicked()
 
 void LMPianoLayerWidget::on_pasteButton_clicked()
 {
-    const UserAction user;
+    const UserAction user(undoBuffer());
     if (!hasCopied())
         return;
     ui->cpDestLabel->setText(ui->keySelectComboBox->currentText());
@@ -165,7 +165,7 @@ void LMPianoLayerWidget::on_pasteButton_clicked()
 
 void LMPianoLayerWidget::on_pasteRegionButton_clicked()
 {
-    const UserAction user;
+    const UserAction user(undoBuffer());
     if (!hasCopied())
         return;
     const int low = ui->regionLowKeySelectComboBox->currentIndex();

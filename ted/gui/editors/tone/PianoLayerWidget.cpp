@@ -166,7 +166,7 @@ void PianoLayerWidget::on_copyButton_clicked()
 
 void PianoLayerWidget::on_pasteButton_clicked()
 {
-    const UserAction user;
+    const UserAction user(undoBuffer());
     if (!hasCopied())
         return;
     ui->cpDestLabel->setText(ui->keySelectComboBox->currentText());
@@ -176,7 +176,7 @@ void PianoLayerWidget::on_pasteButton_clicked()
 
 void PianoLayerWidget::on_pasteRegionButton_clicked()
 {
-    const UserAction user;
+    const UserAction user(undoBuffer());
     if (!hasCopied())
         return;
     const int low = ui->regionLowKeySelectComboBox->currentIndex();

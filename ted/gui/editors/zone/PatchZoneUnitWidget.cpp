@@ -465,7 +465,7 @@ void PatchZoneUnitWidget::pasteCurrentPart()
     // a later send of the tab would write its tone's data under the pasted tone's number.
     if (!takesCopiedTone())
         return;
-    const UserAction user;
+    const UserAction user(undoBuffer());
     // The texts the paste replaces, taken before it writes anything: the pasted tone, read on its
     // tab, shows its own sends in the zone before the copied ones are written.
     data::PsDataContainer *container = psDataContainer();

@@ -784,7 +784,7 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
         return;
     // What the change sets off (a correction, a hidden switch, spread keys) is undone with it,
     // recorded before the action is over.
-    const UserAction user;
+    const UserAction user(undoBuffer());
     const UndoBuffer::Group action(undoBuffer());
     runGuarded(part, [&] { writePartChange(part, value); });
 }
@@ -885,7 +885,7 @@ void EditorWidgetBase::partsToDefaultByAction()
     if (!action)
         return;
     EditorPartsMixin *part = action->part();
-    const UserAction user;
+    const UserAction user(undoBuffer());
     const UndoBuffer::Group one(undoBuffer());
     runGuarded(part, [&] { partsToDefault(part); });
 }
@@ -917,6 +917,9 @@ UndoBuffer *EditorWidgetBase::undoBuffer()
         kub::checkedConnect(buffer.get(), SIGNAL(appended()), this, SIGNAL(undoBufferAppended()));
         kub::checkedConnect(buffer.get(), SIGNAL(changed()), this, SIGNAL(undoBufferChanged()));
     }
+    // The history is made on the data the root's set holds under the name.
+    if (container_ && !buffer->isBoundTo(container_))
+        buffer->bindTo(container_, name);
     return buffer.get();
 }
 

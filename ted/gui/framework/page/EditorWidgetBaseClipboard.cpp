@@ -48,7 +48,7 @@ void EditorWidgetBase::pasteData()
 
 void EditorWidgetBase::pasteByKey(const QString &copyKey)
 {
-    const UserAction user;
+    const UserAction user(undoBuffer());
     const QList<PastedValue> pasted = clipboard().paste(psDataContainer(), copyKey);
     appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasted));
     reloadAllParts();
@@ -61,7 +61,7 @@ void EditorWidgetBase::copyBlockData(const BlockNumber &block, const QString &na
 
 QList<PastedValue> EditorWidgetBase::pasteBlockData(const BlockNumber &block, const QString &copyKey)
 {
-    const UserAction user;
+    const UserAction user(undoBuffer());
     return clipboard().pasteBlock(psDataContainer(), block, copyKey);
 }
 

@@ -25,7 +25,7 @@ void EditorWidgetBase::redoCurrentData()
 
 void EditorWidgetBase::applyUndoItem(bool redo)
 {
-    const UserAction user;
+    const UserAction user(undoBuffer());
     const UndoStep step;
     PartsSynchronizer::suspendAll();
     try {

@@ -42,7 +42,7 @@ void UndoBuffer::clear()
     current_ = 0;
     grouped_.clear();
     written_.clear();
-    acting_.clear();
+    acting_.steps.clear();
     emit changed();
 }
 
@@ -84,26 +84,40 @@ void UndoBuffer::record(const std::shared_ptr<UndoBufferItem> &copy)
 
 void UndoBuffer::adopt(const std::shared_ptr<UndoBufferItem> &item)
 {
+    const QList<StepValue> values = item->writtenValues();
     item->held.clear();
-    for (const StepValue &value : item->writtenValues()) {
-        if (item->held.contains(value))
-            continue;
-        item->held.insert(value, 0);
+    item->held.reserve(values.size());
+    // Most steps write one value; only a longer list needs a look-up to keep each value once.
+    QSet<StepValue> seen;
+    for (const StepValue &value : values) {
+        if (values.size() > 1) {
+            if (seen.contains(value))
+                continue;
+            seen.insert(value);
+        }
+        item->held.append({value, 0});
         ++written_[value.set][value.key];
     }
+    item->held.squeeze();
     noteWhenActed(item);
 }
 
 void UndoBuffer::release(const UndoBufferItem &item)
 {
-    for (auto it = item.held.cbegin(); it != item.held.cend(); ++it) {
-        QHash<QString, int> &keys = written_[it.key().set];
-        if (--keys[it.key().key] <= 0)
-            keys.remove(it.key().key);
+    for (const HeldValue &held : item.held) {
+        QHash<QString, int> &keys = written_[held.value.set];
+        if (--keys[held.value.key] <= 0)
+            keys.remove(held.value.key);
         if (keys.isEmpty())
-            written_.remove(it.key().set);
+            written_.remove(held.value.set);
     }
-    acting_.removeIf([&item](const std::shared_ptr<UndoBufferItem> &a) { return a.get() == &item; });
+    acting_.steps.removeIf([&item](const std::shared_ptr<UndoBufferItem> &a) { return a.get() == &item; });
+}
+
+void UndoBuffer::act(int action)
+{
+    if (acting_.action != action)
+        acting_ = {action, {}};
 }
 
 void UndoBuffer::noteWhenActed(const std::shared_ptr<UndoBufferItem> &item)
@@ -113,31 +127,58 @@ void UndoBuffer::noteWhenActed(const std::shared_ptr<UndoBufferItem> &item)
         note(*item);
         return;
     }
-    if (lastAction_ != action)
-        acting_.clear();
-    lastAction_ = action;
-    if (!acting_.contains(item))
-        acting_ << item;
+    act(action);
+    if (!acting_.steps.contains(item))
+        acting_.steps << item;
 }
 
 void UndoBuffer::note(UndoBufferItem &item)
 {
-    for (auto it = item.held.begin(); it != item.held.end(); ++it)
-        it.value() = UndoWatch::valueNow(it.key());
+    for (HeldValue &held : item.held)
+        held.number = UndoWatch::valueNow(held.value);
 }
 
 void UndoBuffer::settle()
 {
-    for (const std::shared_ptr<UndoBufferItem> &item : std::exchange(acting_, {}))
+    for (const std::shared_ptr<UndoBufferItem> &item : std::exchange(acting_.steps, {}))
         note(*item);
+}
+
+UndoBuffer::Acting UndoBuffer::takeActing()
+{
+    return std::exchange(acting_, {});
+}
+
+void UndoBuffer::giveBackActing(const Acting &acting)
+{
+    acting_ = {acting.action, {}};
+    for (const std::shared_ptr<UndoBufferItem> &step : acting.steps)
+        if (items_.contains(step))
+            acting_.steps << step;
 }
 
 bool UndoBuffer::stillHolds(const UndoBufferItem &item) const
 {
-    for (auto it = item.held.cbegin(); it != item.held.cend(); ++it)
-        if (UndoWatch::valueNow(it.key()) != it.value())
-            return false;
-    return true;
+    return std::all_of(item.held.cbegin(), item.held.cend(),
+                       [](const HeldValue &held) { return UndoWatch::valueNow(held.value) == held.number; });
+}
+
+void UndoBuffer::bindTo(data::PsDataContainer *set, const QString &name)
+{
+    boundSet_ = set;
+    boundName_ = name;
+    bound_ = true;
+}
+
+bool UndoBuffer::isAwake() const
+{
+    // A set gone took its data with it: nothing written anywhere is the history's any more.
+    return !bound_ || (boundSet_ && boundSet_->name == boundName_);
+}
+
+bool UndoBuffer::isBoundTo(const data::PsDataContainer *set) const
+{
+    return bound_ && boundSet_ == set;
 }
 
 bool UndoBuffer::writes(const StepValue &value) const
@@ -152,29 +193,37 @@ QSet<QString> UndoBuffer::keysWrittenIn(data::PsDataContainer *set) const
     return keys != written_.cend() ? QSet<QString>(keys->keyBegin(), keys->keyEnd()) : QSet<QString>();
 }
 
-void UndoBuffer::dropStepsWriting(const QList<StepValue> &values)
+void UndoBuffer::dropStepsWriting(const QSet<StepValue> &values)
 {
+    // The history's count of the keys its steps write spares a walk over it for values it never
+    // writes.
+    if (std::none_of(values.cbegin(), values.cend(), [this](const StepValue &v) { return writes(v); }))
+        return;
     dropSteps([&values](const UndoBufferItem &item) {
-        return std::any_of(values.cbegin(), values.cend(), [&item](const StepValue &v) { return item.held.contains(v); });
+        return std::any_of(item.held.cbegin(), item.held.cend(),
+                           [&values](const HeldValue &held) { return values.contains(held.value); });
     });
 }
 
 void UndoBuffer::dropSteps(const std::function<bool(const UndoBufferItem &)> &dropped)
 {
-    QList<std::shared_ptr<UndoBufferItem>> kept{items_.first()};
+    // In place, the order kept: a long history that loses nothing costs one pass and no copy.
+    int kept = 1;
     int current = 0;
     for (int i = 1; i < items_.size(); ++i) {
         if (dropped(*items_.at(i))) {
             release(*items_.at(i));
             continue;
         }
-        kept << items_.at(i);
+        if (kept != i)
+            items_[kept] = std::move(items_[i]);
         if (i <= current_)
-            current = int(kept.size()) - 1;
+            current = kept;
+        ++kept;
     }
-    if (kept.size() == items_.size())
+    if (kept == items_.size())
         return;
-    items_ = kept;
+    items_.resize(kept);
     current_ = current;
     emit changed();
 }

@@ -8,13 +8,17 @@
 // A step applies only to the data it was made on: the history keeps what each value it writes
 // held when the step was last through, undo and redo apply it only where every value still
 // holds that, and a change of one of them that is not the history's own work (UndoWatch) drops
-// every step that writes it. GUI thread only.
+// every step that writes it. A history is made on its set's data under one name: while the set
+// holds another name's data, nothing written there is its data. GUI thread only.
 
 #include <ted/gui/framework/undo/UndoBufferItem.h>
+
+#include <ted/data/PsDataContainer.h>
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -81,16 +85,35 @@ public:
     void beginGroup();
     void endGroup();
 
+    // The history is made on the data the set holds under the name; while it holds another
+    // name's, the history is asleep. Unbound, it is always awake.
+    void bindTo(data::PsDataContainer *set, const QString &name);
+    bool isAwake() const;
+    bool isBoundTo(const data::PsDataContainer *set) const;
+
     // The history's part in UndoWatch: whether a step writes the value, the keys of the set its
     // steps write, and the steps that write any of the values dropped, done or undone (current
     // moves back by those it passes; changed() when any went).
     bool writes(const StepValue &value) const;
     QSet<QString> keysWrittenIn(data::PsDataContainer *set) const;
-    void dropStepsWriting(const QList<StepValue> &values);
-    // The user action that last recorded or applied a step here; 0 for none yet.
-    int lastAction() const { return lastAction_; }
+    void dropStepsWriting(const QSet<StepValue> &values);
+
+    // The user action the history acts in, and the steps it recorded or applied in it.
+    struct Acting {
+        int action = 0;
+        QList<std::shared_ptr<UndoBufferItem>> steps;
+    };
+    // The history acts in the action: a user action that starts on its page, from its first
+    // write, whether or not it records a step; one that records or applies a step here.
+    void act(int action);
+    // The user action that last acted here; 0 for none yet.
+    int lastAction() const { return acting_.action; }
     // That action is over: the steps it recorded or applied note what their values hold.
     void settle();
+    // An action paused while input that waited is delivered: its part here is taken out and
+    // given back when it goes on, less the steps that left meanwhile.
+    Acting takeActing();
+    void giveBackActing(const Acting &acting);
 
     // The one process-wide null item every buffer starts with.
     static std::shared_ptr<UndoBufferItem> nullItem();
@@ -162,8 +185,10 @@ private:
     QList<std::shared_ptr<UndoBufferItem>> grouped_;
     // How many steps write each key, per set.
     QHash<data::PsDataContainer *, QHash<QString, int>> written_;
-    int lastAction_ = 0;
-    QList<std::shared_ptr<UndoBufferItem>> acting_;
+    Acting acting_;
+    QPointer<data::PsDataContainer> boundSet_;
+    QString boundName_;
+    bool bound_ = false;
 };
 
 } // namespace kub::ted::gui

@@ -28,6 +28,12 @@ inline size_t qHash(const StepValue &value, size_t seed = 0)
     return qHashMulti(seed, value.set, value.key);
 }
 
+// A value an entry writes and the number it held when the entry was last through.
+struct HeldValue {
+    StepValue value;
+    uint number = 0;
+};
+
 class UndoBufferItem
 {
 public:
@@ -51,10 +57,11 @@ public:
     QDateTime time;
     // The buffer that recorded it.
     UndoBuffer *owner = nullptr;
-    // Kept by its history for each value it writes: the number the value held when the entry was
-    // last through, done or redone (what it left) or undone (what it found). Undo and redo apply
-    // the entry only where every value still holds it.
-    QHash<StepValue, uint> held;
+    // Kept by its history for each value it writes, each once: the number the value held when the
+    // entry was last through, done or redone (what it left) or undone (what it found). Undo and
+    // redo apply the entry only where every value still holds it. A list, not a hash: most
+    // entries write one value, and a long history keeps thousands of them.
+    QList<HeldValue> held;
 
 protected:
     UndoBufferItem(const UndoBufferItem &) = default;

@@ -1,8 +1,5 @@
 #include <ted/gui/framework/undo/UndoWatch.h>
 
-#include <ted/gui/framework/undo/UndoBuffer.h>
-#include <ted/gui/framework/undo/UserAction.h>
-
 #include <utility>
 
 namespace kub::ted::gui {
@@ -10,6 +7,7 @@ namespace kub::ted::gui {
 UndoWatch::UndoWatch()
 {
     data::PsDataContainer::setWriteObserver(this);
+    skpr::gui::InputInterlude::setObserver(this);
 }
 
 UndoWatch &UndoWatch::instance()
@@ -26,7 +24,10 @@ void UndoWatch::watch(UndoBuffer *buffer)
 
 void UndoWatch::forget(UndoBuffer *buffer)
 {
-    instance().buffers_.removeAll(buffer);
+    UndoWatch &self = instance();
+    self.buffers_.removeAll(buffer);
+    for (Paused &paused : self.interludes_)
+        paused.acting.removeIf([buffer](const auto &acting) { return acting.first == buffer; });
 }
 
 uint UndoWatch::valueNow(const StepValue &value)
@@ -37,77 +38,152 @@ uint UndoWatch::valueNow(const StepValue &value)
 bool UndoWatch::isWatched(const StepValue &value) const
 {
     for (const UndoBuffer *buffer : buffers_)
-        if (buffer->writes(value))
+        if (buffer->isAwake() && buffer->writes(value))
             return true;
     return false;
+}
+
+bool UndoWatch::isOtherData(const data::PsDataContainer *set) const
+{
+    return otherDataEverywhere_ > 0 || otherDataSets_.value(set) > 0;
 }
 
 void UndoWatch::valueStored(data::PsDataContainer *container, const QString &key, const QString &before)
 {
     const StepValue value{container, key};
     if (isWatched(value))
-        written(value, container->valueFromStringByKey(before, key));
+        written({{value, container->valueFromStringByKey(before, key)}});
 }
 
-void UndoWatch::dataReplaced(data::PsDataContainer *container, const QMap<QString, QString> &before)
+void UndoWatch::dataReplaced(data::PsDataContainer *container, const QMap<QString, QString> &before,
+                             const QString &nameBefore)
 {
     QSet<QString> keys;
     for (const UndoBuffer *buffer : std::as_const(buffers_))
-        keys.unite(buffer->keysWrittenIn(container));
+        if (buffer->isAwake())
+            keys.unite(buffer->keysWrittenIn(container));
     // A key the set did not hold read as its default.
+    QHash<StepValue, uint> numbers;
+    numbers.reserve(keys.size());
     for (const QString &key : std::as_const(keys))
-        written({container, key}, container->valueFromStringByKey(before.value(key), key));
-}
-
-void UndoWatch::written(const StepValue &value, uint before)
-{
-    if (UserAction::underway() != 0) {
-        if (!touched_.contains(value))
-            touched_.insert(value, before);
-        if (otherData_ > 0)
-            replaced_.insert(value);
+        numbers.insert({container, key}, container->valueFromStringByKey(before.value(key), key));
+    if (nameBefore == container->name) {
+        written(numbers);
         return;
     }
-    if (otherData_ > 0 || valueNow(value) != before)
-        drop({value}, 0);
+    // Another name's data: the history of the name left sleeps, the one of the name come back
+    // is judged at its click. Other histories that write into the set see their values change.
+    QSet<StepValue> changed;
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+        if (valueNow(it.key()) != it.value())
+            changed.insert(it.key());
+    drop(changed, UserAction::underway(), container);
 }
 
-void UndoWatch::drop(const QList<StepValue> &values, int actingAction)
+void UndoWatch::written(const QHash<StepValue, uint> &before)
+{
+    if (UserAction::underway() != 0) {
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (!touched_.contains(it.key()))
+                touched_.insert(it.key(), it.value());
+            if (isOtherData(it.key().set))
+                replaced_.insert(it.key());
+        }
+        return;
+    }
+    QSet<StepValue> changed;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (isOtherData(it.key().set) || valueNow(it.key()) != it.value())
+            changed.insert(it.key());
+    drop(changed, 0);
+}
+
+void UndoWatch::drop(const QSet<StepValue> &values, int actingAction, const data::PsDataContainer *cameBack)
 {
     if (values.isEmpty())
         return;
     // Each drop tells its buffer's listeners, who may end up here again: the list is a copy.
     const QList<UndoBuffer *> buffers = buffers_;
     for (UndoBuffer *buffer : buffers)
-        if (buffers_.contains(buffer) && (actingAction == 0 || buffer->lastAction() != actingAction))
+        if (buffers_.contains(buffer) && buffer->isAwake() && (actingAction == 0 || buffer->lastAction() != actingAction)
+            && !(cameBack && buffer->isBoundTo(cameBack)))
             buffer->dropStepsWriting(values);
+}
+
+QSet<StepValue> UndoWatch::takeChanged()
+{
+    const QHash<StepValue, uint> touched = std::exchange(touched_, {});
+    const QSet<StepValue> replaced = std::exchange(replaced_, {});
+    QSet<StepValue> changed;
+    for (auto it = touched.cbegin(); it != touched.cend(); ++it)
+        // A set gone meanwhile took its histories with it.
+        if (isWatched(it.key()) && (replaced.contains(it.key()) || valueNow(it.key()) != it.value()))
+            changed.insert(it.key());
+    return changed;
 }
 
 void UndoWatch::actionOver(int action)
 {
     UndoWatch &self = instance();
-    const QHash<StepValue, uint> touched = std::exchange(self.touched_, {});
-    const QSet<StepValue> replaced = std::exchange(self.replaced_, {});
-    QList<StepValue> changed;
-    for (auto it = touched.cbegin(); it != touched.cend(); ++it)
-        // A set gone meanwhile took its histories with it.
-        if (self.isWatched(it.key()) && (replaced.contains(it.key()) || valueNow(it.key()) != it.value()))
-            changed << it.key();
-    self.drop(changed, action);
+    self.drop(self.takeChanged(), action);
     const QList<UndoBuffer *> buffers = self.buffers_;
     for (UndoBuffer *buffer : buffers)
         if (self.buffers_.contains(buffer) && buffer->lastAction() == action)
             buffer->settle();
 }
 
-UndoWatch::OtherData::OtherData()
+void UndoWatch::interludeBegins()
 {
-    ++instance().otherData_;
+    Paused paused;
+    const int action = UserAction::underway();
+    if (action != 0) {
+        // What the action wrote so far is judged now, before the input waiting behind it.
+        drop(takeChanged(), action);
+        paused.paused = true;
+        paused.running = UserAction::takeRunning();
+        for (UndoBuffer *buffer : std::as_const(buffers_))
+            if (buffer->lastAction() == action)
+                paused.acting.append({buffer, buffer->takeActing()});
+        paused.otherDataEverywhere = std::exchange(otherDataEverywhere_, 0);
+        paused.otherDataSets = std::exchange(otherDataSets_, {});
+    }
+    interludes_.push_back(std::move(paused));
+}
+
+void UndoWatch::interludeEnds()
+{
+    if (interludes_.empty())
+        return;
+    Paused paused = std::move(interludes_.back());
+    interludes_.pop_back();
+    if (!paused.paused)
+        return;
+    UserAction::giveBackRunning(paused.running);
+    for (const auto &[buffer, acting] : std::as_const(paused.acting))
+        buffer->giveBackActing(acting);
+    otherDataEverywhere_ = paused.otherDataEverywhere;
+    otherDataSets_ = paused.otherDataSets;
+}
+
+UndoWatch::OtherData::OtherData() : everywhere_(true)
+{
+    ++instance().otherDataEverywhere_;
+}
+
+UndoWatch::OtherData::OtherData(const QList<data::PsDataContainer *> &sets) : sets_(sets)
+{
+    for (const data::PsDataContainer *set : std::as_const(sets_))
+        ++instance().otherDataSets_[set];
 }
 
 UndoWatch::OtherData::~OtherData()
 {
-    --instance().otherData_;
+    UndoWatch &self = instance();
+    if (everywhere_)
+        --self.otherDataEverywhere_;
+    for (const data::PsDataContainer *set : std::as_const(sets_))
+        if (--self.otherDataSets_[set] <= 0)
+            self.otherDataSets_.remove(set);
 }
 
 } // namespace kub::ted::gui

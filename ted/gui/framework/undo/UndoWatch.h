@@ -5,25 +5,31 @@
 // A change of a value that is not a step's own work (another tab's step, a relay from another
 // action, a read, an applied image, a tone or stage setting chosen or loaded elsewhere) drops at
 // once every step of each history that writes the value, done or undone; a dropped step never
-// comes back. A step's own work is all its history's user action writes while it records or
-// applies the step: the relays, read-backs, images and held-back work the action sets off. Which
-// history acted is known only when the action is over, so the values an action changes are
-// judged then; a change outside any action, at once. Numbers are compared, not texts: a value
-// shown under other item names is the same value. GUI thread only.
+// comes back. A step's own work is all its history's user action writes: the relays, read-backs,
+// images and held-back work the action sets off. The history of the page where the action
+// starts acts from its first write; one that records or applies a step in it acts too. The
+// values an action changes are judged when it is over; a change outside any action, at once;
+// an action paused while input that waited is delivered, before that input is handled. Numbers
+// are compared, not texts: a value shown under other item names is the same value. A history
+// asleep (its set holds another name's data) is not judged; when its name's data comes back,
+// its steps are judged against it at the click. GUI thread only.
 
+#include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoBufferItem.h>
+#include <ted/gui/framework/undo/UserAction.h>
 
+#include <sk/source/gui/services/InputInterlude.h>
 #include <ted/data/PsDataContainer.h>
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 
+#include <vector>
+
 namespace kub::ted::gui {
 
-class UndoBuffer;
-
-class UndoWatch : private data::PsDataContainer::WriteObserver
+class UndoWatch : private data::PsDataContainer::WriteObserver, private skpr::gui::InputInterlude::Observer
 {
 public:
     // The buffers whose steps are watched, from their construction to their destruction.
@@ -35,16 +41,22 @@ public:
     // act in it, and the histories that did note what their steps left or found.
     static void actionOver(int action);
 
-    // Other data comes in for a scope: a read that finds the instrument on another item, another
-    // item chosen or loaded. Every value written meanwhile counts as replaced, also one that
-    // happens to read the same: a step made on the data it replaced writes it no more. Nests.
+    // Other data comes in for a scope: a read that finds the instrument on another item than the
+    // sets held, another item chosen or loaded. Every value written meanwhile into those sets
+    // (into every set, for a scope that names none) counts as replaced, also one that happens to
+    // read the same: a step made on the data it replaced writes it no more. Nests.
     class OtherData
     {
     public:
         OtherData();
+        explicit OtherData(const QList<data::PsDataContainer *> &sets);
         ~OtherData();
         OtherData(const OtherData &) = delete;
         OtherData &operator=(const OtherData &) = delete;
+
+    private:
+        bool everywhere_ = false;
+        QList<data::PsDataContainer *> sets_;
     };
 
 private:
@@ -52,18 +64,41 @@ private:
     static UndoWatch &instance();
 
     void valueStored(data::PsDataContainer *container, const QString &key, const QString &before) override;
-    void dataReplaced(data::PsDataContainer *container, const QMap<QString, QString> &before) override;
+    void dataReplaced(data::PsDataContainer *container, const QMap<QString, QString> &before,
+                      const QString &nameBefore) override;
+    void interludeBegins() override;
+    void interludeEnds() override;
+
     bool isWatched(const StepValue &value) const;
-    // The value's number was before; it holds another now, or other data came in.
-    void written(const StepValue &value, uint before);
-    void drop(const QList<StepValue> &values, int actingAction);
+    bool isOtherData(const data::PsDataContainer *set) const;
+    // The values' numbers were before; those that hold another now, or into which other data
+    // came, are judged: within an action when it is over, outside at once.
+    void written(const QHash<StepValue, uint> &before);
+    // The values changed leave every awake history but those acting in the action (and those
+    // whose data just came back into the set).
+    void drop(const QSet<StepValue> &values, int actingAction, const data::PsDataContainer *cameBack = nullptr);
+    // The values the action underway changed so far; they are forgotten.
+    QSet<StepValue> takeChanged();
 
     QList<UndoBuffer *> buffers_;
     // The watched values the action underway wrote, with the number each held before its first
     // write; those written while other data came in.
     QHash<StepValue, uint> touched_;
     QSet<StepValue> replaced_;
-    int otherData_ = 0;
+    // Scopes of other data: for every set, and per set.
+    int otherDataEverywhere_ = 0;
+    QHash<const data::PsDataContainer *, int> otherDataSets_;
+
+    // An action paused for each interlude that began while one was underway (none for one that
+    // began outside any action).
+    struct Paused {
+        bool paused = false;
+        UserAction::State running;
+        QList<QPair<UndoBuffer *, UndoBuffer::Acting>> acting;
+        int otherDataEverywhere = 0;
+        QHash<const data::PsDataContainer *, int> otherDataSets;
+    };
+    std::vector<Paused> interludes_;
 };
 
 } // namespace kub::ted::gui

@@ -1,5 +1,6 @@
 #include <ted/gui/framework/undo/UserAction.h>
 
+#include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoWatch.h>
 
 #include <utility>
@@ -12,12 +13,15 @@ int UserAction::last_ = 0;
 int UserAction::underwayDepth_ = 0;
 int UserAction::underway_ = 0;
 
-UserAction::UserAction()
+UserAction::UserAction(UndoBuffer *startsOn)
 {
     if (depth_++ == 0)
         current_ = ++last_;
-    if (underwayDepth_++ == 0)
+    if (underwayDepth_++ == 0) {
         underway_ = current_;
+        if (startsOn)
+            startsOn->act(underway_);
+    }
 }
 
 UserAction::~UserAction()
@@ -44,6 +48,20 @@ int UserAction::current()
 int UserAction::underway()
 {
     return underway_;
+}
+
+UserAction::State UserAction::takeRunning()
+{
+    return {std::exchange(depth_, 0), std::exchange(current_, 0), std::exchange(underwayDepth_, 0),
+            std::exchange(underway_, 0)};
+}
+
+void UserAction::giveBackRunning(const State &state)
+{
+    depth_ = state.depth;
+    current_ = state.current;
+    underwayDepth_ = state.underwayDepth;
+    underway_ = state.underway;
 }
 
 UserAction::Aside::Aside() : savedDepth_(std::exchange(depth_, 0)), savedCurrent_(std::exchange(current_, 0))

@@ -8,15 +8,22 @@
 // What an action takes in that is not the user's (an image it applies: a zone's tone it chose,
 // read and shown) is held Aside. Actions nest; GUI thread only.
 //
-// The undo histories ask too: what an action writes, aside or not, is the own work of the steps
-// it records or applies, and nobody else's. When the outermost action is over they are told.
+// The undo histories ask too: what an action writes, aside or not, is the own work of the
+// history of the page it starts on and of the steps it records or applies, and nobody else's.
+// When the outermost action is over they are told. Input that waited while an action ran and is
+// delivered within it (a waiting window closing) starts actions of their own.
 
 namespace kub::ted::gui {
+
+class UndoBuffer;
 
 class UserAction
 {
 public:
-    UserAction();
+    // startsOn: the history of the page the action starts on, which acts in it from its first
+    // write; none for an action that starts on no page. Only the outermost action names it: one
+    // opened within is part of the running one.
+    explicit UserAction(UndoBuffer *startsOn = nullptr);
     ~UserAction();
     UserAction(const UserAction &) = delete;
     UserAction &operator=(const UserAction &) = delete;
@@ -42,6 +49,17 @@ public:
         int savedDepth_;
         int savedCurrent_;
     };
+
+    // The running action, taken out while input that waited is delivered within it: meanwhile no
+    // action runs, and one begun then is one of its own. Given back when the delivery is over.
+    struct State {
+        int depth = 0;
+        int current = 0;
+        int underwayDepth = 0;
+        int underway = 0;
+    };
+    static State takeRunning();
+    static void giveBackRunning(const State &state);
 
 private:
     static int depth_;

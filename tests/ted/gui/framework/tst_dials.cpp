@@ -111,6 +111,8 @@ private slots:
 
     void dragIsOneUndoEntry_data();
     void dragIsOneUndoEntry();
+    void everyChangeIsItsOwnStep_data();
+    void everyChangeIsItsOwnStep();
     void performedPressGroupsChanges();
 
 private:
@@ -484,6 +486,57 @@ void TestDials::dragIsOneUndoEntry()
     const QList<ParameterWrite> undone = takeParameterWrites(*instrument_);
     QCOMPARE(undone.size(), 1);
     QCOMPARE(undone[0].value, 64);
+}
+
+void TestDials::everyChangeIsItsOwnStep_data()
+{
+    QTest::addColumn<QString>("first"); // how the change before the drag is made
+    QTest::newRow("two drags") << "drag";
+    QTest::newRow("a typed value, then a drag") << "typed";
+    QTest::newRow("a wheel step, then a drag") << "wheel";
+}
+
+// A change of the dial, then a drag of it: two steps, and two Undos go back to the start on the
+// page and on the instrument. Nothing is recorded while the dial is held, yet the drag is the
+// page's own work: it leaves the step before it in place.
+void TestDials::everyChangeIsItsOwnStep()
+{
+    QFETCH(QString, first);
+    fixture::DragPage page;
+    auto *dial = page.add<EditorPartsDial2>(fixture::kVibRate);
+    dial->setValuePerPixel(1.0);
+    page.start();
+    page.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+
+    if (first == QLatin1String("drag")) {
+        dragThrough(dial, {195, 190});
+    } else if (first == QLatin1String("typed")) {
+        QTest::keyClick(dial, Qt::Key_Return);
+        QVERIFY(dial->inputBox()->isVisible());
+        dial->inputBox()->setText(QString::number(dial->value() + 5 - dial->centerValue()));
+        QTest::keyClick(dial->inputBox(), Qt::Key_Return);
+    } else {
+        sendWheel(dial, 120);
+    }
+    const QString afterFirst = page.stored(fixture::kVibRate);
+    QVERIFY(afterFirst != QLatin1String("64"));
+    dragThrough(dial, {195, 190});
+    QCOMPARE(page.stored(fixture::kVibRate), QString::number(afterFirst.toInt() + 10));
+    QCOMPARE(fixture::undoEntries(page.page).size(), 2);
+    takeParameterWrites(*instrument_);
+
+    page.page.undoCurrentData();
+    QCOMPARE(page.stored(fixture::kVibRate), afterFirst);
+    QCOMPARE(dial->value(), afterFirst.toInt());
+    page.page.undoCurrentData();
+    QCOMPARE(page.stored(fixture::kVibRate), QStringLiteral("64"));
+    QCOMPARE(dial->value(), 64);
+    QVERIFY(!page.page.canUndo());
+    const QList<ParameterWrite> undone = takeParameterWrites(*instrument_);
+    QCOMPARE(undone.size(), 2);
+    QCOMPARE(undone[0].value, afterFirst.toInt());
+    QCOMPARE(undone[1].value, 64);
 }
 
 void TestDials::performedPressGroupsChanges()

@@ -207,6 +207,7 @@ private slots:
     void downOnTheLastRow();
     // Entries and the unsaved buffer.
     void editsSurviveAChangeOfEntry();
+    void historyComesBackWithItsEntry();
     void linkedEntriesAreMarked();
     void failedBufferWriteKeepsTheMark();
     void bufferHoldsARunOfChangesAfterOneTurn();
@@ -463,6 +464,42 @@ void TestEditorForm::editsSurviveAChangeOfEntry()
     QVERIFY(!form->marked(0));
     QVERIFY(form->unsavedPsFileNames().isEmpty());
     QCOMPARE(DataFolder::valueIn(folder.setPath("A"), kHammerKey), QStringLiteral("1"));
+}
+
+// Each entry keeps its own history: A edited, then B edited on the same value, then A again: A's
+// step is there and puts back exactly what it changed; B's comes back with B.
+void TestEditorForm::historyComesBackWithItsEntry()
+{
+    DataFolder folder(PS::Tone, 2);
+    folder.writeList(QStringLiteral("Preset"), {"A", "B"});
+    folder.writeSet(QStringLiteral("A"), {{kHammerKey, "0"}});
+    folder.writeSet(QStringLiteral("B"), {{kHammerKey, "0"}});
+    auto form = openForm();
+    QAction *undo = form->action(QStringLiteral("Undo"));
+    QVERIFY(undo);
+
+    form->edit();
+    form->selectPsFileRow(1);
+    QVERIFY(!form->page->canUndo());
+    form->edit();
+    form->selectPsFileRow(0);
+
+    QVERIFY(form->part->isChecked());
+    QVERIFY(form->page->canUndo());
+    takeParameterWrites(*instrument_);
+    undo->trigger();
+    QVERIFY(!form->part->isChecked());
+    QCOMPARE(form->container()->valueStringByKey(kHammerKey), QStringLiteral("0"));
+    const QList<ParameterWrite> undone = takeParameterWrites(*instrument_);
+    QCOMPARE(undone.size(), 1);
+    QCOMPARE(undone[0].value, 0);
+    QVERIFY(!form->page->canUndo());
+
+    form->selectPsFileRow(1);
+    QVERIFY(form->part->isChecked());
+    undo->trigger();
+    QVERIFY(!form->part->isChecked());
+    QVERIFY(!form->page->canUndo());
 }
 
 void TestEditorForm::linkedEntriesAreMarked()

@@ -61,6 +61,8 @@ private slots:
 
     void dragIsOneUndoEntry_data();
     void dragIsOneUndoEntry();
+    void everyChangeIsItsOwnStep_data();
+    void everyChangeIsItsOwnStep();
     void noCaptureOutlivesItsDrag();
     void heldPartsPartnersAreUnsettled_data();
     void heldPartsPartnersAreUnsettled();
@@ -250,6 +252,45 @@ void TestSlider::dragIsOneUndoEntry()
     const QList<ParameterWrite> undone = takeParameterWrites(*instrument_);
     QCOMPARE(undone.size(), 1);
     QCOMPARE(undone[0].value, 10);
+}
+
+void TestSlider::everyChangeIsItsOwnStep_data()
+{
+    QTest::addColumn<bool>("wheelFirst"); // the change before the drag: a wheel step, else a drag
+    QTest::newRow("two drags") << false;
+    QTest::newRow("a wheel step, then a drag") << true;
+}
+
+// A change of the slider, then a drag of it: two steps, and two Undos go back to the start on the
+// page and on the instrument.
+void TestSlider::everyChangeIsItsOwnStep()
+{
+    QFETCH(bool, wheelFirst);
+    fixture::DragPage page;
+    auto *slider = page.add<EditorPartsSlider>(fixture::kLevel);
+    page.start();
+    page.preset(fixture::kLevel, QStringLiteral("10"));
+
+    if (wheelFirst)
+        sendWheel(slider, 120);
+    else
+        drag(slider, steps(10, 20));
+    const QString afterFirst = page.stored(fixture::kLevel);
+    drag(slider, steps(afterFirst.toInt(), 40));
+    QCOMPARE(page.stored(fixture::kLevel), QStringLiteral("40"));
+    QCOMPARE(fixture::undoEntries(page.page).size(), 2);
+    takeParameterWrites(*instrument_);
+
+    page.page.undoCurrentData();
+    QCOMPARE(page.stored(fixture::kLevel), afterFirst);
+    page.page.undoCurrentData();
+    QCOMPARE(page.stored(fixture::kLevel), QStringLiteral("10"));
+    QCOMPARE(slider->value(), 10);
+    QVERIFY(!page.page.canUndo());
+    const QList<ParameterWrite> undone = takeParameterWrites(*instrument_);
+    QCOMPARE(undone.size(), 2);
+    QCOMPARE(undone[0].value, afterFirst.toInt());
+    QCOMPARE(undone[1].value, 10);
 }
 
 void TestSlider::noCaptureOutlivesItsDrag()

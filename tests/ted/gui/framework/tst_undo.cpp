@@ -24,6 +24,7 @@
 #include <QButtonGroup>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -121,6 +122,8 @@ private slots:
     void stepLeavesWhenItsValueChanges_data();
     void stepLeavesWhenItsValueChanges();
     void undoneStepLeavesWhenItsValueChanges();
+    void inputWaitingBehindAnUndoIsItsOwnAction_data();
+    void inputWaitingBehindAnUndoIsItsOwnAction();
     void stepFindingAnotherValueIsDroppedAtTheClick();
     void undoSwallowsThrows();
     void workWaitsForTheStep();
@@ -481,19 +484,24 @@ void TestUndo::refusedEntries()
 
 void TestUndo::historyPerName()
 {
+    QTemporaryDir folder;
+    const QString kept = folder.filePath(QStringLiteral("First.patch"));
     mixer_->container.name = QStringLiteral("First");
     setVolume(0, 11);
     setVolume(0, 12);
     UndoBuffer *first = mixer_->page.undoBuffer();
+    // As a form keeps an edited entry while another is shown.
+    mixer_->container.save(kept);
 
-    // The other name's edits touch other values than the first history's steps.
+    // The other name's edit of the same value is no change of the first history's data.
     mixer_->container.name = QStringLiteral("Second");
     QVERIFY(mixer_->page.undoBuffer() != first);
     QVERIFY(!mixer_->page.canUndo());
-    setVolume(1, 13);
+    setVolume(0, 13);
     QCOMPARE(mixer_->page.undoBuffer()->items().size(), 2);
 
-    mixer_->container.name = QStringLiteral("First");
+    // The first name comes back with its data as it left it, as the form loads the entry again.
+    mixer_->container.load(kept, QStringLiteral("First"), PS::Work, 0);
     QCOMPARE(mixer_->page.undoBuffer(), first);
     QCOMPARE(first->items().size(), 3);
     mixer_->page.undoCurrentData();
@@ -591,6 +599,51 @@ void TestUndo::undoneStepLeavesWhenItsValueChanges()
     mixer_->page.redoCurrentData();
     QCOMPARE(mixer_->volume(0), QStringLiteral("77"));
     QCOMPARE(takeParameterWrites(*instrument_).size(), 0);
+}
+
+
+void TestUndo::inputWaitingBehindAnUndoIsItsOwnAction_data()
+{
+    QTest::addColumn<bool>("duringUndo"); // delivered as the undo's waiting window goes, else after
+    QTest::newRow("delivered during the undo") << true;
+    QTest::newRow("delivered after the undo") << false;
+}
+
+// Two pages show part 1's volume, each with its own history. The first turns it from 100 to 80;
+// the second's turn to 90 waits as input while the first's Undo runs, and is delivered as the
+// Undo's waiting window goes, or just after the Undo. Either way it is the second page's own
+// action: the first page's step, whose value it changed, is not offered for Redo, and nothing
+// writes over 90.
+void TestUndo::inputWaitingBehindAnUndoIsItsOwnAction()
+{
+    QFETCH(bool, duringUndo);
+    MixerPage other;
+    other.setPsDataContainer(&mixer_->container);
+    other.reloadListsRecursively();
+    other.setupEditor();
+    other.reloadAllParts();
+    setVolume(0, 80);
+    SimpleFader *otherFader = other.units[0]->fader;
+    const auto turnOther = [otherFader] {
+        QMetaObject::invokeMethod(otherFader, [otherFader] { otherFader->setValue(quint64(90)); }, Qt::QueuedConnection);
+    };
+
+    if (duringUndo)
+        turnOther();
+    mixer_->page.undoCurrentData();
+    if (!duringUndo)
+        turnOther();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(mixer_->volume(0), QStringLiteral("90"));
+    QVERIFY(!mixer_->page.canRedo());
+    QVERIFY(other.canUndo());
+    takeParameterWrites(*instrument_);
+    mixer_->page.redoCurrentData();
+    QCOMPARE(mixer_->volume(0), QStringLiteral("90"));
+    QCOMPARE(takeParameterWrites(*instrument_).size(), 0);
+    other.undoCurrentData();
+    QCOMPARE(mixer_->volume(0), QStringLiteral("100"));
 }
 
 // A value its own history's action left otherwise than the step expects (a step of the same
