@@ -534,6 +534,19 @@ bool ParameterEditorRootWidget::followKeyboardStageSetting()
     return form->tabPatch->followKeyboardStageSetting();
 }
 
+QList<ted::data::PsDataContainer *> ParameterEditorRootWidget::stageSettingSets() const
+{
+    QList<ted::data::PsDataContainer *> sets;
+    for (ParameterEditorWidget *tab : {form->tabPatch, form->tabMixer, form->tabSpec}) {
+        const auto *stack = qobject_cast<QStackedWidget *>(tab->pageStack());
+        const auto *page = stack ? qobject_cast<ParameterEditorPage *>(stack->currentWidget()) : nullptr;
+        for (ted::gui::EditorWidgetBase *editor : page ? page->editors : QList<ted::gui::EditorWidgetBase *>())
+            if (editor->category() == PS::Patch && editor->psDataContainer())
+                sets << editor->psDataContainer();
+    }
+    return sets;
+}
+
 bool ParameterEditorRootWidget::isStageSettingTab(const ParameterEditorWidget *tab) const
 {
     return tab == form->tabPatch;

@@ -87,6 +87,10 @@ public:
     // not be made sure; the read then stops.
     bool followKeyboardStageSetting();
     bool isStageSettingTab(const ParameterEditorWidget *tab) const;
+    // The sets that hold the stage setting the tabs show: the Stage Setting tab's, the Mixer's and
+    // the System Setting tab's holder of the master volume and pan. A read of another stage
+    // setting replaces the data of all of them.
+    QList<ted::data::PsDataContainer *> stageSettingSets() const;
 
 public slots:
     // An index out of range changes nothing.

@@ -285,6 +285,22 @@ bool ParameterEditorWidget::isPcCurrentArea(PS::Category category, PS::MemType m
     return pcArea >= 0 && category == pcCategory && memType == pcMemType && area == pcArea;
 }
 
+QList<ted::data::PsDataContainer *> ParameterEditorWidget::setsReplacedBy(ParameterEditorPage *page,
+                                                                          PS::Category category, PS::MemType memType,
+                                                                          int area) const
+{
+    QList<ted::data::PsDataContainer *> sets;
+    if (pcArea < 0 || isPcCurrentArea(category, memType, area))
+        return sets;
+    for (ted::gui::EditorWidgetBase *editor : page->editors)
+        if (ted::data::PsDataContainer *set = editor->psDataContainer())
+            sets << set;
+    // Another stage setting is another item for every page that holds the stage setting's values.
+    if (category == PS::Patch && rootWidget)
+        sets << rootWidget->stageSettingSets();
+    return sets;
+}
+
 ParameterEditorPage *ParameterEditorWidget::currentPage() const
 {
     return qobject_cast<ParameterEditorPage *>(form->pages->currentWidget());

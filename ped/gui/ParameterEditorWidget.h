@@ -173,6 +173,11 @@ protected:
     QString currentDataLabel() const;
     // The area is the one the tab edits (an area is selected).
     bool isPcCurrentArea(skpr::sysex::PS::Category category, skpr::sysex::PS::MemType memType, int area) const;
+    // The sets whose data reading the area into the page replaces: the page's own, and for a
+    // stage setting every page's that holds it, when the tab held an item and this is another.
+    // A tab with none yet replaces nothing.
+    QList<ted::data::PsDataContainer *> setsReplacedBy(ParameterEditorPage *page, skpr::sysex::PS::Category category,
+                                                       skpr::sysex::PS::MemType memType, int area) const;
     // The page the stack shows; null when it shows something else.
     ParameterEditorPage *currentPage() const;
     // A safe file name for the shown data: its name, else the model and the time, with the

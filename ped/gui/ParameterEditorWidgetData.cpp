@@ -349,9 +349,7 @@ bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memT
 
     // Another item's data: what any tab could undo of the data it replaces is over, even where
     // a value reads the same.
-    std::optional<ted::gui::UndoWatch::OtherData> otherData;
-    if (!isPcCurrentArea(category, memType, area))
-        otherData.emplace();
+    const ted::gui::UndoWatch::OtherData otherData(setsReplacedBy(page, category, memType, area));
     const QString oldLabel = currentDataLabel();
     updateZoneSendEdit();
     if (parameterEdited) {
@@ -606,9 +604,7 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
     // The instrument plays another item than the tab showed: the read replaces that item's data.
-    std::optional<ted::gui::UndoWatch::OtherData> otherData;
-    if (!isPcCurrentArea(category, memType, area))
-        otherData.emplace();
+    const ted::gui::UndoWatch::OtherData otherData(setsReplacedBy(page, category, memType, area));
     setPcCurrentArea(category, memType, area);
     if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);

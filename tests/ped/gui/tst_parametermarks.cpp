@@ -10,8 +10,9 @@
 // replaced by any road, no tab's undo or redo writes them into the new one. An undo step applies
 // only to the data it was made on: a value one tab's step wrote, changed on another tab or on the
 // panel and read, ends the step, and no tab's undo or redo then writes over it; a zone's tone
-// chosen and a send edited after it are undone and redone as they were made. Built eight times,
-// each program running one part of the tables (STAGE_EDIT_PART 1 to 8), so that each stays well
+// chosen and a send edited after it are undone and redone as they were made; two changes of one
+// fader are two steps; a tab's first read ends no other tab's step. Built nine times, each
+// program running one part of the tables (STAGE_EDIT_PART 1 to 9), so that each stays well
 // inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
@@ -23,6 +24,9 @@
 #include <sk/source/data/KeyboardInfo.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/editors/zone/ZoneTones.h>
+#include <ped/gui/publish/LayerToneSpecEditorWidget.h>
+#include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
+#include <ted/gui/framework/controls/EditorPartsSlider.h>
 
 #include <QHash>
 
@@ -116,6 +120,14 @@ TabValue tabValue(const QString &name)
     const auto toneTabChoice = [](kub::ped::gui::ParameterEditorRootWidget &root, int) {
         return selectData(tab(root, kToneTabs[2]), PS::Tone, PS::User, kStoredUserMelody);
     };
+    const auto initByWave = [](kub::ped::gui::ParameterEditorRootWidget &root, int) {
+        auto *spec = qobject_cast<kub::ted::gui::LayerToneSpecEditorWidget *>(
+            editorOf(shownPage(tab(root, kToneTabs[1])), PS::Spec));
+        if (!spec)
+            return false;
+        spec->initByWaveSwitch()->click();
+        return true;
+    };
     const QHash<QString, TabValue> values{
         {"Stage zone 3 volume", {"tabPatch", zone(2, PATCH_PART_VOLUME), {PS::Patch, 0, PATCH_PART_VOLUME, {2}}}},
         {"Mixer part 3 volume", {"tabMixer", part(2, PATCH_PART_VOLUME), {PS::Patch, 0, PATCH_PART_VOLUME, {2}}}},
@@ -135,6 +147,7 @@ TabValue tabValue(const QString &name)
          {"tabSpec", onPage("tabSpec", PS::Spec, Spec::SPEC_TRANSPOSE), {PS::Spec, 0, Spec::SPEC_TRANSPOSE, {}}}},
         {"Stage zone 3 tone", {"tabPatch", toneChoice, {PS::Patch, 0, PATCH_PART_TONE_NUM, {2}}}},
         {"Tone Z3 tone", {"tabTone3", toneTabChoice, {PS::Patch, 0, PATCH_PART_TONE_NUM, {2}}}},
+        {"Tone Z2 Init By Wave", {"tabTone2", initByWave, {PS::Spec, 0, Spec::SPEC_INIT_BY_WAVE, {}}}},
     };
     return values.value(name);
 }
@@ -167,6 +180,10 @@ private slots:
     void stepEndsWhenItsValueChangesElsewhere();
     void zoneToneChoiceAndSendUndoneAndRedone_data();
     void zoneToneChoiceAndSendUndoneAndRedone();
+    void twoChangesOfOneFaderAreTwoSteps_data();
+    void twoChangesOfOneFaderAreTwoSteps();
+    void firstReadKeepsOtherTabsSteps_data();
+    void firstReadKeepsOtherTabsSteps();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -610,7 +627,7 @@ void TestParameterMarks::stepEndsWhenItsValueChangesElsewhere_data()
 {
     QTest::addColumn<QString>("step");   // the edit whose step ends
     QTest::addColumn<QString>("change"); // another tab's edit of the same value, or the panel's and a read
-    if (STAGE_EDIT_PART < 7)
+    if (STAGE_EDIT_PART < 7 || STAGE_EDIT_PART > 8)
         QSKIP("run by the seventh and eighth programs");
     // Another tab's edit in the seventh program, a read in the eighth.
     const QList<QPair<const char *, const char *>> shared{
@@ -813,6 +830,122 @@ void TestParameterMarks::zoneToneChoiceAndSendUndoneAndRedone()
     }
     QCOMPARE(rootState(*root, *session_.instrument).marks, sent.marks);
     QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+}
+
+void TestParameterMarks::twoChangesOfOneFaderAreTwoSteps_data()
+{
+    QTest::addColumn<bool>("dragFirst"); // the change before the drag: a drag, else a key step
+    QTest::addColumn<bool>("linked");    // the Mixer's parts linked
+    if (STAGE_EDIT_PART != 9)
+        QSKIP("run by the ninth program");
+    QTest::newRow("two drags") << true << false;
+    QTest::newRow("a key step, then a drag") << false << false;
+    QTest::newRow("two drags of linked parts") << true << true;
+}
+
+// "0-2": the Mixer's part 3 fader changed, then dragged: two steps. The first Undo brings every
+// tab and the instrument back to the state after the first change, the second to the start; two
+// Redos bring both back, exactly.
+void TestParameterMarks::twoChangesOfOneFaderAreTwoSteps()
+{
+    QFETCH(bool, dragFirst);
+    QFETCH(bool, linked);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    if (!linked)
+        unlinkZones(*root);
+    auto *fader = mixerUnit(*root, 2)->findChild<kub::ted::gui::EditorPartsSlider *>(QStringLiteral("volume"));
+    QVERIFY(fader);
+    const auto drag = [fader](int to) {
+        fader->setSliderDown(true);
+        for (int v = fader->value(); v != to;)
+            fader->setValue(v += v < to ? 1 : -1);
+        fader->setSliderDown(false);
+    };
+    kub::ped::gui::ParameterEditorWidget *mixer = tab(*root, "tabMixer");
+    const RootState start = rootState(*root, *session_.instrument);
+
+    if (dragFirst)
+        drag(stepped(fader->value(), 10));
+    else
+        fader->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    const RootState first = rootState(*root, *session_.instrument);
+    QVERIFY(differences(start, first) != QStringList());
+    drag(stepped(fader->value(), 7));
+    const RootState second = rootState(*root, *session_.instrument);
+    QVERIFY(differences(first, second) != QStringList());
+
+    const QList<QPair<const char *, const RootState *>> path{
+        {"undo", &first}, {"undo", &start}, {"redo", &first}, {"redo", &second}};
+    for (const auto &[click, expected] : path) {
+        QVERIFY2(button(mixer, click)->isEnabled(), click);
+        button(mixer, click)->click();
+        const RootState now = rootState(*root, *session_.instrument);
+        QVERIFY2(differences(*expected, now).isEmpty(), qPrintable(differences(*expected, now).join(u'\n')));
+    }
+    QVERIFY(!button(mixer, "redo")->isEnabled());
+}
+
+void TestParameterMarks::firstReadKeepsOtherTabsSteps_data()
+{
+    QTest::addColumn<QString>("step");   // the edit whose step stays
+    QTest::addColumn<QString>("reader"); // the tab whose first read follows it
+    QTest::addColumn<bool>("fresh");     // a start with no tab on any data yet, else "0-2" chosen
+    if (STAGE_EDIT_PART != 9)
+        QSKIP("run by the ninth program");
+    QTest::newRow("Stage zone 3 volume, the Mixer's first Reload") << "Stage zone 3 volume" << "tabMixer" << false;
+    QTest::newRow("Stage zone 3 chorus send, the Mixer's first Reload")
+        << "Stage zone 3 chorus send" << "tabMixer" << false;
+    QTest::newRow("Stage zone 3 tone, the Mixer's first Reload") << "Stage zone 3 tone" << "tabMixer" << false;
+    QTest::newRow("Tone Z2 Init By Wave, the System Setting's first Reload")
+        << "Tone Z2 Init By Wave" << "tabSpec" << false;
+    QTest::newRow("Mixer part 3 volume, the Stage Setting's first Reload")
+        << "Mixer part 3 volume" << "tabPatch" << true;
+}
+
+// A step made on one tab, then another tab's first read (a tab with no data yet reads the item
+// the others show, and replaces nothing of theirs): the step stays, and its Undo and Redo bring
+// every tab and the instrument exactly back.
+void TestParameterMarks::firstReadKeepsOtherTabsSteps()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, reader);
+    QFETCH(bool, fresh);
+    const auto root = fresh ? startedRoot() : session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *readerTab = tab(*root, qPrintable(reader));
+    QCOMPARE(button(readerTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    const TabValue edited = tabValue(step);
+    QVERIFY(edited.turn);
+    // Read once what the program queued has reached the instrument.
+    const auto sent = [this, &edited] {
+        takeReceivedMessages(*session_.instrument);
+        return instrumentValues(*session_.instrument, {edited.key}).constFirst();
+    };
+    const int before = sent();
+    QVERIFY(edited.turn(*root, 9));
+    const int after = sent();
+    QVERIFY(after != before);
+    kub::ped::gui::ParameterEditorWidget *stepTab = tab(*root, edited.tab);
+
+    button(readerTab, "reloadData")->click();
+    QVERIFY(button(readerTab, "dataSelect")->text() != QStringLiteral("Not Selected"));
+    QVERIFY2(button(stepTab, "undo")->isEnabled(), edited.tab);
+
+    const RootState read = rootState(*root, *session_.instrument);
+    button(stepTab, "undo")->click();
+    // On a fresh start the edited tab showed its initial data, which the Undo puts back.
+    const int undone = sent();
+    QVERIFY(undone != after);
+    if (!fresh)
+        QCOMPARE(undone, before);
+    QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+    QVERIFY(differences(read, rootState(*root, *session_.instrument)) != QStringList());
+    QVERIFY2(button(stepTab, "redo")->isEnabled(), edited.tab);
+    button(stepTab, "redo")->click();
+    const RootState redone = rootState(*root, *session_.instrument);
+    QVERIFY2(differences(read, redone).isEmpty(), qPrintable(differences(read, redone).join(u'\n')));
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)
