@@ -303,6 +303,10 @@ protected:
     // True when the instrument's current data of the zone carries the name the page shows; else
     // false after a box saying why.
     bool checkKeyboardCurrentDataName();
+    // True when the instrument holds the stage setting the Stage Setting tab shows (any, while it
+    // shows none) and, on a tone tab, plays the tab's tone in its zone; else false after a box:
+    // "Piano Data is Different" naming the stage setting the instrument holds, or a failed read.
+    bool checkKeyboardCurrentArea();
     // On the Stage Setting tab: the four tone tabs' current data into the stage setting's
     // container, neither sent nor announced.
     void copyZoneDataToPatch();
@@ -315,9 +319,10 @@ private slots:
     void on_saveToFile_clicked();
 
 private:
-    // Before the shown data is written anywhere: the instrument still plays it and takes bulk
-    // transfers, and its current data is read into page (the waiting window shown from then on);
-    // false, after a box, when any of that failed or the instrument plays data of another page.
+    // Before the shown data is written anywhere: the instrument still plays it (the same stage
+    // setting and zone tone, the same name) and takes bulk transfers, and its current data is
+    // read into page (the waiting window shown from then on); false, after a box, when any of
+    // that failed or the instrument plays data of another page.
     bool readBackForWriting(ParameterEditorPage *page, skpr::gui::WaitingNotifierWindow &waiting);
     static int storeSettleMs;
     // End of store and save. -------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <ped/gui/ParameterEditorRootWidget.h>
 #include <ped/gui/selector/EditDataSelector.h>
 
+#include <sk/source/comm/AreaSwitchInfo.h>
 #include <sk/source/comm/BulkDumpCommand.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/DataCategory.h>
@@ -150,9 +151,46 @@ bool ParameterEditorWidget::checkKeyboardCurrentDataName()
     return false;
 }
 
+bool ParameterEditorWidget::checkKeyboardCurrentArea()
+{
+    // The stage setting is read through the Stage Setting page's switch, whichever tab asks: a
+    // zone's data belongs to it too. A tab outside the page (a tool's) has no stage setting.
+    const ParameterEditorWidget *stage = rootWidget ? rootWidget->stageSettingTab() : this;
+    const ParameterEditorPage *stagePage = stage->pagesByCategory.value(PS::Patch);
+    bool held = true;
+    QString played;
+    if (stagePage && stagePage->areaSwitch) {
+        int memType = PS::User;
+        int area = -1;
+        if (!stagePage->areaSwitch->readCurrentArea(&memType, &area)) {
+            reportCommandError(skpr::comm::CommandErrorCode::Communication);
+            return false;
+        }
+        // With no stage setting shown (a tone chosen on its tab alone) the panel's choice of one
+        // takes nothing from the user: the zone's tone alone tells.
+        held = stage->pcArea < 0 || stage->isPcCurrentArea(PS::Patch, PS::MemType(memType), area);
+        if (const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo)
+            played = info->dataNumberText(PS::Patch, memType, area);
+    }
+    const ParameterEditorPage *page = pagesByCategory.value(pcCategory);
+    if (const int shown = currentToneNumber(); held && shown >= 0 && page->areaSwitch) {
+        const int number = page->areaSwitch->readCurrentNumber();
+        if (number == -1) {
+            reportCommandError(skpr::comm::CommandErrorCode::Communication);
+            return false;
+        }
+        held = number == shown;
+    }
+    if (held)
+        return true;
+    // The read-back would take the other data over in place of the user's edits.
+    MessageDialog::request(MessageDialog::PianoDataIsDifferent, played);
+    return false;
+}
+
 bool ParameterEditorWidget::readBackForWriting(ParameterEditorPage *page, skpr::gui::WaitingNotifierWindow &waiting)
 {
-    if (!checkKeyboardCurrentDataName() || !checkBulkSession())
+    if (!checkKeyboardCurrentArea() || !checkKeyboardCurrentDataName() || !checkBulkSession())
         return false;
     waiting.showIfPermitted();
     if (!reloadKeyboardToPc())

@@ -1,5 +1,6 @@
 #include <platform/win32/RuntimeFolder.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -75,13 +76,21 @@ bool makePrivateFolder(const QString &path, QString *failure)
     return true;
 }
 
-void useRuntimeFolder()
+std::unique_ptr<QTemporaryDir> useRuntimeFolder()
 {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return;
+        return nullptr;
     const QString folder = privateProgramFolder();
-    if (makePrivateFolder(folder))
+    if (makePrivateFolder(folder)) {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+        return nullptr;
+    }
+    // Left unset, the toolkit would warn and make its own fallback folder, for good.
+    auto own = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tonalis-runtime-XXXXXX"));
+    if (!own->isValid())
+        return nullptr;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(own->path()));
+    return own;
 }
 
 } // namespace kub::skpr::etc

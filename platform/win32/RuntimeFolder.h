@@ -8,6 +8,9 @@
 // on every start, while a lock there could not be taken at all.
 
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace kub::skpr::etc {
 
@@ -26,8 +29,12 @@ QString privateProgramFolder();
 // "<path>: <what failed>", with the system's own text where a call failed.
 bool makePrivateFolder(const QString &path, QString *failure = nullptr);
 
-// When XDG_RUNTIME_DIR is not set, sets it to privateProgramFolder(), made private; leaves it
-// unset when that cannot be. Called before the application object is built.
-void useRuntimeFolder();
+// When XDG_RUNTIME_DIR is not set, sets it to privateProgramFolder(), made private. Where that
+// cannot be (the start is refused then, the lock being there too), to a private folder of this run
+// alone below the temporary folder, under a name nobody can have taken first: the returned folder,
+// which removes itself when it goes, so that the refusal leaves nothing behind. Null otherwise.
+// Called before the application object is built, whose toolkit asks for a runtime folder at once;
+// held until main returns.
+std::unique_ptr<QTemporaryDir> useRuntimeFolder();
 
 } // namespace kub::skpr::etc

@@ -177,6 +177,8 @@ void TestMessages::errorBoxes_data()
     QTest::newRow("cancelled") << int(CommandError) << 5 << file << "";
     QTest::newRow("command read") << int(CommandError) << 6 << file << "File Read Error\nC:/Data/a.ZPF";
     QTest::newRow("piano data") << int(CommandError) << 8 << file << "Piano Data is Different";
+    QTest::newRow("piano data naming the data held") << int(Message) << 9 << QVariant(QStringLiteral("0-4"))
+                                                     << "Piano Data is Different\n0-4";
     QTest::newRow("phrase") << int(CommandError) << 9 << file << "Phrase Convert Error\nC:/Data/a.ZPF";
     QTest::newRow("command too large") << int(CommandError) << 10 << file << "File Too Large\nC:/Data/a.ZPF";
     QTest::newRow("other") << int(CommandError) << 11 << file << "";

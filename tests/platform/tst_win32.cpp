@@ -745,25 +745,35 @@ void TestWin32::startRefusedForALockThatCannotBeMadeSaysWhy_data()
     QTest::addColumn<bool>("endedCopysLock"); // one left in the folder by a copy that died
     QTest::addColumn<bool>("lockFails"); // else the folder does
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("sessionRuntime"); // XDG_RUNTIME_DIR named, else unset (a root shell)
     using enum Hindrance;
-    QTest::newRow("the folder a file") << FolderPlace::File << 0 << None << false << false << "not a folder";
+    QTest::newRow("the folder a file") << FolderPlace::File << 0 << None << false << false << "not a folder" << true;
     QTest::newRow("the folder a link") << FolderPlace::LinkToPrivateFolder << 0 << None << false << false
-                                       << "a symbolic link, not a folder";
+                                       << "a symbolic link, not a folder" << true;
     QTest::newRow("the folder another account's") << FolderPlace::AnotherAccountsFolder << 0700 << None << false
-                                                  << false << "a folder of another account";
+                                                  << false << "a folder of another account" << true;
     QTest::newRow("a full volume") << FolderPlace::Folder << 0700 << FullVolume << false << true
-                                   << "cannot be written: File too large";
+                                   << "cannot be written: File too large" << true;
     QTest::newRow("a read-only home") << FolderPlace::Folder << 0700 << ReadOnlyHome << false << true
-                                      << "cannot be made: Read-only file system";
+                                      << "cannot be made: Read-only file system" << true;
     QTest::newRow("a read-only home without the folder") << FolderPlace::Missing << 0 << ReadOnlyHome << false
-                                                         << false << "cannot be made: Read-only file system";
+                                                         << false << "cannot be made: Read-only file system" << true;
     QTest::newRow("a read-only home, the lock of a copy that died there")
         << FolderPlace::Folder << 0700 << ReadOnlyHome << true << true
-        << "left by a copy that ended, cannot be removed: Read-only file system";
+        << "left by a copy that ended, cannot be removed: Read-only file system" << true;
+    // Without a runtime folder of the session's the program's own is the one it cannot make: the
+    // toolkit gets one of this run's alone, and no notice of it.
+    QTest::newRow("the folder a file, no runtime folder named")
+        << FolderPlace::File << 0 << None << false << false << "not a folder" << false;
+    QTest::newRow("a read-only home without the folder, no runtime folder named")
+        << FolderPlace::Missing << 0 << ReadOnlyHome << false << false << "cannot be made: Read-only file system"
+        << false;
 }
 
 // The program refuses to start where it cannot make its lock, as where a copy runs; but no copy
-// runs, and its box says so: what failed, and in which folder, in place of "Already Running".
+// runs, and its box says so: what failed, and in which folder, in place of "Already Running". The
+// box is all it writes, and it leaves nothing in the temporary folder, with or without a runtime
+// folder named by the session.
 void TestWin32::startRefusedForALockThatCannotBeMadeSaysWhy()
 {
     QFETCH(FolderPlace, place);
@@ -772,6 +782,7 @@ void TestWin32::startRefusedForALockThatCannotBeMadeSaysWhy()
     QFETCH(bool, endedCopysLock);
     QFETCH(bool, lockFails);
     QFETCH(QString, reason);
+    QFETCH(bool, sessionRuntime);
     if ((place == FolderPlace::AnotherAccountsFolder || hindrance == Hindrance::ReadOnlyHome) && geteuid() != 0)
         QSKIP("Only root can give a folder to another account or mount one read-only");
     if (lockFails && QSysInfo::machineUniqueId().isEmpty())
@@ -791,8 +802,14 @@ void TestWin32::startRefusedForALockThatCannotBeMadeSaysWhy()
     }
     const QString before = folderPlaceState(folder);
 
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    QProcessEnvironment environment = privateProgramEnvironment(home);
+    environment.insert("TMPDIR", temp.path());
+    if (!sessionRuntime)
+        environment.remove("XDG_RUNTIME_DIR");
     QProcess program;
-    program.setProcessEnvironment(privateProgramEnvironment(home));
+    program.setProcessEnvironment(environment);
     hinder(program, hindrance, config);
     program.start(TONALIS_BINARY, {});
     program.closeWriteChannel();
@@ -801,10 +818,10 @@ void TestWin32::startRefusedForALockThatCannotBeMadeSaysWhy()
         QSKIP("The system would not mount the folder read-only here");
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QCOMPARE(program.exitCode(), 255); // -1 as the system reports it
-    QVERIFY2(errors.contains("Error: File Write Error\n" + (lockFails ? lock : folder) + ": " + reason + '\n'),
-             qPrintable(errors));
-    QVERIFY(!errors.contains("Already Running"));
+    QCOMPARE(errors, "Error: File Write Error\n" + (lockFails ? lock : folder) + ": " + reason + '\n');
     QCOMPARE(folderPlaceState(folder), before);
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestWin32::instrumentBroadcast_data()

@@ -24,6 +24,8 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/framework/form/EditorFormDialogs.h>
+#include <ted/gui/editors/zone/PatchZoneUnitWidget.h>
+#include <ted/gui/editors/zone/ZoneTones.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <tests/gui/ScriptedPresenter.h>
@@ -33,6 +35,8 @@
 #include <tests/support/TestFiles.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
+#include <tests/support/parameterroot/RootState.h>
+#include <tests/support/parameterroot/ZoneValues.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -172,8 +176,8 @@ private slots:
     void stageSettingStoreCarriesTheZones();
     void storeDropsKeptEdits();
     void failedStoreKeepsTheTab();
-    void otherNameOnTheInstrumentRefuses_data();
-    void otherNameOnTheInstrumentRefuses();
+    void otherDataOnTheInstrumentRefuses_data();
+    void otherDataOnTheInstrumentRefuses();
 
     // Saving to a file.
     void saveProposesASafeName_data();
@@ -467,31 +471,123 @@ void TestParameterStore::failedStoreKeepsTheTab()
     QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 6), before);
 }
 
-void TestParameterStore::otherNameOnTheInstrumentRefuses_data()
+void TestParameterStore::otherDataOnTheInstrumentRefuses_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::newRow("store") << "saveToMemory";
-    QTest::newRow("save") << "saveToFile";
+    QTest::addColumn<QString>("tabName");
+    QTest::addColumn<bool>("stageShown"); // the Stage Setting tab shows "0-0", else nothing
+    QTest::addColumn<QString>("panel"); // what the instrument's panel changed after the edit
+    QTest::addColumn<int>("heldStage"); // the stage setting the refusal names; -1 none, -2 no refusal
+    for (const char *command : {"saveToMemory", "saveToFile"}) {
+        const QString c = QString::fromLatin1(command);
+        const bool store = c == QLatin1String("saveToMemory");
+        QTest::addRow("%s, Tone Z3 renamed", command) << c << "tabTone3" << false << "zone tone renamed" << -1;
+        // "0-4" plays zone 4's tone too, as "0-0" does: the names agree.
+        QTest::addRow("%s, Tone Z4 level, stage setting 0-4 with its tone", command)
+            << c << "tabTone4" << true << "stage setting 4" << 4;
+        QTest::addRow("%s, Stage zone 1 volume and sends, a copy of 0-0 as 0-7", command)
+            << c << "tabPatch" << true << "stage setting copy 7" << 7;
+        QTest::addRow("%s, Stage zone 1 volume and sends, nothing on the panel", command)
+            << c << "tabPatch" << true << "" << -2;
+        // The save's checks are the store's: these once, each row builds a page.
+        if (!store)
+            continue;
+        QTest::addRow("%s, Tone Z4 level, a copy of its tone", command)
+            << c << "tabTone4" << true << "zone tone copy" << 0;
+        QTest::addRow("%s, Tone Z4 level, nothing on the panel", command) << c << "tabTone4" << true << "" << -2;
+    }
 }
 
-void TestParameterStore::otherNameOnTheInstrumentRefuses()
+// A store or save after the instrument's panel gave the instrument other data than the tabs show
+// (another stage setting, or another tone for the zone, whatever its name): nothing is stored,
+// saved or sent, the box names the stage setting the instrument holds, and every tab keeps what
+// it showed, edits and marks included, the instrument what the panel gave it; the read-back would
+// have taken the panel's data over. Without the panel the edits are what is stored or saved.
+void TestParameterStore::otherDataOnTheInstrumentRefuses()
 {
+    using namespace PsParam;
+    using kub::skpr::sysex::BlockNumber;
     QFETCH(QString, command);
+    QFETCH(QString, tabName);
+    QFETCH(bool, stageShown);
+    QFETCH(QString, panel);
+    QFETCH(int, heldStage);
+    constexpr int kTarget = 9;
     const auto root = startedRoot();
-    ParameterEditorWidget *zone3 = loadedToneTab(*root, "tabTone3");
-    QVERIFY(zone3);
-    const QString path = files_.filePath(QStringLiteral("refused.ZTN"));
+    if (stageShown) {
+        dialogs_->row = 0;
+        button(tab(*root, "tabPatch"), "dataSelect")->click();
+    }
+    ParameterEditorWidget *edited =
+        stageShown ? tab(*root, qPrintable(tabName)) : loadedToneTab(*root, qPrintable(tabName));
+    QVERIFY(edited);
+    const int zone = tabName.right(1).toInt() - 1;
+    // The edits, as the user makes them; the stage setting's zone 1 held 110 and sends 0 and 30.
+    QList<std::tuple<int, uint, BlockNumber, int>> edits; // category, parameter, blocks, value
+    if (tabName == QLatin1String("tabPatch")) {
+        edits = {{PS::Patch, Patch::PATCH_PART_VOLUME, {0}, 100},
+                 {PS::Patch, Patch::PATCH_PART_CHO_SEND, {0}, 17},
+                 {PS::Patch, Patch::PATCH_PART_REV_SEND, {0}, 39}};
+        for (const auto &[category, psId, blocks, value] : edits)
+            QVERIFY(turnControl(zoneUnit(*root, 0), psId, value));
+    } else {
+        EditorWidgetBase *tone = editorOf(shownPage(edited), PS::Tone);
+        const int level = partValue(tone, Tone::TONE_TONE_LEVEL) == 57 ? 58 : 57;
+        edits = {{PS::Tone, Tone::TONE_TONE_LEVEL, {}, level}};
+        QVERIFY(turnPart(tone, Tone::TONE_TONE_LEVEL, level));
+    }
+    if (panel == QLatin1String("zone tone renamed")) {
+        instrument_->setValue(PS::Tone, PS::Work, zone, Tone::TONE_TONE_NAME, {}, 0, 'Q');
+    } else if (panel == QLatin1String("stage setting 4")) {
+        instrument_->selectStageSetting(4);
+    } else if (panel == QLatin1String("zone tone copy")) {
+        instrument_->setAreaData(PS::Tone, PS::User, 30, instrument_->areaData(PS::Tone, PS::User, 8));
+        instrument_->selectZoneTone(zone, kub::ted::gui::toneNumberOfSelection(false, PS::Melody, 30, zone));
+    } else if (panel == QLatin1String("stage setting copy 7")) {
+        instrument_->setAreaData(PS::Patch, PS::User, 7, instrument_->areaData(PS::Patch, PS::User, 0));
+        instrument_->selectStageSetting(7);
+    }
+    const RootState before = rootState(*root, *instrument_);
+    QVERIFY(before.marks.contains(tabName));
+    const PS::Category category = shownPage(edited)->category;
+    const QByteArray target = instrument_->areaData(category, PS::User, kTarget);
+    const QString path = files_.filePath(QStringLiteral("other")
+                                         + kub::skpr::data::DataCategory::fromCategoryId(category)->fileExtension());
     dialogs_->savePath = path;
-    dialogs_->row = 9;
-    // Someone renamed the zone's tone on the instrument's panel.
-    instrument_->setValue(PS::Tone, PS::Work, 2, PsParam::Tone::TONE_TONE_NAME, {}, 0, 'Q');
+    dialogs_->row = kTarget;
     const SentAreas sent(*instrument_);
 
-    button(zone3, qPrintable(command))->click();
+    button(edited, qPrintable(command))->click();
 
-    QCOMPARE(boxes(), QStringList{QStringLiteral("Piano Data is Different")});
+    if (heldStage == -2) {
+        QCOMPARE(boxes(), QStringList());
+        const auto held = [&](int category, uint psId, const BlockNumber &blocks) {
+            if (command == QLatin1String("saveToMemory"))
+                return instrument_->value(PS::Category(category), PS::User, kTarget, int(psId), blocks, 0);
+            using kub::skpr::file::KtFile;
+            auto file = kub::skpr::data::DataCategory::fromCategoryId(category)->createFile().dynamicCast<KtFile>();
+            if (!file || file->load(path) != 0)
+                return -1;
+            const QString key = editorOf(shownPage(edited), category)->psDataContainer()->key(psId, blocks, 0);
+            for (const KtFile::Entry &entry : file->entries()) {
+                if (entry.id == category)
+                    return int(kub::ted::data::PsUnpackByteImageToHash(category, entry.body).value(key));
+            }
+            return -1;
+        };
+        for (const auto &[category, psId, blocks, value] : edits)
+            QCOMPARE(held(category, psId, blocks), value);
+        return;
+    }
+    QCOMPARE(boxes(), QStringList{QStringLiteral("Piano Data is Different")
+                                  + (heldStage < 0 ? QString() : u'\n' + label(PS::Patch, PS::User, heldStage))});
     QCOMPARE(sent.areas(), QList<QList<int>>());
+    QCOMPARE(instrument_->areaData(category, PS::User, kTarget), target);
     QVERIFY(!QFileInfo::exists(path));
+    // Every tab as it was, and the instrument's Work data as the panel left it.
+    const RootState after = rootState(*root, *instrument_);
+    QCOMPARE(differences(before, after), QStringList());
+    QCOMPARE(after.marks, before.marks);
 }
 
 void TestParameterStore::saveProposesASafeName_data()

@@ -57,7 +57,8 @@ constexpr MessageRow kMessages[] = {
     {QT_TRANSLATE_NOOP("kub::skpr::gui::MessageDialog", "Memory Full"), false},
     {QT_TRANSLATE_NOOP("kub::skpr::gui::MessageDialog", "Model Name Mismatch"), true},
     {QT_TRANSLATE_NOOP("kub::skpr::gui::MessageDialog", "File Too Large"), true},
-    {QT_TRANSLATE_NOOP("kub::skpr::gui::MessageDialog", "Piano Data is Different"), false},
+    // With the data the instrument holds instead, where the caller names it.
+    {QT_TRANSLATE_NOOP("kub::skpr::gui::MessageDialog", "Piano Data is Different"), true},
     {QT_TRANSLATE_NOOP("kub::skpr::gui::MessageDialog", "Phrase Convert Error"), true},
     {QT_TRANSLATE_NOOP("kub::skpr::gui::MessageDialog", "Bulk Dump is Disabled"), false},
 };
