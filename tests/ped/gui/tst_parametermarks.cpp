@@ -3,7 +3,8 @@
 // "!" and keeps the edit through a switch away and back, a reload, a store and a save, every page
 // showing what the instrument plays; away and back changes no value at all, on any tab or on
 // the instrument, also when the way away was the panel's choice of another stage setting that a
-// read on any tab then found; and once the stage setting's data is replaced by any road, no tab
+// read on any tab then found, also where only a zone's tone tab holds the edit; and once the
+// stage setting's data is replaced by any road, no tab
 // has an undo of it left. A zone's effect sends, which the stage setting and the zone's tone both
 // hold: an edit of them on any tab marks both items and comes back with the tone on every road,
 // kept by the stage setting alone once the tone tab is reset, and once the zone's tone is

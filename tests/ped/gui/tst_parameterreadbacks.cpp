@@ -3,7 +3,8 @@
 // container writes shows on the other pages of that container, and the reads from the instrument
 // (reload, store, save, a tone tab's reset) leave every tab showing what the instrument holds,
 // with no edited mark on a tab the user did not edit; a read after the panel chose another stage
-// setting makes every tab show that one. Built twice, each program running one half of the
+// setting makes every tab show that one, and a read after the panel turned values of the shown
+// one (its master dials, its chorus, a zone's tone) makes every page that holds them show them. Built twice, each program running one half of the
 // tables (READBACKS_PART 1 and 2), so that each stays well inside a minute.
 
 #include <ped/gui/ParameterEditorPage.h>
