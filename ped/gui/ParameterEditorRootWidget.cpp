@@ -19,7 +19,9 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainerImage.h>
+#include <ted/data/byteimage/PsByteImage.h>
 #include <ted/gui/framework/controls/DataNameLineEdit.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/editors/patch/MixerEditorWidget.h>
 #include <ted/gui/editors/patch/MixerPartUnitWidget.h>
 #include <ted/gui/editors/patch/SpecEditorWidget.h>
@@ -31,7 +33,9 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -50,6 +54,15 @@ void holdAlone(ParameterEditorPage *page, QWidget *editor)
     auto *layout = new QHBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor);
+}
+
+// A stage setting's copy of its zones' tones, or a flag that it holds one: the tone tabs show
+// those, and the Stage Setting page sets the flags itself whenever it shows a stage setting.
+bool isZoneCopyKey(const QString &key)
+{
+    static const QRegularExpression copy(
+        QStringLiteral("\\|PATCH_(TONE|LAYERTONE|DRUM)_|\\|PATCH_ETC_ZONE_TONEDATA_SAVED\\|"));
+    return copy.match(key).hasMatch();
 }
 
 } // namespace
@@ -524,6 +537,46 @@ void ParameterEditorRootWidget::readStageSettingFollowers()
         if (unit->isZonePart()) {
             show({mixer}, PATCH_ETC_ZONE_BENDRANGE_HI, part);
             show({mixer}, PATCH_ETC_ZONE_BENDRANGE_LOW, part);
+        }
+    }
+}
+
+void ParameterEditorRootWidget::showReadStageSetting(const ted::gui::EditorWidgetBase *reader, const QByteArray &image)
+{
+    using enum skpr::sysex::PsParam::Patch::Id;
+    ensureEditorsBuilt();
+    QHash<QString, quint32> read = ted::data::PsUnpackByteImageToHash(PS::Patch, image);
+    const auto commonKey = [](uint psId) { return ted::data::PsDataContainer::makeKey(PS::Patch, psId, {}, 0); };
+    if (read.value(commonKey(PATCH_ETC_ADDITIONAL_DATA_VERSION)) == 0) {
+        read.remove(commonKey(PATCH_ETC_ADDITIONAL_DATA_VERSION));
+        read.remove(commonKey(PATCH_ETC_ADDITIONAL_DAMPER_RESONANCE_NOISE_VOLUME));
+    }
+    for (ParameterEditorWidget *tab : std::as_const(allTabs)) {
+        const auto *stack = qobject_cast<QStackedWidget *>(tab->pageStack());
+        const auto *page = stack ? qobject_cast<ParameterEditorPage *>(stack->currentWidget()) : nullptr;
+        for (ted::gui::EditorWidgetBase *editor : page ? page->editors : QList<ted::gui::EditorWidgetBase *>()) {
+            ted::data::PsDataContainer *shown = editor->psDataContainer();
+            if (editor->category() != PS::Patch || !shown)
+                continue;
+            // The controls of the other pages take the read values as a read of their own would,
+            // the unchanged ones too (read from another stage setting, each is replaced), and so
+            // do the controls whose values a set does not hold (the Mixer's and the System Setting
+            // tab's master dials, which an applied image leaves out); other values where they
+            // differ.
+            QSet<QString> controls;
+            for (ted::gui::EditorPartsMixin *part : editor->allParts())
+                controls.insert(editor->psDataKey(part->widget()));
+            const QMap<QString, QString> held = shown->data();
+            QSet<QString> keys(held.keyBegin(), held.keyEnd());
+            keys.unite(controls);
+            for (const QString &key : std::as_const(keys)) {
+                const auto value = read.constFind(key);
+                if (value == read.constEnd() || isZoneCopyKey(key))
+                    continue;
+                const bool control = controls.contains(key) && (editor != reader || !held.contains(key));
+                if (control || shown->valueByKey(key) != *value)
+                    editor->showRelayedValue(key, *value);
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <sk/source/ps/PsCatalog.h>
 
+#include <QByteArray>
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
@@ -77,10 +78,16 @@ public:
     // which holds the tone tabs' data as they show it: a tone tab with edits then keeps them and
     // sends them again instead of reading its zone afresh.
     void setToneEditsKept(bool kept) { toneEditsKept_ = kept; }
-    // After a stage-setting switch: the values that pages keep beside the Stage Setting tab's
-    // (the Mixer's bend ranges and master volume and pan, the System Setting tab's master volume
-    // and pan), which the switch reaches by no broadcast, are read again from the instrument.
+    // After the Stage Setting tab's data went to the instrument (sent, stored): the values that
+    // pages keep beside the Stage Setting tab's (the Mixer's bend ranges and master volume and
+    // pan, the System Setting tab's master volume and pan), which the switch reaches by no
+    // broadcast, are read again from the instrument.
     void readStageSettingFollowers();
+    // A stage setting's image read by the reader (an editor of any tab): every page that holds
+    // values of the stage setting shows the read ones, sending nothing and marking nothing. The
+    // stage setting's copies of its zones' tones are left to the tone tabs, and the values that
+    // the Stage Setting tab completes in older data to that tab.
+    void showReadStageSetting(const ted::gui::EditorWidgetBase *reader, const QByteArray &image);
     // Before a tab reads the instrument (a Reload, Receive All): the Stage Setting tab shows the
     // stage setting the instrument plays, taking it over when the panel chose another, so that a
     // read of one stage setting never lands in another's data on any tab. False when that could

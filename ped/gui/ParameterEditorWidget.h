@@ -192,7 +192,19 @@ protected:
                              skpr::data::AreaSwitchInfo *areaSwitch) const;
     bool readKeyboardCurrentArea(skpr::sysex::PS::Category *category, skpr::sysex::PS::MemType *memType, int *area);
     bool checkBulkSession();
+    // What becomes of the edits of the data the tab leaves: kept under its label, or dropped (a
+    // reset selects the data afresh).
+    enum class LeftEdits { Kept, Dropped };
+    bool selectArea(skpr::sysex::PS::Category category, skpr::sysex::PS::MemType memType, int area,
+                    LeftEdits leftEdits);
+    // The data of the page is left: its stash entry becomes what the tabs hold now; a stage
+    // setting whose tabs hold no edits any more loses its entry.
+    void leaveEditedData(ParameterEditorPage *page, const QString &label);
+    // On the Stage Setting tab: the tab or a zone's tone tab holds pending edits of the stage
+    // setting shown.
+    bool holdsStageSettingEdits() const;
     void stashEditedData(ParameterEditorPage *page, const QString &label);
+    // Brings the page's kept edits back, with the tab's mark as it was when they were kept.
     void restoreEditedData(ParameterEditorPage *page, const QString &label);
     // The editors sharing a category are told apart by area number: base + k for the k-th.
     void numberPageContainers(ParameterEditorPage *page);
@@ -225,6 +237,8 @@ protected:
     // a tone tab's reset.
     struct StashedData {
         QList<QPair<int, QByteArray>> images;
+        // The tab's own mark: a stage setting is kept for its zones' tone edits alone too.
+        bool marked = true;
         QList<bool> zoneMarks;
         ZoneSends zoneSendEdits;
     };
@@ -261,8 +275,12 @@ private:
     // has none.
     bool editFlagParameter(int zone, int *psId, int *index) const;
     void stepPageHistory(bool redo);
-    // Tells the other tabs the zone's new tone, sending nothing to the instrument.
-    void announceZoneTone(int toneNumber);
+    // Tells the other tabs the zone's new tone, sending nothing to the instrument: chosen by the
+    // user (an edit of the stage setting) or found by a read (only shown).
+    enum class ZoneToneRoad { Chosen, Read };
+    void announceZoneTone(int toneNumber, ZoneToneRoad road);
+    // The global tone number of an area of a zone's tone category, as the stage setting names it.
+    int zoneToneNumber(skpr::sysex::PS::Category category, skpr::sysex::PS::MemType memType, int area) const;
     // The zone's new tone the user chose on another tab, or an undo or redo of such a choice: the
     // tab keeps its edits under the data it leaves, reads the zone, and brings back the edits it
     // kept for the data it returns to.
@@ -282,8 +300,8 @@ private:
     QList<QPair<uint, uint>> zoneSendEditOf(int toneNumber) const;
     // The zone's part sends to the instrument's Work stage setting, queued.
     void sendZoneSends(const QList<QPair<uint, uint>> &sends) const;
-    // The page's stage setting came from the instrument or went to it: the other pages that keep
-    // values of it read them again.
+    // The page's stage setting went to the instrument: the other pages that keep values of it
+    // read them again.
     void followStageSetting(ParameterEditorPage *page);
     QList<QToolButton *> dataButtons() const;
     void createShortcuts();

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kub::ped::gui {
 
@@ -224,18 +225,22 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
 
     emit keyboardCurrentAreaChanged(category, memType, area);
     if (isZoneToneCategory(category)) {
-        const DataCategory *dataCategory = DataCategory::fromCategoryId(category, 0);
-        const int presets = memType != PS::Preset && dataCategory && skpr::data::currentKeyboardInfo
-                                ? int(skpr::data::currentKeyboardInfo->presetNameList(dataCategory).size())
-                                : 0;
-        const int toneNumber = skpr::data::ToneAreaSwitchInfo(category, zoneIndex).toKeyboardNumber(area + presets);
         // A differing read-back leaves the stage setting showing what the instrument plays.
-        announceZoneTone(readBack != number ? readBack : toneNumber);
+        announceZoneTone(readBack != number ? readBack : zoneToneNumber(category, memType, area), ZoneToneRoad::Chosen);
     }
     return readBack != number ? skpr::comm::CommandErrorCode::Communication : skpr::comm::CommandErrorCode::None;
 }
 
-void ParameterEditorWidget::announceZoneTone(int toneNumber)
+int ParameterEditorWidget::zoneToneNumber(PS::Category category, PS::MemType memType, int area) const
+{
+    const DataCategory *dataCategory = DataCategory::fromCategoryId(category, 0);
+    const int presets = memType != PS::Preset && dataCategory && skpr::data::currentKeyboardInfo
+                            ? int(skpr::data::currentKeyboardInfo->presetNameList(dataCategory).size())
+                            : 0;
+    return skpr::data::ToneAreaSwitchInfo(category, zoneIndex).toKeyboardNumber(area + presets);
+}
+
+void ParameterEditorWidget::announceZoneTone(int toneNumber, ZoneToneRoad road)
 {
     if (!rootWidget)
         return;
@@ -248,10 +253,16 @@ void ParameterEditorWidget::announceZoneTone(int toneNumber)
         const PsDataContainer::SendLevelScope unsent(patch);
         patch->setValueByKey(uint(toneNumber), key);
     }
-    // Told as a value written to the instrument by the user's action, which it is (the tab's
-    // selection, a store to another area, the tab sent): the zone's tone is the stage setting's,
-    // so the Stage Setting tab takes it as an edit of its own.
-    const ted::gui::UserAction user;
+    // Chosen, it is told as a value written to the instrument by the user's action, which it is
+    // (the tab's selection, a store to another area, the tab sent): the zone's tone is the stage
+    // setting's, so the Stage Setting tab takes it as an edit of its own. Read, it is only shown,
+    // within whatever action the read serves.
+    std::optional<ted::gui::UserAction> user;
+    std::optional<ted::gui::UserAction::Aside> read;
+    if (road == ZoneToneRoad::Chosen)
+        user.emplace();
+    else
+        read.emplace();
     rootWidget->broadcastPsDataChanged(patch, key);
 }
 
@@ -291,11 +302,40 @@ bool ParameterEditorWidget::checkBulkSession()
 
 // Selection ----------------------------------------------------------------------------------
 
+bool ParameterEditorWidget::holdsStageSettingEdits() const
+{
+    if (parameterEdited)
+        return true;
+    if (pcArea < 0 || !rootWidget)
+        return false;
+    const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
+    return std::any_of(toneTabs.cbegin(), toneTabs.cend(),
+                       [](const ParameterEditorWidget *toneTab) { return toneTab->parameterEdited; });
+}
+
+void ParameterEditorWidget::leaveEditedData(ParameterEditorPage *page, const QString &label)
+{
+    if (!page)
+        return;
+    if (page->category != PS::Patch) {
+        if (parameterEdited)
+            stashEditedData(page, label);
+        return;
+    }
+    // A stage setting's pending edits are those of every tab that shows it, its zones' tone tabs
+    // too; left without any (undone, reset), it has none to bring back.
+    if (holdsStageSettingEdits())
+        stashEditedData(page, label);
+    else
+        editedDataStash.remove(label);
+}
+
 void ParameterEditorWidget::stashEditedData(ParameterEditorPage *page, const QString &label)
 {
     // A stage setting carries its zones' tones, so that restoring it restores what they played,
     // their edits included.
     StashedData stashed;
+    stashed.marked = parameterEdited;
     if (page->category == PS::Patch) {
         copyZoneDataToPatch();
         if (rootWidget) {
@@ -319,6 +359,12 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
     for (const auto &[category, image] : stashed.images)
         entries.append({category, image});
     loadEntriesIntoPage(page, entries);
+    // The tab's own mark as it was: a stage setting left with edits of its zones' tones alone
+    // comes back unmarked, and the instrument, which the stage setting was sent to, is told so.
+    if (stashed.marked)
+        markParameterEdited(false);
+    else
+        clearParameterEdited(true);
     if (page->category != PS::Patch)
         return;
     zoneSendEdits = stashed.zoneSendEdits;
@@ -337,6 +383,11 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
 
 bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memType, int area)
 {
+    return selectArea(category, memType, area, LeftEdits::Kept);
+}
+
+bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memType, int area, LeftEdits leftEdits)
+{
     if (category == PS::Melody)
         category = PS::Tone;
     if (area < 0)
@@ -352,10 +403,8 @@ bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memT
     const ted::gui::UndoWatch::OtherData otherData(setsReplacedBy(page, category, memType, area));
     const QString oldLabel = currentDataLabel();
     updateZoneSendEdit();
-    if (parameterEdited) {
-        if (ParameterEditorPage *oldPage = pagesByCategory.value(pcCategory))
-            stashEditedData(oldPage, oldLabel);
-    }
+    if (leftEdits == LeftEdits::Kept)
+        leaveEditedData(pagesByCategory.value(pcCategory), oldLabel);
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
@@ -386,7 +435,6 @@ bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memT
         return true;
     }
     restoreEditedData(page, newLabel);
-    markParameterEdited(false);
     return true;
 }
 
@@ -460,14 +508,19 @@ T ParameterEditorWidget::receivePageData(ParameterEditorPage *page)
             applyEditorImage(images.at(i), page->editors.at(i));
     }
     completeAdditionalData();
-    if (error == skpr::comm::CommandErrorCode::None)
-        followStageSetting(page);
+    if (error == skpr::comm::CommandErrorCode::None && rootWidget) {
+        // Every page that holds values of a stage setting read here shows the read ones.
+        for (qsizetype i = 0; i < images.size(); ++i) {
+            if (page->editors.at(i)->category() == PS::Patch)
+                rootWidget->showReadStageSetting(page->editors.at(i), images.at(i));
+        }
+    }
     return T(error);
 }
 
 void ParameterEditorWidget::followStageSetting(ParameterEditorPage *page)
 {
-    // Only the Stage Setting tab moves stage settings: the Mixer's has no data buttons.
+    // Only the Stage Setting tab sends stage settings: the Mixer's has no data buttons.
     if (rootWidget && page && page->category == PS::Patch)
         rootWidget->readStageSettingFollowers();
 }
@@ -597,9 +650,8 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     // The instrument plays another stage setting than the one whose edits the tab shows (its
     // panel chose it): the edits stay with their own stage setting, the zones' tones as the tone
     // tabs show them still, as choosing another keeps them; chosen again, it comes back as it was.
-    if (category == PS::Patch && parameterEdited && !form->dataSelect->isHidden()
-        && !isPcCurrentArea(category, memType, area))
-        stashEditedData(page, currentDataLabel());
+    if (category == PS::Patch && !form->dataSelect->isHidden() && !isPcCurrentArea(category, memType, area))
+        leaveEditedData(page, currentDataLabel());
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
@@ -615,6 +667,13 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
         const ReloadModeScope mode(rootWidget, 0);
         if (category != oldCategory || memType != oldMemType || area != oldArea)
             emit keyboardCurrentAreaChanged(category, memType, area);
+    }
+    if (isZoneToneCategory(category)) {
+        // The other pages show the zone's tone the read found (the panel may have chosen
+        // another); the tab, which holds it already, does not follow its own announcement.
+        const bool changing = std::exchange(keyboardAreaChanging, true);
+        const auto done = qScopeGuard([this, changing] { keyboardAreaChanging = changing; });
+        announceZoneTone(zoneToneNumber(category, memType, area), ZoneToneRoad::Read);
     }
     bool edited = false;
     if (const int code = readKeyboardEditFlag(zoneIndex, &edited); code != 0) {
@@ -741,10 +800,7 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
 void ParameterEditorWidget::followZoneToneChoice()
 {
     updateZoneSendEdit();
-    if (parameterEdited) {
-        if (ParameterEditorPage *page = pagesByCategory.value(pcCategory))
-            stashEditedData(page, currentDataLabel());
-    }
+    leaveEditedData(pagesByCategory.value(pcCategory), currentDataLabel());
     // Back on a tone with sends the stage setting kept, the zone plays them again: given back
     // before the tone is read, as a reset gives them.
     const ZoneSends *kept = stageZoneSendEdits();
@@ -760,7 +816,6 @@ void ParameterEditorWidget::followZoneToneChoice()
     if (!page || !editedDataStash.contains(label))
         return;
     restoreEditedData(page, label);
-    markParameterEdited(false);
 }
 
 QList<QPair<uint, uint>> ParameterEditorWidget::zoneSendsShown() const
@@ -848,7 +903,7 @@ void ParameterEditorWidget::on_reset_clicked()
             reportCommandError(skpr::comm::CommandErrorCode::Communication);
         } else {
             tabCommunicator()->sendParameterValue(PS::Spec, PsParam::Spec::SPEC_PATCH_FILTER, 0, 0, 0, {}, PS::Work);
-            selected = onSelectData(pcCategory, pcMemType, pcArea);
+            selected = selectArea(pcCategory, pcMemType, pcArea, LeftEdits::Dropped);
             tabCommunicator()->sendParameterValue(PS::Spec, PsParam::Spec::SPEC_PATCH_FILTER, filter, 0, 0, {},
                                                   PS::Work);
             emit resetWidgetTabPosition();
@@ -858,7 +913,7 @@ void ParameterEditorWidget::on_reset_clicked()
         // stage setting's, which the reset of a tone leaves as they were.
         zoneSendsKept = zoneSendsShown();
         const auto kept = qScopeGuard([this] { zoneSendsKept.clear(); });
-        selected = onSelectData(pcCategory, pcMemType, pcArea);
+        selected = selectArea(pcCategory, pcMemType, pcArea, LeftEdits::Dropped);
         if (selected)
             keepZoneSendEdit();
         emit resetWidgetTabPosition();

@@ -3,7 +3,8 @@
 // "!" and keeps the edit through a switch away and back, a reload, a store and a save, every page
 // showing what the instrument plays; away and back changes no value at all, on any tab or on
 // the instrument, also when the way away was the panel's choice of another stage setting that a
-// read on any tab then found; and once the stage setting's data is replaced by any road, no tab
+// read on any tab then found, also where only a zone's tone tab holds the edit; and once the
+// stage setting's data is replaced by any road, no tab
 // has an undo of it left. A zone's effect sends, which the stage setting and the zone's tone both
 // hold: an edit of them on any tab marks both items and comes back with the tone on every road,
 // kept by the stage setting alone once the tone tab is reset, and once the zone's tone is
@@ -67,6 +68,23 @@ int playedTone(platform::instrument::SimulatedInstrument &instrument, int zone)
 {
     return instrument.value(PS::Patch, PS::Work, 0, kub::skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM,
                             {quint16(zone)}, 0);
+}
+
+// An edit on a zone's tone tab as the user makes it, named "Tone Z<zone> level", "... cutoff" or
+// "... drum volume" (the first instrument's, on a drum kit's page); the zone index, -1 when the
+// tab has no such control.
+int makeToneEdit(kub::ped::gui::ParameterEditorRootWidget &root, const QString &edit)
+{
+    using namespace kub::skpr::sysex::PsParam;
+    const int zone = edit.mid(int(qstrlen("Tone Z")), 1).toInt() - 1;
+    if (zone < 0 || zone > 3)
+        return -1;
+    const bool drum = edit.contains(QLatin1String("drum volume"));
+    EditorWidgetBase *editor = editorOf(shownPage(tab(root, kToneTabs[zone])), drum ? PS::Drum : PS::Tone);
+    const uint psId = drum                                       ? uint(Drum::DRUM_DRUM_INSTRUMENTS_VOLUME)
+                      : edit.contains(QLatin1String("cutoff")) ? uint(Tone::TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF)
+                                                               : uint(Tone::TONE_TONE_LEVEL);
+    return editor && turnPart(editor, psId, stepped(partValue(editor, psId), 14)) ? zone : -1;
 }
 
 
@@ -206,35 +224,63 @@ void TestParameterMarks::editKeepsItsMark_data()
     // Edits whose values the instrument sets further, and stores of the stage setting or a tone.
     QTest::newRow("System Setting master volume") << "master volume" << stage << true;
     QTest::newRow("Chorus type") << "chorus type" << stage << true;
-    // A stage setting switched away reads its zones' tones afresh: a tone tab's edit stays only
-    // through a stage-setting Store, which plays the area that holds it.
-    QTest::newRow("Tone Z3 volume, then Stage Store") << "tone volume" << QStringList{"tabTone3"} << false;
+    // A zone's tone edited alone is a pending edit of the stage setting, kept with it away and
+    // back, the Stage Setting tab unmarked; a stage-setting Store plays the area that holds it.
+    QTest::newRow("Tone Z3 volume, then Stage Store") << "tone volume" << QStringList{"tabTone3"} << true;
     QTest::newRow("Tone Z2 stored to another area") << "tone store" << stage << true;
 }
 
 void TestParameterMarks::awayAndBackChangesNothing_data()
 {
-    QTest::addColumn<QString>("stageEdit");
-    QTest::addColumn<bool>("toneEdit");
-    // Empty: the tab chooses "0-0" and then "0-2". Else the panel chooses another stage setting and
-    // these tabs read the instrument, each as its button does ("Reload" or "Receive All"); then the
-    // tab chooses "0-2" again.
+    QTest::addColumn<QString>("stageEdit"); // empty: none
+    QTest::addColumn<QString>("toneEdit");  // on a zone's tone tab (see makeToneEdit); empty: none
+    // Empty: the tab chooses the stage setting "away" and then "home" again. Else the panel chooses
+    // "away" and these tabs read the instrument, each as its button does ("Reload" or "Receive
+    // All"); then the tab chooses "home" again.
     QTest::addColumn<QStringList>("reads");
+    QTest::addColumn<int>("home");
+    QTest::addColumn<int>("away");
+    const auto row = [](const char *name, const char *stageEdit, const char *toneEdit, const QStringList &reads,
+                        int home = kWarmPadSplit) {
+        const int away = reads.isEmpty() ? kOtherStageSetting : kPanelStageSetting;
+        QTest::newRow(name) << QString::fromLatin1(stageEdit) << QString::fromLatin1(toneEdit) << reads << home << away;
+    };
     if (STAGE_EDIT_PART == 6) {
-        const auto row = [](const char *name, const char *edit, bool toneEdit, const QStringList &reads) {
-            QTest::newRow(name) << QString::fromLatin1(edit) << toneEdit << reads;
-        };
-        row("Tone Z3 volume, zone pan; panel, Mixer Reload, Tone Z3 Reload", "zone pan", true,
+        row("Tone Z3 volume, zone pan; panel, Mixer Reload, Tone Z3 Reload", "zone pan", "Tone Z3 level",
             {"tabMixer Reload", "tabTone3 Reload"});
-        row("Tone Z3 volume, mixer volume; panel, Tone Z3 Reload", "mixer volume", true, {"tabTone3 Reload"});
-        row("zone pan; panel, Tone Z2 Reload (a layer tone before)", "zone pan", false, {"tabTone2 Reload"});
-        row("mixer tone; panel, Mixer Receive All", "mixer tone", false, {"tabMixer Receive All"});
-        row("master volume and pan; panel, Mixer Reload", "master volume and pan", false, {"tabMixer Reload"});
-        row("Tone Z3 volume, zone pan; panel, Stage Setting Reload", "zone pan", true, {"tabPatch Reload"});
+        row("Tone Z3 volume, mixer volume; panel, Tone Z3 Reload", "mixer volume", "Tone Z3 level", {"tabTone3 Reload"});
+        row("zone pan; panel, Tone Z2 Reload (a layer tone before)", "zone pan", "", {"tabTone2 Reload"});
+        row("mixer tone; panel, Mixer Receive All", "mixer tone", "", {"tabMixer Receive All"});
+        row("master volume and pan; panel, Mixer Reload", "master volume and pan", "", {"tabMixer Reload"});
+        row("Tone Z3 volume, zone pan; panel, Stage Setting Reload", "zone pan", "Tone Z3 level", {"tabPatch Reload"});
+        return;
+    }
+    // A zone's tone edited alone is a pending edit of the stage setting too: the stage setting
+    // chosen away (to either of two others) and back, or found on the panel's choice by any read,
+    // brings it back; reset after it came back once, it does not come back again. Spread over the
+    // programs whose tables are short.
+    if (STAGE_EDIT_PART == 4) {
+        row("Tone Z4 level alone", "", "Tone Z4 level", {});
+        QTest::newRow("Tone Z1 drum volume alone on 0-0, by 0-2")
+            << QString() << QStringLiteral("Tone Z1 drum volume") << QStringList() << kOtherStageSetting << kWarmPadSplit;
+        return;
+    }
+    if (STAGE_EDIT_PART == 5) {
+        row("Tone Z3 cutoff alone; panel, Mixer Reload", "", "Tone Z3 cutoff", {"tabMixer Reload"});
+        row("Tone Z4 level alone; panel, Stage Setting Reload", "", "Tone Z4 level", {"tabPatch Reload"});
+        row("Tone Z1 drum volume alone on 0-0; panel, Tone Z4 Reload", "", "Tone Z1 drum volume", {"tabTone4 Reload"},
+            kOtherStageSetting);
+        row("Tone Z3 level, away and back, Reset", "", "Tone Z3 level, away and back, reset", {});
+        return;
+    }
+    if (STAGE_EDIT_PART == 7) {
+        row("Tone Z3 cutoff alone", "", "Tone Z3 cutoff", {});
+        QTest::newRow("Tone Z3 cutoff alone, by 0-4") << QString() << QStringLiteral("Tone Z3 cutoff") << QStringList()
+                                                      << kWarmPadSplit << kPanelStageSetting;
         return;
     }
     if (STAGE_EDIT_PART > 3)
-        QSKIP("run by the first three programs and the sixth");
+        QSKIP("run by the first seven programs");
     // The demo's zone sends (chorus 0, reverb 31 to 61) are not its zone tones' own, which a zone
     // switched to its tone plays first. The first program runs the stage-setting edits alone, the
     // second beside a tone edit; the third, with the shortest tables, takes the Mixer's tone
@@ -242,34 +288,50 @@ void TestParameterMarks::awayAndBackChangesNothing_data()
     for (const char *edit : {"zone pan", "mixer volume", "mixer tone"}) {
         const bool third = qstrcmp(edit, "mixer tone") == 0;
         if (STAGE_EDIT_PART == (third ? 3 : 1))
-            QTest::newRow(edit) << QString::fromLatin1(edit) << false << QStringList();
+            row(edit, edit, "", {});
         if (STAGE_EDIT_PART == (third ? 3 : 2))
-            QTest::newRow(qPrintable(QStringLiteral("Tone Z3 volume, %1").arg(QLatin1String(edit))))
-                << QString::fromLatin1(edit) << true << QStringList();
+            row(qPrintable(QStringLiteral("Tone Z3 volume, %1").arg(QLatin1String(edit))), edit, "Tone Z3 level", {});
     }
 }
 
-// "0-2" with an edit of the stage setting (and of zone 3's tone), then "0-0" and "0-2" again: every
-// tab and the instrument hold what they held before, value for value, with the same marks; a
-// Store then stores it, and changes nothing but the stage setting's label and mark. Or, between
-// the two, the panel chooses "0-4" and a tab reads the instrument: every tab then shows "0-4" as
-// the instrument plays it, unmarked, the System Setting tab's master dials too, and "0-2" chosen
-// again comes back with the user's edits as it was.
+// "0-2" (or "0-0") with an edit of the stage setting and/or of a zone's tone, then "0-0" (or
+// another) and "0-2" again: every tab and the instrument hold what they held before, value for
+// value, with the same marks; a Store then stores it, and changes nothing but the stage setting's
+// label and mark. Or, between the two, the panel chooses "0-4" and a tab reads the instrument:
+// every tab then shows "0-4" as the instrument plays it, unmarked, the System Setting tab's
+// master dials too, and "0-2" chosen again comes back with the user's edits as it was.
 void TestParameterMarks::awayAndBackChangesNothing()
 {
     using enum kub::skpr::sysex::PsParam::Patch::Id;
     constexpr int kZones = 4;
     QFETCH(QString, stageEdit);
-    QFETCH(bool, toneEdit);
+    QFETCH(QString, toneEdit);
     QFETCH(QStringList, reads);
-    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QFETCH(int, home);
+    QFETCH(int, away);
+    const auto root = session_.rootWithStageSetting(home);
     QVERIFY(root && root->isInitialized());
-    if (toneEdit) {
-        EditorWidgetBase *zone3 = editorOf(shownPage(tab(*root, kToneTabs[2])), PS::Tone);
-        const int volume = partValue(zone3, kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL);
-        QVERIFY(turnPart(zone3, kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL, volume - 14));
+    // The marks of the tone tab and of the stage setting's, on the tabs and the instrument.
+    QStringList marks;
+    if (!toneEdit.isEmpty()) {
+        const int zone = makeToneEdit(*root, toneEdit);
+        QVERIFY(zone >= 0);
+        marks = QStringList{QLatin1String(kToneTabs[zone]), QStringLiteral("instrument Tone %1").arg(zone)};
+        if (toneEdit.endsWith(QLatin1String("reset"))) {
+            QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, away));
+            QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, home));
+            QCOMPARE(rootState(*root, *session_.instrument).marks, marks);
+            session_.presenter->answer = [](const ScriptedPresenter::Content &, QObject *, const char *) {
+                return QMessageBox::Yes;
+            };
+            button(tab(*root, kToneTabs[zone]), "reset")->click();
+            QCOMPARE(session_.presenter->texts(), QStringList{"Reset Current Data,\nSure?"});
+            session_.presenter->boxes.clear();
+            marks.clear();
+        }
     }
-    if (stageEdit == QLatin1String("zone pan")) {
+    if (stageEdit.isEmpty()) {
+    } else if (stageEdit == QLatin1String("zone pan")) {
         QVERIFY(turnControl(zoneUnit(*root, 0), PATCH_PART_PAN, controlValue(zoneUnit(*root, 0), PATCH_PART_PAN) + 9));
     } else if (stageEdit == QLatin1String("mixer volume")) {
         QVERIFY(turnControl(mixerUnit(*root, 1), PATCH_PART_VOLUME,
@@ -284,18 +346,20 @@ void TestParameterMarks::awayAndBackChangesNothing()
                             kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, 1)));
     }
     const RootState before = rootState(*root, *session_.instrument);
-    QStringList marks{"tabPatch", "instrument Patch"};
-    if (toneEdit)
-        marks = QStringList{"tabPatch", "tabTone3", "instrument Patch", "instrument Tone 2"};
+    if (!stageEdit.isEmpty()) {
+        // The tabs first, then the instrument's marks.
+        marks.insert(marks.size() / 2, QStringLiteral("instrument Patch"));
+        marks.prepend(QStringLiteral("tabPatch"));
+    }
     QCOMPARE(before.marks, marks);
 
     if (reads.isEmpty()) {
-        QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
+        QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, away));
     } else {
         // The panel's stage setting has master dials of its own.
-        session_.instrument->setValue(PS::Patch, PS::User, kPanelStageSetting, PATCH_MASTER_VOLUME, {}, 0, 101);
-        session_.instrument->setValue(PS::Patch, PS::User, kPanelStageSetting, PATCH_MASTER_PAN, {}, 0, 40);
-        session_.instrument->selectStageSetting(kPanelStageSetting);
+        session_.instrument->setValue(PS::Patch, PS::User, away, PATCH_MASTER_VOLUME, {}, 0, 101);
+        session_.instrument->setValue(PS::Patch, PS::User, away, PATCH_MASTER_PAN, {}, 0, 40);
+        session_.instrument->selectStageSetting(away);
         for (const QString &read : std::as_const(reads)) {
             kub::ped::gui::ParameterEditorWidget *reader = tab(*root, read.section(u' ', 0, 0).toLatin1().constData());
             if (read.endsWith(QLatin1String("Receive All")))
@@ -304,7 +368,7 @@ void TestParameterMarks::awayAndBackChangesNothing()
                 button(reader, "reloadData")->click();
         }
         QCOMPARE(button(tab(*root, "tabPatch"), "dataSelect")->text(),
-                 kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, kPanelStageSetting));
+                 kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, away));
         QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
         for (const char *name : {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4", "tabMixer", "tabSpec"})
             QCOMPARE(pageApartFromWork(tab(*root, name), *session_.instrument), QStringList());
@@ -314,7 +378,7 @@ void TestParameterMarks::awayAndBackChangesNothing()
         QCOMPARE(holder->masterPanDial()->value(), 40);
         QCOMPARE(rootState(*root, *session_.instrument).marks, QStringList());
     }
-    QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+    QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, home));
     const RootState back = rootState(*root, *session_.instrument);
     QCOMPARE(differences(before, back), QStringList());
     QCOMPARE(back.marks, before.marks);
@@ -324,7 +388,7 @@ void TestParameterMarks::awayAndBackChangesNothing()
     const RootState stored = rootState(*root, *session_.instrument);
     // The instrument plays the stored area now, and the tab names it; nothing else differs.
     QCOMPARE(differences(before, stored),
-             QStringList{QStringLiteral("Work Spec 0 |SPEC_PATCH_NUMBER|0: %1 -> %2").arg(kWarmPadSplit).arg(kStoreArea)});
+             QStringList{QStringLiteral("Work Spec 0 |SPEC_PATCH_NUMBER|0: %1 -> %2").arg(home).arg(kStoreArea)});
     marks.removeAll(QStringLiteral("tabPatch"));
     marks.removeAll(QStringLiteral("instrument Patch"));
     QCOMPARE(stored.marks, marks);

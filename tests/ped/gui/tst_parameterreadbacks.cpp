@@ -3,7 +3,8 @@
 // container writes shows on the other pages of that container, and the reads from the instrument
 // (reload, store, save, a tone tab's reset) leave every tab showing what the instrument holds,
 // with no edited mark on a tab the user did not edit; a read after the panel chose another stage
-// setting makes every tab show that one. Built twice, each program running one half of the
+// setting makes every tab show that one, and a read after the panel turned values of the shown
+// one (its master dials, its chorus, a zone's tone) makes every page that holds them show them. Built twice, each program running one half of the
 // tables (READBACKS_PART 1 and 2), so that each stays well inside a minute.
 
 #include <ped/gui/ParameterEditorPage.h>
@@ -17,6 +18,7 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/editors/patch/SpecPatchEditorWidget.h>
 #include <ted/gui/editors/zone/PatchZoneUnitWidget.h>
+#include <ted/gui/editors/zone/ZoneTones.h>
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
@@ -321,31 +323,68 @@ void TestParameterReadbacks::readAfterPanelStageChoiceShowsIt_data()
         QSKIP("run by the second program");
     QTest::addColumn<QByteArray>("tabName");
     QTest::addColumn<QString>("command"); // as its button runs it: "Reload" or "Receive All"
+    // What the panel does: "stage setting" chooses "0-4"; "master and chorus" turns the master
+    // volume and pan and the chorus type of "0-2"; "zone 3 tone" gives zone 3 another tone.
+    QTest::addColumn<QString>("panel");
     // "Warm Pad Split" plays a melody on zone 1 and a layer tone on zone 2; the panel's "Jazz Trio"
     // a drum kit and a melody there.
-    QTest::newRow("Tone Z2 Reload") << QByteArray("tabTone2") << QStringLiteral("Reload");
-    QTest::newRow("Mixer Reload") << QByteArray("tabMixer") << QStringLiteral("Reload");
-    QTest::newRow("System Setting Reload") << QByteArray("tabSpec") << QStringLiteral("Reload");
-    QTest::newRow("Tone Z3 Receive All") << QByteArray("tabTone3") << QStringLiteral("Receive All");
+    const QString stage = QStringLiteral("stage setting");
+    QTest::newRow("Tone Z2 Reload") << QByteArray("tabTone2") << QStringLiteral("Reload") << stage;
+    QTest::newRow("Mixer Reload") << QByteArray("tabMixer") << QStringLiteral("Reload") << stage;
+    QTest::newRow("System Setting Reload") << QByteArray("tabSpec") << QStringLiteral("Reload") << stage;
+    QTest::newRow("Tone Z3 Receive All") << QByteArray("tabTone3") << QStringLiteral("Receive All") << stage;
+    // A read of the stage setting or a zone's tone on one tab reaches every page that holds its
+    // values.
+    QTest::newRow("Master and chorus type on the panel, Mixer Reload")
+        << QByteArray("tabMixer") << QStringLiteral("Reload") << QStringLiteral("master and chorus");
+    QTest::newRow("Master and chorus type on the panel, System Setting Reload")
+        << QByteArray("tabSpec") << QStringLiteral("Reload") << QStringLiteral("master and chorus");
+    QTest::newRow("Zone 3 tone on the panel, Tone Z3 Reload")
+        << QByteArray("tabTone3") << QStringLiteral("Reload") << QStringLiteral("zone 3 tone");
 }
 
 // "0-2" shown and unedited; the panel chooses "0-4", whose master volume and pan are not the
-// instrument's defaults; then a read on another tab than the Stage Setting tab, whose own Reload
-// takes over what it finds. Every tab shows "0-4" as the instrument plays it:
-// the Stage Setting tab names it, no tab and no value is marked, every value each tab holds is
-// the instrument's, the System Setting tab's master dials too, and only reads reached the
-// instrument.
+// instrument's defaults, or turns values of "0-2" (its master volume and pan and chorus type, or
+// zone 3's tone); then a read on another tab than the Stage Setting tab, whose own Reload takes
+// over what it finds. Every tab shows the stage setting as the instrument plays it:
+// the Stage Setting tab names it, no tab is marked, every value each tab holds is the
+// instrument's, the System Setting tab's master dials too, and only reads reached the
+// instrument. Where the panel turned values of "0-2", a Stage Setting edit kept through "0-0"
+// and back leaves the instrument playing the panel's values.
 void TestParameterReadbacks::readAfterPanelStageChoiceShowsIt()
 {
     using enum PsParam::Patch::Id;
     QFETCH(QByteArray, tabName);
     QFETCH(QString, command);
+    QFETCH(QString, panel);
     const auto root = session_.rootWithStageSetting(kWarmPadSplit);
     QVERIFY(root && root->isInitialized());
     QCOMPARE(rootState(*root, *session_.instrument).marks, QStringList());
-    session_.instrument->setValue(PS::Patch, PS::User, kPanelStageSetting, PATCH_MASTER_VOLUME, {}, 0, 101);
-    session_.instrument->setValue(PS::Patch, PS::User, kPanelStageSetting, PATCH_MASTER_PAN, {}, 0, 40);
-    session_.instrument->selectStageSetting(kPanelStageSetting);
+    const bool otherStage = panel == QLatin1String("stage setting");
+    // The values the panel leaves on the instrument, which a page holding them must show.
+    QList<InstrumentKey> panelKeys;
+    QList<int> panelValues;
+    if (otherStage) {
+        session_.instrument->setValue(PS::Patch, PS::User, kPanelStageSetting, PATCH_MASTER_VOLUME, {}, 0, 101);
+        session_.instrument->setValue(PS::Patch, PS::User, kPanelStageSetting, PATCH_MASTER_PAN, {}, 0, 40);
+        session_.instrument->selectStageSetting(kPanelStageSetting);
+        panelKeys = {{PS::Patch, 0, PATCH_MASTER_VOLUME, {}}};
+        panelValues = {101};
+    } else if (panel == QLatin1String("master and chorus")) {
+        panelKeys = {{PS::Patch, 0, PATCH_MASTER_VOLUME, {}},
+                     {PS::Patch, 0, PATCH_MASTER_PAN, {}},
+                     {PS::Patch, 0, PATCH_SYS_CHO_TYPE, {}}};
+        panelValues = {33, 90, 3};
+        QVERIFY(instrumentValues(*session_.instrument, panelKeys) != panelValues);
+        for (qsizetype i = 0; i < panelKeys.size(); ++i)
+            session_.instrument->setValue(PS::Patch, PS::Work, 0, int(panelKeys.at(i).psId), {}, 0, panelValues.at(i));
+    } else {
+        const int tone = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kUserMelody, 2);
+        panelKeys = {{PS::Patch, 0, PATCH_PART_TONE_NUM, {2}}};
+        panelValues = {tone};
+        QVERIFY(instrumentValues(*session_.instrument, panelKeys) != panelValues);
+        session_.instrument->selectZoneTone(2, tone);
+    }
     session_.dialogs->savePath.clear(); // Receive All saves no file
     ParameterEditorWidget *reader = tab(*root, tabName.constData());
 
@@ -356,15 +395,27 @@ void TestParameterReadbacks::readAfterPanelStageChoiceShowsIt()
 
     QCOMPARE(writesBesideReads(*session_.instrument), QStringList());
     QCOMPARE(button(tab(*root, "tabPatch"), "dataSelect")->text(),
-             kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, kPanelStageSetting));
-    QCOMPARE(rootState(*root, *session_.instrument).marks, QStringList());
+             kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User,
+                                                                   otherStage ? kPanelStageSetting : kWarmPadSplit));
+    QCOMPARE(markedTabs(*root), QStringList());
     QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
     for (const char *name : kTabs) {
         const QStringList apart = pageApartFromWork(tab(*root, name), *session_.instrument);
         QVERIFY2(apart.isEmpty(), qPrintable(QLatin1String(name) + u' ' + apart.join(u'\n')));
     }
     compareMasterDialsWithWork(*root, *session_.instrument);
-    QCOMPARE(session_.instrument->value(PS::Patch, PS::Work, 0, PATCH_MASTER_VOLUME, {}, 0), 101);
+    QCOMPARE(instrumentValues(*session_.instrument, panelKeys), panelValues);
+    if (otherStage)
+        return;
+
+    // An edit of the stage setting, kept away and back: what it brings back is what the pages
+    // showed, the panel's values among them.
+    QVERIFY(turnControl(zoneUnit(*root, 0), PATCH_PART_PAN, controlValue(zoneUnit(*root, 0), PATCH_PART_PAN) + 9));
+    QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
+    QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(instrumentValues(*session_.instrument, panelKeys), panelValues);
+    QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+    QCOMPARE(markedTabs(*root), QStringList{"tabPatch"});
 }
 
 TONALIS_TEST_MAIN(TestParameterReadbacks)
