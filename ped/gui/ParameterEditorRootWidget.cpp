@@ -551,32 +551,26 @@ void ParameterEditorRootWidget::showReadStageSetting(const ted::gui::EditorWidge
         read.remove(commonKey(PATCH_ETC_ADDITIONAL_DATA_VERSION));
         read.remove(commonKey(PATCH_ETC_ADDITIONAL_DAMPER_RESONANCE_NOISE_VOLUME));
     }
-    for (ParameterEditorWidget *tab : std::as_const(allTabs)) {
-        const auto *stack = qobject_cast<QStackedWidget *>(tab->pageStack());
-        const auto *page = stack ? qobject_cast<ParameterEditorPage *>(stack->currentWidget()) : nullptr;
-        for (ted::gui::EditorWidgetBase *editor : page ? page->editors : QList<ted::gui::EditorWidgetBase *>()) {
-            ted::data::PsDataContainer *shown = editor->psDataContainer();
-            if (editor->category() != PS::Patch || !shown)
+    for (ted::gui::EditorWidgetBase *editor : stageSettingEditors()) {
+        ted::data::PsDataContainer *shown = editor->psDataContainer();
+        // The controls of the other pages take the read values as a read of their own would,
+        // the unchanged ones too (read from another stage setting, each is replaced), and so
+        // do the controls whose values a set does not hold (the Mixer's and the System Setting
+        // tab's master dials, which an applied image leaves out); other values where they
+        // differ.
+        QSet<QString> controls;
+        for (ted::gui::EditorPartsMixin *part : editor->allParts())
+            controls.insert(editor->psDataKey(part->widget()));
+        const QMap<QString, QString> held = shown->data();
+        QSet<QString> keys(held.keyBegin(), held.keyEnd());
+        keys.unite(controls);
+        for (const QString &key : std::as_const(keys)) {
+            const auto value = read.constFind(key);
+            if (value == read.constEnd() || isZoneCopyKey(key))
                 continue;
-            // The controls of the other pages take the read values as a read of their own would,
-            // the unchanged ones too (read from another stage setting, each is replaced), and so
-            // do the controls whose values a set does not hold (the Mixer's and the System Setting
-            // tab's master dials, which an applied image leaves out); other values where they
-            // differ.
-            QSet<QString> controls;
-            for (ted::gui::EditorPartsMixin *part : editor->allParts())
-                controls.insert(editor->psDataKey(part->widget()));
-            const QMap<QString, QString> held = shown->data();
-            QSet<QString> keys(held.keyBegin(), held.keyEnd());
-            keys.unite(controls);
-            for (const QString &key : std::as_const(keys)) {
-                const auto value = read.constFind(key);
-                if (value == read.constEnd() || isZoneCopyKey(key))
-                    continue;
-                const bool control = controls.contains(key) && (editor != reader || !held.contains(key));
-                if (control || shown->valueByKey(key) != *value)
-                    editor->showRelayedValue(key, *value);
-            }
+            const bool control = controls.contains(key) && (editor != reader || !held.contains(key));
+            if (control || shown->valueByKey(key) != *value)
+                editor->showRelayedValue(key, *value);
         }
     }
 }
@@ -587,16 +581,24 @@ bool ParameterEditorRootWidget::followKeyboardStageSetting()
     return form->tabPatch->followKeyboardStageSetting();
 }
 
-QList<ted::data::PsDataContainer *> ParameterEditorRootWidget::stageSettingSets() const
+QList<ted::gui::EditorWidgetBase *> ParameterEditorRootWidget::stageSettingEditors() const
 {
-    QList<ted::data::PsDataContainer *> sets;
-    for (ParameterEditorWidget *tab : {form->tabPatch, form->tabMixer, form->tabSpec}) {
+    QList<ted::gui::EditorWidgetBase *> editors;
+    for (ParameterEditorWidget *tab : allTabs) {
         const auto *stack = qobject_cast<QStackedWidget *>(tab->pageStack());
         const auto *page = stack ? qobject_cast<ParameterEditorPage *>(stack->currentWidget()) : nullptr;
         for (ted::gui::EditorWidgetBase *editor : page ? page->editors : QList<ted::gui::EditorWidgetBase *>())
             if (editor->category() == PS::Patch && editor->psDataContainer())
-                sets << editor->psDataContainer();
+                editors << editor;
     }
+    return editors;
+}
+
+QList<ted::data::PsDataContainer *> ParameterEditorRootWidget::stageSettingSets() const
+{
+    QList<ted::data::PsDataContainer *> sets;
+    for (const ted::gui::EditorWidgetBase *editor : stageSettingEditors())
+        sets << editor->psDataContainer();
     return sets;
 }
 

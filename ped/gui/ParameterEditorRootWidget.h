@@ -130,6 +130,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The stage setting's editors on the pages the tabs show.
+    QList<ted::gui::EditorWidgetBase *> stageSettingEditors() const;
     struct BuildStep {
         // Null for a step an editor left for later.
         ParameterEditorWidget *tab;
