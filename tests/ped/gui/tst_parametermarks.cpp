@@ -261,6 +261,9 @@ void TestParameterMarks::awayAndBackChangesNothing_data()
     // programs whose tables are short.
     if (STAGE_EDIT_PART == 4) {
         row("Tone Z4 level alone", "", "Tone Z4 level", {});
+        return;
+    }
+    if (STAGE_EDIT_PART == 9) {
         QTest::newRow("Tone Z1 drum volume alone on 0-0, by 0-2")
             << QString() << QStringLiteral("Tone Z1 drum volume") << QStringList() << kOtherStageSetting << kWarmPadSplit;
         return;
