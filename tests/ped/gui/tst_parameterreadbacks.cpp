@@ -4,8 +4,9 @@
 // (reload, store, save, a tone tab's reset) leave every tab showing what the instrument holds,
 // with no edited mark on a tab the user did not edit; a read after the panel chose another stage
 // setting makes every tab show that one, and a read after the panel turned values of the shown
-// one (its master dials, its chorus, a zone's tone) makes every page that holds them show them. Built twice, each program running one half of the
-// tables (READBACKS_PART 1 and 2), so that each stays well inside a minute.
+// one (its master dials, its chorus, a zone's tone) makes every page that holds them show them.
+// Built twice, each program running one half of the tables (READBACKS_PART 1 and 2), so that each
+// stays well inside a minute.
 
 #include <ped/gui/ParameterEditorPage.h>
 #include <ped/gui/ParameterEditorRootWidget.h>

@@ -104,10 +104,11 @@ void UndoWatch::drop(const QSet<StepValue> &values, int actingAction, const data
         return;
     // Each drop tells its buffer's listeners, who may end up here again: the list is a copy.
     const QList<UndoBuffer *> buffers = buffers_;
-    for (UndoBuffer *buffer : buffers)
-        if (buffers_.contains(buffer) && buffer->isAwake() && (actingAction == 0 || buffer->lastAction() != actingAction)
-            && !(cameBack && buffer->isBoundTo(cameBack)))
+    for (UndoBuffer *buffer : buffers) {
+        const bool acting = actingAction != 0 && buffer->lastAction() == actingAction;
+        if (buffers_.contains(buffer) && buffer->isAwake() && !acting && !(cameBack && buffer->isBoundTo(cameBack)))
             buffer->dropStepsWriting(values);
+    }
 }
 
 QSet<StepValue> UndoWatch::takeChanged()

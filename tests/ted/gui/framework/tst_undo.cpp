@@ -624,8 +624,10 @@ void TestUndo::inputWaitingBehindAnUndoIsItsOwnAction()
     other.reloadAllParts();
     setVolume(0, 80);
     SimpleFader *otherFader = other.units[0]->fader;
+    // Queued as input is while the program is busy.
     const auto turnOther = [otherFader] {
-        QMetaObject::invokeMethod(otherFader, [otherFader] { otherFader->setValue(quint64(90)); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            otherFader, [otherFader] { otherFader->setValue(quint64(90)); }, Qt::QueuedConnection);
     };
 
     if (duringUndo)
