@@ -173,7 +173,7 @@ bool ParameterEditorWidget::checkKeyboardCurrentArea()
             played = info->dataNumberText(PS::Patch, memType, area);
     }
     const ParameterEditorPage *page = pagesByCategory.value(pcCategory);
-    if (const int shown = currentToneNumber(); held && shown >= 0 && page->areaSwitch) {
+    if (const int shown = currentToneNumber(); held && shown >= 0 && page && page->areaSwitch) {
         const int number = page->areaSwitch->readCurrentNumber();
         if (number == -1) {
             reportCommandError(skpr::comm::CommandErrorCode::Communication);
