@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,7 +77,27 @@ bool makePrivateFolder(const QString &path, QString *failure)
     return true;
 }
 
-std::unique_ptr<QTemporaryDir> useRuntimeFolder()
+PrivateRunFolder::PrivateRunFolder()
+{
+    QByteArray name = QFile::encodeName(QDir::tempPath() + QStringLiteral("/tonalis-runtime-XXXXXX"));
+    // Made 0700 at once: a folder made with fewer rights draws the toolkit's notice, and its
+    // rights are never changed through a path another account may have replaced by then.
+    const mode_t before = ::umask(077);
+    const char *made = ::mkdtemp(name.data());
+    ::umask(before);
+    if (made)
+        path_ = QFile::decodeName(name);
+}
+
+PrivateRunFolder::~PrivateRunFolder()
+{
+    // Nothing is put in it, and nothing else is ever removed: on a link, or on a folder holding
+    // anything, this fails, and what stands there stays.
+    if (!path_.isEmpty())
+        ::rmdir(QFile::encodeName(path_).constData());
+}
+
+std::unique_ptr<PrivateRunFolder> useRuntimeFolder()
 {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return nullptr;
@@ -86,8 +107,8 @@ std::unique_ptr<QTemporaryDir> useRuntimeFolder()
         return nullptr;
     }
     // Left unset, the toolkit would warn and make its own fallback folder, for good.
-    auto own = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tonalis-runtime-XXXXXX"));
-    if (!own->isValid())
+    auto own = std::make_unique<PrivateRunFolder>();
+    if (own->path().isEmpty())
         return nullptr;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(own->path()));
     return own;

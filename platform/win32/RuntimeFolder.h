@@ -8,7 +8,6 @@
 // on every start, while a lock there could not be taken at all.
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -29,12 +28,30 @@ QString privateProgramFolder();
 // "<path>: <what failed>", with the system's own text where a call failed.
 bool makePrivateFolder(const QString &path, QString *failure = nullptr);
 
+// A private folder of this run alone, "<temporary folder>/tonalis-runtime-XXXXXX", under a name
+// nobody can have taken first, made mode 0700 whatever the process's umask. It is never given
+// anything, and it goes with its owner by a plain removal of its path: where the temporary folder
+// lets other accounts rename entries, what stands there then may be another account's link to a
+// folder of the user's, which such a removal fails on and leaves as it is, with all it leads to.
+class PrivateRunFolder
+{
+public:
+    // path() is empty where the folder could not be made.
+    PrivateRunFolder();
+    ~PrivateRunFolder();
+    PrivateRunFolder(const PrivateRunFolder &) = delete;
+    PrivateRunFolder &operator=(const PrivateRunFolder &) = delete;
+
+    QString path() const { return path_; }
+
+private:
+    QString path_;
+};
+
 // When XDG_RUNTIME_DIR is not set, sets it to privateProgramFolder(), made private. Where that
-// cannot be (the start is refused then, the lock being there too), to a private folder of this run
-// alone below the temporary folder, under a name nobody can have taken first: the returned folder,
-// which removes itself when it goes, so that the refusal leaves nothing behind. Null otherwise.
-// Called before the application object is built, whose toolkit asks for a runtime folder at once;
-// held until main returns.
-std::unique_ptr<QTemporaryDir> useRuntimeFolder();
+// cannot be (the start is refused then, the lock being there too), to a PrivateRunFolder, returned,
+// so that the refusal leaves nothing behind. Null otherwise. Called before the application object
+// is built, whose toolkit asks for a runtime folder at once; held until main returns.
+std::unique_ptr<PrivateRunFolder> useRuntimeFolder();
 
 } // namespace kub::skpr::etc

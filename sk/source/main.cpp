@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -51,7 +50,7 @@ int main(int argc, char **argv)
     // Before Qt's start asks for it: a session without a runtime folder (a root shell) gets the
     // program's private one, never one in the shared temporary folder that another account may
     // have taken first, and no notice of it on every start. Held until main returns.
-    const std::unique_ptr<QTemporaryDir> ownRuntimeFolder = etc::useRuntimeFolder();
+    const std::unique_ptr<etc::PrivateRunFolder> ownRuntimeFolder = etc::useRuntimeFolder();
     QApplication app(argc, argv);
     gui::MessageDialog::createInstance();
     if (UnattendedRun::isRequested())

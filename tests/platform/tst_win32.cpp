@@ -205,6 +205,8 @@ private slots:
     void privateFolder();
     void runtimeFolderOnlyWhenUnset_data();
     void runtimeFolderOnlyWhenUnset();
+    void runFolderOfARefusedStart_data();
+    void runFolderOfARefusedStart();
     void secondProgramExitsWithMinusOne();
     void secondCopyIsRefusedWhateverItsRuntimeFolder_data();
     void secondCopyIsRefusedWhateverItsRuntimeFolder();
@@ -621,6 +623,54 @@ void TestWin32::runtimeFolderOnlyWhenUnset()
     QCOMPARE(folderPlaceState(fallback), before);
 }
 
+void TestWin32::runFolderOfARefusedStart_data()
+{
+    QTest::addColumn<int>("mask"); // the process's umask when the folder is made
+    QTest::addColumn<bool>("replacedByLink");
+    QTest::newRow("left empty") << 022 << false;
+    QTest::newRow("made under a umask of 0177") << 0177 << false;
+    // Another account, where the temporary folder lets it rename entries, moves the folder away
+    // and puts a link to a folder of the user's in its place while the refusal's box shows.
+    QTest::newRow("replaced by a link to a folder of the user's") << 022 << true;
+}
+
+// Where the program's private folder cannot be made, the runtime folder is one of this run alone
+// below the temporary folder, private whatever the umask; it goes with its owner, and where a link
+// stands at its path by then, the link and the folder it leads to are left as they are.
+void TestWin32::runFolderOfARefusedStart()
+{
+    QFETCH(int, mask);
+    QFETCH(bool, replacedByLink);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid() && QDir(temp.path()).mkpath("tmp")
+            && QDir(temp.path()).mkpath("config/VORAN/LBQ/TonalisQN4T"));
+    QVERIFY(prepareFolderPlace(temp.filePath("config/VORAN/LBQ/TonalisQN4T/run"), FolderPlace::File));
+    const EnvironmentVariable temporaryFolder("TMPDIR", temp.filePath("tmp"));
+    const EnvironmentVariable config("XDG_CONFIG_HOME", temp.filePath("config"));
+    const EnvironmentVariable runtime("XDG_RUNTIME_DIR", QString());
+
+    const mode_t ownMask = umask(mode_t(mask));
+    auto folder = kub::skpr::etc::useRuntimeFolder();
+    umask(ownMask);
+    QVERIFY(folder);
+    const QString path = folder->path();
+    QCOMPARE(QFileInfo(path).path(), temp.filePath("tmp"));
+    QVERIFY(QFileInfo(path).fileName().startsWith("tonalis-runtime-"));
+    QCOMPARE(qEnvironmentVariable("XDG_RUNTIME_DIR"), path);
+    QCOMPARE(folderMode(path), 0700);
+
+    const QString users = temp.filePath("user's");
+    QVERIFY(QDir().mkdir(users));
+    writeFile(users + "/settings.ini", "kept");
+    const QString usersBefore = folderPlaceState(users);
+    if (replacedByLink)
+        QVERIFY(QDir().rename(path, path + ".moved") && QFile::link(users, path));
+    const QString placeBefore = folderPlaceState(path);
+    folder.reset();
+    QCOMPARE(folderPlaceState(path), replacedByLink ? placeBefore : "missing");
+    QCOMPARE(folderPlaceState(users), usersBefore);
+}
+
 // The program itself, started twice while the first copy runs, and again after it ended or died.
 void TestWin32::secondProgramExitsWithMinusOne()
 {
@@ -746,28 +796,34 @@ void TestWin32::startRefusedForALockThatCannotBeMadeSaysWhy_data()
     QTest::addColumn<bool>("lockFails"); // else the folder does
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("sessionRuntime"); // XDG_RUNTIME_DIR named, else unset (a root shell)
+    QTest::addColumn<int>("mask"); // the program's umask
     using enum Hindrance;
-    QTest::newRow("the folder a file") << FolderPlace::File << 0 << None << false << false << "not a folder" << true;
+    QTest::newRow("the folder a file") << FolderPlace::File << 0 << None << false << false << "not a folder" << true
+                                       << 022;
     QTest::newRow("the folder a link") << FolderPlace::LinkToPrivateFolder << 0 << None << false << false
-                                       << "a symbolic link, not a folder" << true;
+                                       << "a symbolic link, not a folder" << true << 022;
     QTest::newRow("the folder another account's") << FolderPlace::AnotherAccountsFolder << 0700 << None << false
-                                                  << false << "a folder of another account" << true;
+                                                  << false << "a folder of another account" << true << 022;
     QTest::newRow("a full volume") << FolderPlace::Folder << 0700 << FullVolume << false << true
-                                   << "cannot be written: File too large" << true;
+                                   << "cannot be written: File too large" << true << 022;
     QTest::newRow("a read-only home") << FolderPlace::Folder << 0700 << ReadOnlyHome << false << true
-                                      << "cannot be made: Read-only file system" << true;
-    QTest::newRow("a read-only home without the folder") << FolderPlace::Missing << 0 << ReadOnlyHome << false
-                                                         << false << "cannot be made: Read-only file system" << true;
+                                      << "cannot be made: Read-only file system" << true << 022;
+    QTest::newRow("a read-only home without the folder")
+        << FolderPlace::Missing << 0 << ReadOnlyHome << false << false << "cannot be made: Read-only file system"
+        << true << 022;
     QTest::newRow("a read-only home, the lock of a copy that died there")
         << FolderPlace::Folder << 0700 << ReadOnlyHome << true << true
-        << "left by a copy that ended, cannot be removed: Read-only file system" << true;
+        << "left by a copy that ended, cannot be removed: Read-only file system" << true << 022;
     // Without a runtime folder of the session's the program's own is the one it cannot make: the
     // toolkit gets one of this run's alone, and no notice of it.
     QTest::newRow("the folder a file, no runtime folder named")
-        << FolderPlace::File << 0 << None << false << false << "not a folder" << false;
+        << FolderPlace::File << 0 << None << false << false << "not a folder" << false << 022;
     QTest::newRow("a read-only home without the folder, no runtime folder named")
         << FolderPlace::Missing << 0 << ReadOnlyHome << false << false << "cannot be made: Read-only file system"
-        << false;
+        << false << 022;
+    // Nor under a umask that takes the owner's right to pass: the folder is private all the same.
+    QTest::newRow("the folder a file, no runtime folder named, a umask of 0177")
+        << FolderPlace::File << 0 << None << false << false << "not a folder" << false << 0177;
 }
 
 // The program refuses to start where it cannot make its lock, as where a copy runs; but no copy
@@ -783,6 +839,7 @@ void TestWin32::startRefusedForALockThatCannotBeMadeSaysWhy()
     QFETCH(bool, lockFails);
     QFETCH(QString, reason);
     QFETCH(bool, sessionRuntime);
+    QFETCH(int, mask);
     if ((place == FolderPlace::AnotherAccountsFolder || hindrance == Hindrance::ReadOnlyHome) && geteuid() != 0)
         QSKIP("Only root can give a folder to another account or mount one read-only");
     if (lockFails && QSysInfo::machineUniqueId().isEmpty())
@@ -811,7 +868,9 @@ void TestWin32::startRefusedForALockThatCannotBeMadeSaysWhy()
     QProcess program;
     program.setProcessEnvironment(environment);
     hinder(program, hindrance, config);
+    const mode_t ownMask = umask(mode_t(mask));
     program.start(TONALIS_BINARY, {});
+    umask(ownMask);
     program.closeWriteChannel();
     QVERIFY(program.waitForFinished(60000));
     if (program.exitCode() == kNoHindrance)
