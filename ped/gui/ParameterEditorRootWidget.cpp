@@ -497,7 +497,7 @@ void ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging(skpr::sysex
         if (toneEditsKept_ && tab->isParameterEdited())
             tab->reloadPcToKeyboard();
         else
-            tab->reloadKeyboardToPc();
+            tab->followKeyboardZone();
     }
 }
 
@@ -573,6 +573,38 @@ void ParameterEditorRootWidget::showReadStageSetting(const ted::gui::EditorWidge
                 editor->showRelayedValue(key, *value);
         }
     }
+}
+
+void ParameterEditorRootWidget::followReadZoneTones(const QByteArray &image)
+{
+    if (isLoadingFromFile())
+        return;
+    ensureEditorsBuilt();
+    const QHash<QString, quint32> read = ted::data::PsUnpackByteImageToHash(PS::Patch, image);
+    for (int zone = 0; zone < toneTabs.size(); ++zone) {
+        ParameterEditorWidget *tab = toneTabs.at(zone);
+        const auto tone = read.constFind(ted::data::PsDataContainer::makeKey(
+            PS::Patch, skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM, {quint16(zone)}, 0));
+        // A tab that shows no tone yet has nothing the read could leave behind.
+        const int shown = tab->currentToneNumber();
+        if (tone != read.constEnd() && shown >= 0 && int(*tone) != shown)
+            tab->followKeyboardZone();
+    }
+}
+
+bool ParameterEditorRootWidget::showsZoneTone(int zone, int toneNumber) const
+{
+    const QString key = ted::data::PsDataContainer::makeKey(
+        PS::Patch, skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM, {quint16(zone)}, 0);
+    bool shown = false;
+    for (ted::data::PsDataContainer *set : stageSettingSets()) {
+        if (!set->containsKey(key))
+            continue;
+        if (int(set->valueByKey(key)) != toneNumber)
+            return false;
+        shown = true;
+    }
+    return shown;
 }
 
 bool ParameterEditorRootWidget::followKeyboardStageSetting()

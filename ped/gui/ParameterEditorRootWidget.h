@@ -88,6 +88,12 @@ public:
     // stage setting's copies of its zones' tones are left to the tone tabs, and the values that
     // the Stage Setting tab completes in older data to that tab.
     void showReadStageSetting(const ted::gui::EditorWidgetBase *reader, const QByteArray &image);
+    // The same image: every tone tab whose zone plays another tone than the tab shows follows
+    // it, on every tab's read alike (a tab that shows no tone yet is left as it is).
+    void followReadZoneTones(const QByteArray &image);
+    // Every page that holds the stage setting's tone number of the zone shows the tone (and one
+    // does).
+    bool showsZoneTone(int zone, int toneNumber) const;
     // Before a tab reads the instrument (a Reload, Receive All): the Stage Setting tab shows the
     // stage setting the instrument plays, taking it over when the panel chose another, so that a
     // read of one stage setting never lands in another's data on any tab. False when that could

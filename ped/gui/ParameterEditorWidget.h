@@ -90,6 +90,14 @@ public:
     // and a tone tab whose zone the stage setting gave another tone reloads (after an undo or
     // redo step, once the step is through).
     void applyBroadcastChange(ted::data::PsDataContainer *container, const QString &key);
+    // A tone tab, after another tab's read, store or choice found the stage setting, or a read
+    // found another tone on the zone: the tab reads its zone again. Where the instrument still
+    // holds the stage setting and the zone's tone the tab read, its undo history stays (a step
+    // ends only where a value of it changed); on another tone its edits stay under the tone's
+    // label, unless they went with the stage setting the Stage Setting tab left. Sends nothing.
+    bool followKeyboardZone();
+    // The global tone number of the tab's current area on a tone tab; -1 for none.
+    int currentToneNumber() const;
     // While above 0 no edited mark is sent to the instrument (an image is being applied, a read
     // announces what it found).
     static int editFlagNotifySuspendCount;
@@ -197,8 +205,10 @@ protected:
     enum class LeftEdits { Kept, Dropped };
     bool selectArea(skpr::sysex::PS::Category category, skpr::sysex::PS::MemType memType, int area,
                     LeftEdits leftEdits);
-    // The data of the page is left: its stash entry becomes what the tabs hold now; a stage
-    // setting whose tabs hold no edits any more loses its entry.
+    // The data of the page is left: the edits the tabs hold are kept under its label. A stage
+    // setting's entry is replaced only by the edits that came back with it (with none left on the
+    // tabs, undone or reset, it goes); an entry whose edits are not on the tabs (the panel brought
+    // its stage setting back, a read took it over) stays for the user to choose.
     void leaveEditedData(ParameterEditorPage *page, const QString &label);
     // On the Stage Setting tab: the tab or a zone's tone tab holds pending edits of the stage
     // setting shown.
@@ -209,10 +219,14 @@ protected:
     // The editors sharing a category are told apart by area number: base + k for the k-th.
     void numberPageContainers(ParameterEditorPage *page);
 
-    // Whole pages between the PC and the instrument.
+    // Whole pages between the PC and the instrument. A page's history starts anew with every
+    // image applied, unless the image is read again from the data the history was made on: then
+    // only the steps whose values it changes end.
+    enum class History { Cleared, Kept };
     QList<QByteArray> receivePageImages(int *error, ParameterEditorPage *page);
-    skpr::comm::CommandErrorCode::T receivePageData(ParameterEditorPage *page);
-    void applyEditorImage(const QByteArray &image, ted::gui::EditorWidgetBase *editor);
+    skpr::comm::CommandErrorCode::T receivePageData(ParameterEditorPage *page, History history = History::Cleared);
+    void applyEditorImage(const QByteArray &image, ted::gui::EditorWidgetBase *editor,
+                          History history = History::Cleared);
     void completeAdditionalData();
     bool sendPageData(ParameterEditorPage *page);
     int readKeyboardEditFlag(int zone, bool *edited);
@@ -245,6 +259,18 @@ protected:
     QHash<QString, StashedData> editedDataStash;
     bool parameterEdited = false;
     bool keyboardAreaChanging = false;
+    // The label whose kept edits came back to the tabs (restored) since the tab last left data.
+    QString editsBackOf;
+    // On a tone tab: the stage setting the instrument played when the tab last read its zone's
+    // data or sent it there (-1: none yet, or unknown). A store or save refuses when the
+    // instrument plays another one since, and a read again keeps the history only on it.
+    int stageSettingOfData = -1;
+    // Set while the instrument holds the edited mark the tab last told it (or read from it):
+    // cleared again there (the panel recalled the data), the tab's edits are no longer what the
+    // instrument plays, whatever the numbers say.
+    bool keyboardMarkTold = false;
+    // Set while the tab reads its zone again for another tab's read (followKeyboardZone).
+    bool followingKeyboard = false;
     bool undoRedoBusy = false;
     bool reloadBusy = false;
     // Set while a read of the zone's tone waits for the end of an undo or redo step.
@@ -287,8 +313,11 @@ private:
     void followZoneToneChoice();
     // A reset's re-selection of a zone's tone: the part sends the tab shows.
     QList<QPair<uint, uint>> zoneSendsShown() const;
-    // The global tone number of the tab's current area on a tone tab; -1 for none.
-    int currentToneNumber() const;
+    // The stage setting the instrument plays as the tabs know it: the Stage Setting tab's, else
+    // read from the instrument; -1 when it cannot be read.
+    int playedStageSetting() const;
+    // "Zone <n>: <the tone's label>", naming what a zone plays.
+    QString zoneToneText(int zone, int toneNumber) const;
     // On a tone tab, the Stage Setting tab's kept zone sends; null anywhere else.
     ZoneSends *stageZoneSendEdits() const;
     // After the reset of a tone tab: the sends it kept are the stage setting's pending edit while
@@ -321,9 +350,12 @@ protected:
     // True when the instrument's current data of the zone carries the name the page shows; else
     // false after a box saying why.
     bool checkKeyboardCurrentDataName();
-    // True when the instrument holds the stage setting the Stage Setting tab shows (any, while it
-    // shows none) and, on a tone tab, plays the tab's tone in its zone; else false after a box:
-    // "Piano Data is Different" naming the stage setting the instrument holds, or a failed read.
+    // True when the instrument holds all that a store or save of the tab would take: the stage
+    // setting the Stage Setting tab shows (on a tone tab, the one the tab's data was read on),
+    // the tab's tone in its zone, on the Stage Setting tab the tone of every zone whose tone tab
+    // holds edits, and, where the instrument keeps edited marks, still marked what the tab told
+    // it is edited (else the panel recalled the stored data). Else false after a box: "Piano Data
+    // is Different" naming what the instrument holds in place of it, or a failed read.
     bool checkKeyboardCurrentArea();
     // On the Stage Setting tab: the four tone tabs' current data into the stage setting's
     // container, neither sent nor announced.

@@ -222,6 +222,8 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
     const int readBack = areaSwitch->readCurrentNumber();
     if (readBack == -1)
         return skpr::comm::CommandErrorCode::Communication;
+    // Switched to, the data is recalled: the instrument's mark of it is clear.
+    keyboardMarkTold = false;
 
     emit keyboardCurrentAreaChanged(category, memType, area);
     if (isZoneToneCategory(category)) {
@@ -315,18 +317,16 @@ bool ParameterEditorWidget::holdsStageSettingEdits() const
 
 void ParameterEditorWidget::leaveEditedData(ParameterEditorPage *page, const QString &label)
 {
+    const bool cameBack = std::exchange(editsBackOf, QString()) == label;
     if (!page)
         return;
-    if (page->category != PS::Patch) {
-        if (parameterEdited)
-            stashEditedData(page, label);
-        return;
-    }
     // A stage setting's pending edits are those of every tab that shows it, its zones' tone tabs
-    // too; left without any (undone, reset), it has none to bring back.
-    if (holdsStageSettingEdits())
+    // too.
+    const bool edits = page->category == PS::Patch ? holdsStageSettingEdits() : parameterEdited;
+    if (edits && (cameBack || !editedDataStash.contains(label)))
         stashEditedData(page, label);
-    else
+    else if (!edits && cameBack)
+        // What came back is gone from the tabs (undone, reset): nothing to bring back again.
         editedDataStash.remove(label);
 }
 
@@ -355,6 +355,7 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
     // every zone plays and shows what it did when the stage setting was left, its sends too
     // (switched to its tone, a zone plays the tone's own until the copy arrives).
     const StashedData stashed = editedDataStash.value(label);
+    editsBackOf = label;
     QList<skpr::file::KtFile::Entry> entries;
     for (const auto &[category, image] : stashed.images)
         entries.append({category, image});
@@ -432,9 +433,11 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
             return false;
         }
         clearParameterEdited(false);
-        return true;
+    } else {
+        restoreEditedData(page, newLabel);
     }
-    restoreEditedData(page, newLabel);
+    if (isZoneToneCategory(category))
+        stageSettingOfData = playedStageSetting();
     return true;
 }
 
@@ -495,7 +498,7 @@ QList<QByteArray> ParameterEditorWidget::receivePageImages(int *error, Parameter
     return images;
 }
 
-T ParameterEditorWidget::receivePageData(ParameterEditorPage *page)
+T ParameterEditorWidget::receivePageData(ParameterEditorPage *page, History history)
 {
     int error = skpr::comm::CommandErrorCode::None;
     const QList<QByteArray> images = receivePageImages(&error, page);
@@ -505,14 +508,17 @@ T ParameterEditorWidget::receivePageData(ParameterEditorPage *page)
         error = skpr::comm::CommandErrorCode::Communication;
     if (error == skpr::comm::CommandErrorCode::None) {
         for (qsizetype i = 0; i < images.size(); ++i)
-            applyEditorImage(images.at(i), page->editors.at(i));
+            applyEditorImage(images.at(i), page->editors.at(i), history);
     }
     completeAdditionalData();
     if (error == skpr::comm::CommandErrorCode::None && rootWidget) {
-        // Every page that holds values of a stage setting read here shows the read ones.
+        // Every page that holds values of a stage setting read here shows the read ones, and a
+        // tone tab whose zone plays another tone than it shows follows it.
         for (qsizetype i = 0; i < images.size(); ++i) {
-            if (page->editors.at(i)->category() == PS::Patch)
+            if (page->editors.at(i)->category() == PS::Patch) {
                 rootWidget->showReadStageSetting(page->editors.at(i), images.at(i));
+                rootWidget->followReadZoneTones(images.at(i));
+            }
         }
     }
     return T(error);
@@ -525,7 +531,7 @@ void ParameterEditorWidget::followStageSetting(ParameterEditorPage *page)
         rootWidget->readStageSettingFollowers();
 }
 
-void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidgetBase *editor)
+void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidgetBase *editor, History history)
 {
     ted::gui::PartsSynchronizer::suspendAll();
     const auto resumeSync = qScopeGuard([] { ted::gui::PartsSynchronizer::resumeAll(); });
@@ -538,7 +544,10 @@ void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidg
         ted::data::PsApplyByteImage(container, image);
         editor->setPsDataContainerAndReload(container);
     }
-    clearPageUndoBuffers();
+    if (history == History::Cleared)
+        clearPageUndoBuffers();
+    else
+        setUndoRedoButtonEnabled();
     if (ParameterEditorPage *page = pagesByCategory.value(pcCategory); page && page->dataNameEdit)
         page->dataNameEdit->setEnabled(true);
 }
@@ -650,41 +659,98 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     // The instrument plays another stage setting than the one whose edits the tab shows (its
     // panel chose it): the edits stay with their own stage setting, the zones' tones as the tone
     // tabs show them still, as choosing another keeps them; chosen again, it comes back as it was.
-    if (category == PS::Patch && !form->dataSelect->isHidden() && !isPcCurrentArea(category, memType, area))
+    const bool sameItem = isPcCurrentArea(category, memType, area);
+    if (category == PS::Patch && !form->dataSelect->isHidden() && !sameItem)
         leaveEditedData(page, currentDataLabel());
+    const bool zoneTone = isZoneToneCategory(category);
+    const int stage = zoneTone ? playedStageSetting() : -1;
+    History history = History::Cleared;
+    if (zoneTone && sameItem) {
+        // Read again for another tab on the stage setting and the tone it was made on, the
+        // history goes on: the read ends only the steps whose values it changes.
+        if (followingKeyboard && stage >= 0 && stage == stageSettingOfData)
+            history = History::Kept;
+    } else if (zoneTone && pcArea >= 0) {
+        // The zone plays another tone (the panel chose it): the edits stay under the tone they
+        // were made on, as a choice of another keeps them, unless they went with the stage setting
+        // the Stage Setting tab left.
+        const ParameterEditorWidget *stageTab = rootWidget ? rootWidget->stageSettingTab() : nullptr;
+        if (!(stageTab && stageTab->pcArea >= 0 && stage != stageSettingOfData))
+            leaveEditedData(pagesByCategory.value(pcCategory), currentDataLabel());
+    }
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
     // The instrument plays another item than the tab showed: the read replaces that item's data.
     const ted::gui::UndoWatch::OtherData otherData(setsReplacedBy(page, category, memType, area));
     setPcCurrentArea(category, memType, area);
-    if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {
+    if (const T code = receivePageData(page, history); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);
         reportCommandError(code);
         return false;
     }
+    if (zoneTone)
+        stageSettingOfData = stage;
     {
         const ReloadModeScope mode(rootWidget, 0);
         if (category != oldCategory || memType != oldMemType || area != oldArea)
             emit keyboardCurrentAreaChanged(category, memType, area);
     }
-    if (isZoneToneCategory(category)) {
+    if (const int toneNumber = zoneToneNumber(category, memType, area);
+        zoneTone && rootWidget && !rootWidget->showsZoneTone(zoneIndex, toneNumber)) {
         // The other pages show the zone's tone the read found (the panel may have chosen
         // another); the tab, which holds it already, does not follow its own announcement.
         const bool changing = std::exchange(keyboardAreaChanging, true);
         const auto done = qScopeGuard([this, changing] { keyboardAreaChanging = changing; });
-        announceZoneTone(zoneToneNumber(category, memType, area), ZoneToneRoad::Read);
+        announceZoneTone(toneNumber, ZoneToneRoad::Read);
     }
     bool edited = false;
     if (const int code = readKeyboardEditFlag(zoneIndex, &edited); code != 0) {
         reportCommandError(T(code));
         return false;
     }
+    keyboardMarkTold = edited;
     if (edited)
         markParameterEdited(false);
     else
         clearParameterEdited(false);
     return true;
+}
+
+bool ParameterEditorWidget::followKeyboardZone()
+{
+    const bool following = std::exchange(followingKeyboard, true);
+    const auto done = qScopeGuard([this, following] { followingKeyboard = following; });
+    return reloadKeyboardToPc();
+}
+
+int ParameterEditorWidget::playedStageSetting() const
+{
+    const ParameterEditorWidget *stage = rootWidget ? rootWidget->stageSettingTab() : nullptr;
+    if (!stage)
+        return -1;
+    if (stage->pcArea >= 0)
+        return stage->pcArea;
+    // No tab shows one: the instrument is asked.
+    const ParameterEditorPage *page = stage->pagesByCategory.value(PS::Patch);
+    int memType = PS::User;
+    int area = -1;
+    if (!page || !page->areaSwitch || !page->areaSwitch->readCurrentArea(&memType, &area))
+        return -1;
+    return area;
+}
+
+QString ParameterEditorWidget::zoneToneText(int zone, int toneNumber) const
+{
+    int category = PS::NoCategory;
+    bool preset = false;
+    int number = 0;
+    const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo;
+    const QString tone =
+        info && skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber, &category, &preset, &number)
+            ? info->dataNumberText(category == PS::Melody ? PS::Tone : category, preset ? PS::Preset : PS::User, number)
+            : QString::number(toneNumber);
+    return tr("Zone %1: %2").arg(zone + 1).arg(tone);
 }
 
 void ParameterEditorWidget::on_reloadData_clicked()
@@ -754,6 +820,8 @@ bool ParameterEditorWidget::reloadPcToKeyboard(int reloadMode)
     const bool sent = page && sendPageData(page);
     // Whatever arrived, the instrument's Work data now differs from what it has stored.
     notifyKeyboardEditFlag(zoneIndex, true);
+    if (sent && isZoneToneCategory(pcCategory))
+        stageSettingOfData = playedStageSetting();
     if (sent)
         followStageSetting(page);
     return sent;
@@ -792,7 +860,7 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
             if (chosen)
                 followZoneToneChoice();
             else
-                reloadKeyboardToPc();
+                followKeyboardZone();
         });
     }
 }

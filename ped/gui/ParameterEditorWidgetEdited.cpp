@@ -54,6 +54,7 @@ void ParameterEditorWidget::notifyKeyboardEditFlag(int zone, bool edited)
         return;
     ted::comm::KeyboardCommunicatorTed::instance()->sendParameterValue(PS::System, psId, edited ? 1 : 0, index, 0,
                                                                          {}, PS::Work);
+    keyboardMarkTold = edited;
 }
 
 void ParameterEditorWidget::markParameterEdited(bool notifyKeyboard)

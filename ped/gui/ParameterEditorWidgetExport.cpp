@@ -14,6 +14,7 @@
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainerImage.h>
 #include <ted/data/PsWholeSet.h>
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/form/PsSourceData.h>
@@ -235,6 +236,9 @@ void ParameterEditorWidget::on_receiveAll_clicked()
             const EditFlagNotifyHold quiet;
             announceChangedValues(set, before);
         }
+        // A set that holds no zone tones (the System Setting tab's master dials) still read them.
+        if (editor->category() == PS::Patch && rootWidget)
+            rootWidget->followReadZoneTones(ted::data::PsToByteImage(&whole));
         const QString path =
             EditorFormDialogs::instance().saveFileName(this, exportCategoryName(editor->category()), folder, QString());
         if (path.isEmpty())

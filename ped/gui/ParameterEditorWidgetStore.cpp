@@ -26,6 +26,7 @@
 #include <QThread>
 
 #include <memory>
+#include <utility>
 
 namespace kub::ped::gui {
 
@@ -157,35 +158,67 @@ bool ParameterEditorWidget::checkKeyboardCurrentArea()
     // zone's data belongs to it too. A tab outside the page (a tool's) has no stage setting.
     const ParameterEditorWidget *stage = rootWidget ? rootWidget->stageSettingTab() : this;
     const ParameterEditorPage *stagePage = stage->pagesByCategory.value(PS::Patch);
-    bool held = true;
-    QString played;
+    const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo;
+    const auto refuse = [](const QString &played) {
+        // The read-back would take the other data over in place of the user's edits.
+        MessageDialog::request(MessageDialog::PianoDataIsDifferent, played);
+        return false;
+    };
+    const auto failed = [this] {
+        reportCommandError(skpr::comm::CommandErrorCode::Communication);
+        return false;
+    };
+    const bool toneTab = DataCategory::isToneCategoryId(pcCategory);
     if (stagePage && stagePage->areaSwitch) {
         int memType = PS::User;
         int area = -1;
-        if (!stagePage->areaSwitch->readCurrentArea(&memType, &area)) {
-            reportCommandError(skpr::comm::CommandErrorCode::Communication);
-            return false;
-        }
-        // With no stage setting shown (a tone chosen on its tab alone) the panel's choice of one
-        // takes nothing from the user: the zone's tone alone tells.
-        held = stage->pcArea < 0 || stage->isPcCurrentArea(PS::Patch, PS::MemType(memType), area);
-        if (const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo)
-            played = info->dataNumberText(PS::Patch, memType, area);
+        if (!stagePage->areaSwitch->readCurrentArea(&memType, &area))
+            return failed();
+        // A tone tab's data belongs to the stage setting the instrument played when the tab read
+        // it, also where no tab shows one.
+        const int held = stage == this || !toneTab || stageSettingOfData < 0 ? stage->pcArea : stageSettingOfData;
+        if (held >= 0 && area != held)
+            return refuse(info ? info->dataNumberText(PS::Patch, memType, area) : QString());
     }
-    const ParameterEditorPage *page = pagesByCategory.value(pcCategory);
-    if (const int shown = currentToneNumber(); held && shown >= 0 && page && page->areaSwitch) {
+    // The zones whose data would be stored: the tab's own, or on the Stage Setting tab every zone
+    // whose tone tab holds edits (the stage setting stores its copy of them).
+    QList<ParameterEditorWidget *> zones;
+    if (toneTab) {
+        zones << this;
+    } else if (pcCategory == PS::Patch && rootWidget && stage == this) {
+        for (ParameterEditorWidget *zoneTab : rootWidget->toneEditorWidgets())
+            if (zoneTab->parameterEdited && zoneTab->currentToneNumber() >= 0)
+                zones << zoneTab;
+    }
+    for (const ParameterEditorWidget *zone : std::as_const(zones)) {
+        const ParameterEditorPage *page = zone->pagesByCategory.value(zone->pcCategory);
+        if (!page || !page->areaSwitch)
+            continue;
         const int number = page->areaSwitch->readCurrentNumber();
-        if (number == -1) {
-            reportCommandError(skpr::comm::CommandErrorCode::Communication);
-            return false;
-        }
-        held = number == shown;
+        if (number == -1)
+            return failed();
+        if (number != zone->currentToneNumber())
+            return refuse(zoneToneText(zone->zoneIndex, number));
     }
-    if (held)
+    // The same numbers, but the instrument reports unedited what it was told is edited: the panel
+    // recalled the stored data (away and back), which a store would take for the user's.
+    if (!info || !info->sendsEditFlags())
         return true;
-    // The read-back would take the other data over in place of the user's edits.
-    MessageDialog::request(MessageDialog::PianoDataIsDifferent, played);
-    return false;
+    QList<ParameterEditorWidget *> marked = zones;
+    if (!toneTab)
+        marked.prepend(this);
+    for (ParameterEditorWidget *tab : std::as_const(marked)) {
+        if (!tab->parameterEdited || !tab->keyboardMarkTold)
+            continue;
+        bool edited = false;
+        if (tab->readKeyboardEditFlag(tab->zoneIndex, &edited) != 0)
+            return failed();
+        if (!edited)
+            return refuse(tab->pcCategory == PS::Patch
+                              ? currentDataLabel()
+                              : zoneToneText(tab->zoneIndex, tab->currentToneNumber()));
+    }
+    return true;
 }
 
 bool ParameterEditorWidget::readBackForWriting(ParameterEditorPage *page, skpr::gui::WaitingNotifierWindow &waiting)
@@ -249,15 +282,25 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
         return;
     }
 
-    // The stored area is what the tab edits from now on, unedited; edits kept for the old or the
-    // new label would bring back what the store has replaced.
+    // The stored area is what the tab edits from now on, unedited; edits kept for the new label
+    // would bring back what the store has replaced, and those of the old one are stored where
+    // they came back to the tabs. An old label's edits that did not (the panel brought its data
+    // back, a read took it over) are still the user's, kept for a choice.
     const QString oldLabel = currentDataLabel();
+    const int oldArea = pcArea;
     const PS::Category storedCategory =
         chosen.category == unsigned(PS::Melody) ? PS::Tone : PS::Category(chosen.category);
     setPcCurrentArea(storedCategory, PS::MemType(chosen.memType), chosen.number);
-    editedDataStash.remove(oldLabel);
+    if (std::exchange(editsBackOf, QString()) == oldLabel)
+        editedDataStash.remove(oldLabel);
     editedDataStash.remove(currentDataLabel());
     clearParameterEdited(false);
+    // The stored stage setting holds the tone tabs' data as they show it.
+    if (page->category == PS::Patch && rootWidget) {
+        for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
+            if (toneTab->stageSettingOfData == oldArea)
+                toneTab->stageSettingOfData = pcArea;
+    }
     // The instrument plays the stored area from now on too, so that a later read-back (a save, a
     // reload) finds the area the tab names rather than the one the edit began from. Its Work data
     // already is what was stored, with the tone tabs' data as they show it: tabs with edits keep

@@ -12,9 +12,11 @@
 // only to the data it was made on: a value one tab's step wrote, changed on another tab or on the
 // panel and read, ends the step, and no tab's undo or redo then writes over it; a zone's tone
 // chosen and a send edited after it are undone and redone as they were made; two changes of one
-// fader are two steps; a tab's first read ends no other tab's step. Built nine times, each
-// program running one part of the tables (STAGE_EDIT_PART 1 to 9), so that each stays well
-// inside a minute.
+// fader are two steps; a tab's first read ends no other tab's step, and a tone tab's step stays
+// through another tab's read of the same stage setting and tone. Edits kept under their stage
+// setting outlast the panel's return of it; a tone tab follows the tone a read finds on its zone,
+// its edits kept under the tone left. Built eleven times, each program running one part of the
+// tables (STAGE_EDIT_PART 1 to 11), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -170,6 +172,46 @@ TabValue tabValue(const QString &name)
     return values.value(name);
 }
 
+// The images of a zone's tone tab and of the instrument's Work areas of the zone's tone.
+QMap<QString, RootState::Image> zoneImages(const RootState &state, int zone)
+{
+    QMap<QString, RootState::Image> images;
+    for (auto it = state.images.cbegin(); it != state.images.cend(); ++it) {
+        const bool work = it.key().startsWith(QLatin1String("Work ")) && it.value().category != PS::Patch
+                          && it.value().category != PS::Spec && it.key().endsWith(QStringLiteral(" %1").arg(zone));
+        if (work || it.key().startsWith(QLatin1String(kToneTabs[zone]) + u' '))
+            images.insert(it.key(), it.value());
+    }
+    return images;
+}
+
+// The images of the two that differ, by name (one only one of them has too).
+QStringList imagesApart(const QMap<QString, RootState::Image> &a, const QMap<QString, RootState::Image> &b)
+{
+    QStringList apart;
+    QStringList names = a.keys() + b.keys();
+    names.removeDuplicates();
+    for (const QString &name : std::as_const(names))
+        if (!a.contains(name) || !b.contains(name) || a.value(name).bytes != b.value(name).bytes)
+            apart << name;
+    return apart;
+}
+
+// A tab's read as its button runs it: "<tab> Reload", "<tab> Receive All", or the Stage Setting's
+// "tabPatch Store" into the store area.
+void readOnTab(ScriptedRootSession &session, kub::ped::gui::ParameterEditorRootWidget &root, const QString &read)
+{
+    kub::ped::gui::ParameterEditorWidget *reader = tab(root, read.section(u' ', 0, 0).toLatin1().constData());
+    if (read.endsWith(QLatin1String("Receive All"))) {
+        reader->on_receiveAll_clicked();
+    } else if (read.endsWith(QLatin1String("Store"))) {
+        session.dialogs->row = kStoreArea;
+        button(reader, "saveToMemory")->click();
+    } else {
+        button(reader, "reloadData")->click();
+    }
+}
+
 const char *const kAllTabs[] = {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4", "tabMixer", "tabSpec"};
 
 } // namespace
@@ -202,6 +244,12 @@ private slots:
     void twoChangesOfOneFaderAreTwoSteps();
     void firstReadKeepsOtherTabsSteps_data();
     void firstReadKeepsOtherTabsSteps();
+    void toneStepStaysThroughAnotherTabsRead_data();
+    void toneStepStaysThroughAnotherTabsRead();
+    void stashedEditsOutlastThePanelsReturn_data();
+    void stashedEditsOutlastThePanelsReturn();
+    void toneTabFollowsTheReadsTone_data();
+    void toneTabFollowsTheReadsTone();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -1013,6 +1061,240 @@ void TestParameterMarks::firstReadKeepsOtherTabsSteps()
     button(stepTab, "redo")->click();
     const RootState redone = rootState(*root, *session_.instrument);
     QVERIFY2(differences(read, redone).isEmpty(), qPrintable(differences(read, redone).join(u'\n')));
+}
+
+void TestParameterMarks::toneStepStaysThroughAnotherTabsRead_data()
+{
+    QTest::addColumn<QString>("edit");        // on a zone's tone tab (see makeToneEdit)
+    QTest::addColumn<int>("home");            // the stage setting chosen first; -1 none, the tone tab read alone
+    QTest::addColumn<QString>("panel");       // after the edit: "value" (the edited value), "stage" (0-4), or nothing
+    QTest::addColumn<QStringList>("reads");   // then, each as its button runs it
+    QTest::addColumn<bool>("kept");           // the edit's step stays
+    if (STAGE_EDIT_PART != 10)
+        QSKIP("run by the tenth program");
+    const auto row = [](const char *name, const char *edit, int home, const QStringList &reads, bool kept = true,
+                        const char *panel = "") {
+        QTest::newRow(name) << QString::fromLatin1(edit) << home << QString::fromLatin1(panel) << reads << kept;
+    };
+    // The same stage setting read again, its zones' tones unchanged: each zone kind.
+    row("melody: Stage Setting Reload twice", "Tone Z3 level", kWarmPadSplit, {"tabPatch Reload", "tabPatch Reload"});
+    row("melody: Mixer's first Reload, and again", "Tone Z3 level", kWarmPadSplit, {"tabMixer Reload", "tabMixer Reload"});
+    row("layer tone: Stage Setting Reload, Mixer Reload", "Tone Z2 level", kWarmPadSplit,
+        {"tabPatch Reload", "tabMixer Reload"});
+    row("drum kit: Stage Setting Reload, Mixer Reload", "Tone Z1 drum volume", kOtherStageSetting,
+        {"tabPatch Reload", "tabMixer Reload"});
+    row("melody, fresh start: Stage Setting's first Reload", "Tone Z4 level", -1, {"tabPatch Reload"});
+    row("melody, fresh start: Mixer's first Reload", "Tone Z3 cutoff", -1, {"tabMixer Reload"});
+    row("melody: Stage Setting Store to another area", "Tone Z3 level", kWarmPadSplit, {"tabPatch Store"});
+    // Controls: the System Setting's reads; the panel's change of the stepped value, or of the
+    // stage setting and the zone's tone, ends the step; the tone tab's own Reload starts anew.
+    row("control: System Setting Reload", "Tone Z3 level", kWarmPadSplit, {"tabSpec Reload", "tabSpec Reload"});
+    row("control: panel changes the value, Stage Setting Reload", "Tone Z3 level", kWarmPadSplit,
+        {"tabPatch Reload"}, false, "value");
+    row("control: panel's other stage setting and tone, Stage Setting Reload", "Tone Z3 level", kWarmPadSplit,
+        {"tabPatch Reload"}, false, "stage");
+    row("control: the tone tab's own Reload", "Tone Z3 level", kWarmPadSplit, {"tabTone3 Reload"}, false);
+}
+
+// A step made on a zone's tone tab, then another tab reads the stage setting again (a Reload, the
+// first or a later one, a store's read-back), which reads the zone's tone again for the tab: where
+// the instrument still holds the stage setting and the tone, the tone tab's step stays, and its
+// Undo and Redo bring every tab and the instrument exactly back. Where the read found the stepped
+// value changed, or other data, the tab shows what the instrument holds and no Undo writes over it.
+void TestParameterMarks::toneStepStaysThroughAnotherTabsRead()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, home);
+    QFETCH(QString, panel);
+    QFETCH(QStringList, reads);
+    QFETCH(bool, kept);
+    const auto root = home < 0 ? startedRoot() : session_.rootWithStageSetting(home);
+    QVERIFY(root && root->isInitialized());
+    const int zone = edit.mid(int(qstrlen("Tone Z")), 1).toInt() - 1;
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[zone]);
+    if (home < 0)
+        button(toneTab, "reloadData")->click();
+    const RootState unedited = rootState(*root, *session_.instrument);
+    QCOMPARE(makeToneEdit(*root, edit), zone);
+    QVERIFY(button(toneTab, "undo")->isEnabled());
+    // The panel acts once what the edit sent has arrived.
+    takeReceivedMessages(*session_.instrument);
+    if (panel == QLatin1String("value")) {
+        session_.instrument->setValue(PS::Tone, PS::Work, zone, kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL, {}, 0, 3);
+    } else if (panel == QLatin1String("stage")) {
+        const int tone = playedTone(*session_.instrument, zone);
+        session_.instrument->selectStageSetting(kPanelStageSetting);
+        QVERIFY(playedTone(*session_.instrument, zone) != tone);
+    }
+    for (const QString &read : std::as_const(reads))
+        readOnTab(session_, *root, read);
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    const RootState read = rootState(*root, *session_.instrument);
+    if (!kept) {
+        // Nothing left that could write over what the read brought.
+        if (button(toneTab, "undo")->isEnabled())
+            button(toneTab, "undo")->click();
+        QCOMPARE(differences(read, rootState(*root, *session_.instrument)), QStringList());
+        return;
+    }
+    QVERIFY(button(toneTab, "undo")->isEnabled());
+    button(toneTab, "undo")->click();
+    const RootState undone = rootState(*root, *session_.instrument);
+    QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+    QCOMPARE(imagesApart(zoneImages(unedited, zone), zoneImages(undone, zone)), QStringList());
+    QVERIFY(button(toneTab, "redo")->isEnabled());
+    button(toneTab, "redo")->click();
+    const RootState redone = rootState(*root, *session_.instrument);
+    QVERIFY2(differences(read, redone).isEmpty(), qPrintable(differences(read, redone).join(u'\n')));
+}
+
+void TestParameterMarks::stashedEditsOutlastThePanelsReturn_data()
+{
+    QTest::addColumn<QStringList>("toneEdits"); // on zones' tone tabs (see makeToneEdit)
+    QTest::addColumn<bool>("stageEdit");        // the Stage Setting's zone 1 pan
+    QTest::addColumn<QString>("read");          // the read that finds the panel's choices
+    QTest::addColumn<QString>("then");          // once the panel brought "0-2" back and it was read
+    if (STAGE_EDIT_PART != 11)
+        QSKIP("run by the eleventh program");
+    const QStringList tones{"Tone Z3 cutoff", "Tone Z4 level"};
+    QTest::newRow("tone edits; Mixer Reload; 0-2 chosen") << tones << false << "tabMixer Reload" << "chosen";
+    QTest::newRow("tone edits; Mixer Reload; away and back") << tones << false << "tabMixer Reload" << "away and back";
+    QTest::newRow("zone pan; Mixer Reload; 0-2 chosen") << QStringList() << true << "tabMixer Reload" << "chosen";
+    QTest::newRow("Tone Z3 cutoff, zone pan; Stage Setting Reload; 0-2 chosen")
+        << QStringList{"Tone Z3 cutoff"} << true << "tabPatch Reload" << "chosen";
+    // A Reset of "0-2" throws its edits away (a control); a Store elsewhere keeps them.
+    QTest::newRow("control: tone edits; Mixer Reload; Reset, away and back")
+        << tones << false << "tabMixer Reload" << "reset";
+    QTest::newRow("tone edits; Mixer Reload; Store to 0-5, 0-2 chosen")
+        << tones << false << "tabMixer Reload" << "store";
+}
+
+// "0-2" with edits of the stage setting or its zones' tones; the panel chooses "0-4" and a read
+// finds it (the edits kept under "0-2"), then the panel chooses "0-2" again and a read finds that,
+// showing it as stored. The edits are still the user's: "0-2" chosen, or left and chosen again,
+// brings every edit and mark back exactly, on every tab and in the instrument's Work area. A
+// Reset of "0-2" drops them; a Store of the unedited "0-2" elsewhere leaves them kept.
+void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
+{
+    using enum kub::skpr::sysex::PsParam::Patch::Id;
+    QFETCH(QStringList, toneEdits);
+    QFETCH(bool, stageEdit);
+    QFETCH(QString, read);
+    QFETCH(QString, then);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    const RootState unedited = rootState(*root, *session_.instrument);
+    for (const QString &edit : std::as_const(toneEdits))
+        QVERIFY(makeToneEdit(*root, edit) >= 0);
+    if (stageEdit)
+        QVERIFY(turnControl(zoneUnit(*root, 0), PATCH_PART_PAN, controlValue(zoneUnit(*root, 0), PATCH_PART_PAN) + 9));
+    // Read once what the edits sent has arrived, before the panel acts.
+    const RootState before = rootState(*root, *session_.instrument);
+    QVERIFY(!before.marks.isEmpty());
+
+    session_.instrument->selectStageSetting(kPanelStageSetting);
+    readOnTab(session_, *root, read);
+    QCOMPARE(button(stage, "dataSelect")->text(), kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, kPanelStageSetting));
+    session_.instrument->selectStageSetting(kWarmPadSplit);
+    readOnTab(session_, *root, read);
+    QCOMPARE(button(stage, "dataSelect")->text(), kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, kWarmPadSplit));
+    const RootState found = rootState(*root, *session_.instrument);
+    QCOMPARE(found.marks, QStringList());
+    QCOMPARE(differences(unedited, found), QStringList());
+
+    if (then == QLatin1String("reset")) {
+        session_.presenter->answer = [](const ScriptedPresenter::Content &, QObject *, const char *) {
+            return QMessageBox::Yes;
+        };
+        button(stage, "reset")->click();
+        QCOMPARE(session_.presenter->texts(), QStringList{"Reset Current Data,\nSure?"});
+        session_.presenter->boxes.clear();
+    } else if (then == QLatin1String("store")) {
+        session_.dialogs->row = kStoreArea;
+        button(stage, "saveToMemory")->click();
+    } else if (then == QLatin1String("away and back")) {
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+    }
+    if (then == QLatin1String("reset")) {
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+        const RootState back = rootState(*root, *session_.instrument);
+        QCOMPARE(back.marks, QStringList());
+        QCOMPARE(differences(found, back), QStringList());
+        return;
+    }
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    const RootState back = rootState(*root, *session_.instrument);
+    QVERIFY2(differences(before, back).isEmpty(), qPrintable(differences(before, back).join(u'\n')));
+    QCOMPARE(back.marks, before.marks);
+}
+
+void TestParameterMarks::toneTabFollowsTheReadsTone_data()
+{
+    QTest::addColumn<QString>("read"); // the read after the panel gave zone 3 another tone
+    QTest::addColumn<bool>("edited");  // Tone Z3 edited before, else the stage setting after
+    if (STAGE_EDIT_PART != 10)
+        QSKIP("run by the tenth program");
+    // The Stage Setting's and the Mixer's reads made the tab follow before: controls there.
+    for (const char *read : {"tabSpec Reload", "tabMixer Reload", "tabPatch Reload"}) {
+        const bool control = qstrcmp(read, "tabSpec Reload") != 0;
+        QTest::addRow("%s%s, then a stage edit, away and back", control ? "control: " : "", read)
+            << QString::fromLatin1(read) << false;
+        QTest::addRow("Tone Z3 cutoff edited, %s, the old tone back and read", read) << QString::fromLatin1(read) << true;
+    }
+}
+
+// The panel gives zone 3 another tone and a tab reads the stage setting: Tone Z3 shows the new
+// tone, equal to the instrument, so that nothing the tab held of the old tone reaches the new one
+// later (a stage edit, away and back). Edits of the old tone stay under its label: the panel gives
+// it back and a read finds it, showing it as stored; chosen on the tab, the edits are back.
+void TestParameterMarks::toneTabFollowsTheReadsTone()
+{
+    using enum kub::skpr::sysex::PsParam::Patch::Id;
+    QFETCH(QString, read);
+    QFETCH(bool, edited);
+    constexpr int kZone = 2;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const int oldTone = playedTone(*session_.instrument, kZone);
+    const int otherTone = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone);
+    if (edited)
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 cutoff")), kZone);
+    // Read once what the edit sent has arrived, before the panel acts.
+    const RootState editedState = rootState(*root, *session_.instrument);
+
+    session_.instrument->selectZoneTone(kZone, otherTone);
+    readOnTab(session_, *root, read);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(otherTone));
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+    if (!edited) {
+        kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+        QVERIFY(turnControl(zoneUnit(*root, 0), PATCH_PART_PAN, controlValue(zoneUnit(*root, 0), PATCH_PART_PAN) + 9));
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+        QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(otherTone));
+        QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+        QCOMPARE(session_.instrument->value(PS::Tone, PS::Work, kZone, kub::skpr::sysex::PsParam::Tone::TONE_TONE_NAME, {}, 0),
+                 session_.instrument->value(PS::Tone, PS::User, kChosenUserMelody,
+                                            kub::skpr::sysex::PsParam::Tone::TONE_TONE_NAME, {}, 0));
+        return;
+    }
+    session_.instrument->selectZoneTone(kZone, oldTone);
+    readOnTab(session_, *root, read);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(oldTone));
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    int category = PS::NoCategory;
+    bool preset = false;
+    int area = 0;
+    QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(oldTone, &category, &preset, &area));
+    QVERIFY(selectData(toneTab, PS::Tone, preset ? PS::Preset : PS::User, area));
+    const RootState back = rootState(*root, *session_.instrument);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(oldTone));
+    QCOMPARE(imagesApart(zoneImages(editedState, kZone), zoneImages(back, kZone)), QStringList());
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)

@@ -474,92 +474,146 @@ void TestParameterStore::failedStoreKeepsTheTab()
 void TestParameterStore::otherDataOnTheInstrumentRefuses_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("tabName");
+    QTest::addColumn<QString>("tabName"); // where the store or save is made
+    QTest::addColumn<QString>("editTab"); // where the edit is made: the same tab, or a zone's tone tab
     QTest::addColumn<bool>("stageShown"); // the Stage Setting tab shows "0-0", else nothing
-    QTest::addColumn<QString>("panel"); // what the instrument's panel changed after the edit
-    QTest::addColumn<int>("heldStage"); // the stage setting the refusal names; -1 none, -2 no refusal
+    QTest::addColumn<QString>("panel");   // what the instrument's panel changed after the edit
+    // What the refusal names: "stage <n>" the stage setting, "zone <z> tone played" the tone the
+    // zone played before the panel, "... tone other" the user melody 31 the panel chose, ""
+    // nothing; "stored" for no refusal.
+    QTest::addColumn<QString>("refusal");
+    const QString zone3Played = QStringLiteral("zone 3 tone played");
     for (const char *command : {"saveToMemory", "saveToFile"}) {
         const QString c = QString::fromLatin1(command);
         const bool store = c == QLatin1String("saveToMemory");
-        QTest::addRow("%s, Tone Z3 renamed", command) << c << "tabTone3" << false << "zone tone renamed" << -1;
+        QTest::addRow("%s, Tone Z3 renamed", command) << c << "tabTone3" << "" << false << "zone tone renamed" << "";
         // "0-4" plays zone 4's tone too, as "0-0" does: the names agree.
         QTest::addRow("%s, Tone Z4 level, stage setting 0-4 with its tone", command)
-            << c << "tabTone4" << true << "stage setting 4" << 4;
+            << c << "tabTone4" << "" << true << "stage setting 4" << "stage 4";
         QTest::addRow("%s, Stage zone 1 volume and sends, a copy of 0-0 as 0-7", command)
-            << c << "tabPatch" << true << "stage setting copy 7" << 7;
+            << c << "tabPatch" << "" << true << "stage setting copy 7" << "stage 7";
         QTest::addRow("%s, Stage zone 1 volume and sends, nothing on the panel", command)
-            << c << "tabPatch" << true << "" << -2;
+            << c << "tabPatch" << "" << true << "" << "stored";
+        // With no stage setting shown, a tone tab's data is still the stage setting's the
+        // instrument played when the tab read it: another one plays the same tone in vain.
+        QTest::addRow("%s, fresh start, Tone Z4 level, stage setting 0-4 with its tone", command)
+            << c << "tabTone4" << "" << false << "stage setting 4" << "stage 4";
+        // Numbers that match again after the panel went away and back: the instrument recalled
+        // the stored data, and says so by its edited marks.
+        QTest::addRow("%s, Tone Z4 level, stage setting 0-4 and back", command)
+            << c << "tabTone4" << "" << true << "stage setting 4 and back" << "zone 4 tone played";
+        // The Stage Setting's store takes every zone's tone as its tone tab shows it.
+        QTest::addRow("%s, Stage Store, Tone Z3 level, another tone on zone 3", command)
+            << c << "tabPatch" << "tabTone3" << true << "zone tone other" << "zone 3 tone other";
+        QTest::addRow("%s, Stage Store, Tone Z3 level, nothing on the panel", command)
+            << c << "tabPatch" << "tabTone3" << true << "" << "stored";
         // The save's checks are the store's: these once, each row builds a page.
         if (!store)
             continue;
         QTest::addRow("%s, Tone Z4 level, a copy of its tone", command)
-            << c << "tabTone4" << true << "zone tone copy" << 0;
-        QTest::addRow("%s, Tone Z4 level, nothing on the panel", command) << c << "tabTone4" << true << "" << -2;
+            << c << "tabTone4" << "" << true << "zone tone copy"
+            << "zone 4 tone other";
+        QTest::addRow("%s, Tone Z4 level, nothing on the panel", command) << c << "tabTone4" << "" << true << "" << "stored";
+        // Every zone kind, with no stage setting shown: a copy of "0-0" plays the same tones.
+        for (const char *toneTab : {"tabTone1", "tabTone2", "tabTone3"})
+            QTest::addRow("%s, fresh start, %s level, a copy of 0-0 as 0-7", command, toneTab)
+                << c << toneTab << "" << false << "stage setting copy 7" << "stage 7";
+        QTest::addRow("%s, fresh start, Tone Z3 level, nothing on the panel", command)
+            << c << "tabTone3" << "" << false << "" << "stored";
+        QTest::addRow("%s, Tone Z3 level, its tone away and back", command)
+            << c << "tabTone3" << "" << true << "zone tone away and back" << zone3Played;
+        QTest::addRow("%s, Stage Store, Tone Z3 level, its tone away and back", command)
+            << c << "tabPatch" << "tabTone3" << true << "zone tone away and back" << zone3Played;
+        QTest::addRow("%s, Stage zone 1 volume and sends, stage setting 0-4 and back", command)
+            << c << "tabPatch" << "" << true << "stage setting 4 and back" << "stage 0";
     }
 }
 
 // A store or save after the instrument's panel gave the instrument other data than the tabs show
-// (another stage setting, or another tone for the zone, whatever its name): nothing is stored,
-// saved or sent, the box names the stage setting the instrument holds, and every tab keeps what
-// it showed, edits and marks included, the instrument what the panel gave it; the read-back would
-// have taken the panel's data over. Without the panel the edits are what is stored or saved.
+// (another stage setting, another tone for a zone whose data would be stored, whatever its name,
+// or the stored data recalled again under the same numbers): nothing is stored, saved or sent, the
+// box names what the instrument holds in its place, and every tab keeps what it showed, edits and
+// marks included, the instrument what the panel gave it; the read-back would have taken the
+// panel's data over. Without the panel the edits are what is stored or saved.
 void TestParameterStore::otherDataOnTheInstrumentRefuses()
 {
     using namespace PsParam;
     using kub::skpr::sysex::BlockNumber;
     QFETCH(QString, command);
     QFETCH(QString, tabName);
+    QFETCH(QString, editTab);
     QFETCH(bool, stageShown);
     QFETCH(QString, panel);
-    QFETCH(int, heldStage);
+    QFETCH(QString, refusal);
     constexpr int kTarget = 9;
     const auto root = startedRoot();
     if (stageShown) {
         dialogs_->row = 0;
         button(tab(*root, "tabPatch"), "dataSelect")->click();
     }
-    ParameterEditorWidget *edited =
-        stageShown ? tab(*root, qPrintable(tabName)) : loadedToneTab(*root, qPrintable(tabName));
-    QVERIFY(edited);
-    const int zone = tabName.right(1).toInt() - 1;
+    if (editTab.isEmpty())
+        editTab = tabName;
+    ParameterEditorWidget *edited = tab(*root, qPrintable(tabName));
+    ParameterEditorWidget *editing =
+        stageShown ? tab(*root, qPrintable(editTab)) : loadedToneTab(*root, qPrintable(editTab));
+    QVERIFY(edited && editing);
+    const int zone = editTab.right(1).toInt() - 1;
+    const int zoneTone = instrument_->value(PS::Patch, PS::Work, 0, Patch::PATCH_PART_TONE_NUM, {quint16(zone)}, 0);
+    const int otherTone = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, 30, zone);
     // The edits, as the user makes them; the stage setting's zone 1 held 110 and sends 0 and 30.
     QList<std::tuple<int, uint, BlockNumber, int>> edits; // category, parameter, blocks, value
-    if (tabName == QLatin1String("tabPatch")) {
+    if (editTab == QLatin1String("tabPatch")) {
         edits = {{PS::Patch, Patch::PATCH_PART_VOLUME, {0}, 100},
                  {PS::Patch, Patch::PATCH_PART_CHO_SEND, {0}, 17},
                  {PS::Patch, Patch::PATCH_PART_REV_SEND, {0}, 39}};
         for (const auto &[category, psId, blocks, value] : edits)
             QVERIFY(turnControl(zoneUnit(*root, 0), psId, value));
     } else {
-        EditorWidgetBase *tone = editorOf(shownPage(edited), PS::Tone);
+        EditorWidgetBase *tone = editorOf(shownPage(editing), PS::Tone);
         const int level = partValue(tone, Tone::TONE_TONE_LEVEL) == 57 ? 58 : 57;
-        edits = {{PS::Tone, Tone::TONE_TONE_LEVEL, {}, level}};
         QVERIFY(turnPart(tone, Tone::TONE_TONE_LEVEL, level));
+        // The stage setting stores its copy of the zone's tone.
+        if (editing == edited)
+            edits = {{PS::Tone, Tone::TONE_TONE_LEVEL, {}, level}};
+        else
+            edits = {{PS::Patch, Patch::PATCH_TONE_LEVEL, {quint16(zone)}, level}};
     }
+    // The panel acts once what the edit sent has arrived.
+    takeReceivedMessages(*instrument_);
     if (panel == QLatin1String("zone tone renamed")) {
         instrument_->setValue(PS::Tone, PS::Work, zone, Tone::TONE_TONE_NAME, {}, 0, 'Q');
     } else if (panel == QLatin1String("stage setting 4")) {
         instrument_->selectStageSetting(4);
+    } else if (panel == QLatin1String("stage setting 4 and back")) {
+        instrument_->selectStageSetting(4);
+        instrument_->selectStageSetting(0);
     } else if (panel == QLatin1String("zone tone copy")) {
         instrument_->setAreaData(PS::Tone, PS::User, 30, instrument_->areaData(PS::Tone, PS::User, 8));
-        instrument_->selectZoneTone(zone, kub::ted::gui::toneNumberOfSelection(false, PS::Melody, 30, zone));
+        instrument_->selectZoneTone(zone, otherTone);
+    } else if (panel == QLatin1String("zone tone other")) {
+        instrument_->selectZoneTone(zone, otherTone);
+    } else if (panel == QLatin1String("zone tone away and back")) {
+        instrument_->selectZoneTone(zone, otherTone);
+        instrument_->selectZoneTone(zone, zoneTone);
     } else if (panel == QLatin1String("stage setting copy 7")) {
         instrument_->setAreaData(PS::Patch, PS::User, 7, instrument_->areaData(PS::Patch, PS::User, 0));
         instrument_->selectStageSetting(7);
     }
     const RootState before = rootState(*root, *instrument_);
-    QVERIFY(before.marks.contains(tabName));
+    QVERIFY(before.marks.contains(editTab));
     const PS::Category category = shownPage(edited)->category;
     const QByteArray target = instrument_->areaData(category, PS::User, kTarget);
     const QString path = files_.filePath(QStringLiteral("other")
                                          + kub::skpr::data::DataCategory::fromCategoryId(category)->fileExtension());
+    // A row before may have saved there.
+    QFile::remove(path);
     dialogs_->savePath = path;
     dialogs_->row = kTarget;
     const SentAreas sent(*instrument_);
 
     button(edited, qPrintable(command))->click();
 
-    if (heldStage == -2) {
+    if (refusal == QLatin1String("stored")) {
         QCOMPARE(boxes(), QStringList());
         const auto held = [&](int category, uint psId, const BlockNumber &blocks) {
             if (command == QLatin1String("saveToMemory"))
@@ -579,8 +633,14 @@ void TestParameterStore::otherDataOnTheInstrumentRefuses()
             QCOMPARE(held(category, psId, blocks), value);
         return;
     }
-    QCOMPARE(boxes(), QStringList{QStringLiteral("Piano Data is Different")
-                                  + (heldStage < 0 ? QString() : u'\n' + label(PS::Patch, PS::User, heldStage))});
+    QString detail;
+    if (refusal.startsWith(QLatin1String("stage "))) {
+        detail = label(PS::Patch, PS::User, refusal.section(u' ', 1, 1).toInt());
+    } else if (refusal.startsWith(QLatin1String("zone "))) {
+        const bool played = refusal.endsWith(QLatin1String("played"));
+        detail = QStringLiteral("Zone %1: %2").arg(refusal.section(u' ', 1, 1), toneLabel(played ? zoneTone : otherTone));
+    }
+    QCOMPARE(boxes(), QStringList{QStringLiteral("Piano Data is Different") + (detail.isEmpty() ? QString() : u'\n' + detail)});
     QCOMPARE(sent.areas(), QList<QList<int>>());
     QCOMPARE(instrument_->areaData(category, PS::User, kTarget), target);
     QVERIFY(!QFileInfo::exists(path));

@@ -4,6 +4,8 @@
 #include <tests/support/parameterroot/ParameterRoot.h>
 
 #include <simulator/SimulatedInstrument.h>
+#include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/editors/patch/MixerPartUnitWidget.h>
@@ -236,6 +238,18 @@ bool turnControl(QWidget *within, uint psId, int value)
 int controlValue(QWidget *within, uint psId)
 {
     return widgetValue(controlOf(within, psId));
+}
+
+QString toneLabel(int toneNumber)
+{
+    int category = PS::NoCategory;
+    bool preset = false;
+    int number = 0;
+    if (!kub::skpr::data::currentKeyboardInfo
+        || !kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber, &category, &preset, &number))
+        return QString::number(toneNumber);
+    return kub::skpr::data::currentKeyboardInfo->dataNumberText(category == PS::Melody ? PS::Tone : category,
+                                                                preset ? PS::Preset : PS::User, number);
 }
 
 } // namespace fixture

@@ -77,5 +77,8 @@ int widgetValue(QWidget *control);
 // whatever category: give the narrowest widget).
 bool turnControl(QWidget *within, uint psId, int value);
 int controlValue(QWidget *within, uint psId);
+// The data label of a global tone number ("PNO:U:20"), as a tone tab shows its tone; the number
+// itself where no tone has it.
+QString toneLabel(int toneNumber);
 
 } // namespace fixture
