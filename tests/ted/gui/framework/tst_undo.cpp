@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace fixture;
 using kub::ted::gui::CopyAndPasteUndoBufferItem;
@@ -119,6 +120,8 @@ private slots:
     void refusedEntries_data();
     void refusedEntries();
     void historyPerName();
+    void historyLearnsOfItsDataElsewhere_data();
+    void historyLearnsOfItsDataElsewhere();
     void stepLeavesWhenItsValueChanges_data();
     void stepLeavesWhenItsValueChanges();
     void undoneStepLeavesWhenItsValueChanges();
@@ -506,6 +509,68 @@ void TestUndo::historyPerName()
     QCOMPARE(first->items().size(), 3);
     mixer_->page.undoCurrentData();
     QCOMPARE(mixer_->volume(0), QStringLiteral("11"));
+}
+
+// Part 1's volume turned from 100 to 50 under the name "First"; another set holds First's data
+// too, as a form's entry shown linked to the one loaded, and has part 1's volume written there
+// while the history sleeps (its set holds "Second") or is awake. A number changed there ends the
+// step, also where it came back to what the step left, in one action or in several; the same
+// number, or another name's data, keeps it.
+void TestUndo::historyLearnsOfItsDataElsewhere_data()
+{
+    QTest::addColumn<QString>("heldAs");
+    QTest::addColumn<QList<int>>("written");
+    QTest::addColumn<bool>("oneAction");
+    QTest::addColumn<bool>("asleep");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("asleep: left and came back") << "First" << QList<int>{77, 50} << false << true << false;
+    QTest::newRow("asleep: left and came back in one action") << "First" << QList<int>{77, 50} << true << true
+                                                              << false;
+    QTest::newRow("asleep: the same number") << "First" << QList<int>{50} << false << true << true;
+    QTest::newRow("asleep: another name's data") << "Other" << QList<int>{77, 50} << false << true << true;
+    QTest::newRow("awake: another number") << "First" << QList<int>{77} << true << false << false;
+}
+
+void TestUndo::historyLearnsOfItsDataElsewhere()
+{
+    QFETCH(QString, heldAs);
+    QFETCH(QList<int>, written);
+    QFETCH(bool, oneAction);
+    QFETCH(bool, asleep);
+    QFETCH(bool, kept);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("First.patch"));
+    PsDataContainer &set = mixer_->container;
+    set.name = QStringLiteral("First");
+    setVolume(0, 50);
+    UndoBuffer *first = mixer_->page.undoBuffer();
+    set.save(file);
+    if (asleep)
+        set.name = QStringLiteral("Second");
+
+    PsDataContainer elsewhere(PS::Patch);
+    elsewhere.endBusy();
+    elsewhere.load(file, heldAs, PS::Work, 0);
+    {
+        std::optional<UserAction> action;
+        if (oneAction)
+            action.emplace();
+        for (int value : written)
+            elsewhere.setValue(uint(value), kPartVolume, {0}, 0, false);
+    }
+    if (asleep) {
+        // Back with the data as the other set left it, as the form loads the entry again.
+        elsewhere.save(file);
+        set.load(file, QStringLiteral("First"), PS::Work, 0);
+    }
+    QCOMPARE(mixer_->page.undoBuffer(), first);
+    QCOMPARE(mixer_->page.canUndo(), kept);
+    takeParameterWrites(*instrument_);
+    const QString held = mixer_->volume(0);
+    mixer_->page.undoCurrentData();
+    QCOMPARE(mixer_->volume(0), kept ? QStringLiteral("100") : held);
+    QCOMPARE(takeParameterWrites(*instrument_).isEmpty(), !kept);
 }
 
 // Part 1's volume turned from 100 to 50 is a step of the page's history; then the value is
