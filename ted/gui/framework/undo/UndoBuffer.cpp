@@ -248,7 +248,7 @@ void UndoBuffer::applyStep(bool redo)
         return;
     }
     // The step's own writes are those of an action, judged and noted when it is over.
-    const UserAction applying;
+    const UserAction applying(this);
     current_ = redo ? at : at - 1;
     noteWhenActed(item);
     item->apply(redo);

@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 using namespace fixture;
 using kub::ted::gui::CopyAndPasteUndoBufferItem;
@@ -43,6 +44,10 @@ using kub::ted::gui::UndoStep;
 using kub::ted::gui::UndoWatch;
 using kub::ted::gui::UserAction;
 using platform::instrument::SimulatedInstrument;
+
+// An action names the history of the page it starts on, or says that it starts on none.
+static_assert(!std::is_default_constructible_v<UserAction>);
+static_assert(!std::is_constructible_v<UserAction, std::nullptr_t>);
 
 namespace {
 
@@ -555,7 +560,7 @@ void TestUndo::historyLearnsOfItsDataElsewhere()
     {
         std::optional<UserAction> action;
         if (oneAction)
-            action.emplace();
+            action.emplace(UserAction::onNoPage);
         for (int value : written)
             elsewhere.setValue(uint(value), kPartVolume, {0}, 0, false);
     }
@@ -624,7 +629,7 @@ void TestUndo::stepLeavesWhenItsValueChanges()
         const UndoWatch::OtherData other;
         store(50);
     } else if (road.startsWith("action")) {
-        const UserAction other;
+        const UserAction other(UserAction::onNoPage);
         for (const QString &value : road.split(' ').mid(1))
             store(value.toInt());
     } else if (road == "read other part") {
@@ -719,7 +724,7 @@ void TestUndo::stepFindingAnotherValueIsDroppedAtTheClick()
 {
     setVolume(0, 50);
     {
-        const UserAction action;
+        const UserAction action(UserAction::onNoPage);
         setVolume(1, 70);
         mixer_->container.setValue(77, kPartVolume, {0}, 0, false);
     }
