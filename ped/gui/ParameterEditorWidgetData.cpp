@@ -262,7 +262,7 @@ void ParameterEditorWidget::announceZoneTone(int toneNumber, ZoneToneRoad road)
     std::optional<ted::gui::UserAction> user;
     std::optional<ted::gui::UserAction::Aside> read;
     if (road == ZoneToneRoad::Chosen)
-        user.emplace();
+        user.emplace(ted::gui::UserAction::onNoPage);
     else
         read.emplace();
     rootWidget->broadcastPsDataChanged(patch, key);

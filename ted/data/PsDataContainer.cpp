@@ -380,6 +380,14 @@ void PsDataContainer::resetToInitialData(bool emitChanged)
         emit changed();
 }
 
+void PsDataContainer::resetToInitialDataAs(const QString &entryName)
+{
+    // The name changes within the replacement, as a load's does.
+    const ReplaceScope replacing(this);
+    name = entryName;
+    resetToInitialData(false);
+}
+
 QList<QPair<QString, QString>> PsDataContainer::select(const QString &pattern) const
 {
     const QRegularExpression re(pattern);

@@ -108,6 +108,9 @@ public:
     void assignData(const PsDataContainer &other);
     void clear(bool emitChanged);
     void resetToInitialData(bool emitChanged);
+    // The initial data come in as the named entry's, told as one replacement (no change signal):
+    // the name's data the set held before is left, not changed.
+    void resetToInitialDataAs(const QString &entryName);
     // The (key, text) pairs in key order whose key matches the pattern anywhere.
     QList<QPair<QString, QString>> select(const QString &pattern) const;
     void emitChanged(uint psId, const BlockNumber &block, uint index);

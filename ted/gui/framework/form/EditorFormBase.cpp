@@ -279,7 +279,8 @@ bool EditorFormBase::loadPsFileOfRow(const QString &baseName, PsDataContainer *c
     const auto unsaved = unsavedBuffer.constFind(baseName);
     const QString path = unsaved != unsavedBuffer.cend() ? (*unsaved)->fileName() : psFilePath(baseName);
     if (!loadAsEntry(path, baseName, container, row)) {
-        container->resetToInitialData(false);
+        // The row's entry without its file: the set leaves the entry it held as it was.
+        container->resetToInitialDataAs(baseName);
         data::debugPrintKeyValue(categoryName(), QStringLiteral("File Not Found: ") + path);
         return false;
     }
@@ -474,7 +475,7 @@ void EditorFormBase::createPsFile()
     const QString name = inputNewPsFileName(QStringLiteral("Input New Ps Name"));
     if (name.isEmpty())
         return;
-    psDataContainer->resetToInitialData(false);
+    psDataContainer->resetToInitialDataAs(name);
     savePsFile(name);
     setCurrentPsFileName(name);
 }

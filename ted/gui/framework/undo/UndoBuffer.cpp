@@ -181,6 +181,12 @@ bool UndoBuffer::isBoundTo(const data::PsDataContainer *set) const
     return bound_ && boundSet_ == set;
 }
 
+bool UndoBuffer::isItsDataIn(const data::PsDataContainer *set) const
+{
+    return bound_ && boundSet_ && set != boundSet_ && !boundName_.isEmpty() && set->name == boundName_
+        && set->category() == boundSet_->category();
+}
+
 bool UndoBuffer::writes(const StepValue &value) const
 {
     const auto set = written_.constFind(value.set);
@@ -242,7 +248,7 @@ void UndoBuffer::applyStep(bool redo)
         return;
     }
     // The step's own writes are those of an action, judged and noted when it is over.
-    const UserAction applying;
+    const UserAction applying(this);
     current_ = redo ? at : at - 1;
     noteWhenActed(item);
     item->apply(redo);

@@ -9,7 +9,8 @@
 // held when the step was last through, undo and redo apply it only where every value still
 // holds that, and a change of one of them that is not the history's own work (UndoWatch) drops
 // every step that writes it. A history is made on its set's data under one name: while the set
-// holds another name's data, nothing written there is its data. GUI thread only.
+// holds another name's data, nothing written there is its data; a write into another set holding
+// the name's data (a form's entry shown linked to the one loaded) is. GUI thread only.
 
 #include <ted/gui/framework/undo/UndoBufferItem.h>
 
@@ -90,6 +91,11 @@ public:
     void bindTo(data::PsDataContainer *set, const QString &name);
     bool isAwake() const;
     bool isBoundTo(const data::PsDataContainer *set) const;
+    // Another set than the history's own that holds its name's data, of the same category: a key
+    // written there is the history's value of that key in its own set, asleep or awake. Unnamed
+    // data is no name's.
+    bool isItsDataIn(const data::PsDataContainer *set) const;
+    data::PsDataContainer *boundSet() const { return boundSet_; }
 
     // The history's part in UndoWatch: whether a step writes the value, the keys of the set its
     // steps write, and the steps that write any of the values dropped, done or undone (current

@@ -4,6 +4,15 @@
 
 namespace kub::ted::gui {
 
+namespace {
+
+bool actsIn(const UndoBuffer *buffer, int action)
+{
+    return action != 0 && buffer->lastAction() == action;
+}
+
+} // namespace
+
 UndoWatch::UndoWatch()
 {
     data::PsDataContainer::setWriteObserver(this);
@@ -26,6 +35,7 @@ void UndoWatch::forget(UndoBuffer *buffer)
 {
     UndoWatch &self = instance();
     self.buffers_.removeAll(buffer);
+    self.changedElsewhere_.remove(buffer);
     for (Paused &paused : self.interludes_)
         paused.acting.removeIf([buffer](const auto &acting) { return acting.first == buffer; });
 }
@@ -48,11 +58,41 @@ bool UndoWatch::isOtherData(const data::PsDataContainer *set) const
     return otherDataEverywhere_ > 0 || otherDataSets_.value(set) > 0;
 }
 
+QList<UndoBuffer *> UndoWatch::holdingTheirDataIn(const data::PsDataContainer *set) const
+{
+    QList<UndoBuffer *> holding;
+    // Unnamed data is no history's but its own set's: the common case asks nothing more.
+    if (set->name.isEmpty())
+        return holding;
+    for (UndoBuffer *buffer : buffers_)
+        if (buffer->isItsDataIn(set))
+            holding << buffer;
+    return holding;
+}
+
+void UndoWatch::writtenElsewhere(UndoBuffer *buffer, data::PsDataContainer *set, const QString &key,
+                                 const QString &before)
+{
+    // A drop tells the history's listeners, who may have ended another history meanwhile.
+    if (!buffers_.contains(buffer))
+        return;
+    const StepValue own{buffer->boundSet(), key};
+    if (!buffer->writes(own)
+        || (!isOtherData(set) && set->valueByKey(key) == set->valueFromStringByKey(before, key)))
+        return;
+    if (UserAction::underway() != 0)
+        changedElsewhere_[buffer].insert(own);
+    else
+        buffer->dropStepsWriting({own});
+}
+
 void UndoWatch::valueStored(data::PsDataContainer *container, const QString &key, const QString &before)
 {
     const StepValue value{container, key};
     if (isWatched(value))
         written({{value, container->valueFromStringByKey(before, key)}});
+    for (UndoBuffer *buffer : holdingTheirDataIn(container))
+        writtenElsewhere(buffer, container, key, before);
 }
 
 void UndoWatch::dataReplaced(data::PsDataContainer *container, const QMap<QString, QString> &before,
@@ -68,11 +108,15 @@ void UndoWatch::dataReplaced(data::PsDataContainer *container, const QMap<QStrin
     for (const QString &key : std::as_const(keys))
         numbers.insert({container, key}, container->valueFromStringByKey(before.value(key), key));
     if (nameBefore == container->name) {
+        for (UndoBuffer *buffer : holdingTheirDataIn(container))
+            for (const QString &key : buffer->keysWrittenIn(buffer->boundSet()))
+                writtenElsewhere(buffer, container, key, before.value(key));
         written(numbers);
         return;
     }
     // Another name's data: the history of the name left sleeps, the one of the name come back
     // is judged at its click. Other histories that write into the set see their values change.
+    // A set taking up a name's data (an entry shown linked) changes none of that name's.
     QSet<StepValue> changed;
     for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
         if (valueNow(it.key()) != it.value())
@@ -105,8 +149,8 @@ void UndoWatch::drop(const QSet<StepValue> &values, int actingAction, const data
     // Each drop tells its buffer's listeners, who may end up here again: the list is a copy.
     const QList<UndoBuffer *> buffers = buffers_;
     for (UndoBuffer *buffer : buffers) {
-        const bool acting = actingAction != 0 && buffer->lastAction() == actingAction;
-        if (buffers_.contains(buffer) && buffer->isAwake() && !acting && !(cameBack && buffer->isBoundTo(cameBack)))
+        if (buffers_.contains(buffer) && buffer->isAwake() && !actsIn(buffer, actingAction)
+            && !(cameBack && buffer->isBoundTo(cameBack)))
             buffer->dropStepsWriting(values);
     }
 }
@@ -123,10 +167,20 @@ QSet<StepValue> UndoWatch::takeChanged()
     return changed;
 }
 
+void UndoWatch::judge(int action)
+{
+    drop(takeChanged(), action);
+    // Each drop tells its buffer's listeners, who may end up here again: the changes are taken.
+    const QHash<UndoBuffer *, QSet<StepValue>> elsewhere = std::exchange(changedElsewhere_, {});
+    for (auto it = elsewhere.cbegin(); it != elsewhere.cend(); ++it)
+        if (buffers_.contains(it.key()) && !actsIn(it.key(), action))
+            it.key()->dropStepsWriting(it.value());
+}
+
 void UndoWatch::actionOver(int action)
 {
     UndoWatch &self = instance();
-    self.drop(self.takeChanged(), action);
+    self.judge(action);
     const QList<UndoBuffer *> buffers = self.buffers_;
     for (UndoBuffer *buffer : buffers)
         if (self.buffers_.contains(buffer) && buffer->lastAction() == action)
@@ -139,7 +193,7 @@ void UndoWatch::interludeBegins()
     const int action = UserAction::underway();
     if (action != 0) {
         // What the action wrote so far is judged now, before the input waiting behind it.
-        drop(takeChanged(), action);
+        judge(action);
         paused.paused = true;
         paused.running = UserAction::takeRunning();
         for (UndoBuffer *buffer : std::as_const(buffers_))

@@ -11,8 +11,12 @@
 // values an action changes are judged when it is over; a change outside any action, at once;
 // an action paused while input that waited is delivered, before that input is handled. Numbers
 // are compared, not texts: a value shown under other item names is the same value. A history
-// asleep (its set holds another name's data) is not judged; when its name's data comes back,
-// its steps are judged against it at the click. GUI thread only.
+// asleep (its set holds another name's data) is not judged by what its set holds; when its name's
+// data comes back, its steps are judged against it at the click. A write into another set that
+// holds a history's name's data (a form's entry shown linked to the one loaded) is a write of that
+// history's value, asleep or awake: each write that changes the number there ends its steps on the
+// value, also where a later one brings back what the step left, as the click could not tell.
+// GUI thread only.
 
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoBufferItem.h>
@@ -71,6 +75,12 @@ private:
 
     bool isWatched(const StepValue &value) const;
     bool isOtherData(const data::PsDataContainer *set) const;
+    // The histories whose name's data the set holds besides their own set.
+    QList<UndoBuffer *> holdingTheirDataIn(const data::PsDataContainer *set) const;
+    // The key, which held before, is written into another set holding the history's name's data:
+    // a changed number (any, while other data comes in there) ends its steps on its own value;
+    // within an action when it is over.
+    void writtenElsewhere(UndoBuffer *buffer, data::PsDataContainer *set, const QString &key, const QString &before);
     // The values' numbers were before; those that hold another now, or into which other data
     // came, are judged: within an action when it is over, outside at once.
     void written(const QHash<StepValue, uint> &before);
@@ -79,12 +89,16 @@ private:
     void drop(const QSet<StepValue> &values, int actingAction, const data::PsDataContainer *cameBack = nullptr);
     // The values the action underway changed so far; they are forgotten.
     QSet<StepValue> takeChanged();
+    // What the action changed so far leaves the histories that do not act in it.
+    void judge(int action);
 
     QList<UndoBuffer *> buffers_;
     // The watched values the action underway wrote, with the number each held before its first
     // write; those written while other data came in.
     QHash<StepValue, uint> touched_;
     QSet<StepValue> replaced_;
+    // The values of each history the action underway changed in other sets holding its data.
+    QHash<UndoBuffer *, QSet<StepValue>> changedElsewhere_;
     // Scopes of other data: for every set, and per set.
     int otherDataEverywhere_ = 0;
     QHash<const data::PsDataContainer *, int> otherDataSets_;

@@ -15,6 +15,16 @@ int UserAction::underway_ = 0;
 
 UserAction::UserAction(UndoBuffer *startsOn)
 {
+    begin(startsOn);
+}
+
+UserAction::UserAction(OnNoPage)
+{
+    begin(nullptr);
+}
+
+void UserAction::begin(UndoBuffer *startsOn)
+{
     if (depth_++ == 0)
         current_ = ++last_;
     if (underwayDepth_++ == 0) {

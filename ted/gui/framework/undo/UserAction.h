@@ -13,6 +13,8 @@
 // When the outermost action is over they are told. Input that waited while an action ran and is
 // delivered within it (a waiting window closing) starts actions of their own.
 
+#include <cstddef>
+
 namespace kub::ted::gui {
 
 class UndoBuffer;
@@ -20,10 +22,19 @@ class UndoBuffer;
 class UserAction
 {
 public:
+    // Said of an action that starts on no page's history (a tone choice the root announces, a
+    // test's own writes).
+    struct OnNoPage {
+        explicit OnNoPage() = default;
+    };
+    static constexpr OnNoPage onNoPage{};
+
     // startsOn: the history of the page the action starts on, which acts in it from its first
-    // write; none for an action that starts on no page. Only the outermost action names it: one
-    // opened within is part of the running one.
-    explicit UserAction(UndoBuffer *startsOn = nullptr);
+    // write. Only the outermost action names it: one opened within is part of the running one.
+    // Every action names where it starts: a page's history, or onNoPage; never a bare null.
+    explicit UserAction(UndoBuffer *startsOn);
+    explicit UserAction(OnNoPage);
+    UserAction(std::nullptr_t) = delete;
     ~UserAction();
     UserAction(const UserAction &) = delete;
     UserAction &operator=(const UserAction &) = delete;
@@ -62,6 +73,8 @@ public:
     static void giveBackRunning(const State &state);
 
 private:
+    static void begin(UndoBuffer *startsOn);
+
     static int depth_;
     static int current_;
     static int last_;

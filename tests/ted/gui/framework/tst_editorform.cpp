@@ -208,6 +208,8 @@ private slots:
     // Entries and the unsaved buffer.
     void editsSurviveAChangeOfEntry();
     void historyComesBackWithItsEntry();
+    void historyAcrossAnotherRow_data();
+    void historyAcrossAnotherRow();
     void linkedEntriesAreMarked();
     void failedBufferWriteKeepsTheMark();
     void bufferHoldsARunOfChangesAfterOneTurn();
@@ -500,6 +502,68 @@ void TestEditorForm::historyComesBackWithItsEntry()
     undo->trigger();
     QVERIFY(!form->part->isChecked());
     QVERIFY(!form->page->canUndo());
+}
+
+// A edited alone (hammer 0 to 1), then another row's road, then A alone again. A road that
+// leaves A's data alone (a row whose file is missing, a new file made in an empty slot) keeps A's
+// step, exact both ways. An edit of B with A selected beside it switches A off and on: A's step
+// ends, though A holds again what the step left, and nothing writes over the linked edit.
+void TestEditorForm::historyAcrossAnotherRow_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("a row whose file is missing") << "missing" << true;
+    QTest::newRow("a new file in an empty slot") << "new file" << true;
+    QTest::newRow("a linked edit off and on") << "linked" << false;
+}
+
+void TestEditorForm::historyAcrossAnotherRow()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, kept);
+    DataFolder folder(PS::Tone, 4);
+    folder.writeList(QStringLiteral("Preset"), {"A", "B", "C"});
+    folder.writeSet(QStringLiteral("A"), {{kHammerKey, "0"}});
+    folder.writeSet(QStringLiteral("B"), {{kHammerKey, "1"}});
+    auto form = openForm();
+    form->edit();
+
+    if (road == QLatin1String("missing")) {
+        form->selectPsFileRow(2);
+        QVERIFY(!form->page->isEnabled());
+    } else if (road == QLatin1String("new file")) {
+        form->selectPsFileRow(3);
+        dialogs_->texts = QStringList{"Fresh"};
+        form->action(QStringLiteral("Create New File"))->trigger();
+        QCOMPARE(form->rows(), (QStringList{"A", "B", "C", "Fresh"}));
+    } else {
+        form->select({1, 0});
+        form->edit();
+        form->edit();
+    }
+    form->selectPsFileRow(0);
+    QCOMPARE(form->container()->valueStringByKey(kHammerKey), QStringLiteral("1"));
+    QCOMPARE(form->page->canUndo(), kept);
+    takeParameterWrites(*instrument_);
+
+    form->action(QStringLiteral("Undo"))->trigger();
+    QCOMPARE(form->part->isChecked(), !kept);
+    QCOMPARE(form->container()->valueStringByKey(kHammerKey), kept ? QStringLiteral("0") : QStringLiteral("1"));
+    QList<ParameterWrite> writes = takeParameterWrites(*instrument_);
+    if (!kept) {
+        QVERIFY(writes.isEmpty());
+        return;
+    }
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].number, 0);
+    QCOMPARE(writes[0].value, 0);
+    form->action(QStringLiteral("Redo"))->trigger();
+    QVERIFY(form->part->isChecked());
+    QCOMPARE(form->container()->valueStringByKey(kHammerKey), QStringLiteral("1"));
+    writes = takeParameterWrites(*instrument_);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].value, 1);
 }
 
 void TestEditorForm::linkedEntriesAreMarked()

@@ -560,7 +560,7 @@ void TestSync::relayedValueIsTheUsersEditByHisActionAlone()
     const QString key = mixer_->volumeKey(1);
     EditorWidgetBase *unit = mixer_->page.units[1];
     if (road == QLatin1String("shown before")) {
-        const UserAction earlier;
+        const UserAction earlier(UserAction::onNoPage);
         unit->showRelayedValue(key, 77);
     }
     QSignalSpy changes(&mixer_->container, SIGNAL(changed()));
@@ -568,13 +568,13 @@ void TestSync::relayedValueIsTheUsersEditByHisActionAlone()
     {
         std::optional<UserAction> action;
         if (road != QLatin1String("none"))
-            action.emplace();
+            action.emplace(UserAction::onNoPage);
         std::optional<UserAction::Aside> aside;
         if (road.contains(QLatin1String("aside")))
             aside.emplace();
         std::optional<UserAction> inner;
         if (road == QLatin1String("action within aside"))
-            inner.emplace();
+            inner.emplace(UserAction::onNoPage);
         const PsDataContainer::SendLevelScope unsent(road.endsWith(QLatin1String("unsent")) ? &mixer_->container
                                                                                           : nullptr);
         if (road == QLatin1String("shown first"))

@@ -29,6 +29,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 using namespace fixture;
 using kub::ted::gui::CopyAndPasteUndoBufferItem;
@@ -42,6 +44,10 @@ using kub::ted::gui::UndoStep;
 using kub::ted::gui::UndoWatch;
 using kub::ted::gui::UserAction;
 using platform::instrument::SimulatedInstrument;
+
+// An action names the history of the page it starts on, or says that it starts on none.
+static_assert(!std::is_default_constructible_v<UserAction>);
+static_assert(!std::is_constructible_v<UserAction, std::nullptr_t>);
 
 namespace {
 
@@ -119,6 +125,8 @@ private slots:
     void refusedEntries_data();
     void refusedEntries();
     void historyPerName();
+    void historyLearnsOfItsDataElsewhere_data();
+    void historyLearnsOfItsDataElsewhere();
     void stepLeavesWhenItsValueChanges_data();
     void stepLeavesWhenItsValueChanges();
     void undoneStepLeavesWhenItsValueChanges();
@@ -508,6 +516,68 @@ void TestUndo::historyPerName()
     QCOMPARE(mixer_->volume(0), QStringLiteral("11"));
 }
 
+// Part 1's volume turned from 100 to 50 under the name "First"; another set holds First's data
+// too, as a form's entry shown linked to the one loaded, and has part 1's volume written there
+// while the history sleeps (its set holds "Second") or is awake. A number changed there ends the
+// step, also where it came back to what the step left, in one action or in several; the same
+// number, or another name's data, keeps it.
+void TestUndo::historyLearnsOfItsDataElsewhere_data()
+{
+    QTest::addColumn<QString>("heldAs");
+    QTest::addColumn<QList<int>>("written");
+    QTest::addColumn<bool>("oneAction");
+    QTest::addColumn<bool>("asleep");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("asleep: left and came back") << "First" << QList<int>{77, 50} << false << true << false;
+    QTest::newRow("asleep: left and came back in one action") << "First" << QList<int>{77, 50} << true << true
+                                                              << false;
+    QTest::newRow("asleep: the same number") << "First" << QList<int>{50} << false << true << true;
+    QTest::newRow("asleep: another name's data") << "Other" << QList<int>{77, 50} << false << true << true;
+    QTest::newRow("awake: another number") << "First" << QList<int>{77} << true << false << false;
+}
+
+void TestUndo::historyLearnsOfItsDataElsewhere()
+{
+    QFETCH(QString, heldAs);
+    QFETCH(QList<int>, written);
+    QFETCH(bool, oneAction);
+    QFETCH(bool, asleep);
+    QFETCH(bool, kept);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("First.patch"));
+    PsDataContainer &set = mixer_->container;
+    set.name = QStringLiteral("First");
+    setVolume(0, 50);
+    UndoBuffer *first = mixer_->page.undoBuffer();
+    set.save(file);
+    if (asleep)
+        set.name = QStringLiteral("Second");
+
+    PsDataContainer elsewhere(PS::Patch);
+    elsewhere.endBusy();
+    elsewhere.load(file, heldAs, PS::Work, 0);
+    {
+        std::optional<UserAction> action;
+        if (oneAction)
+            action.emplace(UserAction::onNoPage);
+        for (int value : written)
+            elsewhere.setValue(uint(value), kPartVolume, {0}, 0, false);
+    }
+    if (asleep) {
+        // Back with the data as the other set left it, as the form loads the entry again.
+        elsewhere.save(file);
+        set.load(file, QStringLiteral("First"), PS::Work, 0);
+    }
+    QCOMPARE(mixer_->page.undoBuffer(), first);
+    QCOMPARE(mixer_->page.canUndo(), kept);
+    takeParameterWrites(*instrument_);
+    const QString held = mixer_->volume(0);
+    mixer_->page.undoCurrentData();
+    QCOMPARE(mixer_->volume(0), kept ? QStringLiteral("100") : held);
+    QCOMPARE(takeParameterWrites(*instrument_).isEmpty(), !kept);
+}
+
 // Part 1's volume turned from 100 to 50 is a step of the page's history; then the value is
 // written by another road. A change of the number by anything but the history's own action drops
 // the step: nothing is left to undo, and an undo writes nothing. The same number written again
@@ -559,7 +629,7 @@ void TestUndo::stepLeavesWhenItsValueChanges()
         const UndoWatch::OtherData other;
         store(50);
     } else if (road.startsWith("action")) {
-        const UserAction other;
+        const UserAction other(UserAction::onNoPage);
         for (const QString &value : road.split(' ').mid(1))
             store(value.toInt());
     } else if (road == "read other part") {
@@ -654,7 +724,7 @@ void TestUndo::stepFindingAnotherValueIsDroppedAtTheClick()
 {
     setVolume(0, 50);
     {
-        const UserAction action;
+        const UserAction action(UserAction::onNoPage);
         setVolume(1, 70);
         mixer_->container.setValue(77, kPartVolume, {0}, 0, false);
     }

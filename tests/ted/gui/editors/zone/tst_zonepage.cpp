@@ -687,7 +687,7 @@ void TestZonePage::undoOfAToneChangeRestoresItsDials()
     {
         // The new tone's sends arrive from its tone page after the choice, as the tone page reads
         // the tone the choice gave the zone: within the user's action.
-        const kub::ted::gui::UserAction choice;
+        const kub::ted::gui::UserAction choice(kub::ted::gui::UserAction::onNoPage);
         u->toneNum->setCurrentIndex(globalTone(PS::Melody, 7));
         using enum kub::skpr::sysex::PsParam::Tone::Id;
         broadcaster.toneContainer(0)->setValue(99, TONE_TONE_SYS_FX_SEND_REV_SEND, {}, 0, false);
