@@ -172,6 +172,17 @@ TabValue tabValue(const QString &name)
     return values.value(name);
 }
 
+// The tab's Reset as its button runs it, the question answered Yes; the question is the only box.
+void resetAnsweringYes(ScriptedRootSession &session, kub::ped::gui::ParameterEditorWidget *tab)
+{
+    session.presenter->answer = [](const ScriptedPresenter::Content &, QObject *, const char *) {
+        return QMessageBox::Yes;
+    };
+    button(tab, "reset")->click();
+    QCOMPARE(session.presenter->texts(), QStringList{"Reset Current Data,\nSure?"});
+    session.presenter->boxes.clear();
+}
+
 // The images of a zone's tone tab and of the instrument's Work areas of the zone's tone.
 QMap<QString, RootState::Image> zoneImages(const RootState &state, int zone)
 {
@@ -372,12 +383,7 @@ void TestParameterMarks::awayAndBackChangesNothing()
             QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, away));
             QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, home));
             QCOMPARE(rootState(*root, *session_.instrument).marks, marks);
-            session_.presenter->answer = [](const ScriptedPresenter::Content &, QObject *, const char *) {
-                return QMessageBox::Yes;
-            };
-            button(tab(*root, kToneTabs[zone]), "reset")->click();
-            QCOMPARE(session_.presenter->texts(), QStringList{"Reset Current Data,\nSure?"});
-            session_.presenter->boxes.clear();
+            resetAnsweringYes(session_, tab(*root, kToneTabs[zone]));
             marks.clear();
         }
     }
@@ -505,12 +511,7 @@ void TestParameterMarks::replacedStageSettingLeavesNoUndo()
         if (road == QLatin1String("away and back"))
             QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
     } else if (road == QLatin1String("reset")) {
-        session_.presenter->answer = [](const ScriptedPresenter::Content &, QObject *, const char *) {
-            return QMessageBox::Yes;
-        };
-        button(stage, "reset")->click();
-        QCOMPARE(session_.presenter->texts(), QStringList{"Reset Current Data,\nSure?"});
-        session_.presenter->boxes.clear();
+        resetAnsweringYes(session_, stage);
     } else if (road == QLatin1String("reload")) {
         button(stage, "reloadData")->click();
     } else if (fromFile) {
@@ -1078,7 +1079,8 @@ void TestParameterMarks::toneStepStaysThroughAnotherTabsRead_data()
     };
     // The same stage setting read again, its zones' tones unchanged: each zone kind.
     row("melody: Stage Setting Reload twice", "Tone Z3 level", kWarmPadSplit, {"tabPatch Reload", "tabPatch Reload"});
-    row("melody: Mixer's first Reload, and again", "Tone Z3 level", kWarmPadSplit, {"tabMixer Reload", "tabMixer Reload"});
+    row("melody: Mixer's first Reload, and again", "Tone Z3 level", kWarmPadSplit,
+        {"tabMixer Reload", "tabMixer Reload"});
     row("layer tone: Stage Setting Reload, Mixer Reload", "Tone Z2 level", kWarmPadSplit,
         {"tabPatch Reload", "tabMixer Reload"});
     row("drum kit: Stage Setting Reload, Mixer Reload", "Tone Z1 drum volume", kOtherStageSetting,
@@ -1120,7 +1122,8 @@ void TestParameterMarks::toneStepStaysThroughAnotherTabsRead()
     // The panel acts once what the edit sent has arrived.
     takeReceivedMessages(*session_.instrument);
     if (panel == QLatin1String("value")) {
-        session_.instrument->setValue(PS::Tone, PS::Work, zone, kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL, {}, 0, 3);
+        using kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL;
+        session_.instrument->setValue(PS::Tone, PS::Work, zone, TONE_TONE_LEVEL, {}, 0, 3);
     } else if (panel == QLatin1String("stage")) {
         const int tone = playedTone(*session_.instrument, zone);
         session_.instrument->selectStageSetting(kPanelStageSetting);
@@ -1185,6 +1188,9 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
     const auto root = session_.rootWithStageSetting(kWarmPadSplit);
     QVERIFY(root && root->isInitialized());
     kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    const auto stageLabel = [](int area) {
+        return kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, area);
+    };
     const RootState unedited = rootState(*root, *session_.instrument);
     for (const QString &edit : std::as_const(toneEdits))
         QVERIFY(makeToneEdit(*root, edit) >= 0);
@@ -1196,21 +1202,16 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
 
     session_.instrument->selectStageSetting(kPanelStageSetting);
     readOnTab(session_, *root, read);
-    QCOMPARE(button(stage, "dataSelect")->text(), kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, kPanelStageSetting));
+    QCOMPARE(button(stage, "dataSelect")->text(), stageLabel(kPanelStageSetting));
     session_.instrument->selectStageSetting(kWarmPadSplit);
     readOnTab(session_, *root, read);
-    QCOMPARE(button(stage, "dataSelect")->text(), kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(button(stage, "dataSelect")->text(), stageLabel(kWarmPadSplit));
     const RootState found = rootState(*root, *session_.instrument);
     QCOMPARE(found.marks, QStringList());
     QCOMPARE(differences(unedited, found), QStringList());
 
     if (then == QLatin1String("reset")) {
-        session_.presenter->answer = [](const ScriptedPresenter::Content &, QObject *, const char *) {
-            return QMessageBox::Yes;
-        };
-        button(stage, "reset")->click();
-        QCOMPARE(session_.presenter->texts(), QStringList{"Reset Current Data,\nSure?"});
-        session_.presenter->boxes.clear();
+        resetAnsweringYes(session_, stage);
     } else if (then == QLatin1String("store")) {
         session_.dialogs->row = kStoreArea;
         button(stage, "saveToMemory")->click();
@@ -1242,7 +1243,8 @@ void TestParameterMarks::toneTabFollowsTheReadsTone_data()
         const bool control = qstrcmp(read, "tabSpec Reload") != 0;
         QTest::addRow("%s%s, then a stage edit, away and back", control ? "control: " : "", read)
             << QString::fromLatin1(read) << false;
-        QTest::addRow("Tone Z3 cutoff edited, %s, the old tone back and read", read) << QString::fromLatin1(read) << true;
+        QTest::addRow("Tone Z3 cutoff edited, %s, the old tone back and read", read)
+            << QString::fromLatin1(read) << true;
     }
 }
 
@@ -1278,9 +1280,9 @@ void TestParameterMarks::toneTabFollowsTheReadsTone()
         QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
         QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(otherTone));
         QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
-        QCOMPARE(session_.instrument->value(PS::Tone, PS::Work, kZone, kub::skpr::sysex::PsParam::Tone::TONE_TONE_NAME, {}, 0),
-                 session_.instrument->value(PS::Tone, PS::User, kChosenUserMelody,
-                                            kub::skpr::sysex::PsParam::Tone::TONE_TONE_NAME, {}, 0));
+        using kub::skpr::sysex::PsParam::Tone::TONE_TONE_NAME;
+        QCOMPARE(session_.instrument->value(PS::Tone, PS::Work, kZone, TONE_TONE_NAME, {}, 0),
+                 session_.instrument->value(PS::Tone, PS::User, kChosenUserMelody, TONE_TONE_NAME, {}, 0));
         return;
     }
     session_.instrument->selectZoneTone(kZone, oldTone);

@@ -513,7 +513,8 @@ void TestParameterStore::otherDataOnTheInstrumentRefuses_data()
         QTest::addRow("%s, Tone Z4 level, a copy of its tone", command)
             << c << "tabTone4" << "" << true << "zone tone copy"
             << "zone 4 tone other";
-        QTest::addRow("%s, Tone Z4 level, nothing on the panel", command) << c << "tabTone4" << "" << true << "" << "stored";
+        QTest::addRow("%s, Tone Z4 level, nothing on the panel", command)
+            << c << "tabTone4" << "" << true << "" << "stored";
         // Every zone kind, with no stage setting shown: a copy of "0-0" plays the same tones.
         for (const char *toneTab : {"tabTone1", "tabTone2", "tabTone3"})
             QTest::addRow("%s, fresh start, %s level, a copy of 0-0 as 0-7", command, toneTab)
@@ -638,9 +639,11 @@ void TestParameterStore::otherDataOnTheInstrumentRefuses()
         detail = label(PS::Patch, PS::User, refusal.section(u' ', 1, 1).toInt());
     } else if (refusal.startsWith(QLatin1String("zone "))) {
         const bool played = refusal.endsWith(QLatin1String("played"));
-        detail = QStringLiteral("Zone %1: %2").arg(refusal.section(u' ', 1, 1), toneLabel(played ? zoneTone : otherTone));
+        detail = QStringLiteral("Zone %1: %2")
+                     .arg(refusal.section(u' ', 1, 1), toneLabel(played ? zoneTone : otherTone));
     }
-    QCOMPARE(boxes(), QStringList{QStringLiteral("Piano Data is Different") + (detail.isEmpty() ? QString() : u'\n' + detail)});
+    QCOMPARE(boxes(),
+             QStringList{QStringLiteral("Piano Data is Different") + (detail.isEmpty() ? QString() : u'\n' + detail)});
     QCOMPARE(sent.areas(), QList<QList<int>>());
     QCOMPARE(instrument_->areaData(category, PS::User, kTarget), target);
     QVERIFY(!QFileInfo::exists(path));
