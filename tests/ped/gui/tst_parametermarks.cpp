@@ -15,8 +15,8 @@
 // fader are two steps; a tab's first read ends no other tab's step, and a tone tab's step stays
 // through another tab's read of the same stage setting and tone. Edits kept under their stage
 // setting outlast the panel's return of it; a tone tab follows the tone a read finds on its zone,
-// its edits kept under the tone left. Built eleven times, each program running one part of the
-// tables (STAGE_EDIT_PART 1 to 11), so that each stays well inside a minute.
+// its edits kept under the tone left. Built twelve times, each program running one part of the
+// tables (STAGE_EDIT_PART 1 to 12), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -1236,8 +1236,8 @@ void TestParameterMarks::toneTabFollowsTheReadsTone_data()
 {
     QTest::addColumn<QString>("read"); // the read after the panel gave zone 3 another tone
     QTest::addColumn<bool>("edited");  // Tone Z3 edited before, else the stage setting after
-    if (STAGE_EDIT_PART != 10)
-        QSKIP("run by the tenth program");
+    if (STAGE_EDIT_PART != 12)
+        QSKIP("run by the twelfth program");
     // The Stage Setting's and the Mixer's reads made the tab follow before: controls there.
     for (const char *read : {"tabSpec Reload", "tabMixer Reload", "tabPatch Reload"}) {
         const bool control = qstrcmp(read, "tabSpec Reload") != 0;
