@@ -8,6 +8,8 @@
 //   - choosing another stage setting until it and the four tone tabs show it, zone 1 switching
 //     between a drum kit and a melody tone, with the program's waiting window (goal: under 1.2 s,
 //     and no stall beyond the switch's pauses plus 100 ms);
+//   - for the reload and the choices, guiThreadMs: the CPU time the GUI thread spends in one (the
+//     wall time is mostly waits for the instrument and the switch's pauses);
 //   - a switch to the next tab until it is painted, round all seven tabs and again (goal: under
 //     100 ms);
 //   - the build of the tabs in idle turns after the Stage Setting tab and the window: each turn's
@@ -39,6 +41,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,6 +89,31 @@ struct StartedPage {
     }
 };
 
+// The GUI thread's CPU time in the spans it is given, summed over the iterations; reported as the
+// counter "guiThreadMs", the mean per iteration.
+class GuiThreadTime
+{
+public:
+    [[nodiscard]] auto span()
+    {
+        return qScopeGuard([this, start = nowMs()] { totalMs_ += nowMs() - start; });
+    }
+    void report(benchmark::State &state) const
+    {
+        state.counters["guiThreadMs"] = benchmark::Counter(totalMs_, benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    // The benchmarks run on the GUI thread.
+    static double nowMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+    double totalMs_ = 0;
+};
+
 void BM_StageControlChangeToPort(benchmark::State &state)
 {
     StartedPage page;
@@ -122,28 +150,34 @@ void BM_StageSettingReload(benchmark::State &state)
         state.SkipWithError("no stage setting chosen");
         return;
     }
+    GuiThreadTime gui;
     for (auto _ : state) {
+        const auto timed = gui.span();
         const bool reloaded = page.stage->reloadKeyboardToPc();
         QCoreApplication::processEvents();
         if (!reloaded)
             state.SkipWithError("reload failed");
     }
+    gui.report(state);
     page.simulated.communicator->closeDevice();
 }
-BENCHMARK(BM_StageSettingReload)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StageSettingReload)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_StageSettingChoice(benchmark::State &state)
 {
     StartedPage page;
     int area = 0;
+    GuiThreadTime gui;
     for (auto _ : state) {
         area = area == 2 ? 4 : 2;
+        const auto timed = gui.span();
         if (!page.choose(area))
             state.SkipWithError("no stage setting chosen");
     }
+    gui.report(state);
     page.simulated.communicator->closeDevice();
 }
-BENCHMARK(BM_StageSettingChoice)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StageSettingChoice)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The longest time the GUI thread's event loop did not come round while it lived: a timer asks
 // every 5 ms, and nested loops that serve timers count as coming round.
@@ -189,10 +223,16 @@ void BM_StageSettingChoiceWithToneTabs(benchmark::State &state)
     auto *pages = zone1->findChild<QStackedWidget *>(QStringLiteral("pages"));
     int area = 2;
     double longestStall = 0;
+    GuiThreadTime gui;
     for (auto _ : state) {
         StallWatch watch;
         area = area == 2 ? 0 : 2;
-        if (!page.choose(area))
+        bool chosen = false;
+        {
+            const auto timed = gui.span();
+            chosen = page.choose(area);
+        }
+        if (!chosen)
             state.SkipWithError("no stage setting chosen");
         const auto shown = qobject_cast<ped::gui::ParameterEditorPage *>(pages->currentWidget());
         if (!shown || shown->category != (area == 0 ? PS::Drum : PS::Tone))
@@ -200,12 +240,13 @@ void BM_StageSettingChoiceWithToneTabs(benchmark::State &state)
         longestStall = std::max(longestStall, watch.longestMs());
     }
     state.counters["longestStallMs"] = longestStall;
+    gui.report(state);
     page.simulated.communicator->closeDevice();
 }
 BENCHMARK(BM_StageSettingChoiceWithToneTabs)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_TabSwitch(benchmark::State &state)

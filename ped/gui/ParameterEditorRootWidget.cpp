@@ -557,7 +557,8 @@ void ParameterEditorRootWidget::showReadStageSetting(const ted::gui::EditorWidge
         // the unchanged ones too (read from another stage setting, each is replaced), and so
         // do the controls whose values a set does not hold (the Mixer's and the System Setting
         // tab's master dials, which an applied image leaves out); other values where they
-        // differ.
+        // differ. Each is stored, so the undo watch sees the replaced ones, but a control is
+        // redrawn only where its value changes or where it shows another.
         QSet<QString> controls;
         for (ted::gui::EditorPartsMixin *part : editor->allParts())
             controls.insert(editor->psDataKey(part->widget()));
@@ -570,7 +571,7 @@ void ParameterEditorRootWidget::showReadStageSetting(const ted::gui::EditorWidge
                 continue;
             const bool control = controls.contains(key) && (editor != reader || !held.contains(key));
             if (control || shown->valueByKey(key) != *value)
-                editor->showRelayedValue(key, *value);
+                editor->showReadValue(key, *value);
         }
     }
 }

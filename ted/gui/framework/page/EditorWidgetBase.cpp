@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScopeGuard>
@@ -146,6 +147,7 @@ void EditorWidgetBase::registerParts(EditorPartsMixin *part, uint psId, const Bl
     w->setAttribute(Qt::WA_MouseTracking);
 
     part->lastValue = part->valueString();
+    partsByPsIdStale_ = true;
 }
 
 void EditorWidgetBase::registerPartsByKey(EditorPartsMixin *part, const QString &key)
@@ -160,6 +162,7 @@ void EditorWidgetBase::registerPartsByKey(EditorPartsMixin *part, const QString 
 void EditorWidgetBase::forgetPart(const EditorPartsMixin *part)
 {
     parts_.removeIf([part](const EditorPartsMixin *p) { return p == part; });
+    partsByPsIdStale_ = true;
 }
 
 QList<EditorPartsMixin *> EditorWidgetBase::parts() const
@@ -173,6 +176,17 @@ QList<EditorPartsMixin *> EditorWidgetBase::allParts() const
     for (const EditorWidgetBase *child : childEditors_)
         all += child->allParts();
     return all;
+}
+
+QList<EditorPartsMixin *> EditorWidgetBase::partsOfPsId(uint psId) const
+{
+    if (partsByPsIdStale_) {
+        partsByPsId_.clear();
+        for (EditorPartsMixin *part : parts_)
+            partsByPsId_[partPsId(part->widget())].append(part);
+        partsByPsIdStale_ = false;
+    }
+    return partsByPsId_.value(psId);
 }
 
 QString EditorWidgetBase::psDataKey(QWidget *partWidget) const
@@ -375,12 +389,13 @@ void EditorWidgetBase::reloadPartsByKey(const QString &key)
     if (isReloadLocked() || !hasContainer())
         return;
     data::PsDataKey parsed;
-    const bool named = container_->splitKey(key, parsed);
+    // The parts of the key's number (parameter names are unique); for a key that names no
+    // parameter, every part.
+    const QList<EditorPartsMixin *> candidates = container_->splitKey(key, parsed) ? partsOfPsId(parsed.psId)
+                                                                                   : parts_;
     PsDataContainer::BusyScope busy(container_);
-    for (EditorPartsMixin *part : std::as_const(parts_)) {
-        // The number first, the key only on a match (parameter names are unique); a key that
-        // names no parameter by the key alone.
-        if ((!named || partPsId(part->widget()) == parsed.psId) && psDataKey(part->widget()) == key)
+    for (EditorPartsMixin *part : candidates) {
+        if (psDataKey(part->widget()) == key)
             reloadWidget(part);
     }
     for (EditorWidgetBase *child : std::as_const(childEditors_))
@@ -392,6 +407,11 @@ void EditorWidgetBase::showRelayedValue(const QString &key, uint value)
     storeRelayedValue(key, value, false);
 }
 
+void EditorWidgetBase::showReadValue(const QString &key, uint value)
+{
+    storeRelayedValue(key, value, false, Redraw::Changed);
+}
+
 void EditorWidgetBase::relayValue(const QString &key, uint value)
 {
     // The user's scope alone tells the edit. Whether the announcing set was sending meanwhile
@@ -399,12 +419,13 @@ void EditorWidgetBase::relayValue(const QString &key, uint value)
     storeRelayedValue(key, value, UserAction::isRunning());
 }
 
-void EditorWidgetBase::storeRelayedValue(const QString &key, uint value, bool announced)
+void EditorWidgetBase::storeRelayedValue(const QString &key, uint value, bool announced, Redraw redraw)
 {
     if (!hasContainer())
         return;
     PartsSynchronizer::suspendAll();
     const auto resume = qScopeGuard([] { PartsSynchronizer::resumeAll(); });
+    bool changed = false;
     {
         const PsDataContainer::SendLevelScope unsent(container_);
         std::optional<PsDataContainer::ChangeBlockScope> unannounced;
@@ -412,7 +433,7 @@ void EditorWidgetBase::storeRelayedValue(const QString &key, uint value, bool an
             unannounced.emplace(container_);
         const QString before = container_->valueStringByKey(key);
         container_->setValueByKey(value, key);
-        const bool changed = container_->valueStringByKey(key) != before;
+        changed = container_->valueStringByKey(key) != before;
         const QuietRelays::Relay relay{container_, key};
         if (!announced && changed && UserAction::current() != 0) {
             QuietRelays::note(relay);
@@ -423,7 +444,10 @@ void EditorWidgetBase::storeRelayedValue(const QString &key, uint value, bool an
                 container_->emitChanged(parsed.psId, parsed.block, parsed.index);
         }
     }
-    reloadPartsByKey(key);
+    if (redraw == Redraw::Key || changed)
+        reloadPartsByKey(key);
+    else
+        reloadStalePartsByKey(key);
 }
 
 void EditorWidgetBase::storeDerivedValue(const QString &text, uint psId, const BlockNumber &block, uint index,
@@ -453,12 +477,19 @@ void EditorWidgetBase::reloadStaleOwnParts(const QString &key)
     if (isReloadLocked() || !container_->splitKey(key, changed))
         return;
     PsDataContainer::BusyScope busy(container_);
-    for (EditorPartsMixin *part : std::as_const(parts_)) {
-        // Every change passes every part of the page: the number first, the key only on a match.
-        if (partPsId(part->widget()) == changed.psId && psDataKey(part->widget()) == key
-            && part->valueString() != partValueOrDefault(part))
+    for (EditorPartsMixin *part : partsOfPsId(changed.psId)) {
+        if (psDataKey(part->widget()) == key && part->valueString() != partValueOrDefault(part))
             reloadWidget(part);
     }
+}
+
+void EditorWidgetBase::reloadStalePartsByKey(const QString &key)
+{
+    if (!hasContainer())
+        return;
+    reloadStaleOwnParts(key);
+    for (EditorWidgetBase *child : std::as_const(childEditors_))
+        child->reloadStalePartsByKey(key);
 }
 
 void EditorWidgetBase::reloadListsRecursively()
@@ -732,6 +763,10 @@ void EditorWidgetBase::moveToUnit(int step)
 
 bool EditorWidgetBase::eventFilter(QObject *watched, QEvent *event)
 {
+    // A part given another number leaves its place in the index by number.
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == kPsIdProperty)
+        partsByPsIdStale_ = true;
     if (auto *part = dynamic_cast<EditorPartsMixin *>(watched)) {
         switch (event->type()) {
         case QEvent::Enter:

@@ -112,6 +112,11 @@ public:
     // to no linked control and recorded for no undo. Where a value comes from decides this, so
     // every relay goes through here.
     void showRelayedValue(const QString &key, uint value);
+    // Shows a value read from the instrument as showRelayedValue does, but redraws only what the
+    // read changes: the controls of the key where the stored value changed, else only those that
+    // show something else than the page would (a control of a value the set did not hold). The
+    // value is stored either way: the undo watch sees a write of an equal value too.
+    void showReadValue(const QString &key, uint value);
     // Relays a value of data this editor's item holds that another page's container announced
     // (a zone's send written on the Mixer, a tone's send on its tone tab). The user's edit there,
     // written inside a UserAction, is taken over: stored and shown as a relayed value, but
@@ -286,9 +291,19 @@ private:
     // values keep waiting; a settled change that records nothing drops them.
     void recordPartsChange(const EditorPartsUndoBufferItem &item);
     class SpreadingChange;
-    void storeRelayedValue(const QString &key, uint value, bool announced);
+    // Redrawn after the store: every control of the key, or only what the store changed.
+    enum class Redraw { Key, Changed };
+    void storeRelayedValue(const QString &key, uint value, bool announced, Redraw redraw = Redraw::Key);
     // Reloads this editor's own controls of key that show something else than the container.
     void reloadStaleOwnParts(const QString &key);
+    // The same through this editor and its children.
+    void reloadStalePartsByKey(const QString &key);
+    // This editor's own parts whose "PSID" is psId, in registration order. Looked up in an index
+    // by number, built on first use and again after a part was registered, forgotten or given
+    // another number; block and index stay on the widget, so a part moved to another block or
+    // element (units stepping through blocks, a name field through its characters) needs no
+    // upkeep: callers compare its key.
+    QList<EditorPartsMixin *> partsOfPsId(uint psId) const;
     // propagatePsDataChanged through this editor and its children, which hold their containers
     // unsent through one guard: the units of a page share the page's.
     void propagatePsDataChanged(data::PsDataContainer *changed, const QString &key,
@@ -317,6 +332,8 @@ private:
     bool propagating_ = false;
     data::PsListFile *psNameList_ = nullptr;
     QList<EditorPartsMixin *> parts_;
+    mutable QHash<uint, QList<EditorPartsMixin *>> partsByPsId_;
+    mutable bool partsByPsIdStale_ = true;
     EditorClipboard clipboard_;
     EditorWidgetBase *clipboardRoot_;
     EditorWidgetBase *undoRoot_;

@@ -102,8 +102,15 @@ public:
             onDefault(part);
         EditorWidgetBase::partsToDefault(part);
     }
+    void reloadWidget(EditorPartsMixin *part) override
+    {
+        reloaded << part;
+        EditorWidgetBase::reloadWidget(part);
+    }
 
     QList<EditorWidgetBase *> units;
+    // The parts this page reloaded, in order.
+    QList<EditorPartsMixin *> reloaded;
     QHash<EditorPartsMixin *, QList<EditorPartsMixin *>> related;
     std::function<void(FixturePage *)> onSetup;
     std::function<void(PsDataContainer *, const QString &)> onApply;

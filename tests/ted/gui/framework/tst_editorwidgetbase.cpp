@@ -50,6 +50,10 @@ private slots:
     void reloadDoesNotWriteBack();
     void reloadByKeyReachesTheKeysParts_data();
     void reloadByKeyReachesTheKeysParts();
+    void reloadByKeyFollowsTheBinding_data();
+    void reloadByKeyFollowsTheBinding();
+    void readValueRedrawsWhatItChanges_data();
+    void readValueRedrawsWhatItChanges();
     void unshowableTexts_data();
     void unshowableTexts();
     void itemLists();
@@ -266,6 +270,103 @@ void TestEditorWidgetBase::reloadByKeyReachesTheKeysParts()
 
     b.page.reloadPartsByKey(b.container->key(askedPsId, {}, 0));
     QCOMPARE(childPart->isChecked(), reloaded);
+}
+
+void TestEditorWidgetBase::reloadByKeyFollowsTheBinding_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<uint>("askedPsId");
+    QTest::addColumn<BlockNumber>("askedBlock");
+    QTest::addColumn<bool>("reloaded");
+
+    QTest::newRow("registered after a lookup") << "register" << kLidEnable << BlockNumber{} << true;
+    QTest::newRow("given another number: its new key") << "number" << kLidEnable << BlockNumber{} << true;
+    QTest::newRow("given another number: its old key") << "number" << kHammerEnable << BlockNumber{} << false;
+    QTest::newRow("moved to another block: its new key") << "block" << kPitchRate << BlockNumber{1} << true;
+    QTest::newRow("moved to another block: its old key") << "block" << kPitchRate << BlockNumber{0} << false;
+    QTest::newRow("forgotten") << "forget" << kHammerEnable << BlockNumber{} << false;
+}
+
+// A page finds a key's parts through an index it keeps: a part bound, re-bound or forgotten after
+// a lookup is found where it points now, and only there.
+void TestEditorWidgetBase::reloadByKeyFollowsTheBinding()
+{
+    QFETCH(QString, change);
+    QFETCH(uint, askedPsId);
+    QFETCH(BlockNumber, askedBlock);
+    QFETCH(bool, reloaded);
+
+    BoundPage b(change == "block" ? kPitchRate : kHammerEnable);
+    if (change == "block")
+        b.part->setPsBlock({0});
+    for (const auto &[psId, block] : {std::pair{kHammerEnable, BlockNumber{}}, std::pair{kLidEnable, BlockNumber{}},
+                                      std::pair{kPitchRate, BlockNumber{0}}, std::pair{kPitchRate, BlockNumber{1}}})
+        b.container->setValueString(QStringLiteral("0"), psId, block, 0, false);
+    b.page.reloadPartsByKey(b.page.psDataKey(b.part));
+
+    TestCheckPart *part = b.part;
+    if (change == "register") {
+        part = new TestCheckPart(&b.page);
+        b.page.registerParts(part, kLidEnable, {}, 0);
+    } else if (change == "number") {
+        part->setProperty(kPsIdProperty, kLidEnable);
+    } else if (change == "block") {
+        part->setPsBlock({1});
+    } else {
+        b.page.forgetPart(part);
+    }
+    b.container->setValueString(QStringLiteral("1"), askedPsId, askedBlock, 0, false);
+
+    b.page.reloadPartsByKey(b.container->key(askedPsId, askedBlock, 0));
+    QCOMPARE(part->isChecked(), reloaded);
+}
+
+void TestEditorWidgetBase::readValueRedrawsWhatItChanges_data()
+{
+    QTest::addColumn<QString>("stored"); // null: the set does not hold the value
+    QTest::addColumn<bool>("shownChecked");
+    QTest::addColumn<uint>("read");
+    QTest::addColumn<bool>("redrawn");
+
+    QTest::newRow("a changed value") << "0" << false << 1u << true;
+    QTest::newRow("an unchanged value") << "1" << true << 1u << false;
+    QTest::newRow("an unchanged value shown otherwise") << "1" << false << 1u << true;
+    QTest::newRow("a value not held, shown otherwise") << QString() << true << 0u << true;
+    QTest::newRow("a value not held, shown as read") << QString() << false << 0u << false;
+}
+
+// A read value is stored, an equal one too (the undo watch sees the write); a control of the key
+// is redrawn where the value changed or where it shows something else, in a child too.
+void TestEditorWidgetBase::readValueRedrawsWhatItChanges()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, shownChecked);
+    QFETCH(uint, read);
+    QFETCH(bool, redrawn);
+
+    BoundPage b;
+    auto *child = new FixturePage(&b.page);
+    auto *childPart = new TestCheckPart(child);
+    child->onSetup = [childPart](FixturePage *p) { p->registerParts(childPart, kHammerEnable, {}, 0); };
+    b.page.addChildEditor(child);
+    if (!stored.isNull())
+        b.container->setValueString(stored, kHammerEnable, {}, 0, false);
+    for (TestCheckPart *part : {b.part, childPart}) {
+        const QSignalBlocker quiet(part);
+        part->setChecked(shownChecked);
+    }
+    b.page.reloaded.clear();
+    child->reloaded.clear();
+
+    b.page.showReadValue(b.page.psDataKey(b.part), read);
+
+    QVERIFY(b.container->contains(kHammerEnable, {}, 0));
+    QCOMPARE(b.container->valueString(kHammerEnable, {}, 0), QString::number(read));
+    QCOMPARE(b.page.reloaded.size(), redrawn ? 1 : 0);
+    QCOMPARE(child->reloaded.size(), redrawn ? 1 : 0);
+    QCOMPARE(b.part->isChecked(), read == 1);
+    QCOMPARE(childPart->isChecked(), read == 1);
+    QVERIFY(takeParameterWrites(*instrument_).isEmpty());
 }
 
 void TestEditorWidgetBase::unshowableTexts_data()

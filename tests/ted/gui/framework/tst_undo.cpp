@@ -594,6 +594,8 @@ void TestUndo::stepLeavesWhenItsValueChanges_data()
     QTest::newRow("an image with another number") << "image 77" << false;
     QTest::newRow("an image with the same number") << "image 50" << true;
     QTest::newRow("other data with the same number") << "other data 50" << false;
+    QTest::newRow("a read shown with the same number") << "shown 50" << true;
+    QTest::newRow("other data shown with the same number") << "other data shown 50" << false;
     QTest::newRow("another action") << "action 77" << false;
     QTest::newRow("another action that writes it back") << "action 77 50" << true;
     QTest::newRow("a read of another value") << "read other part" << true;
@@ -628,6 +630,12 @@ void TestUndo::stepLeavesWhenItsValueChanges()
     } else if (road == "other data 50") {
         const UndoWatch::OtherData other;
         store(50);
+    } else if (road.endsWith("shown 50")) {
+        // As a read of the stage setting shows it on a page: stored, drawn only where it changed.
+        std::optional<UndoWatch::OtherData> other;
+        if (road.startsWith("other data"))
+            other.emplace(QList<PsDataContainer *>{&set});
+        mixer_->page.showReadValue(set.key(kPartVolume, {0}, 0), 50);
     } else if (road.startsWith("action")) {
         const UserAction other(UserAction::onNoPage);
         for (const QString &value : road.split(' ').mid(1))
