@@ -433,11 +433,12 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
             return false;
         }
         clearParameterEdited(false);
-    } else {
-        restoreEditedData(page, newLabel);
+        if (isZoneToneCategory(category))
+            stageSettingOfData = playedStageSetting();
+        return true;
     }
-    if (isZoneToneCategory(category))
-        stageSettingOfData = playedStageSetting();
+    // Sent back to the instrument, which notes the stage setting they belong to.
+    restoreEditedData(page, newLabel);
     return true;
 }
 
