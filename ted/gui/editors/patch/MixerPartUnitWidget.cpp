@@ -117,6 +117,8 @@ void MixerPartUnitWidget::setupEditor()
             [this](int) { setToneNameTextFromToneComboBoxText(ui->tone->currentText()); });
     ui->tone->hide();
     ui->tone->category = PS::Tone;
+    // A zone's tone written, the same one too, is recalled with its Work edits gone.
+    ui->tone->writeRecalls = isZonePart();
 
     ui->partGroupBox->setTitle(tr("Part %1").arg(part_ + 1));
 
@@ -295,6 +297,14 @@ bool MixerPartUnitWidget::readResonanceAvailability()
         return false;
     }
     return string != 0 || damper != 0;
+}
+
+void MixerPartUnitWidget::showToneResonance(bool resonates, std::optional<uint> returnLevel)
+{
+    if (returnLevel)
+        showReadValue(data::PsDataContainer::makeKey(PS::Patch, PATCH_PART_RESONANCE_RETURN_LEVEL, {quint16(part_)}, 0),
+                      *returnLevel);
+    ui->resonanceReturnLevel->setEnabled(resonates);
 }
 
 bool MixerPartUnitWidget::readPartValue(uint psId, int *value)

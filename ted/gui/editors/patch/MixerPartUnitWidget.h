@@ -2,6 +2,8 @@
 
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
+#include <optional>
+
 namespace Ui {
 class MixerPartUnitWidget;
 }
@@ -44,6 +46,10 @@ public:
     // Whether the instrument's Work tone of the part has string or damper resonance; always
     // false from part 5 up. A read without answer shows "Communication Error" and answers false.
     bool readResonanceAvailability();
+    // The zone's tone read again by its tab: whether it has string or damper resonance, and the
+    // zone's return level as the instrument holds it (none when the read got no answer: the value
+    // stays).
+    void showToneResonance(bool resonates, std::optional<uint> returnLevel);
     // A tone from the selector: memory type 0 preset, else user; a negative number does nothing.
     void applySelectedTone(int memType, int category, int number);
 

@@ -86,6 +86,8 @@ void PatchPartUnitWidget::setupEditor()
     }
 
     ui_->tone->category = PS::Tone;
+    // The zone's tone written, the same one too, is recalled with its Work edits gone.
+    ui_->tone->writeRecalls = true;
     ui_->tone->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
 
     const QString title = tr("Zone %1").arg(part_ + 1);

@@ -224,6 +224,8 @@ void PatchZoneUnitWidget::setupEditor()
     ui->phraseNumButton->setStyleSheet(selectorStyle);
 
     ui->toneNum->category = PS::Tone;
+    // The zone's tone written, the same one too, is recalled with its Work edits gone.
+    ui->toneNum->writeRecalls = true;
     ui->toneNum->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int,QString)));
 
     // Enabled by a resonance check that finds the zone's tone resonating.
@@ -574,6 +576,14 @@ bool PatchZoneUnitWidget::readResonanceAvailability()
         return false;
     }
     return string != 0 || damper != 0;
+}
+
+void PatchZoneUnitWidget::showToneResonance(bool resonates, std::optional<uint> returnLevel)
+{
+    if (returnLevel)
+        showReadValue(data::PsDataContainer::makeKey(PS::Patch, PATCH_PART_RESONANCE_RETURN_LEVEL, {quint16(zone_)}, 0),
+                      *returnLevel);
+    ui->mixerResoRetLev->setEnabled(resonates);
 }
 
 void PatchZoneUnitWidget::onChangedPsData(kub::skpr::sysex::PS::Category category, uint psId,

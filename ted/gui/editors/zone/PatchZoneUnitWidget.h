@@ -2,6 +2,8 @@
 
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
+#include <optional>
+
 #include <QSet>
 
 class QAbstractButton;
@@ -58,6 +60,10 @@ public:
     // Whether the instrument's Work tone of the zone has string or damper resonance; a read
     // without answer shows "Communication Error" and answers false.
     bool readResonanceAvailability();
+    // The zone's tone read again by its tab: whether it has string or damper resonance, and the
+    // zone's return level as the instrument holds it (none when the read got no answer: the value
+    // stays).
+    void showToneResonance(bool resonates, std::optional<uint> returnLevel);
 
 signals:
     // Declared for hosts; the unit emits neither, it relays part values in applyPsDataChanged.

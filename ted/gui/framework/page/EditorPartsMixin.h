@@ -101,6 +101,9 @@ public:
     QString lastValue;
     // Undoing an entry with this part shows the waiting window.
     bool waitOnUndo = false;
+    // A write of the value, the one held too, makes the instrument recall the data it numbers (a
+    // zone's tone, with its Work edits gone): an undo or redo writes it only where it changes.
+    bool writeRecalls = false;
 };
 
 } // namespace kub::ted::gui

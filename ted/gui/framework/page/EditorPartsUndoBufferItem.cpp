@@ -52,6 +52,10 @@ void EditorPartsUndoBufferItem::apply(bool redo)
     } flag;
     const UndoBuffer::Suspension quiet(owner);
     for (const Entry &e : std::as_const(entries_)) {
+        // Every other entry is written, an unchanged one too: a tone or an effect type written
+        // before it loads values that it puts back.
+        if (e.part->writeRecalls && e.oldValue == e.newValue)
+            continue;
         EditorWidgetBase *page = e.part->owner;
         // Written under the block numbers of the change, then the part shows its own block again.
         const skpr::sysex::BlockNumber shown = e.part->psBlock();

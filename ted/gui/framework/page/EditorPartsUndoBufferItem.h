@@ -39,6 +39,7 @@ public:
     // Valid with at least one entry, every part settled and at least one value changed.
     bool isValid() const override;
     // Writes the old (undo) or new (redo) texts, stored and sent, and shows them; records nothing.
+    // A part whose write recalls data is left alone where its value does not change.
     void apply(bool redo) override;
     // What each part writes under the block numbers of the change.
     QList<StepValue> writtenValues() const override;
