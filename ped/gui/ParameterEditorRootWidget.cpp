@@ -26,6 +26,7 @@
 #include <ted/gui/editors/patch/MixerPartUnitWidget.h>
 #include <ted/gui/editors/patch/SpecEditorWidget.h>
 #include <ted/gui/editors/patch/SpecPatchEditorWidget.h>
+#include <ted/gui/editors/zone/PatchZoneUnitWidget.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/widgets/GroupBoxPaintCache.h>
 #include "ui_ParameterEditorRootWidget.h"
@@ -590,6 +591,19 @@ void ParameterEditorRootWidget::followReadZoneTones(const QByteArray &image)
         const int shown = tab->currentToneNumber();
         if (tone != read.constEnd() && shown >= 0 && int(*tone) != shown)
             tab->followKeyboardZone();
+    }
+}
+
+void ParameterEditorRootWidget::showZoneResonance(int zone, bool resonates, std::optional<uint> returnLevel)
+{
+    ensureEditorsBuilt();
+    for (ted::gui::EditorWidgetBase *editor : stageSettingEditors()) {
+        for (ted::gui::PatchZoneUnitWidget *unit : editor->findChildren<ted::gui::PatchZoneUnitWidget *>())
+            if (unit->zone() == zone)
+                unit->showToneResonance(resonates, returnLevel);
+        for (ted::gui::MixerPartUnitWidget *unit : editor->findChildren<ted::gui::MixerPartUnitWidget *>())
+            if (unit->part() == zone)
+                unit->showToneResonance(resonates, returnLevel);
     }
 }
 

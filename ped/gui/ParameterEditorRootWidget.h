@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class ParameterEditorRootWidget;
@@ -91,6 +92,10 @@ public:
     // The same image: every tone tab whose zone plays another tone than the tab shows follows
     // it, on every tab's read alike (a tab that shows no tone yet is left as it is).
     void followReadZoneTones(const QByteArray &image);
+    // A zone's tone read again by its tone tab: the zone's units on the shown pages (the Stage
+    // Setting's zone, the Mixer's part) show whether it resonates and the zone's return level
+    // (none: the value stays).
+    void showZoneResonance(int zone, bool resonates, std::optional<uint> returnLevel);
     // Every page that holds the stage setting's tone number of the zone shows the tone (and one
     // does).
     bool showsZoneTone(int zone, int toneNumber) const;

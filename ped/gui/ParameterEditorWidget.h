@@ -205,14 +205,20 @@ protected:
     enum class LeftEdits { Kept, Dropped };
     bool selectArea(skpr::sysex::PS::Category category, skpr::sysex::PS::MemType memType, int area,
                     LeftEdits leftEdits);
-    // The data of the page is left: the edits the tabs hold are kept under its label. A stage
-    // setting's entry is replaced only by the edits that came back with it (with none left on the
-    // tabs, undone or reset, it goes); an entry whose edits are not on the tabs (the panel brought
-    // its stage setting back, a read took it over) stays for the user to choose.
+    // The data of the page is left: the edits the tabs hold become its entry under its label,
+    // replacing an older one. Left without edits, an entry goes only where its edits came back to
+    // the tabs and are gone from them (undone, reset); one whose edits are not on the tabs (the
+    // panel brought its stage setting back, a read took it over) stays for the user to choose.
     void leaveEditedData(ParameterEditorPage *page, const QString &label);
     // On the Stage Setting tab: the tab or a zone's tone tab holds pending edits of the stage
     // setting shown.
     bool holdsStageSettingEdits() const;
+    // On the Stage Setting tab, before it first makes the instrument play a stage setting: no
+    // entry of a stage setting takes the tone tabs' edits, and the switch recalls every zone's
+    // tone, the same one too, so each tone tab keeps its edits under its tone. The tabs that did.
+    QList<ParameterEditorWidget *> keepToneTabEdits();
+    // On the Stage Setting tab: an entry is kept under the label of the stage setting in area.
+    bool keepsEditsOfStageSetting(int area) const;
     void stashEditedData(ParameterEditorPage *page, const QString &label);
     // Brings the page's kept edits back, with the tab's mark as it was when they were kept.
     void restoreEditedData(ParameterEditorPage *page, const QString &label);
@@ -230,6 +236,13 @@ protected:
     void completeAdditionalData();
     bool sendPageData(ParameterEditorPage *page);
     int readKeyboardEditFlag(int zone, bool *edited);
+    // The instrument's mark of the tab's data, read as a Reload reads it, and noted as what the
+    // instrument holds; none, after a box, when it did not answer.
+    std::optional<bool> readKeyboardMark();
+    // For a read that shows the instrument's data without taking its mark over (Receive All): the
+    // mark noted by the tab that holds the data (the Stage Setting tab for the Mixer's); false,
+    // after a box, when it did not answer.
+    bool readKeyboardMarkOfShownData();
 
     // The edited mark and the page's undo history.
     void notifyKeyboardEditFlag(int zone, bool edited);
@@ -269,8 +282,14 @@ protected:
     // cleared again there (the panel recalled the data), the tab's edits are no longer what the
     // instrument plays, whatever the numbers say.
     bool keyboardMarkTold = false;
-    // Set while the tab reads its zone again for another tab's read (followKeyboardZone).
-    bool followingKeyboard = false;
+    // Set while the tab reads its zone again for another tab: its read, store or choice of a
+    // stage setting (followKeyboardZone), or the zone's tone the user chose there
+    // (followZoneToneChoice).
+    enum class Follow { None, Read, Choice };
+    Follow following = Follow::None;
+    // Where a read of the tab's own reaches: its zone's units on the other pages learn whether
+    // the tone it read resonates, and the zone's return level.
+    void showZoneResonance();
     bool undoRedoBusy = false;
     bool reloadBusy = false;
     // Set while a read of the zone's tone waits for the end of an undo or redo step.

@@ -323,11 +323,33 @@ void ParameterEditorWidget::leaveEditedData(ParameterEditorPage *page, const QSt
     // A stage setting's pending edits are those of every tab that shows it, its zones' tone tabs
     // too.
     const bool edits = page->category == PS::Patch ? holdsStageSettingEdits() : parameterEdited;
-    if (edits && (cameBack || !editedDataStash.contains(label)))
+    // The newest edits win: an older entry of the label is replaced, not merged.
+    if (edits)
         stashEditedData(page, label);
-    else if (!edits && cameBack)
+    else if (cameBack)
         // What came back is gone from the tabs (undone, reset): nothing to bring back again.
         editedDataStash.remove(label);
+}
+
+QList<ParameterEditorWidget *> ParameterEditorWidget::keepToneTabEdits()
+{
+    QList<ParameterEditorWidget *> kept;
+    if (!rootWidget || !rootWidget->isStageSettingTab(this))
+        return kept;
+    for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets()) {
+        ParameterEditorPage *page = toneTab->pagesByCategory.value(toneTab->pcCategory);
+        if (!toneTab->parameterEdited || toneTab->pcArea < 0 || !page)
+            continue;
+        toneTab->leaveEditedData(page, toneTab->currentDataLabel());
+        kept << toneTab;
+    }
+    return kept;
+}
+
+bool ParameterEditorWidget::keepsEditsOfStageSetting(int area) const
+{
+    const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo;
+    return area >= 0 && info && editedDataStash.contains(info->dataNumberText(PS::Patch, PS::User, area));
 }
 
 void ParameterEditorWidget::stashEditedData(ParameterEditorPage *page, const QString &label)
@@ -406,6 +428,8 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
     updateZoneSendEdit();
     if (leftEdits == LeftEdits::Kept)
         leaveEditedData(pagesByCategory.value(pcCategory), oldLabel);
+    const QList<ParameterEditorWidget *> zonesKept =
+        category == PS::Patch && pcArea < 0 ? keepToneTabEdits() : QList<ParameterEditorWidget *>();
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
@@ -423,6 +447,9 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
 
     if (const T code = setKeyboardCurrentArea(category, memType, area); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);
+        // Nothing was recalled: the kept edits are still those on the tone tabs.
+        for (ParameterEditorWidget *toneTab : zonesKept)
+            toneTab->editsBackOf = toneTab->currentDataLabel();
         reportCommandError(code);
         return false;
     }
@@ -669,14 +696,15 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     if (zoneTone && sameItem) {
         // Read again for another tab on the stage setting and the tone it was made on, the
         // history goes on: the read ends only the steps whose values it changes.
-        if (followingKeyboard && stage >= 0 && stage == stageSettingOfData)
+        if (following == Follow::Read && stage >= 0 && stage == stageSettingOfData)
             history = History::Kept;
     } else if (zoneTone && pcArea >= 0) {
         // The zone plays another tone (the panel chose it): the edits stay under the tone they
         // were made on, as a choice of another keeps them, unless they went with the stage setting
-        // the Stage Setting tab left.
+        // the Stage Setting tab left (its entry took them). With none shown then, a fresh start,
+        // no entry did.
         const ParameterEditorWidget *stageTab = rootWidget ? rootWidget->stageSettingTab() : nullptr;
-        if (!(stageTab && stageTab->pcArea >= 0 && stage != stageSettingOfData))
+        if (!(stageTab && stage != stageSettingOfData && stageTab->keepsEditsOfStageSetting(stageSettingOfData)))
             leaveEditedData(pagesByCategory.value(pcCategory), currentDataLabel());
     }
     const PS::Category oldCategory = pcCategory;
@@ -704,14 +732,15 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
         const bool changing = std::exchange(keyboardAreaChanging, true);
         const auto done = qScopeGuard([this, changing] { keyboardAreaChanging = changing; });
         announceZoneTone(toneNumber, ZoneToneRoad::Read);
+    } else if (zoneTone && following == Follow::None) {
+        // The same tone, read again: the zone's units see no announcement, but its data may
+        // resonate otherwise now (the panel).
+        showZoneResonance();
     }
-    bool edited = false;
-    if (const int code = readKeyboardEditFlag(zoneIndex, &edited); code != 0) {
-        reportCommandError(T(code));
+    const std::optional<bool> edited = readKeyboardMark();
+    if (!edited)
         return false;
-    }
-    keyboardMarkTold = edited;
-    if (edited)
+    if (*edited)
         markParameterEdited(false);
     else
         clearParameterEdited(false);
@@ -720,9 +749,28 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
 
 bool ParameterEditorWidget::followKeyboardZone()
 {
-    const bool following = std::exchange(followingKeyboard, true);
-    const auto done = qScopeGuard([this, following] { followingKeyboard = following; });
+    const Follow before = std::exchange(following, Follow::Read);
+    const auto done = qScopeGuard([this, before] { following = before; });
     return reloadKeyboardToPc();
+}
+
+void ParameterEditorWidget::showZoneResonance()
+{
+    ParameterEditorPage *page = pagesByCategory.value(pcCategory);
+    EditorWidgetBase *tone = page ? pageEditorOf(page, PS::Tone) : nullptr;
+    if (!rootWidget || !tone || !tone->psDataContainer())
+        return;
+    // The switches from the tone the tab just read; the return level, one read for both units.
+    using namespace PsParam::Tone;
+    PsDataContainer *set = tone->psDataContainer();
+    const bool resonates = set->value(TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE, {}, 0) != 0
+                           || set->value(TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE, {}, 0) != 0;
+    bool ok = false;
+    const int returnLevel = tabCommunicator()->requestParameterValue(
+        PS::Patch, PsParam::Patch::PATCH_PART_RESONANCE_RETURN_LEVEL, 0, 0, {quint16(zoneIndex)}, PS::Work, &ok);
+    if (!ok)
+        reportCommandError(skpr::comm::CommandErrorCode::Communication);
+    rootWidget->showZoneResonance(zoneIndex, resonates, ok ? std::optional<uint>(uint(returnLevel)) : std::nullopt);
 }
 
 int ParameterEditorWidget::playedStageSetting() const
@@ -868,6 +916,9 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
 
 void ParameterEditorWidget::followZoneToneChoice()
 {
+    // The units that showed the choice checked the tone's resonance themselves.
+    const Follow before = std::exchange(following, Follow::Choice);
+    const auto done = qScopeGuard([this, before] { following = before; });
     updateZoneSendEdit();
     leaveEditedData(pagesByCategory.value(pcCategory), currentDataLabel());
     // Back on a tone with sends the stage setting kept, the zone plays them again: given back

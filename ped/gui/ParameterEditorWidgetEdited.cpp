@@ -57,6 +57,27 @@ void ParameterEditorWidget::notifyKeyboardEditFlag(int zone, bool edited)
     keyboardMarkTold = edited;
 }
 
+std::optional<bool> ParameterEditorWidget::readKeyboardMark()
+{
+    bool edited = false;
+    if (const int code = readKeyboardEditFlag(zoneIndex, &edited); code != 0) {
+        reportCommandError(skpr::comm::CommandErrorCode::T(code));
+        return std::nullopt;
+    }
+    keyboardMarkTold = edited;
+    return edited;
+}
+
+bool ParameterEditorWidget::readKeyboardMarkOfShownData()
+{
+    // The Mixer shows the Stage Setting tab's stage setting, under the one mark the instrument
+    // keeps for it.
+    const ParameterEditorPage *page = currentPage();
+    ParameterEditorWidget *stage = rootWidget ? rootWidget->stageSettingTab() : nullptr;
+    ParameterEditorWidget *holder = page && page->category == PS::Patch && stage ? stage : this;
+    return holder->readKeyboardMark().has_value();
+}
+
 void ParameterEditorWidget::markParameterEdited(bool notifyKeyboard)
 {
     if (notifyKeyboard)

@@ -219,7 +219,7 @@ void ParameterEditorWidget::on_receiveAll_clicked()
     if (rootWidget && !rootWidget->followKeyboardStageSetting())
         return;
     ParameterEditorPage *page = currentPage();
-    if (!page)
+    if (!page || !readKeyboardMarkOfShownData())
         return;
     for (EditorWidgetBase *editor : page->editors) {
         PsDataContainer *set = editor->psDataContainer();
