@@ -5,6 +5,7 @@
 
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/midi/sysex/IPRDecoder.h>
 #include <sk/source/midi/sysex/IPSDecoder.h>
 #include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/ps/PsCatalog.h>
@@ -78,6 +79,23 @@ inline QList<ParameterWrite> takeParameterWrites(platform::instrument::Simulated
                                  d.values().value(0)};
     }
     return writes;
+}
+
+// The parameters the instrument was asked for since the last call, in order: "<category>
+// <parameter>" each.
+inline QStringList takeParameterRequests(platform::instrument::SimulatedInstrument &instrument)
+{
+    QStringList requests;
+    for (const auto &e : takeReceivedMessages(instrument)) {
+        kub::skpr::sysex::IPRDecoder d;
+        try {
+            d.decode(e.bytes);
+        } catch (const kub::skpr::sysex::msg_error &) {
+            continue;
+        }
+        requests << QStringLiteral("%1 %2").arg(d.header().area.category).arg(d.header().parameterId);
+    }
+    return requests;
 }
 
 // The parameter writes the instrument received since the last call, one line each ("System 0

@@ -261,6 +261,10 @@ private slots:
     void stashedEditsOutlastThePanelsReturn();
     void toneTabFollowsTheReadsTone_data();
     void toneTabFollowsTheReadsTone();
+    void newestToneEditsAreKept_data();
+    void newestToneEditsAreKept();
+    void freshToneEditOutlastsTheFirstStageSetting_data();
+    void freshToneEditOutlastsTheFirstStageSetting();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -1171,13 +1175,19 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn_data()
         << tones << false << "tabMixer Reload" << "reset";
     QTest::newRow("tone edits; Mixer Reload; Store to 0-5, 0-2 chosen")
         << tones << false << "tabMixer Reload" << "store";
+    // A new edit of "0-2" once it showed stored: the newest edits are what comes back.
+    QTest::newRow("tone edits; Mixer Reload; zone volume, away and back")
+        << tones << false << "tabMixer Reload" << "new edit";
+    QTest::newRow("zone pan; Stage Setting Reload; zone volume, its own label chosen")
+        << QStringList() << true << "tabPatch Reload" << "new edit, chosen";
 }
 
 // "0-2" with edits of the stage setting or its zones' tones; the panel chooses "0-4" and a read
 // finds it (the edits kept under "0-2"), then the panel chooses "0-2" again and a read finds that,
 // showing it as stored. The edits are still the user's: "0-2" chosen, or left and chosen again,
 // brings every edit and mark back exactly, on every tab and in the instrument's Work area. A
-// Reset of "0-2" drops them; a Store of the unedited "0-2" elsewhere leaves them kept.
+// Reset of "0-2" drops them; a Store of the unedited "0-2" elsewhere leaves them kept. A new edit
+// made then replaces them: it is what comes back, and the older edits do not.
 void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
 {
     using enum kub::skpr::sysex::PsParam::Patch::Id;
@@ -1210,6 +1220,18 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
     QCOMPARE(found.marks, QStringList());
     QCOMPARE(differences(unedited, found), QStringList());
 
+    if (then.startsWith(QLatin1String("new edit"))) {
+        QVERIFY(turnControl(zoneUnit(*root, 2), PATCH_PART_VOLUME,
+                            stepped(controlValue(zoneUnit(*root, 2), PATCH_PART_VOLUME), 11)));
+        const RootState newest = rootState(*root, *session_.instrument);
+        if (!then.endsWith(QLatin1String("chosen")))
+            QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+        const RootState back = rootState(*root, *session_.instrument);
+        QVERIFY2(differences(newest, back).isEmpty(), qPrintable(differences(newest, back).join(u'\n')));
+        QCOMPARE(back.marks, newest.marks);
+        return;
+    }
     if (then == QLatin1String("reset")) {
         resetAnsweringYes(session_, stage);
     } else if (then == QLatin1String("store")) {
@@ -1297,6 +1319,134 @@ void TestParameterMarks::toneTabFollowsTheReadsTone()
     const RootState back = rootState(*root, *session_.instrument);
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(oldTone));
     QCOMPARE(imagesApart(zoneImages(editedState, kZone), zoneImages(back, kZone)), QStringList());
+}
+
+void TestParameterMarks::newestToneEditsAreKept_data()
+{
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<int>("home");     // the stage setting chosen first; -1 none, the tone tab read alone
+    QTest::addColumn<QString>("road"); // how the edited tone shows again: "stage <n>" chosen, "reset", "zone list"
+    QTest::addColumn<bool>("again");   // the tone chosen again on its tab while the new edit shows
+    QTest::addColumn<QString>("back"); // where the tone is left and chosen again (see chooseZoneTone)
+    if (STAGE_EDIT_PART != 13)
+        QSKIP("run by the thirteenth program");
+    const QString onTab = QStringLiteral("Tone tab");
+    // "0-6" and "1-0" play one tone on zone 3, "0-0" and "0-6" one layer tone on zone 2.
+    QTest::newRow("melody: 1-0 chosen, whose zone 3 plays it") << 2 << 6 << "stage 10" << false << onTab;
+    QTest::newRow("melody: a Stage Setting Reset") << 2 << 6 << "reset" << false << onTab;
+    QTest::newRow("melody: 1-0 chosen; left and back on the Stage Setting's zone tone list")
+        << 2 << 6 << "stage 10" << false << "Stage selector";
+    QTest::newRow("melody: 1-0 chosen; left and back on the Mixer's part tone list")
+        << 2 << 6 << "stage 10" << false << "Mixer selector";
+    QTest::newRow("layer tone: 0-6 chosen, whose zone 2 plays it") << 1 << 0 << "stage 6" << false << onTab;
+    QTest::newRow("drum kit: a Stage Setting Reset") << 0 << 0 << "reset" << false << onTab;
+    QTest::newRow("melody, fresh start: the first choice, of the stage setting played")
+        << 2 << -1 << "stage 0" << false << onTab;
+    QTest::newRow("melody: 1-0 chosen, the tone chosen again") << 2 << 6 << "stage 10" << true << onTab;
+    // The zone tone list brings the kept edits back, and the new edit joins them.
+    QTest::newRow("control: the Stage Setting's zone tone list brings the kept edits back")
+        << 2 << 6 << "zone list" << false << onTab;
+}
+
+// A zone's tone edited, then left for another tone (its edits kept under it); the tone shows again
+// by the row's road, and the user edits it anew. Chosen again while that shows, or left for a third
+// tone and chosen again, the tone comes back with the newest edits, exactly on the tab and in the
+// instrument's Work area; the older kept ones are gone.
+void TestParameterMarks::newestToneEditsAreKept()
+{
+    QFETCH(int, zone);
+    QFETCH(int, home);
+    QFETCH(QString, road);
+    QFETCH(bool, again);
+    QFETCH(QString, back);
+    const auto root = home < 0 ? startedRoot() : session_.rootWithStageSetting(home);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[zone]);
+    if (home < 0)
+        button(toneTab, "reloadData")->click();
+    const int tone = playedTone(*session_.instrument, zone);
+    int category = PS::NoCategory;
+    bool preset = false;
+    int area = 0;
+    QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &area));
+    const int other = kub::ted::gui::toneNumberOfSelection(false, category, area + 1, zone);
+    const int third = kub::ted::gui::toneNumberOfSelection(false, category, area + 2, zone);
+    const QString toneTabRoad = QStringLiteral("Tone tab");
+    const QString edit = QStringLiteral("Tone Z%1 ").arg(zone + 1);
+
+    QCOMPARE(makeToneEdit(*root, edit + (category == PS::Drum ? "drum volume" : "level")), zone);
+    QVERIFY(chooseZoneTone(*root, toneTabRoad, zone, other));
+    if (road == QLatin1String("reset"))
+        resetAnsweringYes(session_, tab(*root, "tabPatch"));
+    else if (road == QLatin1String("zone list"))
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), zone, tone));
+    else
+        QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, road.section(u' ', 1).toInt()));
+    QCOMPARE(button(toneTab, "dataSelect")->text().remove(u'!'), toneLabel(tone));
+    QCOMPARE(makeToneEdit(*root, edit + "cutoff"), zone);
+    const RootState newest = rootState(*root, *session_.instrument);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+
+    if (again) {
+        QVERIFY(chooseZoneTone(*root, toneTabRoad, zone, tone));
+        QCOMPARE(imagesApart(zoneImages(newest, zone), zoneImages(rootState(*root, *session_.instrument), zone)),
+                 QStringList());
+    }
+    QVERIFY(chooseZoneTone(*root, back, zone, third));
+    QVERIFY(chooseZoneTone(*root, back, zone, tone));
+    const RootState returned = rootState(*root, *session_.instrument);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(imagesApart(zoneImages(newest, zone), zoneImages(returned, zone)), QStringList());
+}
+
+void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
+{
+    QTest::addColumn<QString>("first"); // "choice <n>", or "panel <n>": the panel's, then the tab's Reload
+    if (STAGE_EDIT_PART != 13)
+        QSKIP("run by the thirteenth program");
+    QTest::newRow("0-2 chosen, another tone on zone 3") << "choice 2";
+    QTest::newRow("0-0 chosen, the stage setting played") << "choice 0";
+    QTest::newRow("the panel's 0-4, another tone on zone 3, then Reload") << "panel 4";
+}
+
+// A fresh start, no stage setting shown: Tone Z3 read and edited, then the Stage Setting tab's
+// first stage setting (which recalls every zone's tone, the same one too). The edit is kept under
+// its tone, marked in the tab's list, and comes back exactly when the tone is chosen.
+void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
+{
+    QFETCH(QString, first);
+    constexpr int kZone = 2;
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    button(toneTab, "reloadData")->click();
+    const int tone = playedTone(*session_.instrument, kZone);
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    const RootState edited = rootState(*root, *session_.instrument);
+
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    const int area = first.section(u' ', 1).toInt();
+    if (first.startsWith(QLatin1String("panel"))) {
+        session_.instrument->selectStageSetting(area);
+        button(stage, "reloadData")->click();
+    } else {
+        QVERIFY(selectData(stage, PS::Patch, PS::User, area));
+    }
+    QCOMPARE(button(stage, "dataSelect")->text(),
+             kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, area));
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+
+    int category = PS::NoCategory;
+    bool preset = false;
+    int toneArea = 0;
+    QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &toneArea));
+    session_.dialogs->row = toneArea;
+    button(toneTab, "dataSelect")->click();
+    QVERIFY2(session_.dialogs->marked.contains(toneLabel(tone)), qPrintable(session_.dialogs->marked.join(u' ')));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(imagesApart(zoneImages(edited, kZone), zoneImages(rootState(*root, *session_.instrument), kZone)),
+             QStringList());
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)

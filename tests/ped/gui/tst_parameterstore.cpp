@@ -1,7 +1,8 @@
 // Storing a tab's data into the instrument's user memory and saving it to a user data file, on the
 // parameter edit page as the program builds it, against the simulated instrument with its demo
 // memory (stage setting 0 recalled: a drum kit on zone 1, a layer tone on zone 2, melody tones on
-// zones 3 and 4).
+// zones 3 and 4). Built twice: the second program (STORE_PART 2) runs the checks before a store
+// into user memory alone, the first everything else, so that each stays well inside a minute.
 
 #include <ped/gui/ParameterEditorPage.h>
 #include <ped/gui/ParameterEditorRootWidget.h>
@@ -211,6 +212,8 @@ void TestParameterStore::initTestCase()
 
 void TestParameterStore::init()
 {
+    if (STORE_PART == 2 && qstrcmp(QTest::currentTestFunction(), "otherDataOnTheInstrumentRefuses") != 0)
+        QSKIP("run by the first program");
     useModel(*instrument_, SimulatedInstrument::kRevision);
     QVERIFY(kub::skpr::data::currentKeyboardInfo);
     platform::instrument::fillDemoMemory(*instrument_);
@@ -480,12 +483,15 @@ void TestParameterStore::otherDataOnTheInstrumentRefuses_data()
     QTest::addColumn<QString>("panel");   // what the instrument's panel changed after the edit
     // What the refusal names: "stage <n>" the stage setting, "zone <z> tone played" the tone the
     // zone played before the panel, "... tone other" the user melody 31 the panel chose, ""
-    // nothing; "stored" for no refusal.
+    // nothing; "stored" for no refusal, "stored as read" where what is stored is what a read
+    // showed of the instrument.
     QTest::addColumn<QString>("refusal");
     const QString zone3Played = QStringLiteral("zone 3 tone played");
     for (const char *command : {"saveToMemory", "saveToFile"}) {
         const QString c = QString::fromLatin1(command);
         const bool store = c == QLatin1String("saveToMemory");
+        if ((STORE_PART == 2) != store)
+            continue;
         QTest::addRow("%s, Tone Z3 renamed", command) << c << "tabTone3" << "" << false << "zone tone renamed" << "";
         // "0-4" plays zone 4's tone too, as "0-0" does: the names agree.
         QTest::addRow("%s, Tone Z4 level, stage setting 0-4 with its tone", command)
@@ -528,6 +534,30 @@ void TestParameterStore::otherDataOnTheInstrumentRefuses_data()
         QTest::addRow("%s, Stage zone 1 volume and sends, stage setting 0-4 and back", command)
             << c << "tabPatch" << "" << true << "stage setting 4 and back" << "stage 0";
     }
+    // A Receive All after the panel's recall shows what the instrument holds, marked: stored as
+    // shown. The panel's recall after a Receive All is refused as after an edit. ("tabPatch
+    // volume": the zone's volume alone, no send, which its tone holds too.)
+    for (const char *command : {"saveToMemory", "saveToFile"}) {
+        const QString c = QString::fromLatin1(command);
+        if ((STORE_PART == 2) != (c == QLatin1String("saveToMemory")))
+            continue;
+        QTest::addRow("%s, Stage zone 1 volume, 0-4 and back, Stage Setting Receive All", command)
+            << c << "tabPatch" << "tabPatch volume" << true << "stage setting 4 and back, tabPatch Receive All"
+            << "stored as read";
+        QTest::addRow("%s, Stage zone 1 volume, 0-4 and back, Mixer Receive All", command)
+            << c << "tabPatch" << "tabPatch volume" << true << "stage setting 4 and back, tabMixer Receive All"
+            << "stored as read";
+        QTest::addRow("%s, Tone Z4 level, 0-4 and back, Tone Z4 Receive All", command)
+            << c << "tabTone4" << "" << true << "stage setting 4 and back, tabTone4 Receive All" << "stored as read";
+    }
+    if (STORE_PART == 1)
+        return;
+    QTest::newRow("control: saveToMemory, Stage zone 1 volume, Stage Setting Receive All, 0-4 and back")
+        << "saveToMemory" << "tabPatch" << "tabPatch volume" << true << "tabPatch Receive All, stage setting 4 and back"
+        << "stage 0";
+    QTest::newRow("control: saveToMemory, Tone Z4 level, Tone Z4 Receive All, 0-4 and back")
+        << "saveToMemory" << "tabTone4" << "" << true << "tabTone4 Receive All, stage setting 4 and back"
+        << "zone 4 tone played";
 }
 
 // A store or save after the instrument's panel gave the instrument other data than the tabs show
@@ -552,7 +582,8 @@ void TestParameterStore::otherDataOnTheInstrumentRefuses()
         dialogs_->row = 0;
         button(tab(*root, "tabPatch"), "dataSelect")->click();
     }
-    if (editTab.isEmpty())
+    const bool volumeAlone = editTab == QLatin1String("tabPatch volume");
+    if (editTab.isEmpty() || volumeAlone)
         editTab = tabName;
     ParameterEditorWidget *edited = tab(*root, qPrintable(tabName));
     ParameterEditorWidget *editing =
@@ -564,9 +595,11 @@ void TestParameterStore::otherDataOnTheInstrumentRefuses()
     // The edits, as the user makes them; the stage setting's zone 1 held 110 and sends 0 and 30.
     QList<std::tuple<int, uint, BlockNumber, int>> edits; // category, parameter, blocks, value
     if (editTab == QLatin1String("tabPatch")) {
-        edits = {{PS::Patch, Patch::PATCH_PART_VOLUME, {0}, 100},
-                 {PS::Patch, Patch::PATCH_PART_CHO_SEND, {0}, 17},
-                 {PS::Patch, Patch::PATCH_PART_REV_SEND, {0}, 39}};
+        edits = {{PS::Patch, Patch::PATCH_PART_VOLUME, {0}, 100}};
+        if (!volumeAlone) {
+            edits.append({PS::Patch, Patch::PATCH_PART_CHO_SEND, {0}, 17});
+            edits.append({PS::Patch, Patch::PATCH_PART_REV_SEND, {0}, 39});
+        }
         for (const auto &[category, psId, blocks, value] : edits)
             QVERIFY(turnControl(zoneUnit(*root, 0), psId, value));
     } else {
@@ -579,26 +612,36 @@ void TestParameterStore::otherDataOnTheInstrumentRefuses()
         else
             edits = {{PS::Patch, Patch::PATCH_TONE_LEVEL, {quint16(zone)}, level}};
     }
-    // The panel acts once what the edit sent has arrived.
+    // The panel acts once what the edit sent has arrived; a tab's read is the user's.
     takeReceivedMessages(*instrument_);
-    if (panel == QLatin1String("zone tone renamed")) {
-        instrument_->setValue(PS::Tone, PS::Work, zone, Tone::TONE_TONE_NAME, {}, 0, 'Q');
-    } else if (panel == QLatin1String("stage setting 4")) {
-        instrument_->selectStageSetting(4);
-    } else if (panel == QLatin1String("stage setting 4 and back")) {
-        instrument_->selectStageSetting(4);
-        instrument_->selectStageSetting(0);
-    } else if (panel == QLatin1String("zone tone copy")) {
-        instrument_->setAreaData(PS::Tone, PS::User, 30, instrument_->areaData(PS::Tone, PS::User, 8));
-        instrument_->selectZoneTone(zone, otherTone);
-    } else if (panel == QLatin1String("zone tone other")) {
-        instrument_->selectZoneTone(zone, otherTone);
-    } else if (panel == QLatin1String("zone tone away and back")) {
-        instrument_->selectZoneTone(zone, otherTone);
-        instrument_->selectZoneTone(zone, zoneTone);
-    } else if (panel == QLatin1String("stage setting copy 7")) {
-        instrument_->setAreaData(PS::Patch, PS::User, 7, instrument_->areaData(PS::Patch, PS::User, 0));
-        instrument_->selectStageSetting(7);
+    const auto actOnPanel = [&](const QString &step) {
+        if (step == QLatin1String("zone tone renamed")) {
+            instrument_->setValue(PS::Tone, PS::Work, zone, Tone::TONE_TONE_NAME, {}, 0, 'Q');
+        } else if (step == QLatin1String("stage setting 4")) {
+            instrument_->selectStageSetting(4);
+        } else if (step == QLatin1String("stage setting 4 and back")) {
+            instrument_->selectStageSetting(4);
+            instrument_->selectStageSetting(0);
+        } else if (step == QLatin1String("zone tone copy")) {
+            instrument_->setAreaData(PS::Tone, PS::User, 30, instrument_->areaData(PS::Tone, PS::User, 8));
+            instrument_->selectZoneTone(zone, otherTone);
+        } else if (step == QLatin1String("zone tone other")) {
+            instrument_->selectZoneTone(zone, otherTone);
+        } else if (step == QLatin1String("zone tone away and back")) {
+            instrument_->selectZoneTone(zone, otherTone);
+            instrument_->selectZoneTone(zone, zoneTone);
+        } else if (step == QLatin1String("stage setting copy 7")) {
+            instrument_->setAreaData(PS::Patch, PS::User, 7, instrument_->areaData(PS::Patch, PS::User, 0));
+            instrument_->selectStageSetting(7);
+        }
+    };
+    for (const QString &step : panel.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        if (step.endsWith(QLatin1String(" Receive All"))) {
+            dialogs_->savePath.clear();
+            tab(*root, qPrintable(step.section(u' ', 0, 0)))->on_receiveAll_clicked();
+        } else {
+            actOnPanel(step);
+        }
     }
     const RootState before = rootState(*root, *instrument_);
     QVERIFY(before.marks.contains(editTab));
@@ -611,10 +654,15 @@ void TestParameterStore::otherDataOnTheInstrumentRefuses()
     dialogs_->savePath = path;
     dialogs_->row = kTarget;
     const SentAreas sent(*instrument_);
+    // The edited values as the instrument's Work area holds them, which a Receive All showed.
+    QList<int> worked;
+    for (const auto &[category, psId, blocks, value] : edits)
+        worked << instrument_->value(PS::Category(category), PS::Work, category == PS::Tone ? zone : 0, int(psId),
+                                     blocks, 0);
 
     button(edited, qPrintable(command))->click();
 
-    if (refusal == QLatin1String("stored")) {
+    if (refusal.startsWith(QLatin1String("stored"))) {
         QCOMPARE(boxes(), QStringList());
         const auto held = [&](int category, uint psId, const BlockNumber &blocks) {
             if (command == QLatin1String("saveToMemory"))
@@ -630,8 +678,11 @@ void TestParameterStore::otherDataOnTheInstrumentRefuses()
             }
             return -1;
         };
-        for (const auto &[category, psId, blocks, value] : edits)
-            QCOMPARE(held(category, psId, blocks), value);
+        const bool asRead = refusal == QLatin1String("stored as read");
+        for (qsizetype i = 0; i < edits.size(); ++i) {
+            const auto &[category, psId, blocks, value] = edits.at(i);
+            QCOMPARE(held(category, psId, blocks), asRead ? worked.at(i) : value);
+        }
         return;
     }
     QString detail;

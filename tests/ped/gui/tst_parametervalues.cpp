@@ -4,7 +4,11 @@
 // instrument (reload, store, save) leave every tab equal to the instrument without edit marks.
 // A zone's tone chosen on any tab is an edit of the stage setting. A zone pasted into another
 // takes its tone there only where the zone's tone tab can show it, and leaves every page with the
-// instrument after the paste, its undo and its redo.
+// instrument after the paste, its undo and its redo. An undo or redo of a zone's tone choice that
+// the linked zones could not take leaves their tones' edits on the instrument, and a tone tab's
+// read of the tone its zone plays shows the tone's resonance on the zone's units. Built twice
+// (VALUES_PART 1 and 2, the second running these last two), so that each stays well inside a
+// minute.
 
 #include <ped/gui/ParameterEditorPage.h>
 #include <ped/gui/ParameterEditorRootWidget.h>
@@ -38,6 +42,7 @@ using kub::skpr::gui::MessageDialog;
 using platform::instrument::SimulatedInstrument;
 namespace PS = kub::skpr::sysex::PS;
 using enum kub::skpr::sysex::PsParam::Patch::Id;
+using kub::ted::gui::EditorWidgetBase;
 
 namespace {
 
@@ -76,6 +81,10 @@ private slots:
     void toneChoiceReachesItsOwnZones();
     void zonePasteLeavesPagesWithTheInstrument_data();
     void zonePasteLeavesPagesWithTheInstrument();
+    void linkedToneChoiceUndoneKeepsToneEdits_data();
+    void linkedToneChoiceUndoneKeepsToneEdits();
+    void toneReadShowsItsResonance_data();
+    void toneReadShowsItsResonance();
 
 private:
     ScriptedRootSession session_;
@@ -88,6 +97,11 @@ void TestParameterValues::initTestCase()
 
 void TestParameterValues::init()
 {
+    // The second program runs what the instrument keeps of the pages through undo and reads.
+    const bool second = qstrcmp(QTest::currentTestFunction(), "linkedToneChoiceUndoneKeepsToneEdits") == 0
+                        || qstrcmp(QTest::currentTestFunction(), "toneReadShowsItsResonance") == 0;
+    if ((VALUES_PART == 2) != second)
+        QSKIP("run by the other program");
     session_.begin();
 }
 
@@ -280,6 +294,110 @@ void TestParameterValues::zonePasteLeavesPagesWithTheInstrument()
     QCOMPARE(differences(pasted, redone), QStringList());
     QCOMPARE(redone.marks, pasted.marks);
     checkPagesWithInstrument();
+}
+
+void TestParameterValues::linkedToneChoiceUndoneKeepsToneEdits_data()
+{
+    QTest::addColumn<QList<int>>("editedZones"); // their tone tabs' level turned
+    QTest::addColumn<int>("zone");               // whose tone the Stage Setting chooses
+    QTest::addColumn<bool>("linked");            // the zones linked, as at start
+    QTest::newRow("Tone Z3 level; zone 1 a drum kit; linked") << QList<int>{2} << 0 << true;
+    QTest::newRow("Tone Z3 and Z4 level; zone 2 a layer tone; linked") << QList<int>{2, 3} << 1 << true;
+    QTest::newRow("control: Tone Z3 level; zone 1 a drum kit; zones apart") << QList<int>{2} << 0 << false;
+}
+
+// "Warm Pad Split": zones' tones edited on their tabs, then the Stage Setting gives another zone a
+// tone the linked zones cannot take (they keep theirs). Undone, redone and undone again, every tab
+// and the instrument are exactly as before the choice, then after it: the edited zones' tones were
+// never recalled, so their tabs, still marked, equal the instrument's Work tones, and every zone's
+// sends on every page equal the instrument's.
+void TestParameterValues::linkedToneChoiceUndoneKeepsToneEdits()
+{
+    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL;
+    QFETCH(QList<int>, editedZones);
+    QFETCH(int, zone);
+    QFETCH(bool, linked);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    if (!linked)
+        zoneUnit(*root, 0)->setAllSyncButtonState(false);
+    for (int edited : std::as_const(editedZones)) {
+        EditorWidgetBase *tone = editorOf(shownPage(tab(*root, kToneTabs[edited])), PS::Tone);
+        QVERIFY(turnPart(tone, TONE_TONE_LEVEL, partValue(tone, TONE_TONE_LEVEL) + 12));
+    }
+    const RootState edited = rootState(*root, *session_.instrument);
+    const int chosen = zone == 0 ? kub::ted::gui::toneNumberOfSelection(false, PS::Drum, 1, zone)
+                                 : kub::ted::gui::toneNumberOfSelection(false, PS::LayerTone, 2, zone);
+    QVERIFY(turnControl(zoneUnit(*root, zone), PATCH_PART_TONE_NUM, chosen));
+    const RootState chosenState = rootState(*root, *session_.instrument);
+    QCOMPARE(session_.instrument->value(PS::Patch, PS::Work, 0, PATCH_PART_TONE_NUM, {quint16(zone)}, 0), chosen);
+
+    ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    const struct {
+        const char *button;
+        const RootState &expected;
+    } steps[] = {{"undo", edited}, {"redo", chosenState}, {"undo", edited}};
+    for (const auto &step : steps) {
+        QVERIFY2(button(stage, step.button)->isEnabled(), step.button);
+        button(stage, step.button)->click();
+        const RootState now = rootState(*root, *session_.instrument);
+        const QStringList apart = differences(step.expected, now);
+        QVERIFY2(apart.isEmpty(), qPrintable(QLatin1String(step.button) + u'\n' + apart.join(u'\n')));
+        for (int edited : std::as_const(editedZones))
+            QVERIFY(now.marks.contains(QLatin1String(kToneTabs[edited])));
+        QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+        for (const char *name : kToneTabs)
+            QCOMPARE(pageApartFromWork(tab(*root, name), *session_.instrument), QStringList());
+    }
+}
+
+void TestParameterValues::toneReadShowsItsResonance_data()
+{
+    QTest::addColumn<QString>("reader"); // the tab whose Reload reads zone 3's tone again
+    QTest::newRow("Tone Z3") << "tabTone3";
+    QTest::newRow("control: Stage Setting") << "tabPatch";
+    QTest::newRow("control: Mixer") << "tabMixer";
+}
+
+// "Warm Pad Split", whose zone 3 tone has no resonance: the panel turns its string resonance on
+// and sets the zone's return level. A Reload reading the tone again enables the zone's Return Level
+// dials on the Stage Setting and Mixer tabs, which show the instrument's level. Tone Z3's Reload
+// asks the instrument what it asked before and the return level alone besides: the resonance
+// switches come with the tone it reads.
+void TestParameterValues::toneReadShowsItsResonance()
+{
+    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE;
+    QFETCH(QString, reader);
+    constexpr int kZone = 2;
+    constexpr int kReturnLevel = 77;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    auto *zone = zoneUnit(*root, kZone);
+    auto *part = mixerUnit(*root, kZone);
+    QVERIFY(!zone->isResonanceReturnLevelEnabled());
+    QVERIFY(!part->isResonanceReturnLevelEnabled());
+    session_.instrument->setValue(PS::Tone, PS::Work, kZone, TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE, {}, 0, 1);
+    session_.instrument->setValue(PS::Patch, PS::Work, 0, PATCH_PART_RESONANCE_RETURN_LEVEL, {quint16(kZone)}, 0,
+                                  kReturnLevel);
+    takeReceivedMessages(*session_.instrument);
+
+    button(tab(*root, qPrintable(reader)), "reloadData")->click();
+    QStringList asked = takeParameterRequests(*session_.instrument);
+    QVERIFY(zone->isResonanceReturnLevelEnabled());
+    QVERIFY(part->isResonanceReturnLevelEnabled());
+    QCOMPARE(controlValue(zone, PATCH_PART_RESONANCE_RETURN_LEVEL), kReturnLevel);
+    QCOMPARE(controlValue(part, PATCH_PART_RESONANCE_RETURN_LEVEL), kReturnLevel);
+    QCOMPARE(valuesApartFromWork(*root, *session_.instrument), QStringList());
+    if (reader != QLatin1String("tabTone3"))
+        return;
+    // "<category> <parameter>" as the Reload asked them before the units learned the tone's
+    // resonance from it: the bulk switch, the stage setting played, the zone's timbre and tone,
+    // the bulk switch again, the area's existence, size and name, the tone's LFO waves, and the
+    // zone's mark.
+    const QStringList toneReload{"0 183", "42 0", "3 1", "2 225", "0 183", "0 175", "0 176",
+                                 "0 177", "0 177", "5 9", "5 16", "0 203"};
+    QVERIFY(asked.removeOne(QStringLiteral("2 %1").arg(int(PATCH_PART_RESONANCE_RETURN_LEVEL))));
+    QCOMPARE(asked, toneReload);
 }
 
 TONALIS_TEST_MAIN(TestParameterValues)

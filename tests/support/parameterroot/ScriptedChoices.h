@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QStringList>
 #include <QTreeWidget>
 
 namespace fixture {
@@ -18,6 +19,11 @@ public:
     int exec(QDialog *dialog) override
     {
         auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("dataList"));
+        marked.clear();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            if (list->topLevelItem(i)->text(0) == QLatin1String("!"))
+                marked << list->topLevelItem(i)->text(1);
+        }
         list->setCurrentItem(list->topLevelItem(row));
         dialog->findChild<QPushButton *>(QStringLiteral("ok"))->click();
         return dialog->result();
@@ -28,6 +34,8 @@ public:
 
     int row = 0;
     QString savePath;
+    // The labels the last list showed marked "!".
+    QStringList marked;
 };
 
 } // namespace fixture
