@@ -494,6 +494,26 @@ void SimulatedInstrument::failReplies(int count)
     repliesToFail_ = qMax(count, 0);
 }
 
+void SimulatedInstrument::failRequestsOf(int category, int parameterId, int count)
+{
+    std::lock_guard lock(stateMutex_);
+    if (count > 0)
+        requestsToFail_.insert({category, parameterId}, count);
+    else
+        requestsToFail_.remove({category, parameterId});
+}
+
+bool SimulatedInstrument::takeFailedRequestOf(int category, int parameterId)
+{
+    std::lock_guard lock(stateMutex_);
+    const auto left = requestsToFail_.find({category, parameterId});
+    if (left == requestsToFail_.end())
+        return false;
+    if (--*left == 0)
+        requestsToFail_.erase(left);
+    return true;
+}
+
 bool SimulatedInstrument::takeFailedReply()
 {
     std::lock_guard lock(stateMutex_);
@@ -611,7 +631,7 @@ void SimulatedInstrument::answerRequest(const QByteArray &message)
     const PsParameterAttrib &attrib = PsGetParameterAttrib(PS::Category(h.area.category), h.parameterId);
     if (attrib.bitWidth == 0)
         return;
-    const bool dropped = takeFailedReply();
+    const bool dropped = takeFailedReply() || takeFailedRequestOf(h.area.category, h.parameterId);
     if (h.area.category == PS::System && h.parameterId == SYSTEM_CURRENT_PS_EXISTENCE && !noteAreaQuery(dropped))
         return;
     if (dropped)

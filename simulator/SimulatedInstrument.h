@@ -161,6 +161,9 @@ public:
     void failAreaQueries(int count);
     // The next count parameter requests, of any kind, go unanswered; then it answers again.
     void failReplies(int count);
+    // The next count requests of one parameter go unanswered (a reply lost on its way back, as
+    // a switch's read-back); 0 answers them again.
+    void failRequestsOf(int category, int parameterId, int count);
 
 private:
     struct ValueKey {
@@ -192,6 +195,7 @@ private:
     // Logs an area query; false when it is to go unanswered.
     bool noteAreaQuery(bool dropped);
     bool takeFailedReply();
+    bool takeFailedRequestOf(int category, int parameterId);
     void takeWrite(const LogEntry &incoming);
     void takeChannelMessage(const QByteArray &message);
     void switchStageSetting(int channel, int number);
@@ -251,6 +255,8 @@ private:
     QList<AreaQuery> areaQueries_;
     int areaQueriesToFail_ = 0;
     int repliesToFail_ = 0;
+    // By (category, parameter id).
+    QHash<QPair<int, int>, int> requestsToFail_;
     BulkResponder bulk_; // used on the instrument's thread only, but for its fault settings
 
     mutable std::mutex queueMutex_;

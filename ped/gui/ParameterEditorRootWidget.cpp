@@ -575,6 +575,7 @@ void ParameterEditorRootWidget::showReadStageSetting(const ted::gui::EditorWidge
                 editor->showReadValue(key, *value);
         }
     }
+    form->tabPatch->noteStageSettingShown();
 }
 
 void ParameterEditorRootWidget::followReadZoneTones(const QByteArray &image)

@@ -85,6 +85,9 @@ public:
     // setting it belongs to on every tab. True at once when nothing is selected; false, after a
     // box, when the instrument's could not be read or taken over (the read must not go on).
     bool followKeyboardStageSetting();
+    // The Stage Setting tab after a read showed the stage setting on its page: unmarked, that is
+    // the stage setting as last shown, which later edits are judged against.
+    void noteStageSettingShown();
 
     // The tab's part of the root's broadcast of a changed value: the shown page's editors adapt,
     // and a tone tab whose zone the stage setting gave another tone reloads (after an undo or
@@ -205,11 +208,17 @@ protected:
     enum class LeftEdits { Kept, Dropped };
     bool selectArea(skpr::sysex::PS::Category category, skpr::sysex::PS::MemType memType, int area,
                     LeftEdits leftEdits);
-    // The data of the page is left: the edits the tabs hold become its entry under its label,
-    // replacing an older one. Left without edits, an entry goes only where its edits came back to
-    // the tabs and are gone from them (undone, reset); one whose edits are not on the tabs (the
-    // panel brought its stage setting back, a read took it over) stays for the user to choose.
-    void leaveEditedData(ParameterEditorPage *page, const QString &label);
+    // The data of the page is left: judged part by part (a tone; a stage setting's own values and
+    // each zone's tone), what the user changed since the part was last shown replaces that part
+    // of the entry under its label, and every other part keeps what the entry held. Left without
+    // edits, an entry goes only where its edits came back to the tabs and are gone from them
+    // (reset); one whose edits are not on the tabs (the panel brought its stage setting back, a
+    // read took it over) stays for the user to choose. Nothing is kept under a label whose data
+    // was never read.
+    // True where an entry was kept.
+    bool leaveEditedData(ParameterEditorPage *page, const QString &label);
+    bool leaveToneData(ParameterEditorPage *page, const QString &label, bool cameBack);
+    bool leaveStageSetting(ParameterEditorPage *page, const QString &label, bool cameBack);
     // On the Stage Setting tab: the tab or a zone's tone tab holds pending edits of the stage
     // setting shown.
     bool holdsStageSettingEdits() const;
@@ -219,7 +228,18 @@ protected:
     QList<ParameterEditorWidget *> keepToneTabEdits();
     // On the Stage Setting tab: an entry is kept under the label of the stage setting in area.
     bool keepsEditsOfStageSetting(int area) const;
-    void stashEditedData(ParameterEditorPage *page, const QString &label);
+    // The entry's part: what it holds of a stage setting's own values (zone copies blanked) or
+    // of a tone (every set but the layer-tone spec, which no entry brings back).
+    QList<QByteArray> partImages(ParameterEditorPage *page) const;
+    // The part has a value the user changed since it was last shown: marked, and not what was
+    // shown then (with nothing shown, a read found it edited, marked is changed).
+    bool changedSinceShown(ParameterEditorPage *page) const;
+    // What the page shows now is the part as last shown: read unedited, restored from an entry
+    // (edited, kept at that count; from a stage setting's entry) or stored.
+    void noteShown(ParameterEditorPage *page, bool edited = false, quint64 kept = 0, bool fromStageSetting = false);
+    // After a read of the tab's own: unedited it is what was shown; edited, what was shown before
+    // stays only where the read changed nothing on the page.
+    void noteRead(ParameterEditorPage *page, const QList<QByteArray> &shownBefore);
     // Brings the page's kept edits back, with the tab's mark as it was when they were kept.
     void restoreEditedData(ParameterEditorPage *page, const QString &label);
     // The editors sharing a category are told apart by area number: base + k for the k-th.
@@ -239,10 +259,6 @@ protected:
     // The instrument's mark of the tab's data, read as a Reload reads it, and noted as what the
     // instrument holds; none, after a box, when it did not answer.
     std::optional<bool> readKeyboardMark();
-    // For a read that shows the instrument's data without taking its mark over (Receive All): the
-    // mark noted by the tab that holds the data (the Stage Setting tab for the Mixer's); false,
-    // after a box, when it did not answer.
-    bool readKeyboardMarkOfShownData();
 
     // The edited mark and the page's undo history.
     void notifyKeyboardEditFlag(int zone, bool edited);
@@ -262,14 +278,35 @@ protected:
     // image) and, for a stage setting, whether each zone's tone tab carried the edited mark then,
     // since the stage setting's image holds the zones' data too, and its zones' sends kept through
     // a tone tab's reset.
+    // Each part carries when it was kept (a count over every tab's entries), so that the newest
+    // copy of a tone's edits wins wherever it was kept.
     struct StashedData {
         QList<QPair<int, QByteArray>> images;
         // The tab's own mark: a stage setting is kept for its zones' tone edits alone too.
         bool marked = true;
+        quint64 kept = 0;
         QList<bool> zoneMarks;
+        QList<quint64> zoneKept;
         ZoneSends zoneSendEdits;
     };
     QHash<QString, StashedData> editedDataStash;
+    // The page's entry as the tabs show it, each mark as it is; not yet counted.
+    StashedData shownEntry(ParameterEditorPage *page);
+    static quint64 keptCount;
+    // The tab's part as last shown (see noteShown); none after a file's load, or a read that
+    // found the data edited.
+    struct ShownPart {
+        QList<QByteArray> images;
+        bool edited = false;
+        quint64 kept = 0;
+        bool fromStageSetting = false;
+    };
+    std::optional<ShownPart> shownPart;
+    // Set while the tab names data whose read failed: nothing it shows belongs to that label.
+    bool dataUnread = false;
+    // Set by a switch of the instrument's current area once the switch went out: a failure after
+    // it (no read-back) still reached the instrument, which recalled its data.
+    bool switchSent = false;
     bool parameterEdited = false;
     bool keyboardAreaChanging = false;
     // The label whose kept edits came back to the tabs (restored) since the tab last left data.

@@ -18,6 +18,7 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/data/PsWholeSet.h>
+#include <ted/data/byteimage/PsByteImage.h>
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
@@ -50,11 +51,14 @@ using ted::data::PsDataContainer;
 using ted::gui::EditorWidgetBase;
 
 int ParameterEditorWidget::quietErrors = 0;
+quint64 ParameterEditorWidget::keptCount = 0;
 
 namespace {
 
 // The instrument numbers a drum's user areas after this many presets.
 constexpr int kDrumUserBase = 20;
+// A stage setting's zones, each played by its tone tab.
+constexpr int kZoneCount = 4;
 
 KeyboardCommunicatorTed *tabCommunicator()
 {
@@ -74,6 +78,53 @@ EditorWidgetBase *pageEditorOf(ParameterEditorPage *page, int category)
             return editor;
     }
     return nullptr;
+}
+
+// The bytes of a stage setting's image that hold a zone's copies of its tone's data.
+QList<QPair<int, int>> zoneByteRanges(int zone)
+{
+    QList<QPair<int, int>> ranges;
+    for (const int category : {int(PS::Tone), int(PS::LayerTone), int(PS::Drum)}) {
+        const int offset = ParameterEditorWidget::zoneDataOffset(category, zone);
+        const int size = ted::data::PsGetStructSize(category);
+        if (offset >= 0 && size > 0)
+            ranges.append({offset, size});
+    }
+    return ranges;
+}
+
+// The zone's copies of its tone's data, from one stage setting's image into another.
+void copyZoneBytes(QByteArray &to, const QByteArray &from, int zone)
+{
+    for (const auto &[offset, size] : zoneByteRanges(zone)) {
+        if (qsizetype(offset) + size <= to.size() && qsizetype(offset) + size <= from.size())
+            to.replace(offset, size, from.constData() + offset, size);
+    }
+}
+
+// The zone's copies blanked: what is left are the stage setting's own values.
+void blankZoneBytes(QByteArray &image, int zone)
+{
+    for (const auto &[offset, size] : zoneByteRanges(zone)) {
+        if (qsizetype(offset) + size <= image.size())
+            image.replace(offset, size, QByteArray(size, '\0'));
+    }
+}
+
+// The stage setting's image among an entry's; null when it has none.
+QByteArray *patchImageOf(QList<QPair<int, QByteArray>> &images)
+{
+    const auto at = std::find_if(images.begin(), images.end(), [](const auto &image) { return image.first == PS::Patch; });
+    return at != images.end() ? &at->second : nullptr;
+}
+
+// The tone a stage setting's image gives the zone; -1 without an image.
+int zoneToneOf(const QByteArray *patchImage, int zone)
+{
+    if (!patchImage)
+        return -1;
+    const QString key = PsDataContainer::makeKey(PS::Patch, PsParam::Patch::PATCH_PART_TONE_NUM, {quint16(zone)}, 0);
+    return int(ted::data::PsUnpackByteImageToHash(PS::Patch, *patchImage).value(key));
 }
 
 // Sets the reload mode of the root for a scope and gives the old one back afterwards.
@@ -198,6 +249,7 @@ int ParameterEditorWidget::keyboardNumberOfArea(PS::Category category, PS::MemTy
 T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemType memType, int area)
 {
     keyboardAreaChanging = true;
+    switchSent = false;
     const auto done = qScopeGuard([this] { keyboardAreaChanging = false; });
     ParameterEditorPage *page = pageOrTrace(category);
     if (!page || !page->areaSwitch)
@@ -218,6 +270,7 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
                                          number, areaSwitch->numberParameterIndex(), 0,
                                          areaSwitch->numberParameterBlocks(), PS::Work);
     }
+    switchSent = true;
     sendZoneSends(zoneSendsKept);
     const int readBack = areaSwitch->readCurrentNumber();
     if (readBack == -1)
@@ -315,20 +368,95 @@ bool ParameterEditorWidget::holdsStageSettingEdits() const
                        [](const ParameterEditorWidget *toneTab) { return toneTab->parameterEdited; });
 }
 
-void ParameterEditorWidget::leaveEditedData(ParameterEditorPage *page, const QString &label)
+bool ParameterEditorWidget::leaveEditedData(ParameterEditorPage *page, const QString &label)
 {
     const bool cameBack = std::exchange(editsBackOf, QString()) == label;
-    if (!page)
-        return;
-    // A stage setting's pending edits are those of every tab that shows it, its zones' tone tabs
-    // too.
-    const bool edits = page->category == PS::Patch ? holdsStageSettingEdits() : parameterEdited;
-    // The newest edits win: an older entry of the label is replaced, not merged.
-    if (edits)
-        stashEditedData(page, label);
-    else if (cameBack)
-        // What came back is gone from the tabs (undone, reset): nothing to bring back again.
+    // What the tab shows under a label whose read failed is other data's: none of it is kept there.
+    if (!page || dataUnread)
+        return false;
+    return page->category == PS::Patch ? leaveStageSetting(page, label, cameBack)
+                                       : leaveToneData(page, label, cameBack);
+}
+
+bool ParameterEditorWidget::leaveToneData(ParameterEditorPage *page, const QString &label, bool cameBack)
+{
+    if (changedSinceShown(page)) {
+        StashedData entry = shownEntry(page);
+        entry.kept = ++keptCount;
+        editedDataStash.insert(label, entry);
+        return true;
+    }
+    // Brought back by a stage setting's entry, the copy of the tone's edits is its newest unless
+    // the tone's own entry was kept later.
+    const auto older = editedDataStash.constFind(label);
+    if (parameterEdited && shownPart && shownPart->fromStageSetting && shownPart->edited
+        && (older == editedDataStash.constEnd() || older->kept < shownPart->kept)) {
+        StashedData entry = shownEntry(page);
+        entry.kept = shownPart->kept;
+        editedDataStash.insert(label, entry);
+        return true;
+    }
+    // What came back is gone from the tabs (reset): nothing to bring back again.
+    if (cameBack && !parameterEdited)
         editedDataStash.remove(label);
+    return false;
+}
+
+bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const QString &label, bool cameBack)
+{
+    const QList<ParameterEditorWidget *> toneTabs =
+        rootWidget ? rootWidget->toneEditorWidgets() : QList<ParameterEditorWidget *>();
+    QList<bool> zoneChanged;
+    for (const ParameterEditorWidget *toneTab : toneTabs)
+        zoneChanged << toneTab->changedSinceShown(toneTab->pagesByCategory.value(toneTab->pcCategory));
+    const bool stageChanged = changedSinceShown(page);
+    if (!stageChanged && !zoneChanged.contains(true)) {
+        // A stage setting's pending edits are those of every tab that shows it, its zones' tone
+        // tabs too: gone from all of them, what came back is not brought back again.
+        if (cameBack && !holdsStageSettingEdits())
+            editedDataStash.remove(label);
+        return false;
+    }
+    // Each part as the tabs show it: changed, kept now; unchanged, as it was last shown.
+    const quint64 now = ++keptCount;
+    StashedData shown = shownEntry(page);
+    shown.marked = stageChanged || (parameterEdited && shownPart && shownPart->edited);
+    shown.kept = stageChanged ? now : (shownPart ? shownPart->kept : 0);
+    for (qsizetype zone = 0; zone < toneTabs.size(); ++zone) {
+        const ParameterEditorWidget *toneTab = toneTabs.at(zone);
+        const bool changed = zoneChanged.at(zone);
+        shown.zoneMarks[zone] = changed || (toneTab->parameterEdited && toneTab->shownPart && toneTab->shownPart->edited);
+        shown.zoneKept << (changed ? now : (toneTab->shownPart ? toneTab->shownPart->kept : 0));
+    }
+    const auto olderAt = editedDataStash.constFind(label);
+    if (olderAt == editedDataStash.constEnd()) {
+        editedDataStash.insert(label, shown);
+        return true;
+    }
+    // The parts the user did not change keep what the entry held. A zone changed on another tone
+    // than the entry's belongs to the stage setting as shown, whose own values then go with it.
+    StashedData older = *olderAt;
+    const QByteArray *shownPatch = patchImageOf(shown.images);
+    QByteArray *olderPatch = patchImageOf(older.images);
+    bool stageFromOlder = !stageChanged && shownPatch && olderPatch;
+    for (qsizetype zone = 0; stageFromOlder && zone < toneTabs.size(); ++zone) {
+        if (zoneChanged.at(zone) && zoneToneOf(shownPatch, int(zone)) != zoneToneOf(olderPatch, int(zone)))
+            stageFromOlder = false;
+    }
+    StashedData entry = stageFromOlder ? older : shown;
+    QByteArray *entryPatch = patchImageOf(entry.images);
+    entry.zoneMarks.resize(toneTabs.size());
+    entry.zoneKept.resize(toneTabs.size());
+    for (qsizetype zone = 0; zone < toneTabs.size() && entryPatch && olderPatch; ++zone) {
+        const bool sameTone = zoneToneOf(entryPatch, int(zone)) == zoneToneOf(olderPatch, int(zone));
+        StashedData &source = zoneChanged.at(zone) || !sameTone ? shown : older;
+        if (const QByteArray *sourcePatch = patchImageOf(source.images))
+            copyZoneBytes(*entryPatch, *sourcePatch, int(zone));
+        entry.zoneMarks[zone] = source.zoneMarks.value(zone);
+        entry.zoneKept[zone] = source.zoneKept.value(zone);
+    }
+    editedDataStash.insert(label, entry);
+    return true;
 }
 
 QList<ParameterEditorWidget *> ParameterEditorWidget::keepToneTabEdits()
@@ -340,8 +468,8 @@ QList<ParameterEditorWidget *> ParameterEditorWidget::keepToneTabEdits()
         ParameterEditorPage *page = toneTab->pagesByCategory.value(toneTab->pcCategory);
         if (!toneTab->parameterEdited || toneTab->pcArea < 0 || !page)
             continue;
-        toneTab->leaveEditedData(page, toneTab->currentDataLabel());
-        kept << toneTab;
+        if (toneTab->leaveEditedData(page, toneTab->currentDataLabel()))
+            kept << toneTab;
     }
     return kept;
 }
@@ -352,7 +480,49 @@ bool ParameterEditorWidget::keepsEditsOfStageSetting(int area) const
     return area >= 0 && info && editedDataStash.contains(info->dataNumberText(PS::Patch, PS::User, area));
 }
 
-void ParameterEditorWidget::stashEditedData(ParameterEditorPage *page, const QString &label)
+QList<QByteArray> ParameterEditorWidget::partImages(ParameterEditorPage *page) const
+{
+    QList<QByteArray> images;
+    if (!page)
+        return images;
+    for (EditorWidgetBase *editor : page->editors) {
+        if (editor->category() == PS::Spec || !editor->psDataContainer())
+            continue;
+        QByteArray image = ted::data::PsToByteImage(editor->psDataContainer());
+        if (editor->category() == PS::Patch) {
+            for (int zone = 0; zone < kZoneCount; ++zone)
+                blankZoneBytes(image, zone);
+        }
+        images << image;
+    }
+    return images;
+}
+
+bool ParameterEditorWidget::changedSinceShown(ParameterEditorPage *page) const
+{
+    return parameterEdited && page && (!shownPart || partImages(page) != shownPart->images);
+}
+
+void ParameterEditorWidget::noteShown(ParameterEditorPage *page, bool edited, quint64 kept, bool fromStageSetting)
+{
+    shownPart = ShownPart{partImages(page), edited, kept, fromStageSetting};
+}
+
+void ParameterEditorWidget::noteRead(ParameterEditorPage *page, const QList<QByteArray> &shownBefore)
+{
+    if (!parameterEdited)
+        noteShown(page);
+    else if (shownBefore.isEmpty() || partImages(page) != shownBefore)
+        shownPart.reset();
+}
+
+void ParameterEditorWidget::noteStageSettingShown()
+{
+    if (!parameterEdited && pcArea >= 0 && pcCategory == PS::Patch)
+        noteShown(pagesByCategory.value(PS::Patch));
+}
+
+ParameterEditorWidget::StashedData ParameterEditorWidget::shownEntry(ParameterEditorPage *page)
 {
     // A stage setting carries its zones' tones, so that restoring it restores what they played,
     // their edits included.
@@ -368,7 +538,7 @@ void ParameterEditorWidget::stashEditedData(ParameterEditorPage *page, const QSt
     }
     for (EditorWidgetBase *editor : page->editors)
         stashed.images << qMakePair(editor->category(), ted::data::PsToByteImage(editor->psDataContainer()));
-    editedDataStash.insert(label, stashed);
+    return stashed;
 }
 
 void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const QString &label)
@@ -388,6 +558,7 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
         markParameterEdited(false);
     else
         clearParameterEdited(true);
+    noteShown(page, stashed.marked, stashed.kept);
     if (page->category != PS::Patch)
         return;
     zoneSendEdits = stashed.zoneSendEdits;
@@ -397,10 +568,14 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
     // marks are those the zones had, and the instrument is told them, so that a reload agrees.
     const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
     for (qsizetype zone = 0; zone < toneTabs.size(); ++zone) {
-        if (stashed.zoneMarks.value(zone))
-            toneTabs.at(zone)->markParameterEdited(true);
+        ParameterEditorWidget *toneTab = toneTabs.at(zone);
+        const bool marked = stashed.zoneMarks.value(zone);
+        if (marked)
+            toneTab->markParameterEdited(true);
         else
-            toneTabs.at(zone)->clearParameterEdited(true);
+            toneTab->clearParameterEdited(true);
+        toneTab->noteShown(toneTab->pagesByCategory.value(toneTab->pcCategory), marked, stashed.zoneKept.value(zone),
+                           true);
     }
 }
 
@@ -447,19 +622,25 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
 
     if (const T code = setKeyboardCurrentArea(category, memType, area); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);
-        // Nothing was recalled: the kept edits are still those on the tone tabs.
-        for (ParameterEditorWidget *toneTab : zonesKept)
-            toneTab->editsBackOf = toneTab->currentDataLabel();
+        // Nothing was sent, so nothing recalled: the kept edits are still those on the tone tabs.
+        // A switch that went out recalled every zone's tone, and the entries hold their edits.
+        if (!switchSent) {
+            for (ParameterEditorWidget *toneTab : zonesKept)
+                toneTab->editsBackOf = toneTab->currentDataLabel();
+        }
         reportCommandError(code);
         return false;
     }
     form->dataSelect->setText(newLabel);
     if (!editedDataStash.contains(newLabel)) {
         if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {
+            // The page still holds the data left, which is not the new label's.
+            dataUnread = true;
             reportCommandError(code);
             return false;
         }
         clearParameterEdited(false);
+        noteShown(page);
         if (isZoneToneCategory(category))
             stageSettingOfData = playedStageSetting();
         return true;
@@ -563,6 +744,8 @@ void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidg
 {
     ted::gui::PartsSynchronizer::suspendAll();
     const auto resumeSync = qScopeGuard([] { ted::gui::PartsSynchronizer::resumeAll(); });
+    // The page holds data the tab names again.
+    dataUnread = false;
     {
         // Values the image brings mark the label but send no edited mark. Applied within the
         // user's action (a zone's tone chosen, read and shown), they are none of the user's edits.
@@ -710,6 +893,7 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
+    const QList<QByteArray> shownBefore = sameItem && page == currentPage() ? partImages(page) : QList<QByteArray>();
     // The instrument plays another item than the tab showed: the read replaces that item's data.
     const ted::gui::UndoWatch::OtherData otherData(setsReplacedBy(page, category, memType, area));
     setPcCurrentArea(category, memType, area);
@@ -744,6 +928,7 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
         markParameterEdited(false);
     else
         clearParameterEdited(false);
+    noteRead(page, shownBefore);
     return true;
 }
 

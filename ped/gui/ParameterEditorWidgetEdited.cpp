@@ -68,16 +68,6 @@ std::optional<bool> ParameterEditorWidget::readKeyboardMark()
     return edited;
 }
 
-bool ParameterEditorWidget::readKeyboardMarkOfShownData()
-{
-    // The Mixer shows the Stage Setting tab's stage setting, under the one mark the instrument
-    // keeps for it.
-    const ParameterEditorPage *page = currentPage();
-    ParameterEditorWidget *stage = rootWidget ? rootWidget->stageSettingTab() : nullptr;
-    ParameterEditorWidget *holder = page && page->category == PS::Patch && stage ? stage : this;
-    return holder->readKeyboardMark().has_value();
-}
-
 void ParameterEditorWidget::markParameterEdited(bool notifyKeyboard)
 {
     if (notifyKeyboard)

@@ -219,7 +219,9 @@ void ParameterEditorWidget::on_receiveAll_clicked()
     if (rootWidget && !rootWidget->followKeyboardStageSetting())
         return;
     ParameterEditorPage *page = currentPage();
-    if (!page || !readKeyboardMarkOfShownData())
+    // The mark is noted by the tab whose values the read replaces: the Mixer's read leaves the
+    // Stage Setting tab's values, and what it told the instrument, as they were.
+    if (!page || !readKeyboardMark().has_value())
         return;
     for (EditorWidgetBase *editor : page->editors) {
         PsDataContainer *set = editor->psDataContainer();

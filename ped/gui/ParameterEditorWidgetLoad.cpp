@@ -151,6 +151,12 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
 void ParameterEditorWidget::loadDataFile(KtFile *file)
 {
     loadPsDataEntries(file->entries());
+    // Every part the file wrote is the user's change, whatever it holds.
+    shownPart.reset();
+    if (pcCategory == PS::Patch && rootWidget) {
+        for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
+            toneTab->shownPart.reset();
+    }
 }
 
 void ParameterEditorWidget::loadPsDataEntries(const QList<KtFile::Entry> &entries)

@@ -295,6 +295,7 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
         editedDataStash.remove(oldLabel);
     editedDataStash.remove(currentDataLabel());
     clearParameterEdited(false);
+    noteShown(page);
     // The stored stage setting holds the tone tabs' data as they show it.
     if (page->category == PS::Patch && rootWidget) {
         for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())

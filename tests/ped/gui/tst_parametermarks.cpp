@@ -15,8 +15,11 @@
 // fader are two steps; a tab's first read ends no other tab's step, and a tone tab's step stays
 // through another tab's read of the same stage setting and tone. Edits kept under their stage
 // setting outlast the panel's return of it; a tone tab follows the tone a read finds on its zone,
-// its edits kept under the tone left. Built twelve times, each program running one part of the
-// tables (STAGE_EDIT_PART 1 to 12), so that each stays well inside a minute.
+// its edits kept under the tone left. A kept entry changes only by what the user changed: an
+// edit taken back leaves the older kept edits, a stage setting's older copy of a tone's edits
+// never replaces the tone's own newer ones, and data whose read failed keeps nothing. Built
+// fourteen times, each program running one part of the tables (STAGE_EDIT_PART 1 to 14), so that
+// each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -265,6 +268,10 @@ private slots:
     void newestToneEditsAreKept();
     void freshToneEditOutlastsTheFirstStageSetting_data();
     void freshToneEditOutlastsTheFirstStageSetting();
+    void newerToneEditsOutlastTheStageSettingsCopy_data();
+    void newerToneEditsOutlastTheStageSettingsCopy();
+    void failedToneReadKeepsNothingUnderItsLabel();
+    void lostReadBackKeepsTheToneEdits();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -1175,11 +1182,15 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn_data()
         << tones << false << "tabMixer Reload" << "reset";
     QTest::newRow("tone edits; Mixer Reload; Store to 0-5, 0-2 chosen")
         << tones << false << "tabMixer Reload" << "store";
-    // A new edit of "0-2" once it showed stored: the newest edits are what comes back.
+    // A new edit of "0-2" once it showed stored: it joins the kept edits of the parts it leaves
+    // alone (the zones' tones), and replaces those of the part it changes.
     QTest::newRow("tone edits; Mixer Reload; zone volume, away and back")
         << tones << false << "tabMixer Reload" << "new edit";
     QTest::newRow("zone pan; Stage Setting Reload; zone volume, its own label chosen")
         << QStringList() << true << "tabPatch Reload" << "new edit, chosen";
+    // Taken back, the new edit changes nothing that was kept.
+    QTest::newRow("tone edits, zone pan; Mixer Reload; zone volume undone, away and back")
+        << tones << true << "tabMixer Reload" << "new edit undone";
 }
 
 // "0-2" with edits of the stage setting or its zones' tones; the panel chooses "0-4" and a read
@@ -1187,7 +1198,8 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn_data()
 // showing it as stored. The edits are still the user's: "0-2" chosen, or left and chosen again,
 // brings every edit and mark back exactly, on every tab and in the instrument's Work area. A
 // Reset of "0-2" drops them; a Store of the unedited "0-2" elsewhere leaves them kept. A new edit
-// made then replaces them: it is what comes back, and the older edits do not.
+// of the stage setting's own values made then replaces its own kept values: what comes back is the
+// new edit with the zones' tones as kept.
 void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
 {
     using enum kub::skpr::sysex::PsParam::Patch::Id;
@@ -1223,13 +1235,25 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
     if (then.startsWith(QLatin1String("new edit"))) {
         QVERIFY(turnControl(zoneUnit(*root, 2), PATCH_PART_VOLUME,
                             stepped(controlValue(zoneUnit(*root, 2), PATCH_PART_VOLUME), 11)));
-        const RootState newest = rootState(*root, *session_.instrument);
+        const bool undone = then.endsWith(QLatin1String("undone"));
+        if (undone)
+            button(stage, "undo")->click();
+        const RootState newest = undone ? before : rootState(*root, *session_.instrument);
         if (!then.endsWith(QLatin1String("chosen")))
             QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
         QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
-        const RootState back = rootState(*root, *session_.instrument);
-        QVERIFY2(differences(newest, back).isEmpty(), qPrintable(differences(newest, back).join(u'\n')));
-        QCOMPARE(back.marks, newest.marks);
+        RootState expected = newest;
+        for (auto it = before.images.cbegin(); it != before.images.cend(); ++it) {
+            if (it.value().category != PS::Patch && it.value().category != PS::Spec)
+                expected.images.insert(it.key(), it.value());
+        }
+        expected.marks << before.marks;
+        expected.marks.removeDuplicates();
+        expected.marks.sort();
+        RootState back = rootState(*root, *session_.instrument);
+        back.marks.sort();
+        QVERIFY2(differences(expected, back).isEmpty(), qPrintable(differences(expected, back).join(u'\n')));
+        QCOMPARE(back.marks, expected.marks);
         return;
     }
     if (then == QLatin1String("reset")) {
@@ -1328,30 +1352,45 @@ void TestParameterMarks::newestToneEditsAreKept_data()
     QTest::addColumn<QString>("road"); // how the edited tone shows again: "stage <n>" chosen, "reset", "zone list"
     QTest::addColumn<bool>("again");   // the tone chosen again on its tab while the new edit shows
     QTest::addColumn<QString>("back"); // where the tone is left and chosen again (see chooseZoneTone)
-    if (STAGE_EDIT_PART != 13)
-        QSKIP("run by the thirteenth program");
+    QTest::addColumn<QString>("takenBack"); // the new edit "undone", or turned back "by hand"; "" kept
+    if (STAGE_EDIT_PART != 13 && STAGE_EDIT_PART != 14)
+        QSKIP("run by the thirteenth and fourteenth programs");
     const QString onTab = QStringLiteral("Tone tab");
-    // "0-6" and "1-0" play one tone on zone 3, "0-0" and "0-6" one layer tone on zone 2.
-    QTest::newRow("melody: 1-0 chosen, whose zone 3 plays it") << 2 << 6 << "stage 10" << false << onTab;
-    QTest::newRow("melody: a Stage Setting Reset") << 2 << 6 << "reset" << false << onTab;
-    QTest::newRow("melody: 1-0 chosen; left and back on the Stage Setting's zone tone list")
-        << 2 << 6 << "stage 10" << false << "Stage selector";
-    QTest::newRow("melody: 1-0 chosen; left and back on the Mixer's part tone list")
-        << 2 << 6 << "stage 10" << false << "Mixer selector";
-    QTest::newRow("layer tone: 0-6 chosen, whose zone 2 plays it") << 1 << 0 << "stage 6" << false << onTab;
-    QTest::newRow("drum kit: a Stage Setting Reset") << 0 << 0 << "reset" << false << onTab;
-    QTest::newRow("melody, fresh start: the first choice, of the stage setting played")
-        << 2 << -1 << "stage 0" << false << onTab;
-    QTest::newRow("melody: 1-0 chosen, the tone chosen again") << 2 << 6 << "stage 10" << true << onTab;
-    // The zone tone list brings the kept edits back, and the new edit joins them.
-    QTest::newRow("control: the Stage Setting's zone tone list brings the kept edits back")
-        << 2 << 6 << "zone list" << false << onTab;
+    if (STAGE_EDIT_PART == 13) {
+        // "0-6" and "1-0" play one tone on zone 3, "0-0" and "0-6" one layer tone on zone 2.
+        QTest::newRow("melody: 1-0 chosen, whose zone 3 plays it") << 2 << 6 << "stage 10" << false << onTab << "";
+        QTest::newRow("melody: a Stage Setting Reset") << 2 << 6 << "reset" << false << onTab << "";
+        QTest::newRow("melody: 1-0 chosen; left and back on the Stage Setting's zone tone list")
+            << 2 << 6 << "stage 10" << false << "Stage selector" << "";
+        QTest::newRow("melody: 1-0 chosen; left and back on the Mixer's part tone list")
+            << 2 << 6 << "stage 10" << false << "Mixer selector" << "";
+        QTest::newRow("layer tone: 0-6 chosen, whose zone 2 plays it") << 1 << 0 << "stage 6" << false << onTab << "";
+        QTest::newRow("drum kit: a Stage Setting Reset") << 0 << 0 << "reset" << false << onTab << "";
+        QTest::newRow("melody, fresh start: the first choice, of the stage setting played")
+            << 2 << -1 << "stage 0" << false << onTab << "";
+        QTest::newRow("melody: 1-0 chosen, the tone chosen again") << 2 << 6 << "stage 10" << true << onTab << "";
+        // The zone tone list brings the kept edits back, and the new edit joins them.
+        QTest::newRow("control: the Stage Setting's zone tone list brings the kept edits back")
+            << 2 << 6 << "zone list" << false << onTab << "";
+        return;
+    }
+    // A new edit taken back is no edit: the older kept edits wait for the tone, whatever the mark.
+    QTest::newRow("melody: a Stage Setting Reset, the new edit undone") << 2 << 6 << "reset" << false << onTab << "undone";
+    QTest::newRow("melody: a Stage Setting Reset, the new edit turned back by hand")
+        << 2 << 6 << "reset" << false << onTab << "by hand";
+    QTest::newRow("melody: 1-0 chosen, the new edit undone") << 2 << 6 << "stage 10" << false << onTab << "undone";
+    QTest::newRow("melody, fresh start: the first choice, the new edit undone")
+        << 2 << -1 << "stage 0" << false << onTab << "undone";
+    QTest::newRow("drum kit: a Stage Setting Reset, the new edit undone") << 0 << 0 << "reset" << false << onTab << "undone";
+    QTest::newRow("melody: a Stage Setting Reset, the new edit undone, the tone chosen at once")
+        << 2 << 6 << "reset" << true << onTab << "undone";
 }
 
 // A zone's tone edited, then left for another tone (its edits kept under it); the tone shows again
 // by the row's road, and the user edits it anew. Chosen again while that shows, or left for a third
 // tone and chosen again, the tone comes back with the newest edits, exactly on the tab and in the
-// instrument's Work area; the older kept ones are gone.
+// instrument's Work area; the older kept ones are gone. Where the new edit was taken back, the
+// older kept edits come back.
 void TestParameterMarks::newestToneEditsAreKept()
 {
     QFETCH(int, zone);
@@ -1359,6 +1398,7 @@ void TestParameterMarks::newestToneEditsAreKept()
     QFETCH(QString, road);
     QFETCH(bool, again);
     QFETCH(QString, back);
+    QFETCH(QString, takenBack);
     const auto root = home < 0 ? startedRoot() : session_.rootWithStageSetting(home);
     QVERIFY(root && root->isInitialized());
     unlinkZones(*root);
@@ -1376,6 +1416,7 @@ void TestParameterMarks::newestToneEditsAreKept()
     const QString edit = QStringLiteral("Tone Z%1 ").arg(zone + 1);
 
     QCOMPARE(makeToneEdit(*root, edit + (category == PS::Drum ? "drum volume" : "level")), zone);
+    const RootState older = rootState(*root, *session_.instrument);
     QVERIFY(chooseZoneTone(*root, toneTabRoad, zone, other));
     if (road == QLatin1String("reset"))
         resetAnsweringYes(session_, tab(*root, "tabPatch"));
@@ -1384,9 +1425,16 @@ void TestParameterMarks::newestToneEditsAreKept()
     else
         QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, road.section(u' ', 1).toInt()));
     QCOMPARE(button(toneTab, "dataSelect")->text().remove(u'!'), toneLabel(tone));
+    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF;
+    EditorWidgetBase *toneEditor = editorOf(shownPage(toneTab), PS::Tone);
+    const int cutoff = partValue(toneEditor, TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF);
     QCOMPARE(makeToneEdit(*root, edit + "cutoff"), zone);
-    const RootState newest = rootState(*root, *session_.instrument);
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    if (takenBack == QLatin1String("undone"))
+        button(toneTab, "undo")->click();
+    else if (!takenBack.isEmpty())
+        QVERIFY(turnPart(toneEditor, TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF, cutoff));
+    const RootState newest = takenBack.isEmpty() ? rootState(*root, *session_.instrument) : older;
 
     if (again) {
         QVERIFY(chooseZoneTone(*root, toneTabRoad, zone, tone));
@@ -1444,6 +1492,145 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
     session_.dialogs->row = toneArea;
     button(toneTab, "dataSelect")->click();
     QVERIFY2(session_.dialogs->marked.contains(toneLabel(tone)), qPrintable(session_.dialogs->marked.join(u' ')));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(imagesApart(zoneImages(edited, kZone), zoneImages(rootState(*root, *session_.instrument), kZone)),
+             QStringList());
+}
+
+void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy_data()
+{
+    QTest::addColumn<bool>("copyNewer"); // the stage setting's copy kept after the tone's own entry
+    if (STAGE_EDIT_PART != 14)
+        QSKIP("run by the fourteenth program");
+    QTest::newRow("the tone's own entry kept later") << false;
+    QTest::newRow("control: the stage setting's copy kept later") << true;
+}
+
+// "0-6" and "1-0" play one tone on zone 3. Edits of it go with "0-6" when "1-0" is chosen, and
+// other edits of it made there wait under the tone; "0-6" chosen again brings its copy back to
+// Tone Z3, which then leaves the tone unchanged. Chosen again, the tone comes back with whichever
+// of its edits were kept last: the tone's own, or (the control) the copy, kept after them.
+void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
+{
+    QFETCH(bool, copyNewer);
+    constexpr int kZone = 2;
+    constexpr int kSharingZone3 = 10;
+    constexpr int kHome = 6;
+    const auto root = session_.rootWithStageSetting(kHome);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const int tone = playedTone(*session_.instrument, kZone);
+    int category = PS::NoCategory;
+    bool preset = false;
+    int area = 0;
+    QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &area));
+    const int other = kub::ted::gui::toneNumberOfSelection(false, category, area + 1, kZone);
+    const int third = kub::ted::gui::toneNumberOfSelection(false, category, area + 2, kZone);
+    const QString onTab = QStringLiteral("Tone tab");
+
+    RootState expected;
+    if (copyNewer) {
+        // The tone's own entry first; brought back and edited further, it goes with "0-6".
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 cutoff")), kZone);
+        QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
+        QVERIFY(chooseZoneTone(*root, onTab, kZone, tone));
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+        expected = rootState(*root, *session_.instrument);
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kSharingZone3));
+        QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
+    } else {
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kSharingZone3));
+        QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(tone));
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 cutoff")), kZone);
+        expected = rootState(*root, *session_.instrument);
+        QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
+    }
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kHome));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QVERIFY(chooseZoneTone(*root, onTab, kZone, third));
+    QVERIFY(chooseZoneTone(*root, onTab, kZone, tone));
+    const RootState returned = rootState(*root, *session_.instrument);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(imagesApart(zoneImages(expected, kZone), zoneImages(returned, kZone)), QStringList());
+}
+
+// Tone Z3 edited, then another tone chosen: the instrument's zone switches, but the read of the
+// new tone gets no answer. The tab names the new tone over the old one's data, which is none of
+// the new tone's: back on the edited tone, its edits come back, and the new tone chosen again
+// shows as the instrument stores it, kept nowhere.
+void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel()
+{
+    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL;
+    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_NAME;
+    if (STAGE_EDIT_PART != 14)
+        QSKIP("run by the fourteenth program");
+    constexpr int kZone = 2;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const int tone = playedTone(*session_.instrument, kZone);
+    const int other = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone);
+    QVERIFY(tone != other);
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    const RootState edited = rootState(*root, *session_.instrument);
+
+    session_.instrument->bulk().setSilent(true);
+    QVERIFY(!chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
+    session_.instrument->bulk().setSilent(false);
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    QCOMPARE(playedTone(*session_.instrument, kZone), other);
+
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(imagesApart(zoneImages(edited, kZone), zoneImages(rootState(*root, *session_.instrument), kZone)),
+             QStringList());
+    session_.dialogs->row = kChosenUserMelody;
+    button(toneTab, "dataSelect")->click();
+    QVERIFY2(!session_.dialogs->marked.contains(toneLabel(other)), qPrintable(session_.dialogs->marked.join(u' ')));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(other));
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    for (const int psId : {int(TONE_TONE_NAME), int(TONE_TONE_LEVEL)})
+        QCOMPARE(session_.instrument->value(PS::Tone, PS::Work, kZone, psId, {}, 0),
+                 session_.instrument->value(PS::Tone, PS::User, kChosenUserMelody, psId, {}, 0));
+}
+
+// A fresh start: Tone Z4 read and edited, then the Stage Setting tab's first stage setting, "0-4",
+// whose zone 4 plays the same tone. The switch goes out, but its read-back gets no answer: the
+// instrument recalled the stage setting with its zones' tones, so the edit kept under the tone is
+// the only copy, and stays kept through a read of the recalled tone.
+void TestParameterMarks::lostReadBackKeepsTheToneEdits()
+{
+    if (STAGE_EDIT_PART != 14)
+        QSKIP("run by the fourteenth program");
+    constexpr int kZone = 3;
+    constexpr int kSameZone4Tone = 4;
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    button(toneTab, "reloadData")->click();
+    const int tone = playedTone(*session_.instrument, kZone);
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z4 level")), kZone);
+    const RootState edited = rootState(*root, *session_.instrument);
+
+    session_.instrument->failRequestsOf(PS::Spec, kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_NUMBER, 1);
+    QVERIFY(!selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kSameZone4Tone));
+    session_.instrument->failRequestsOf(PS::Spec, kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_NUMBER, 0);
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    QCOMPARE(playedTone(*session_.instrument, kZone), tone);
+
+    button(toneTab, "reloadData")->click();
+    int category = PS::NoCategory;
+    bool preset = false;
+    int area = 0;
+    QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &area));
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone,
+                           kub::ted::gui::toneNumberOfSelection(false, category, area + 1, kZone)));
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
     QCOMPARE(imagesApart(zoneImages(edited, kZone), zoneImages(rootState(*root, *session_.instrument), kZone)),
              QStringList());

@@ -535,8 +535,9 @@ void TestParameterStore::otherDataOnTheInstrumentRefuses_data()
             << c << "tabPatch" << "" << true << "stage setting 4 and back" << "stage 0";
     }
     // A Receive All after the panel's recall shows what the instrument holds, marked: stored as
-    // shown. The panel's recall after a Receive All is refused as after an edit. ("tabPatch
-    // volume": the zone's volume alone, no send, which its tone holds too.)
+    // shown. The Mixer's replaces none of the Stage Setting tab's values, whose edits the recall
+    // took from the instrument: refused. The panel's recall after a Receive All is refused as after
+    // an edit. ("tabPatch volume": the zone's volume alone, no send, which its tone holds too.)
     for (const char *command : {"saveToMemory", "saveToFile"}) {
         const QString c = QString::fromLatin1(command);
         if ((STORE_PART == 2) != (c == QLatin1String("saveToMemory")))
@@ -546,7 +547,7 @@ void TestParameterStore::otherDataOnTheInstrumentRefuses_data()
             << "stored as read";
         QTest::addRow("%s, Stage zone 1 volume, 0-4 and back, Mixer Receive All", command)
             << c << "tabPatch" << "tabPatch volume" << true << "stage setting 4 and back, tabMixer Receive All"
-            << "stored as read";
+            << "stage 0";
         QTest::addRow("%s, Tone Z4 level, 0-4 and back, Tone Z4 Receive All", command)
             << c << "tabTone4" << "" << true << "stage setting 4 and back, tabTone4 Receive All" << "stored as read";
     }
