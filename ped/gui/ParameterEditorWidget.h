@@ -214,8 +214,7 @@ protected:
     // edits, an entry goes only where its edits came back to the tabs and are gone from them
     // (reset); one whose edits are not on the tabs (the panel brought its stage setting back, a
     // read took it over) stays for the user to choose. Nothing is kept under a label whose data
-    // was never read.
-    // True where an entry was kept.
+    // was never read. True where an entry was kept.
     bool leaveEditedData(ParameterEditorPage *page, const QString &label);
     bool leaveToneData(ParameterEditorPage *page, const QString &label, bool cameBack);
     bool leaveStageSetting(ParameterEditorPage *page, const QString &label, bool cameBack);
@@ -232,7 +231,8 @@ protected:
     // of a tone (every set but the layer-tone spec, which no entry brings back).
     QList<QByteArray> partImages(ParameterEditorPage *page) const;
     // The part has a value the user changed since it was last shown: marked, and not what was
-    // shown then (with nothing shown, a read found it edited, marked is changed).
+    // shown then. Where nothing counts as shown (a file loaded, a read that found the data
+    // edited), marked is changed.
     bool changedSinceShown(ParameterEditorPage *page) const;
     // What the page shows now is the part as last shown: read unedited, restored from an entry
     // (edited, kept at that count; from a stage setting's entry) or stored.
@@ -277,9 +277,8 @@ protected:
     // The edits of a data item the tab has left: the byte images of the page's editors (category,
     // image) and, for a stage setting, whether each zone's tone tab carried the edited mark then,
     // since the stage setting's image holds the zones' data too, and its zones' sends kept through
-    // a tone tab's reset.
-    // Each part carries when it was kept (a count over every tab's entries), so that the newest
-    // copy of a tone's edits wins wherever it was kept.
+    // a tone tab's reset. Each part carries when it was kept (a count over every tab's entries),
+    // so that the newest copy of a tone's edits wins wherever it was kept.
     struct StashedData {
         QList<QPair<int, QByteArray>> images;
         // The tab's own mark: a stage setting is kept for its zones' tone edits alone too.
