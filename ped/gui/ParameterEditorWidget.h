@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QWidget>
 
@@ -227,9 +228,11 @@ protected:
     QList<ParameterEditorWidget *> keepToneTabEdits();
     // On the Stage Setting tab: an entry is kept under the label of the stage setting in area.
     bool keepsEditsOfStageSetting(int area) const;
-    // The entry's part: what it holds of a stage setting's own values (zone copies blanked) or
-    // of a tone (every set but the layer-tone spec, which no entry brings back).
-    QList<QByteArray> partImages(ParameterEditorPage *page) const;
+    // The values of the tab's part: every set of the page but the layer-tone spec, which no entry
+    // brings back; of a stage setting its own values, its zone copies left out (partImage).
+    using PartSets = QList<QMap<QString, QString>>;
+    PartSets partSets(ParameterEditorPage *page) const;
+    static QByteArray partImage(int category, const QMap<QString, QString> &values);
     // The part has a value the user changed since it was last shown: marked, and not what was
     // shown then. Where nothing counts as shown (a file loaded, a read that found the data
     // edited), marked is changed.
@@ -239,7 +242,7 @@ protected:
     void noteShown(ParameterEditorPage *page, bool edited = false, quint64 kept = 0, bool fromStageSetting = false);
     // After a read of the tab's own: unedited it is what was shown; edited, what was shown before
     // stays only where the read changed nothing on the page.
-    void noteRead(ParameterEditorPage *page, const QList<QByteArray> &shownBefore);
+    void noteRead(ParameterEditorPage *page, const PartSets &shownBefore);
     // Brings the page's kept edits back, with the tab's mark as it was when they were kept.
     void restoreEditedData(ParameterEditorPage *page, const QString &label);
     // The editors sharing a category are told apart by area number: base + k for the k-th.
@@ -295,7 +298,7 @@ protected:
     // The tab's part as last shown (see noteShown); none after a file's load, or a read that
     // found the data edited.
     struct ShownPart {
-        QList<QByteArray> images;
+        PartSets sets;
         bool edited = false;
         quint64 kept = 0;
         bool fromStageSetting = false;

@@ -480,39 +480,63 @@ bool ParameterEditorWidget::keepsEditsOfStageSetting(int area) const
     return area >= 0 && info && editedDataStash.contains(info->dataNumberText(PS::Patch, PS::User, area));
 }
 
-QList<QByteArray> ParameterEditorWidget::partImages(ParameterEditorPage *page) const
+ParameterEditorWidget::PartSets ParameterEditorWidget::partSets(ParameterEditorPage *page) const
 {
-    QList<QByteArray> images;
-    if (!page)
-        return images;
-    for (EditorWidgetBase *editor : page->editors) {
-        if (editor->category() == PS::Spec || !editor->psDataContainer())
-            continue;
-        QByteArray image = ted::data::PsToByteImage(editor->psDataContainer());
-        if (editor->category() == PS::Patch) {
-            for (int zone = 0; zone < kZoneCount; ++zone)
-                blankZoneBytes(image, zone);
-        }
-        images << image;
+    // The sets' values as they are now: shared, not copied, until the set changes.
+    PartSets sets;
+    for (EditorWidgetBase *editor : page ? page->editors : QList<EditorWidgetBase *>()) {
+        if (editor->category() != PS::Spec && editor->psDataContainer())
+            sets << editor->psDataContainer()->data();
     }
-    return images;
+    return sets;
 }
 
 bool ParameterEditorWidget::changedSinceShown(ParameterEditorPage *page) const
 {
-    return parameterEdited && page && (!shownPart || partImages(page) != shownPart->images);
+    if (!parameterEdited || !page)
+        return false;
+    if (!shownPart)
+        return true;
+    const PartSets now = partSets(page);
+    if (now.size() != shownPart->sets.size())
+        return true;
+    qsizetype i = 0;
+    for (EditorWidgetBase *editor : page->editors) {
+        if (editor->category() == PS::Spec || !editor->psDataContainer())
+            continue;
+        // The same texts are the same values; other texts may still be (a value written as its
+        // number, zone copies taken in): the images tell.
+        const QMap<QString, QString> &shown = shownPart->sets.at(i);
+        if (now.at(i) != shown && partImage(editor->category(), now.at(i)) != partImage(editor->category(), shown))
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+QByteArray ParameterEditorWidget::partImage(int category, const QMap<QString, QString> &values)
+{
+    PsDataContainer set(category);
+    const PsDataContainer::ChangeBlockScope unannounced(&set);
+    set.setAllData(values);
+    QByteArray image = ted::data::PsToByteImage(&set);
+    if (category == PS::Patch) {
+        for (int zone = 0; zone < kZoneCount; ++zone)
+            blankZoneBytes(image, zone);
+    }
+    return image;
 }
 
 void ParameterEditorWidget::noteShown(ParameterEditorPage *page, bool edited, quint64 kept, bool fromStageSetting)
 {
-    shownPart = ShownPart{partImages(page), edited, kept, fromStageSetting};
+    shownPart = ShownPart{partSets(page), edited, kept, fromStageSetting};
 }
 
-void ParameterEditorWidget::noteRead(ParameterEditorPage *page, const QList<QByteArray> &shownBefore)
+void ParameterEditorWidget::noteRead(ParameterEditorPage *page, const PartSets &shownBefore)
 {
     if (!parameterEdited)
         noteShown(page);
-    else if (shownBefore.isEmpty() || partImages(page) != shownBefore)
+    else if (shownBefore.isEmpty() || partSets(page) != shownBefore)
         shownPart.reset();
 }
 
@@ -893,7 +917,9 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
-    const QList<QByteArray> shownBefore = sameItem && page == currentPage() ? partImages(page) : QList<QByteArray>();
+    // Only edited data needs what it showed before: a read that changes none of it keeps what was
+    // shown last.
+    const PartSets shownBefore = parameterEdited && sameItem && page == currentPage() ? partSets(page) : PartSets();
     // The instrument plays another item than the tab showed: the read replaces that item's data.
     const ted::gui::UndoWatch::OtherData otherData(setsReplacedBy(page, category, memType, area));
     setPcCurrentArea(category, memType, area);
