@@ -15,8 +15,9 @@
 // fader are two steps; a tab's first read ends no other tab's step, and a tone tab's step stays
 // through another tab's read of the same stage setting and tone. Edits kept under their stage
 // setting outlast the panel's return of it; a tone tab follows the tone a read finds on its zone,
-// its edits kept under the tone left. Built twelve times, each program running one part of the
-// tables (STAGE_EDIT_PART 1 to 12), so that each stays well inside a minute.
+// its edits kept under the tone left. A step made on a tab that shows no data read yet is undone to
+// what the instrument held. Built thirteen times, each program running one part of the tables
+// (STAGE_EDIT_PART 1 to 13), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -1480,6 +1481,7 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
 
 void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
 {
+    QTest::addColumn<QString>("step"); // "tone" chosen, "level" turned, "fader" dragged
     QTest::addColumn<QString>("page"); // the tab the step is made on
     QTest::addColumn<int>("zone");
     QTest::addColumn<bool>("read");    // the tab read its data before the step
@@ -1487,23 +1489,28 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
         QSKIP("run by the thirteenth program");
     const struct {
         const char *name;
+        const char *step;
         const char *page;
         int zone;
-    } steps[] = {{"Stage Setting zone 4 tone", "tabPatch", 3}, {"Mixer part 2 tone", "tabMixer", 1},
-                 {"Tone Z3 level", "tabTone3", 2}};
+    } steps[] = {{"Stage Setting zone 4 tone", "tone", "tabPatch", 3},
+                 {"Mixer part 2 tone", "tone", "tabMixer", 1},
+                 {"Tone Z3 level", "level", "tabTone3", 2},
+                 {"Mixer part 3 fader dragged", "fader", "tabMixer", 2}};
     for (const auto &step : steps) {
-        QTest::addRow("%s, fresh start", step.name) << step.page << step.zone << false;
-        QTest::addRow("control: %s after the tab's Reload", step.name) << step.page << step.zone << true;
+        QTest::addRow("%s, fresh start", step.name) << step.step << step.page << step.zone << false;
+        QTest::addRow("control: %s after the tab's Reload", step.name) << step.step << step.page << step.zone << true;
     }
 }
 
 // A fresh start, nothing read: on a tab that shows its defaults (or, for control, after its
-// Reload), a zone's tone chosen on the Stage Setting or Mixer tab, or zone 3's tone level turned.
-// Undone, the instrument holds exactly what it held before (the stage setting, every zone's Work
-// tone) and the tab shows it for every value the step wrote; redone, exactly what the step left.
+// Reload), a zone's tone chosen on the Stage Setting or Mixer tab, zone 3's tone level turned, or
+// a Mixer fader dragged (its first step sent at once). Undone, the instrument holds exactly what
+// it held before (the stage setting, every zone's Work tone) and the tab shows it for every value
+// the step wrote; redone, exactly what the step left.
 void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
 {
     using namespace kub::skpr::sysex::PsParam;
+    QFETCH(QString, step);
     QFETCH(QString, page);
     QFETCH(int, zone);
     QFETCH(bool, read);
@@ -1513,23 +1520,34 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
     kub::ped::gui::ParameterEditorWidget *onTab = tab(*root, qPrintable(page));
     if (read)
         button(onTab, "reloadData")->click();
-    const bool toneChoice = !page.startsWith(QLatin1String("tabTone"));
+    const auto partKey = [zone](uint psId) {
+        return kub::ted::data::PsDataContainer::makeKey(PS::Patch, psId, {quint16(zone)}, 0);
+    };
     QStringList written;
-    if (toneChoice) {
+    if (step == QLatin1String("tone")) {
         for (const uint psId : {Patch::PATCH_PART_TONE_NUM, Patch::PATCH_PART_REV_SEND, Patch::PATCH_PART_CHO_SEND,
                                 Patch::PATCH_PART_DEL_SEND, Patch::PATCH_PART_RESONANCE_RETURN_LEVEL})
-            written << kub::ted::data::PsDataContainer::makeKey(PS::Patch, psId, {quint16(zone)}, 0);
-    } else {
+            written << partKey(psId);
+    } else if (step == QLatin1String("level")) {
         written << kub::ted::data::PsDataContainer::makeKey(PS::Tone, Tone::TONE_TONE_LEVEL, {}, 0);
+    } else {
+        written << partKey(Patch::PATCH_PART_VOLUME);
     }
     const RootState before = workAreas(*session_.instrument);
 
-    if (toneChoice) {
+    if (step == QLatin1String("tone")) {
         QVERIFY(chooseZoneTone(*root, page == QLatin1String("tabMixer") ? QStringLiteral("Mixer selector")
                                                                          : QStringLiteral("Stage selector"),
                                zone, kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, zone)));
-    } else {
+    } else if (step == QLatin1String("level")) {
         QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), zone);
+    } else {
+        auto *fader = mixerUnit(*root, zone)->findChild<kub::ted::gui::EditorPartsSlider *>(QStringLiteral("volume"));
+        QVERIFY(fader);
+        fader->setSliderDown(true);
+        for (int v = fader->value(), to = stepped(v, 6); v != to;)
+            fader->setValue(v += v < to ? 1 : -1);
+        fader->setSliderDown(false);
     }
     const RootState done = workAreas(*session_.instrument);
     QVERIFY(!differences(before, done).isEmpty());
