@@ -83,6 +83,10 @@ void ParameterEditorWidget::prepareEditor(EditorWidgetBase *editor, int area)
     ted::gui::GroupBoxPaintCache::installOn(editor);
     // Until now the container was busy, so the editor's set-up wrote nothing into it.
     container->endBusy();
+    // On the parameter edit page it shows defaults until the tab reads the instrument's data into
+    // it: a step made meanwhile puts back what the instrument held. A tab alone (no root) shows
+    // the data its set is given.
+    editor->setShowsUnreadData(rootWidget != nullptr);
     if (rootWidget)
         kub::checkedConnect(container, SIGNAL(changed(kub::ted::data::PsDataContainer*,QString)), rootWidget,
                             SLOT(broadcastPsDataChanged(kub::ted::data::PsDataContainer*,QString)));

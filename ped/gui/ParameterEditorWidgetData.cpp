@@ -779,6 +779,7 @@ void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidg
         ted::data::PsApplyByteImage(container, image);
         editor->setPsDataContainerAndReload(container);
     }
+    editor->setShowsUnreadData(false);
     if (history == History::Cleared)
         clearPageUndoBuffers();
     else

@@ -644,8 +644,9 @@ void TestParameterEditData::pageUndoFollowsTheEditsInOrder()
     auto *b = new SliderEditor(PS::Tone, kToneLevel);
     addPage(tab, PS::LayerTone, new kub::skpr::data::ToneAreaSwitchInfo(PS::LayerTone, 0), {a, b}, 0);
     QVERIFY(!button(tab, "undo")->isEnabled());
-    const int a0 = a->slider->value();
-    const int b0 = b->slider->value();
+    // The page shows no data read yet: undone, each value is what the instrument held.
+    const int a0 = instrument_->value(PS::LayerTone, PS::Work, 0, kOscReverb, {0}, 0);
+    const int b0 = instrument_->value(PS::Tone, PS::Work, 0, kToneLevel, {}, 0);
 
     // Within one millisecond as likely as not.
     a->slider->setValue(11);

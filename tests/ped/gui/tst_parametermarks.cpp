@@ -17,9 +17,10 @@
 // setting outlast the panel's return of it; a tone tab follows the tone a read finds on its zone,
 // its edits kept under the tone left. A kept entry changes only by what the user changed: an
 // edit taken back leaves the older kept edits, a stage setting's older copy of a tone's edits
-// never replaces the tone's own newer ones, and data whose read failed keeps nothing. Built
-// fourteen times, each program running one part of the tables (STAGE_EDIT_PART 1 to 14), so that
-// each stays well inside a minute.
+// never replaces the tone's own newer ones, and data whose read failed keeps nothing. A step made
+// on a tab that shows no data read yet is undone to what the instrument held. Built fourteen
+// times, each program running one part of the tables (STAGE_EDIT_PART 1 to 14), so that each
+// stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -28,6 +29,7 @@
 
 #include <sk/source/comm/AreaSwitchInfo.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/editors/zone/ZoneTones.h>
 #include <ped/gui/publish/LayerToneSpecEditorWidget.h>
@@ -226,6 +228,32 @@ void readOnTab(ScriptedRootSession &session, kub::ped::gui::ParameterEditorRootW
     }
 }
 
+// The instrument's Work stage setting and each zone's Work tone, layer tone and drum kit, as
+// differences() compares them; read after whatever the program queued has reached it.
+RootState workAreas(platform::instrument::SimulatedInstrument &instrument)
+{
+    takeReceivedMessages(instrument);
+    RootState state;
+    state.images.insert(QStringLiteral("Work Patch"), {PS::Patch, instrument.areaData(PS::Patch, PS::Work, 0)});
+    const QList<QPair<PS::Category, const char *>> tones{{PS::Tone, "Tone"}, {PS::LayerTone, "LayerTone"}, {PS::Drum, "Drum"}};
+    for (int zone = 0; zone < 4; ++zone)
+        for (const auto &[category, name] : tones)
+            state.images.insert(QStringLiteral("Work %1 %2").arg(QLatin1String(name)).arg(zone),
+                                {category, instrument.areaData(category, PS::Work, zone)});
+    return state;
+}
+
+// The values of the keys that the tab's sets hold apart from the instrument's Work data.
+QStringList keysApartFromWork(kub::ped::gui::ParameterEditorWidget *onTab,
+                              platform::instrument::SimulatedInstrument &instrument, const QStringList &keys)
+{
+    QStringList apart;
+    for (const QString &line : pageApartFromWork(onTab, instrument))
+        if (keys.contains(line.section(QStringLiteral(": "), 0, 0)))
+            apart << line;
+    return apart;
+}
+
 const char *const kAllTabs[] = {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4", "tabMixer", "tabSpec"};
 
 } // namespace
@@ -272,6 +300,8 @@ private slots:
     void newerToneEditsOutlastTheStageSettingsCopy();
     void failedToneReadKeepsNothingUnderItsLabel();
     void lostReadBackKeepsTheToneEdits();
+    void unreadStepPutsBackWhatTheInstrumentHeld_data();
+    void unreadStepPutsBackWhatTheInstrumentHeld();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -1634,6 +1664,90 @@ void TestParameterMarks::lostReadBackKeepsTheToneEdits()
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
     QCOMPARE(imagesApart(zoneImages(edited, kZone), zoneImages(rootState(*root, *session_.instrument), kZone)),
              QStringList());
+}
+
+void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
+{
+    QTest::addColumn<QString>("step"); // "tone" chosen, "level" turned, "fader" dragged
+    QTest::addColumn<QString>("page"); // the tab the step is made on
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<bool>("read");    // the tab read its data before the step
+    if (STAGE_EDIT_PART != 13)
+        QSKIP("run by the thirteenth program");
+    const struct {
+        const char *name;
+        const char *step;
+        const char *page;
+        int zone;
+    } steps[] = {{"Stage Setting zone 4 tone", "tone", "tabPatch", 3},
+                 {"Mixer part 2 tone", "tone", "tabMixer", 1},
+                 {"Tone Z3 level", "level", "tabTone3", 2},
+                 {"Mixer part 3 fader dragged", "fader", "tabMixer", 2}};
+    for (const auto &step : steps) {
+        QTest::addRow("%s, fresh start", step.name) << step.step << step.page << step.zone << false;
+        QTest::addRow("control: %s after the tab's Reload", step.name) << step.step << step.page << step.zone << true;
+    }
+}
+
+// A fresh start, nothing read: on a tab that shows its defaults (or, for control, after its
+// Reload), a zone's tone chosen on the Stage Setting or Mixer tab, zone 3's tone level turned, or
+// a Mixer fader dragged (its first step sent at once). Undone, the instrument holds exactly what
+// it held before (the stage setting, every zone's Work tone) and the tab shows it for every value
+// the step wrote; redone, exactly what the step left.
+void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
+{
+    using namespace kub::skpr::sysex::PsParam;
+    QFETCH(QString, step);
+    QFETCH(QString, page);
+    QFETCH(int, zone);
+    QFETCH(bool, read);
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *onTab = tab(*root, qPrintable(page));
+    if (read)
+        button(onTab, "reloadData")->click();
+    const auto partKey = [zone](uint psId) {
+        return kub::ted::data::PsDataContainer::makeKey(PS::Patch, psId, {quint16(zone)}, 0);
+    };
+    QStringList written;
+    if (step == QLatin1String("tone")) {
+        for (const uint psId : {Patch::PATCH_PART_TONE_NUM, Patch::PATCH_PART_REV_SEND, Patch::PATCH_PART_CHO_SEND,
+                                Patch::PATCH_PART_DEL_SEND, Patch::PATCH_PART_RESONANCE_RETURN_LEVEL})
+            written << partKey(psId);
+    } else if (step == QLatin1String("level")) {
+        written << kub::ted::data::PsDataContainer::makeKey(PS::Tone, Tone::TONE_TONE_LEVEL, {}, 0);
+    } else {
+        written << partKey(Patch::PATCH_PART_VOLUME);
+    }
+    const RootState before = workAreas(*session_.instrument);
+
+    if (step == QLatin1String("tone")) {
+        QVERIFY(chooseZoneTone(*root, page == QLatin1String("tabMixer") ? QStringLiteral("Mixer selector")
+                                                                         : QStringLiteral("Stage selector"),
+                               zone, kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, zone)));
+    } else if (step == QLatin1String("level")) {
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), zone);
+    } else {
+        auto *fader = mixerUnit(*root, zone)->findChild<kub::ted::gui::EditorPartsSlider *>(QStringLiteral("volume"));
+        QVERIFY(fader);
+        fader->setSliderDown(true);
+        for (int v = fader->value(), to = stepped(v, 6); v != to;)
+            fader->setValue(v += v < to ? 1 : -1);
+        fader->setSliderDown(false);
+    }
+    const RootState done = workAreas(*session_.instrument);
+    QVERIFY(!differences(before, done).isEmpty());
+
+    const QList<QPair<const char *, const RootState *>> path{{"undo", &before}, {"redo", &done}};
+    for (const auto &[click, expected] : path) {
+        QVERIFY2(button(onTab, click)->isEnabled(), click);
+        button(onTab, click)->click();
+        const QStringList apart = differences(*expected, workAreas(*session_.instrument));
+        QVERIFY2(apart.isEmpty(), qPrintable(click + (u'\n' + apart.join(u'\n'))));
+        QVERIFY2(keysApartFromWork(onTab, *session_.instrument, written).isEmpty(),
+                 qPrintable(keysApartFromWork(onTab, *session_.instrument, written).join(u'\n')));
+    }
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)

@@ -471,6 +471,40 @@ void EditorWidgetBase::storeDerivedValue(const QString &text, uint psId, const B
         pending.append({this, PastedValue{key, before, after}, undo});
 }
 
+void EditorWidgetBase::setShowsUnreadData(bool unread)
+{
+    undoRoot_->showsUnreadData_ = unread;
+    undoRoot_->takenKeys_.clear();
+}
+
+void EditorWidgetBase::takeHeldValues(const QList<EditorPartsMixin *> &parts)
+{
+    if (!undoRoot_->showsUnreadData_)
+        return;
+    auto &taken = undoRoot_->takenKeys_;
+    for (EditorPartsMixin *part : parts) {
+        PsDataContainer *set = part->owner ? part->owner->psDataContainer() : container_;
+        if (!set)
+            continue;
+        for (const QString &key : part->writtenKeys(set, part->psBlock())) {
+            data::PsDataKey k;
+            if (taken.contains({set, key}) || !set->splitKey(key, k))
+                continue;
+            bool ok = false;
+            const int held = comm::KeyboardCommunicatorTed::instance()->requestParameterValue(
+                set->category(), int(k.psId), int(k.index), set->number, k.block, set->memType, &ok);
+            // Not answered, the page's value stays what a step puts back.
+            if (!ok)
+                continue;
+            taken.insert({set, key});
+            // A read: neither sent back nor announced to the other pages, whose own values it is not.
+            const PsDataContainer::SendLevelScope unsent(set);
+            const PsDataContainer::ChangeBlockScope unannounced(set);
+            set->setValue(uint(held), k.psId, k.block, k.index, false);
+        }
+    }
+}
+
 void EditorWidgetBase::reloadStaleOwnParts(const QString &key)
 {
     data::PsDataKey changed;
@@ -845,6 +879,7 @@ void EditorWidgetBase::writePartChange(EditorPartsMixin *part, const QString &va
         return;
 
     const QList<EditorPartsMixin *> related = relatedParts(part);
+    takeHeldValues(related);
     QHash<EditorPartsMixin *, QString> old;
     for (EditorPartsMixin *p : related) {
         if (p->isUndoable())
@@ -905,6 +940,7 @@ void EditorWidgetBase::partsToDefault(EditorPartsMixin *part)
     if (processSynchronizedChange(part, text, true))
         return;
 
+    takeHeldValues({part});
     const QString old = container_->valueStringByKey(key);
     container_->setValueStringByKey(key, text);
     reloadWidget(part);

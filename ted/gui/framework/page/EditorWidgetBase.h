@@ -134,6 +134,14 @@ public:
     enum class DerivedUndo { Store, Send };
     void storeDerivedValue(const QString &text, uint psId, const skpr::sysex::BlockNumber &block, uint index,
                            DerivedUndo undo);
+    // A page whose set shows its defaults, not data read from the instrument (nothing read yet):
+    // before a change of it is sent, the values the change writes are taken from the instrument
+    // (stored unsent and unannounced, each key once), so that the change's undo puts back what
+    // the instrument held, not what the page showed. Off by default; held by the undo root for
+    // the whole tree, and set again (either way) the keys are taken afresh.
+    void setShowsUnreadData(bool unread);
+    // Takes the values the parts write from the instrument while the page shows unread data.
+    void takeHeldValues(const QList<EditorPartsMixin *> &parts);
     void reloadListsRecursively();
     void setPartItemList(EditorPartsMixin *part);
     // The part's text from the container; the editor's default only for a null text.
@@ -352,6 +360,9 @@ private:
         DerivedUndo undo;
     };
     QList<DerivedValue> pendingDerived_;
+    // In the undo root: the set shows unread data, and the keys taken from the instrument since.
+    bool showsUnreadData_ = false;
+    QSet<QPair<const data::PsDataContainer *, QString>> takenKeys_;
     // In the undo root, while a linked change spreads: the linked parts' own entries are left to
     // the one entry of the whole change.
     int spreadingChanges_ = 0;

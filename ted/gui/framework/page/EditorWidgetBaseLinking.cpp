@@ -54,11 +54,14 @@ bool EditorWidgetBase::processSynchronizedChange(EditorPartsMixin *part, QString
     if (synced.isEmpty())
         return false;
 
+    QList<EditorPartsMixin *> linked;
+    forEachLinkedPart(this, synced, [&](EditorPartsMixin *y) { linked << y; });
+    takeHeldValues(linked);
     QHash<EditorPartsMixin *, QString> old;
-    forEachLinkedPart(this, synced, [&](EditorPartsMixin *y) {
+    for (EditorPartsMixin *y : std::as_const(linked)) {
         if (!old.contains(y))
             old.insert(y, y->currentPsDataValue());
-    });
+    }
     const QString previous = part->lastValue;
 
     // One action, whoever set it off.
