@@ -213,6 +213,29 @@ QStringList imagesApart(const QMap<QString, RootState::Image> &a, const QMap<QSt
     return apart;
 }
 
+// The tone step places after the tone in the list of its kind, for the zone; -1 for no tone.
+int toneAfter(int tone, int zone, int step)
+{
+    int category = PS::NoCategory;
+    bool preset = false;
+    int area = 0;
+    if (!kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &area))
+        return -1;
+    return kub::ted::gui::toneNumberOfSelection(false, category, area + step, zone);
+}
+
+// The zone's tone left for another one and chosen again by the road (see chooseZoneTone): it comes
+// back marked, its tab and the instrument's Work area as the state expected holds them.
+void checkToneComesBack(kub::ped::gui::ParameterEditorRootWidget &root,
+                        platform::instrument::SimulatedInstrument &instrument, const QString &road, int zone, int tone,
+                        const RootState &expected)
+{
+    QVERIFY(chooseZoneTone(root, road, zone, toneAfter(tone, zone, 2)));
+    QVERIFY(chooseZoneTone(root, road, zone, tone));
+    QCOMPARE(button(tab(root, kToneTabs[zone]), "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(imagesApart(zoneImages(expected, zone), zoneImages(rootState(root, instrument), zone)), QStringList());
+}
+
 // A tab's read as its button runs it: "<tab> Reload", "<tab> Receive All", or the Stage Setting's
 // "tabPatch Store" into the store area.
 void readOnTab(ScriptedRootSession &session, kub::ped::gui::ParameterEditorRootWidget &root, const QString &read)
@@ -1436,16 +1459,11 @@ void TestParameterMarks::newestToneEditsAreKept()
     if (home < 0)
         button(toneTab, "reloadData")->click();
     const int tone = playedTone(*session_.instrument, zone);
-    int category = PS::NoCategory;
-    bool preset = false;
-    int area = 0;
-    QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &area));
-    const int other = kub::ted::gui::toneNumberOfSelection(false, category, area + 1, zone);
-    const int third = kub::ted::gui::toneNumberOfSelection(false, category, area + 2, zone);
+    const int other = toneAfter(tone, zone, 1);
     const QString toneTabRoad = QStringLiteral("Tone tab");
     const QString edit = QStringLiteral("Tone Z%1 ").arg(zone + 1);
 
-    QCOMPARE(makeToneEdit(*root, edit + (category == PS::Drum ? "drum volume" : "level")), zone);
+    QCOMPARE(makeToneEdit(*root, edit + (shownPage(toneTab)->category == PS::Drum ? "drum volume" : "level")), zone);
     const RootState older = rootState(*root, *session_.instrument);
     QVERIFY(chooseZoneTone(*root, toneTabRoad, zone, other));
     if (road == QLatin1String("reset"))
@@ -1471,11 +1489,7 @@ void TestParameterMarks::newestToneEditsAreKept()
         QCOMPARE(imagesApart(zoneImages(newest, zone), zoneImages(rootState(*root, *session_.instrument), zone)),
                  QStringList());
     }
-    QVERIFY(chooseZoneTone(*root, back, zone, third));
-    QVERIFY(chooseZoneTone(*root, back, zone, tone));
-    const RootState returned = rootState(*root, *session_.instrument);
-    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
-    QCOMPARE(imagesApart(zoneImages(newest, zone), zoneImages(returned, zone)), QStringList());
+    checkToneComesBack(*root, *session_.instrument, back, zone, tone, newest);
 }
 
 void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
@@ -1552,12 +1566,7 @@ void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
     kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
     kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
     const int tone = playedTone(*session_.instrument, kZone);
-    int category = PS::NoCategory;
-    bool preset = false;
-    int area = 0;
-    QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &area));
-    const int other = kub::ted::gui::toneNumberOfSelection(false, category, area + 1, kZone);
-    const int third = kub::ted::gui::toneNumberOfSelection(false, category, area + 2, kZone);
+    const int other = toneAfter(tone, kZone, 1);
     const QString onTab = QStringLiteral("Tone tab");
 
     RootState expected;
@@ -1580,11 +1589,7 @@ void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
     }
     QVERIFY(selectData(stage, PS::Patch, PS::User, kHome));
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
-    QVERIFY(chooseZoneTone(*root, onTab, kZone, third));
-    QVERIFY(chooseZoneTone(*root, onTab, kZone, tone));
-    const RootState returned = rootState(*root, *session_.instrument);
-    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
-    QCOMPARE(imagesApart(zoneImages(expected, kZone), zoneImages(returned, kZone)), QStringList());
+    checkToneComesBack(*root, *session_.instrument, onTab, kZone, tone, expected);
 }
 
 // Tone Z3 edited, then another tone chosen: the instrument's zone switches, but the read of the
@@ -1654,16 +1659,7 @@ void TestParameterMarks::lostReadBackKeepsTheToneEdits()
     QCOMPARE(playedTone(*session_.instrument, kZone), tone);
 
     button(toneTab, "reloadData")->click();
-    int category = PS::NoCategory;
-    bool preset = false;
-    int area = 0;
-    QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &area));
-    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone,
-                           kub::ted::gui::toneNumberOfSelection(false, category, area + 1, kZone)));
-    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
-    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
-    QCOMPARE(imagesApart(zoneImages(edited, kZone), zoneImages(rootState(*root, *session_.instrument), kZone)),
-             QStringList());
+    checkToneComesBack(*root, *session_.instrument, QStringLiteral("Tone tab"), kZone, tone, edited);
 }
 
 void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
