@@ -566,6 +566,15 @@ void ParameterEditorRootWidget::showReadStageSetting(const ted::gui::EditorWidge
         const QMap<QString, QString> held = shown->data();
         QSet<QString> keys(held.keyBegin(), held.keyEnd());
         keys.unite(controls);
+        // A Mixer zone part's step puts the zone's two ranges back with its own: they must be the
+        // ones read, though no control shows them.
+        for (const ted::gui::MixerPartUnitWidget *unit : editor->findChildren<ted::gui::MixerPartUnitWidget *>()) {
+            if (!unit->isZonePart())
+                continue;
+            const skpr::sysex::BlockNumber part{quint16(unit->part())};
+            for (const uint psId : {PATCH_ETC_ZONE_BENDRANGE_HI, PATCH_ETC_ZONE_BENDRANGE_LOW})
+                keys.insert(ted::data::PsDataContainer::makeKey(PS::Patch, psId, part, 0));
+        }
         for (const QString &key : std::as_const(keys)) {
             const auto value = read.constFind(key);
             if (value == read.constEnd() || isZoneCopyKey(key))

@@ -18,8 +18,8 @@
 // its edits kept under the tone left. A kept entry changes only by what the user changed: an
 // edit taken back leaves the older kept edits, a stage setting's older copy of a tone's edits
 // never replaces the tone's own newer ones, and data whose read failed keeps nothing. A step made
-// on a tab that shows no data read yet is undone to what the instrument held. Built fourteen
-// times, each program running one part of the tables (STAGE_EDIT_PART 1 to 14), so that each
+// on a tab that shows no data read yet is undone to what the instrument held. Built fifteen
+// times, each program running one part of the tables (STAGE_EDIT_PART 1 to 15), so that each
 // stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
@@ -1222,9 +1222,15 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn_data()
     QTest::addColumn<bool>("stageEdit");        // the Stage Setting's zone 1 pan
     QTest::addColumn<QString>("read");          // the read that finds the panel's choices
     QTest::addColumn<QString>("then");          // once the panel brought "0-2" back and it was read
-    if (STAGE_EDIT_PART != 11)
-        QSKIP("run by the eleventh program");
+    if (STAGE_EDIT_PART != 11 && STAGE_EDIT_PART != 15)
+        QSKIP("run by the eleventh and fifteenth programs");
     const QStringList tones{"Tone Z3 cutoff", "Tone Z4 level"};
+    if (STAGE_EDIT_PART == 15) {
+        // Taken back, the new edit changes nothing that was kept.
+        QTest::newRow("tone edits, zone pan; Mixer Reload; zone volume undone, away and back")
+            << tones << true << "tabMixer Reload" << "new edit undone";
+        return;
+    }
     QTest::newRow("tone edits; Mixer Reload; 0-2 chosen") << tones << false << "tabMixer Reload" << "chosen";
     QTest::newRow("tone edits; Mixer Reload; away and back") << tones << false << "tabMixer Reload" << "away and back";
     QTest::newRow("zone pan; Mixer Reload; 0-2 chosen") << QStringList() << true << "tabMixer Reload" << "chosen";
@@ -1241,9 +1247,6 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn_data()
         << tones << false << "tabMixer Reload" << "new edit";
     QTest::newRow("zone pan; Stage Setting Reload; zone volume, its own label chosen")
         << QStringList() << true << "tabPatch Reload" << "new edit, chosen";
-    // Taken back, the new edit changes nothing that was kept.
-    QTest::newRow("tone edits, zone pan; Mixer Reload; zone volume undone, away and back")
-        << tones << true << "tabMixer Reload" << "new edit undone";
 }
 
 // "0-2" with edits of the stage setting or its zones' tones; the panel chooses "0-4" and a read
@@ -1544,8 +1547,8 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
 void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy_data()
 {
     QTest::addColumn<bool>("copyNewer"); // the stage setting's copy kept after the tone's own entry
-    if (STAGE_EDIT_PART != 14)
-        QSKIP("run by the fourteenth program");
+    if (STAGE_EDIT_PART != 15)
+        QSKIP("run by the fifteenth program");
     QTest::newRow("the tone's own entry kept later") << false;
     QTest::newRow("control: the stage setting's copy kept later") << true;
 }
@@ -1664,7 +1667,9 @@ void TestParameterMarks::lostReadBackKeepsTheToneEdits()
 
 void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
 {
-    QTest::addColumn<QString>("step"); // "tone" chosen, "level" turned, "fader" dragged
+    // "tone" chosen, "level" turned, "fader" dragged, "bend" range turned (the instrument derives
+    // the zone's two ranges from a Mixer part's, the part's from the zone's larger one)
+    QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("page"); // the tab the step is made on
     QTest::addColumn<int>("zone");
     QTest::addColumn<bool>("read");    // the tab read its data before the step
@@ -1678,7 +1683,9 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
     } steps[] = {{"Stage Setting zone 4 tone", "tone", "tabPatch", 3},
                  {"Mixer part 2 tone", "tone", "tabMixer", 1},
                  {"Tone Z3 level", "level", "tabTone3", 2},
-                 {"Mixer part 3 fader dragged", "fader", "tabMixer", 2}};
+                 {"Mixer part 3 fader dragged", "fader", "tabMixer", 2},
+                 {"Mixer part 1 bend range", "bend", "tabMixer", 0},
+                 {"Stage Setting zone 1 bend range up", "bend", "tabPatch", 0}};
     for (const auto &step : steps) {
         QTest::addRow("%s, fresh start", step.name) << step.step << step.page << step.zone << false;
         QTest::addRow("control: %s after the tab's Reload", step.name) << step.step << step.page << step.zone << true;
@@ -1701,6 +1708,14 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
     QVERIFY(root && root->isInitialized());
     unlinkZones(*root);
     kub::ped::gui::ParameterEditorWidget *onTab = tab(*root, qPrintable(page));
+    if (step == QLatin1String("bend")) {
+        // Ranges the page's defaults are not, the part's the zone's larger one.
+        using namespace kub::skpr::sysex::PsParam::Patch;
+        const QList<QPair<uint, int>> held{
+            {PATCH_ETC_ZONE_BENDRANGE_HI, 7}, {PATCH_ETC_ZONE_BENDRANGE_LOW, 9}, {PATCH_PART_BEND_RANGE, 9}};
+        for (const auto &[psId, value] : held)
+            session_.instrument->setValue(PS::Patch, PS::Work, 0, int(psId), {quint16(zone)}, 0, value);
+    }
     if (read)
         button(onTab, "reloadData")->click();
     const auto partKey = [zone](uint psId) {
@@ -1713,6 +1728,11 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
             written << partKey(psId);
     } else if (step == QLatin1String("level")) {
         written << kub::ted::data::PsDataContainer::makeKey(PS::Tone, Tone::TONE_TONE_LEVEL, {}, 0);
+    } else if (step == QLatin1String("bend")) {
+        // The zone's range up and the part's derived from it; a Mixer part's sets both the zone's.
+        written << partKey(Patch::PATCH_PART_BEND_RANGE) << partKey(Patch::PATCH_ETC_ZONE_BENDRANGE_HI);
+        if (page == QLatin1String("tabMixer"))
+            written << partKey(Patch::PATCH_ETC_ZONE_BENDRANGE_LOW);
     } else {
         written << partKey(Patch::PATCH_PART_VOLUME);
     }
@@ -1724,6 +1744,11 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
                                zone, kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, zone)));
     } else if (step == QLatin1String("level")) {
         QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), zone);
+    } else if (step == QLatin1String("bend")) {
+        const bool mixer = page == QLatin1String("tabMixer");
+        QWidget *unit = mixer ? static_cast<QWidget *>(mixerUnit(*root, zone)) : zoneUnit(*root, zone);
+        const uint psId = mixer ? Patch::PATCH_PART_BEND_RANGE : Patch::PATCH_ETC_ZONE_BENDRANGE_HI;
+        QVERIFY(turnControl(unit, psId, stepped(controlValue(unit, psId), 3)));
     } else {
         auto *fader = mixerUnit(*root, zone)->findChild<kub::ted::gui::EditorPartsSlider *>(QStringLiteral("volume"));
         QVERIFY(fader);

@@ -167,12 +167,16 @@ void MixerPartUnitWidget::setPsDataValue(QWidget *partWidget, const QString &val
         ui->fineTune->setValueToPsData(container, QString::number(CentToFineTuneValue(ui->fineTune->value())));
         return;
     }
-    EditorWidgetBase::setPsDataValue(partWidget, value);
     // The zone's bend range follows, stored only: the instrument derives it itself. Only the four
     // zone parts have zone keys. An undo sends the zone's two ranges back after the part's: the
     // part's alone would set both to one value.
-    if (partWidget == ui->bendRange && isZonePart() && container) {
-        const BlockNumber block{quint16(part_)};
+    const bool zoneRanges = partWidget == ui->bendRange && isZonePart() && container;
+    const BlockNumber block{quint16(part_)};
+    if (zoneRanges)
+        takeHeldKeys({container->key(PATCH_ETC_ZONE_BENDRANGE_HI, block, 0),
+                      container->key(PATCH_ETC_ZONE_BENDRANGE_LOW, block, 0)});
+    EditorWidgetBase::setPsDataValue(partWidget, value);
+    if (zoneRanges) {
         storeDerivedValue(value, PATCH_ETC_ZONE_BENDRANGE_HI, block, 0, DerivedUndo::Send);
         storeDerivedValue(value, PATCH_ETC_ZONE_BENDRANGE_LOW, block, 0, DerivedUndo::Send);
     }

@@ -333,6 +333,13 @@ void PatchZoneUnitWidget::setPsDataValue(QWidget *partWidget, const QString &val
     }
     if (keepsRangeOrder(partWidget))
         return;
+    // The part's bend range is derived from both of the zone's.
+    const bool zoneRange = partWidget == ui->mixerBendRangeDown || partWidget == ui->mixerBendRangeUp;
+    if (zoneRange && container) {
+        const BlockNumber zone{quint16(zone_)};
+        takeHeldKeys({container->key(PATCH_PART_BEND_RANGE, zone, 0), container->key(PATCH_ETC_ZONE_BENDRANGE_HI, zone, 0),
+                      container->key(PATCH_ETC_ZONE_BENDRANGE_LOW, zone, 0)});
+    }
     EditorWidgetBase::setPsDataValue(partWidget, value);
 
     KeyboardCommunicatorTed *communicator = KeyboardCommunicatorTed::instance();
@@ -341,7 +348,7 @@ void PatchZoneUnitWidget::setPsDataValue(QWidget *partWidget, const QString &val
             communicator->sendAllSoundOff(zone_);
             data::PsRefreshWorkTonePortamento(zone_);
         }
-    } else if (partWidget == ui->mixerBendRangeDown || partWidget == ui->mixerBendRangeUp) {
+    } else if (zoneRange) {
         // The part's bend range follows the zone's larger one; the instrument derives it itself.
         const int larger = qMax(ui->mixerBendRangeDown->value(), ui->mixerBendRangeUp->value());
         const BlockNumber part{quint16(zone_)};

@@ -481,28 +481,42 @@ void EditorWidgetBase::takeHeldValues(const QList<EditorPartsMixin *> &parts)
 {
     if (!undoRoot_->showsUnreadData_)
         return;
-    auto &taken = undoRoot_->takenKeys_;
+    // The parts' own controls are not redrawn: they show what the user is setting.
     for (EditorPartsMixin *part : parts) {
         PsDataContainer *set = part->owner ? part->owner->psDataContainer() : container_;
-        if (!set)
-            continue;
-        for (const QString &key : part->writtenKeys(set, part->psBlock())) {
-            data::PsDataKey k;
-            if (taken.contains({set, key}) || !set->splitKey(key, k))
-                continue;
-            bool ok = false;
-            const int held = comm::KeyboardCommunicatorTed::instance()->requestParameterValue(
-                set->category(), int(k.psId), int(k.index), set->number, k.block, set->memType, &ok);
-            // Not answered, the page's value stays what a step puts back.
-            if (!ok)
-                continue;
-            taken.insert({set, key});
-            // A read: neither sent back nor announced to the other pages, whose own values it is not.
-            const PsDataContainer::SendLevelScope unsent(set);
-            const PsDataContainer::ChangeBlockScope unannounced(set);
-            set->setValue(uint(held), k.psId, k.block, k.index, false);
-        }
+        for (const QString &key : set ? part->writtenKeys(set, part->psBlock()) : QStringList())
+            takeHeldKey(set, key);
     }
+}
+
+void EditorWidgetBase::takeHeldKeys(const QStringList &keys)
+{
+    if (!undoRoot_->showsUnreadData_ || !hasContainer())
+        return;
+    // Shown, so that what the page derives from its controls is derived from them.
+    for (const QString &key : keys) {
+        if (takeHeldKey(container_, key))
+            reloadPartsByKey(key);
+    }
+}
+
+bool EditorWidgetBase::takeHeldKey(PsDataContainer *set, const QString &key)
+{
+    data::PsDataKey k;
+    if (undoRoot_->takenKeys_.contains({set, key}) || !set->splitKey(key, k))
+        return false;
+    bool ok = false;
+    const int held = comm::KeyboardCommunicatorTed::instance()->requestParameterValue(
+        set->category(), int(k.psId), int(k.index), set->number, k.block, set->memType, &ok);
+    // Not answered, the page's value stays what a step puts back.
+    if (!ok)
+        return false;
+    undoRoot_->takenKeys_.insert({set, key});
+    // A read: neither sent back nor announced to the other pages, whose own values it is not.
+    const PsDataContainer::SendLevelScope unsent(set);
+    const PsDataContainer::ChangeBlockScope unannounced(set);
+    set->setValue(uint(held), k.psId, k.block, k.index, false);
+    return true;
 }
 
 void EditorWidgetBase::reloadStaleOwnParts(const QString &key)

@@ -142,6 +142,10 @@ public:
     void setShowsUnreadData(bool unread);
     // Takes the values the parts write from the instrument while the page shows unread data.
     void takeHeldValues(const QList<EditorPartsMixin *> &parts);
+    // The same for keys of the page's set that a change derives its values from, or derives from
+    // what it writes (as the instrument does, once the change is sent): taken before the change is
+    // sent, and shown.
+    void takeHeldKeys(const QStringList &keys);
     void reloadListsRecursively();
     void setPartItemList(EditorPartsMixin *part);
     // The part's text from the container; the editor's default only for a null text.
@@ -363,6 +367,8 @@ private:
     // In the undo root: the set shows unread data, and the keys taken from the instrument since.
     bool showsUnreadData_ = false;
     QSet<QPair<const data::PsDataContainer *, QString>> takenKeys_;
+    // One key from the instrument into the set, once; true where it was taken now.
+    bool takeHeldKey(data::PsDataContainer *set, const QString &key);
     // In the undo root, while a linked change spreads: the linked parts' own entries are left to
     // the one entry of the whole change.
     int spreadingChanges_ = 0;
