@@ -118,13 +118,17 @@ QByteArray *patchImageOf(QList<QPair<int, QByteArray>> &images)
     return at != images.end() ? &at->second : nullptr;
 }
 
-// The tone a stage setting's image gives the zone; -1 without an image.
-int zoneToneOf(const QByteArray *patchImage, int zone)
+// The tone a stage setting's image gives each zone; none without an image.
+QList<int> zoneTonesOf(const QByteArray *patchImage)
 {
+    QList<int> tones;
     if (!patchImage)
-        return -1;
-    const QString key = PsDataContainer::makeKey(PS::Patch, PsParam::Patch::PATCH_PART_TONE_NUM, {quint16(zone)}, 0);
-    return int(ted::data::PsUnpackByteImageToHash(PS::Patch, *patchImage).value(key));
+        return tones;
+    const QHash<QString, quint32> values = ted::data::PsUnpackByteImageToHash(PS::Patch, *patchImage);
+    for (int zone = 0; zone < kZoneCount; ++zone)
+        tones << int(values.value(
+                     PsDataContainer::makeKey(PS::Patch, PsParam::Patch::PATCH_PART_TONE_NUM, {quint16(zone)}, 0)));
+    return tones;
 }
 
 // Sets the reload mode of the root for a scope and gives the old one back afterwards.
@@ -437,18 +441,21 @@ bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const Q
     // than the entry's belongs to the stage setting as shown, whose own values then go with it.
     StashedData older = *olderAt;
     const QByteArray *shownPatch = patchImageOf(shown.images);
-    QByteArray *olderPatch = patchImageOf(older.images);
+    const QByteArray *olderPatch = patchImageOf(older.images);
+    const QList<int> shownTones = zoneTonesOf(shownPatch);
+    const QList<int> olderTones = zoneTonesOf(olderPatch);
     bool stageFromOlder = !stageChanged && shownPatch && olderPatch;
     for (qsizetype zone = 0; stageFromOlder && zone < toneTabs.size(); ++zone) {
-        if (zoneChanged.at(zone) && zoneToneOf(shownPatch, int(zone)) != zoneToneOf(olderPatch, int(zone)))
+        if (zoneChanged.at(zone) && shownTones.value(zone) != olderTones.value(zone))
             stageFromOlder = false;
     }
     StashedData entry = stageFromOlder ? older : shown;
+    const QList<int> &entryTones = stageFromOlder ? olderTones : shownTones;
     QByteArray *entryPatch = patchImageOf(entry.images);
     entry.zoneMarks.resize(toneTabs.size());
     entry.zoneKept.resize(toneTabs.size());
     for (qsizetype zone = 0; zone < toneTabs.size() && entryPatch && olderPatch; ++zone) {
-        const bool sameTone = zoneToneOf(entryPatch, int(zone)) == zoneToneOf(olderPatch, int(zone));
+        const bool sameTone = entryTones.value(zone) == olderTones.value(zone);
         StashedData &source = zoneChanged.at(zone) || !sameTone ? shown : older;
         if (const QByteArray *sourcePatch = patchImageOf(source.images))
             copyZoneBytes(*entryPatch, *sourcePatch, int(zone));
