@@ -3,6 +3,7 @@
 // The parameter writes the simulated instrument received since the last call. A marker write
 // queued behind them proves that whatever the program queued before has arrived.
 
+#include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/midi/sysex/IPRDecoder.h>
@@ -62,6 +63,14 @@ takeReceivedMessages(platform::instrument::SimulatedInstrument &instrument)
     }
     qWarning("the marker write never reached the instrument");
     return {};
+}
+
+// The demo memory again, once whatever the program queued before has reached the instrument:
+// written after the fill, it would be the next case's starting data.
+inline void refillDemoMemory(platform::instrument::SimulatedInstrument &instrument)
+{
+    takeReceivedMessages(instrument);
+    platform::instrument::fillDemoMemory(instrument);
 }
 
 inline QList<ParameterWrite> takeParameterWrites(platform::instrument::SimulatedInstrument &instrument)

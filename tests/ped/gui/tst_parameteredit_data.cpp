@@ -243,14 +243,13 @@ void TestParameterEditData::cleanupTestCase()
 
 void TestParameterEditData::resetInstrument()
 {
-    platform::instrument::fillDemoMemory(*instrument_);
+    refillDemoMemory(*instrument_);
     // Stage settings of the current firmware's data version; the completion of older ones is
     // tested on its own.
     const int stages = int(kub::skpr::sysex::PsGetCategoryInfo(PS::Patch).user.count);
     for (int area = 0; area < stages; ++area)
         instrument_->setValue(PS::Patch, PS::User, area, PsParam::Patch::PATCH_ETC_ADDITIONAL_DATA_VERSION, {}, 0, 1);
     instrument_->setValue(PS::Patch, PS::Work, 0, PsParam::Patch::PATCH_ETC_ADDITIONAL_DATA_VERSION, {}, 0, 1);
-    takeReceivedMessages(*instrument_);
 }
 
 QStringList TestParameterEditData::boxes()

@@ -166,7 +166,7 @@ void TestParameterLoad::init()
     if (rootFunction_ != QTest::currentTestFunction())
         root_.reset();
     QVERIFY(useDescription(SimulatedInstrument::kRevision));
-    platform::instrument::fillDemoMemory(*instrument_);
+    refillDemoMemory(*instrument_);
     instrument_->setBulkSessionEnabled(true);
     presenter_ = std::make_shared<ScriptedPresenter>();
     MessageDialog::setPresenter(presenter_);

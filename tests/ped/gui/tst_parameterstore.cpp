@@ -216,8 +216,7 @@ void TestParameterStore::init()
         QSKIP("run by the first program");
     useModel(*instrument_, SimulatedInstrument::kRevision);
     QVERIFY(kub::skpr::data::currentKeyboardInfo);
-    platform::instrument::fillDemoMemory(*instrument_);
-    takeReceivedMessages(*instrument_);
+    refillDemoMemory(*instrument_);
     presenter_ = std::make_shared<ScriptedPresenter>();
     MessageDialog::setPresenter(presenter_);
     dialogs_ = std::make_shared<ScriptedDialogs>();

@@ -38,9 +38,8 @@ struct ScriptedRootSession {
     // dialog answers "saved.stage" in the session's folder.
     void begin()
     {
-        platform::instrument::fillDemoMemory(*instrument);
+        refillDemoMemory(*instrument);
         instrument->setBulkSessionEnabled(true);
-        takeReceivedMessages(*instrument);
         presenter = std::make_shared<ScriptedPresenter>();
         kub::skpr::gui::MessageDialog::setPresenter(presenter);
         dialogs = std::make_shared<ScriptedChoices>();
