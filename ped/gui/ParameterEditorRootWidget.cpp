@@ -502,6 +502,13 @@ void ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging(skpr::sysex
     }
 }
 
+void ParameterEditorRootWidget::forgetHeldValues()
+{
+    ensureEditorsBuilt();
+    for (ParameterEditorWidget *tab : allTabs)
+        tab->forgetHeldValues();
+}
+
 void ParameterEditorRootWidget::readStageSettingFollowers()
 {
     using enum skpr::sysex::PsParam::Patch::Id;
@@ -583,6 +590,9 @@ void ParameterEditorRootWidget::showReadStageSetting(const ted::gui::EditorWidge
             if (control || shown->valueByKey(key) != *value)
                 editor->showReadValue(key, *value);
         }
+        // Its values are the instrument's now, as a read of its own would make them: a step
+        // puts back what the page shows.
+        editor->setShowsUnreadData(false);
     }
     form->tabPatch->noteStageSettingShown();
 }

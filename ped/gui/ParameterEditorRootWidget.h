@@ -105,6 +105,8 @@ public:
     // not be made sure; the read then stops.
     bool followKeyboardStageSetting();
     bool isStageSettingTab(const ParameterEditorWidget *tab) const;
+    // The instrument recalled another stage setting with its zones' tones: on every tab.
+    void forgetHeldValues();
     // The sets that hold the stage setting the tabs show: the Stage Setting tab's, the Mixer's and
     // the System Setting tab's holder of the master volume and pan. A read of another stage
     // setting replaces the data of all of them.

@@ -102,6 +102,9 @@ public:
     bool followKeyboardZone();
     // The global tone number of the tab's current area on a tone tab; -1 for none.
     int currentToneNumber() const;
+    // The instrument recalled other data behind the tab's pages: what a page that shows none read
+    // took of the data before holds no more.
+    void forgetHeldValues();
     // While above 0 no edited mark is sent to the instrument (an image is being applied, a read
     // announces what it found).
     static int editFlagNotifySuspendCount;

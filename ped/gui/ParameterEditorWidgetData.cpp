@@ -26,6 +26,7 @@
 #include <ted/gui/editors/zone/AssignAndPartLists.h>
 #include <ted/gui/framework/undo/UndoStep.h>
 #include <ted/gui/framework/undo/UndoWatch.h>
+#include <ted/gui/framework/undo/InstrumentAction.h>
 #include "ui_ParameterEditorWidget.h"
 
 #include <QDebug>
@@ -275,6 +276,10 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
                                          areaSwitch->numberParameterBlocks(), PS::Work);
     }
     switchSent = true;
+    if (category == PS::Patch && rootWidget)
+        rootWidget->forgetHeldValues();
+    else
+        forgetHeldValues();
     sendZoneSends(zoneSendsKept);
     const int readBack = areaSwitch->readCurrentNumber();
     if (readBack == -1)
@@ -707,7 +712,10 @@ void ParameterEditorWidget::on_dataSelect_clicked()
     }
     selector->setCurrentData(&preset);
 
-    if (ted::gui::EditorFormDialogs::instance().exec(selector) != QDialog::Accepted || !checkBulkSession())
+    if (ted::gui::EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
+        return;
+    const ted::gui::InstrumentAction action;
+    if (!checkBulkSession())
         return;
     const EditDataSelector::Selection chosen = selector->selection();
     WaitingNotifierWindow waiting;
@@ -1027,6 +1035,7 @@ void ParameterEditorWidget::on_reloadData_clicked()
         return;
     reloadBusy = true;
     const auto done = qScopeGuard([this] { reloadBusy = false; });
+    const ted::gui::InstrumentAction action;
     if (!checkBulkSession())
         return;
     WaitingNotifierWindow waiting;
@@ -1111,10 +1120,14 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
     ted::data::PsDataKey parts;
     if (!container->splitKey(key, parts))
         return;
+    const bool zoneTone = parts.psId == PsParam::Patch::PATCH_PART_TONE_NUM && !parts.block.isEmpty()
+                          && parts.block.first() == zoneIndex && rootWidget
+                          && rootWidget->toneEditorWidgets().contains(this);
+    // The zone's tone number written recalls a tone, the same one too.
+    if (zoneTone)
+        forgetHeldValues();
     // The root's flag last: a property looked up by name, for every change on every tab.
-    if (parts.psId == PsParam::Patch::PATCH_PART_TONE_NUM && DataCategory::isToneCategoryId(pcCategory)
-        && !parts.block.isEmpty() && parts.block.first() == zoneIndex
-        && !(rootWidget && rootWidget->isLoadingFromFile())) {
+    if (zoneTone && DataCategory::isToneCategoryId(pcCategory) && !rootWidget->isLoadingFromFile()) {
         // A tone the user wrote for the zone on another page (its selector, Default, a paste, a
         // linked zone, an undo or redo of one) keeps the tab's edits as a data selection does.
         // Any other road (a read, an image a selection or reset applies) only reloads: the tab
@@ -1173,6 +1186,13 @@ QList<QPair<uint, uint>> ParameterEditorWidget::zoneSendsShown() const
     return sends;
 }
 
+void ParameterEditorWidget::forgetHeldValues()
+{
+    for (ParameterEditorPage *page : std::as_const(pagesByCategory))
+        for (EditorWidgetBase *editor : page->editors)
+            editor->forgetHeldValues();
+}
+
 int ParameterEditorWidget::currentToneNumber() const
 {
     ParameterEditorPage *page = pagesByCategory.value(pcCategory);
@@ -1220,7 +1240,10 @@ void ParameterEditorWidget::sendZoneSends(const QList<QPair<uint, uint>> &sends)
 
 void ParameterEditorWidget::on_reset_clicked()
 {
-    if (!MessageDialog::askResetCurrentData() || !checkBulkSession())
+    if (!MessageDialog::askResetCurrentData())
+        return;
+    const ted::gui::InstrumentAction action;
+    if (!checkBulkSession())
         return;
     WaitingNotifierWindow waiting;
     waiting.showIfPermitted();

@@ -12,6 +12,7 @@
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
+#include <ted/gui/framework/undo/InstrumentAction.h>
 #include "ui_ParameterEditorWidget.h"
 
 #include <QDateTime>
@@ -147,6 +148,8 @@ void ParameterEditorWidget::stepPageHistory(bool redo)
         return;
     undoRedoBusy = true;
     const auto done = qScopeGuard([this] { undoRedoBusy = false; });
+    // What the step sets off on other tabs (a zone's tone read again) is the same action.
+    const ted::gui::InstrumentAction action;
     ParameterEditorPage *page = currentPage();
     if (!page || page->editors.isEmpty())
         return;

@@ -19,6 +19,7 @@
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/form/PsSourceData.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/InstrumentAction.h>
 
 #include <QBuffer>
 #include <QDebug>
@@ -210,6 +211,7 @@ void ParameterEditorWidget::on_receiveAll_clicked()
 {
     if (!currentPage())
         return;
+    const ted::gui::InstrumentAction action;
     const QString folder = exportDataFolder();
     skpr::gui::WaitingNotifierWindow waiting;
     waiting.showIfPermitted();

@@ -13,6 +13,7 @@
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/InstrumentAction.h>
 
 #include <QDir>
 
@@ -48,6 +49,7 @@ void ParameterEditorWidget::on_saveToFile_clicked()
         dataCategory ? dataCategory->createFile().dynamicCast<KtFile>() : QSharedPointer<KtFile>();
     if (!file || !page)
         return;
+    const ted::gui::InstrumentAction action;
     const QString extension = dataCategory->fileExtension();
     const QString folder = skpr::etc::Settings::instance()->mainDataDirectory;
     skpr::etc::Settings::createDirectoryIfMissing(folder);

@@ -18,6 +18,7 @@
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/undo/UndoWatch.h>
+#include <ted/gui/framework/undo/InstrumentAction.h>
 
 #include <QDebug>
 #include <QFile>
@@ -119,6 +120,7 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
     const QSharedPointer<KtFile> file = category ? category->createFile().dynamicCast<KtFile>() : nullptr;
     if (!file)
         return;
+    const ted::gui::InstrumentAction action;
     const QString folder = skpr::etc::Settings::instance()->mainDataDirectory;
     skpr::etc::Settings::createDirectoryIfMissing(folder);
     const QString filter = QStringLiteral("%1 (*%2)").arg(file->description(), category->fileExtension());

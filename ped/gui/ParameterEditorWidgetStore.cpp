@@ -20,6 +20,7 @@
 #include <ted/gui/framework/controls/EditorPartsLineEdit.h>
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/InstrumentAction.h>
 
 #include <QDebug>
 #include <QLineEdit>
@@ -251,6 +252,7 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
     selector->setCurrentUserArea(selectorCategory, row);
     if (ted::gui::EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
         return;
+    const ted::gui::InstrumentAction action;
     skpr::gui::WaitingNotifierWindow waiting;
     if (!readBackForWriting(page, waiting))
         return;

@@ -40,6 +40,39 @@ int channelOf(int channel)
 } // namespace
 
 thread_local T KeyboardCommunicatorTed::lastSynchronousError_ = CommandErrorCode::None;
+thread_local int KeyboardCommunicatorTed::WaitOnce::depth_ = 0;
+thread_local bool KeyboardCommunicatorTed::WaitOnce::over_ = false;
+
+KeyboardCommunicatorTed::WaitOnce::WaitOnce()
+{
+    if (depth_++ == 0)
+        over_ = false;
+}
+
+KeyboardCommunicatorTed::WaitOnce::~WaitOnce()
+{
+    if (--depth_ == 0)
+        over_ = false;
+}
+
+bool KeyboardCommunicatorTed::WaitOnce::isOver()
+{
+    return depth_ > 0 && over_;
+}
+
+void KeyboardCommunicatorTed::WaitOnce::noteUnanswered()
+{
+    if (depth_ > 0)
+        over_ = true;
+}
+
+bool KeyboardCommunicatorTed::givenUp()
+{
+    if (!WaitOnce::isOver())
+        return false;
+    noteSynchronousError(CommandErrorCode::Communication);
+    return true;
+}
 
 KeyboardCommunicatorTed::KeyboardCommunicatorTed(QObject *parent) : BaseKeyboardCommunicator(parent) {}
 
@@ -167,11 +200,12 @@ QVariant KeyboardCommunicatorTed::runSynchronously(const CommandPtr &command, in
         return waiter->result();
     case FinishWaiter::NotStarted:
         noteSynchronousError(CommandErrorCode::Busy);
-        return {};
+        break;
     case FinishWaiter::Stalled:
+        noteSynchronousError(CommandErrorCode::Communication);
         break;
     }
-    noteSynchronousError(CommandErrorCode::Communication);
+    WaitOnce::noteUnanswered();
     return {};
 }
 
@@ -181,11 +215,18 @@ QVector<int> KeyboardCommunicatorTed::executeIprRequest(const skpr::sysex::IPREn
         noteSynchronousError(CommandErrorCode::Busy);
         return {};
     }
+    if (givenUp())
+        return {};
     const QVariant result =
         runSynchronously(skpr::comm::adoptCommand(new IprExecuteCommand(deviceHandler(), encoder)), kParameterQueue);
     const QVector<int> values = result.value<IprExecuteCommandResult>().values;
-    if (values.isEmpty() && lastSynchronousError_ == CommandErrorCode::None)
+    if (values.isEmpty() && lastSynchronousError_ == CommandErrorCode::None) {
         noteSynchronousError(CommandErrorCode::Communication);
+        WaitOnce::noteUnanswered();
+    }
+    // A queue too busy to reach the request says nothing of the instrument.
+    if (lastSynchronousError_ != CommandErrorCode::Busy)
+        answering_ = !values.isEmpty();
     return values;
 }
 
@@ -209,6 +250,11 @@ QList<TransferItem> KeyboardCommunicatorTed::receiveBulkData(int *error, const Q
             *error = CommandErrorCode::FileFormat;
         return {};
     }
+    if (givenUp()) {
+        if (error)
+            *error = CommandErrorCode::Communication;
+        return {};
+    }
     const TransferItem &main = requests.last();
     auto *buffer = new QBuffer;
     auto *command = new skpr::comm::BulkReceiveCommand(deviceHandler(), main.categoryId, main.areaNumber, buffer);
@@ -223,6 +269,8 @@ QList<TransferItem> KeyboardCommunicatorTed::receiveBulkData(int *error, const Q
         endBulkSeries(main.categoryId, main.areaNumber, PS::NoMemType);
     const auto result = ran.value<skpr::comm::BulkReceiveCommandResult>();
     const int code = ran.isValid() ? result.errorCode : int(lastSynchronousError_);
+    if (code == CommandErrorCode::Communication)
+        WaitOnce::noteUnanswered();
     if (error)
         *error = code;
     if (code != CommandErrorCode::None)
@@ -240,6 +288,8 @@ T KeyboardCommunicatorTed::sendBulkData(const QList<TransferItem> &items, const 
 {
     if (items.isEmpty())
         return CommandErrorCode::FileFormat;
+    if (givenUp())
+        return CommandErrorCode::Communication;
     const TransferItem &main = items.first();
     auto *buffer = new QBuffer;
     buffer->setData(main.data);
@@ -258,7 +308,10 @@ T KeyboardCommunicatorTed::sendBulkData(const QList<TransferItem> &items, const 
         return lastSynchronousError_;
     }
     endBulkSeries(main.categoryId, main.areaNumber, main.memoryKind);
-    return T(result.value<skpr::comm::BulkSendCommandResult>().errorCode);
+    const T code = T(result.value<skpr::comm::BulkSendCommandResult>().errorCode);
+    if (code == CommandErrorCode::Communication)
+        WaitOnce::noteUnanswered();
+    return code;
 }
 
 T KeyboardCommunicatorTed::sendBulkDataOne(int category, const QByteArray &data, int number, int memType)

@@ -8,6 +8,8 @@
 
 #include <QVector>
 
+#include <atomic>
+
 namespace kub::skpr::sysex {
 class IPREncoder;
 }
@@ -77,6 +79,33 @@ public:
     // Busy when the operation was given up before its command ran.
     static skpr::comm::CommandErrorCode::T lastSynchronousError() { return lastSynchronousError_; }
 
+    // Whether the instrument answered the last parameter read: false once one goes unanswered,
+    // true again once one is answered. What the program asks on its own before a change of the
+    // user's, it asks only while the instrument answers.
+    bool isAnswering() const { return answering_; }
+
+    // One action of the user's (a change and all it sets off, a data choice, a reload): the
+    // first synchronous operation of the calling thread that gets no answer within the scope
+    // ends the action's waiting, and every later one fails at once (Communication) without
+    // asking, so that an instrument that stopped answering holds the action for one reply time.
+    // Scopes nest; the outermost is the action.
+    class WaitOnce
+    {
+    public:
+        WaitOnce();
+        ~WaitOnce();
+        WaitOnce(const WaitOnce &) = delete;
+        WaitOnce &operator=(const WaitOnce &) = delete;
+        // A request of the running action went unanswered.
+        static bool isOver();
+
+    private:
+        friend class KeyboardCommunicatorTed;
+        static void noteUnanswered();
+        static thread_local int depth_;
+        static thread_local bool over_;
+    };
+
     void blockRequests() { ++requestBlockCount_; }
     void unblockRequests() { requestBlockCount_ = qMax(requestBlockCount_ - 1, 0); }
     bool requestsBlocked() const { return requestBlockCount_ > 0; }
@@ -90,8 +119,11 @@ protected:
 
 private:
     QVector<int> executeIprRequest(const skpr::sysex::IPREncoder &encoder);
+    // True, the operation failing as unanswered, where the running action's waiting is over.
+    static bool givenUp();
 
     static thread_local skpr::comm::CommandErrorCode::T lastSynchronousError_;
+    std::atomic_bool answering_{true};
     int requestBlockCount_ = 0;
     bool bypassRequestBlock_ = false;
 };

@@ -12,6 +12,8 @@
 #include <QMutex>
 #include <QThread>
 
+#include <utility>
+
 namespace kub::skpr::gui {
 
 namespace {
@@ -174,10 +176,34 @@ int MessageDialog::commandErrorMessageType(int code)
     return code >= 0 && code < kCommandErrorCount ? kCommandErrors[code].type : None;
 }
 
+thread_local int MessageDialog::TellOnce::depth_ = 0;
+thread_local bool MessageDialog::TellOnce::told_ = false;
+
+MessageDialog::TellOnce::TellOnce()
+{
+    if (depth_++ == 0)
+        told_ = false;
+}
+
+MessageDialog::TellOnce::~TellOnce()
+{
+    if (--depth_ == 0)
+        told_ = false;
+}
+
+bool MessageDialog::TellOnce::takeTurn()
+{
+    if (depth_ == 0)
+        return true;
+    return !std::exchange(told_, true);
+}
+
 void MessageDialog::request(int type, const QVariant &detail)
 {
     MessageDialog *dialog = instance();
     if (!dialog)
+        return;
+    if (type == CommunicationError && !TellOnce::takeTurn())
         return;
     if (isNullDetail(detail))
         emit dialog->requested(type);
@@ -229,7 +255,7 @@ void MessageDialog::show(int type, QVariant detail)
     if (!boxesEnabled)
         return;
     if (type == CommunicationError) {
-        showCommunicationError();
+        showCommunicationError(detail.toString());
         return;
     }
     if (type <= CommunicationError || type >= kMessageCount)
@@ -241,13 +267,15 @@ void MessageDialog::show(int type, QVariant detail)
     presenter().exec({QMessageBox::Warning, tr("Error"), text, QMessageBox::Ok, QMessageBox::NoButton});
 }
 
-void MessageDialog::showCommunicationError()
+void MessageDialog::showCommunicationError(const QString &detail)
 {
     QMutex &mutex = communicationErrorMutex();
     if (!mutex.tryLock())
         return;
-    presenter().exec({QMessageBox::Warning, tr("Error"), messageText(CommunicationError), QMessageBox::Ok,
-                      QMessageBox::NoButton});
+    QString text = messageText(CommunicationError);
+    if (!detail.isEmpty())
+        text += QLatin1Char('\n') + detail;
+    presenter().exec({QMessageBox::Warning, tr("Error"), text, QMessageBox::Ok, QMessageBox::NoButton});
     mutex.unlock();
 }
 

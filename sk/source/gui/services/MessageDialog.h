@@ -94,6 +94,24 @@ public:
     // thread has the answer, the question is abandoned or its time limit has passed.
     static QMessageBox::StandardButton requestConfirmReplace(const QString &text);
 
+    // One action of the user's: the first Communication Error it requests on the calling
+    // thread is shown, later ones are dropped, so that an instrument that stopped answering costs
+    // the action one box. Scopes nest; the outermost is the action.
+    class TellOnce
+    {
+    public:
+        TellOnce();
+        ~TellOnce();
+        TellOnce(const TellOnce &) = delete;
+        TellOnce &operator=(const TellOnce &) = delete;
+        // False where the running action told it already; else true, and it counts as told.
+        static bool takeTurn();
+
+    private:
+        static thread_local int depth_;
+        static thread_local bool told_;
+    };
+
     static bool connectToInstance(bool connect, const char *signal, QObject *receiver, const char *member,
                                   Qt::ConnectionType type = Qt::AutoConnection);
 
@@ -117,7 +135,8 @@ private slots:
 
 private:
     MessageDialog() = default;
-    static void showCommunicationError();
+    // A detail, where one is given, says what the failure means for the user's work.
+    static void showCommunicationError(const QString &detail);
     static QMessageBox::StandardButton ask(const QString &text, QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton,
                                            QObject *closeSender = nullptr, const char *closeSignal = nullptr);

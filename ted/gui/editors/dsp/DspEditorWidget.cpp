@@ -420,25 +420,33 @@ void DspEditorWidget::partsToDefault(EditorPartsMixin *part)
         EditorWidgetBase::partsToDefault(part);
         return;
     }
+    takeHeldKeys(stateKeys());
     recordAsOneStep(state(), [this, part] { EditorWidgetBase::partsToDefault(part); });
 }
 
 // The page's state for undo ----------------------------------------------------------------------
 
-DspEditorWidget::State DspEditorWidget::state()
+QStringList DspEditorWidget::stateKeys()
 {
-    State now;
+    QStringList keys;
     data::PsDataContainer *container = psDataContainer();
     QList<uint> psIds{algorithmPsId(), namePsId(), parameter7PsId(), parameter16PsId()};
     if (category() == PS::Tone)
         psIds << Param::Tone::TONE_TONE_DYNAMIC_PANNING;
     for (uint psId : std::as_const(psIds)) {
         const int count = skpr::sysex::PsGetParameterAttrib(PS::Category(category()), psId).count;
-        for (int i = 0; i < count; ++i) {
-            const QString key = container->key(psId, {}, uint(i));
-            now.values << qMakePair(key, container->valueStringByKey(key));
-        }
+        for (int i = 0; i < count; ++i)
+            keys << container->key(psId, {}, uint(i));
     }
+    return keys;
+}
+
+DspEditorWidget::State DspEditorWidget::state()
+{
+    State now;
+    data::PsDataContainer *container = psDataContainer();
+    for (const QString &key : stateKeys())
+        now.values << qMakePair(key, container->valueStringByKey(key));
     now.bypassed = ui->enableButton->isChecked();
     now.saved = clipboard().items(kBypassCopyKey);
     return now;
@@ -458,13 +466,22 @@ void DspEditorWidget::restoreState(const State &state)
     undoRoot()->reloadAllParts();
 }
 
-void DspEditorWidget::recordAsOneStep(const State &before, const std::function<void()> &action)
+void DspEditorWidget::recordAsOneStep(State before, const std::function<void()> &action)
 {
     {
         const UndoBuffer::Suspension quiet(undoBuffer());
         action();
     }
-    appendUndoBufferItem(DspStateUndoBufferItem(this, before, state()));
+    const State after = state();
+    if (after == before)
+        return;
+    QList<PastedValue> written;
+    for (qsizetype i = 0; i < before.values.size() && i < after.values.size(); ++i)
+        written << PastedValue{before.values.at(i).first, before.values.at(i).second, after.values.at(i).second};
+    before.values.clear();
+    for (const PastedValue &held : heldPastedValues(written))
+        before.values << qMakePair(held.key, held.oldText);
+    appendUndoBufferItem(DspStateUndoBufferItem(this, before, after));
 }
 
 // The selector's items ------------------------------------------------------------------------------
@@ -490,6 +507,8 @@ void DspEditorWidget::reloadAlgorithmList(uint)
 void DspEditorWidget::on_enableButton_clicked()
 {
     const UserAction user(undoBuffer());
+    // What the switch saves and puts back is what the instrument runs, on a page that read none.
+    takeHeldKeys(stateKeys());
     // Each switch is one undo step that also gives back the button and the selector, so that the
     // page never shows a bypass the instrument does not run. The button has toggled already.
     State before = state();
@@ -509,6 +528,12 @@ void DspEditorWidget::bypass()
     for (uint psId : {namePsId(), algorithmPsId(), parameter7PsId(), parameter16PsId()})
         names << skpr::sysex::PsGetParameterName(PS::Category(category()), psId);
     copyBlockData({}, QStringLiteral("(?:%1)\\|").arg(names.join(u'|')), kBypassCopyKey);
+    // Only values the instrument held come back when the bypass ends, never the page's defaults.
+    EditorClipboard::Items held;
+    for (const auto &item : clipboard().items(kBypassCopyKey))
+        if (holdsInstrumentValue(psDataContainer(), item.first))
+            held << item;
+    clipboard().store(kBypassCopyKey, held);
     // Written like a user's choice, and only when it changes the selection.
     ui->dspAlgorithm->setValue(kThrough);
     ui->dspAlgorithm->setEnabled(false);

@@ -109,8 +109,12 @@ private slots:
     void dropBypass();
 
 private:
+    // The keys of the state's values, the algorithm first.
+    QStringList stateKeys();
     // Runs one of the page's own actions and records all it wrote and switched as one undo entry.
-    void recordAsOneStep(const State &before, const std::function<void()> &action);
+    // On a page that shows no data read yet, the state it starts from is taken from the
+    // instrument first; a value that could not be is left out of the entry.
+    void recordAsOneStep(State before, const std::function<void()> &action);
     // "Enable" on: the DSP items saved, "Through" chosen, the selector locked; off: the reverse.
     void bypass();
     void endBypass();

@@ -479,6 +479,7 @@ void PatchZoneUnitWidget::pasteCurrentPart()
     // tab, shows its own sends in the zone before the copied ones are written.
     data::PsDataContainer *container = psDataContainer();
     const BlockNumber block{quint16(zone_)};
+    takeHeldBlockKeys(block, kPartCopyKey);
     QHash<QString, QString> replaced;
     for (const auto &item : clipboard().items(kPartCopyKey)) {
         const QString key = EditorClipboard::keyInBlock(item.first, block);

@@ -8,6 +8,7 @@
 #include <ted/data/PsDataContainer.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace kub::ted::gui {
 
@@ -74,15 +75,28 @@ void EditorPartsUndoBufferItem::apply(bool redo)
 QList<StepValue> EditorPartsUndoBufferItem::writtenValues() const
 {
     QList<StepValue> values;
-    for (const Entry &e : entries_) {
-        // A part no page holds writes nowhere.
-        data::PsDataContainer *set = e.part->owner ? e.part->owner->psDataContainer() : nullptr;
-        if (!set)
-            continue;
-        for (const QString &key : e.part->writtenKeys(set, e.block))
-            values << StepValue{set, key};
-    }
+    for (const Entry &e : entries_)
+        values << writtenValuesOf(e);
     return values;
+}
+
+QList<StepValue> EditorPartsUndoBufferItem::writtenValuesOf(const Entry &entry)
+{
+    QList<StepValue> values;
+    // A part no page holds writes nowhere.
+    data::PsDataContainer *set = entry.part->owner ? entry.part->owner->psDataContainer() : nullptr;
+    if (!set)
+        return values;
+    for (const QString &key : entry.part->writtenKeys(set, entry.block))
+        values << StepValue{set, key};
+    return values;
+}
+
+EditorPartsUndoBufferItem EditorPartsUndoBufferItem::filtered(const std::function<bool(const Entry &)> &keep) const
+{
+    EditorPartsUndoBufferItem kept;
+    std::copy_if(entries_.cbegin(), entries_.cend(), std::back_inserter(kept.entries_), keep);
+    return kept;
 }
 
 bool EditorPartsUndoBufferItem::isApplying()

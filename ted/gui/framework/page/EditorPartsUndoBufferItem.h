@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace kub::ted::gui {
 
 class EditorPartsMixin;
@@ -43,6 +45,9 @@ public:
     void apply(bool redo) override;
     // What each part writes under the block numbers of the change.
     QList<StepValue> writtenValues() const override;
+    static QList<StepValue> writtenValuesOf(const Entry &entry);
+    // The entries keep answers true for, in order.
+    EditorPartsUndoBufferItem filtered(const std::function<bool(const Entry &)> &keep) const;
 
     // Set while an entry is being applied.
     static bool isApplying();

@@ -12,6 +12,7 @@
 #include <ted/gui/framework/windows/ErrorLogForm.h>
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/SheetLookStyle.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
@@ -474,7 +475,17 @@ void EditorWidgetBase::storeDerivedValue(const QString &text, uint psId, const B
 void EditorWidgetBase::setShowsUnreadData(bool unread)
 {
     undoRoot_->showsUnreadData_ = unread;
-    undoRoot_->takenKeys_.clear();
+    undoRoot_->heldValues_.clear();
+}
+
+void EditorWidgetBase::forgetHeldValues()
+{
+    undoRoot_->heldValues_.clear();
+}
+
+bool EditorWidgetBase::holdsInstrumentValue(PsDataContainer *set, const QString &key) const
+{
+    return !undoRoot_->showsUnreadData_ || undoRoot_->heldValues_.contains({set, key});
 }
 
 void EditorWidgetBase::takeHeldValues(const QList<EditorPartsMixin *> &parts)
@@ -503,20 +514,72 @@ void EditorWidgetBase::takeHeldKeys(const QStringList &keys)
 bool EditorWidgetBase::takeHeldKey(PsDataContainer *set, const QString &key)
 {
     data::PsDataKey k;
-    if (undoRoot_->takenKeys_.contains({set, key}) || !set->splitKey(key, k))
+    if (holdsInstrumentValue(set, key) || !set->splitKey(key, k))
+        return false;
+    // An instrument that stopped answering is asked again only by a read of the user's (a
+    // reload, a choice), and an action whose request went unanswered waits for none after it:
+    // a change is never held up by what it asks only for its undo.
+    comm::KeyboardCommunicatorTed *communicator = comm::KeyboardCommunicatorTed::instance();
+    if (!communicator->isAnswering() || comm::KeyboardCommunicatorTed::WaitOnce::isOver())
         return false;
     bool ok = false;
-    const int held = comm::KeyboardCommunicatorTed::instance()->requestParameterValue(
-        set->category(), int(k.psId), int(k.index), set->number, k.block, set->memType, &ok);
-    // Not answered, the page's value stays what a step puts back.
-    if (!ok)
+    const int held = communicator->requestParameterValue(set->category(), int(k.psId), int(k.index), set->number,
+                                                         k.block, set->memType, &ok);
+    if (!ok) {
+        skpr::gui::MessageDialog::request(
+            skpr::gui::MessageDialog::CommunicationError,
+            tr("The instrument did not answer: Undo cannot restore the values it held before this change."));
         return false;
-    undoRoot_->takenKeys_.insert({set, key});
+    }
+    undoRoot_->heldValues_.insert({set, key});
     // A read: neither sent back nor announced to the other pages, whose own values it is not.
     const PsDataContainer::SendLevelScope unsent(set);
     const PsDataContainer::ChangeBlockScope unannounced(set);
     set->setValue(uint(held), k.psId, k.block, k.index, false);
     return true;
+}
+
+EditorPartsUndoBufferItem EditorWidgetBase::heldEntries(const EditorPartsUndoBufferItem &item)
+{
+    if (!undoRoot_->showsUnreadData_)
+        return item;
+    const auto held = [this](const EditorPartsUndoBufferItem::Entry &e) {
+        const QList<StepValue> values = EditorPartsUndoBufferItem::writtenValuesOf(e);
+        return std::all_of(values.cbegin(), values.cend(),
+                           [this](const StepValue &v) { return undoRoot_->heldValues_.contains(v); });
+    };
+    const EditorPartsUndoBufferItem kept = item.filtered(held);
+    for (const EditorPartsUndoBufferItem::Entry &e : item.entries()) {
+        if (e.oldValue != e.newValue)
+            for (const StepValue &v : EditorPartsUndoBufferItem::writtenValuesOf(e))
+                undoRoot_->heldValues_.insert(v);
+    }
+    return kept;
+}
+
+QList<PastedValue> EditorWidgetBase::heldPastedValues(const QList<PastedValue> &written)
+{
+    if (!undoRoot_->showsUnreadData_ || !hasContainer())
+        return written;
+    QList<PastedValue> kept;
+    for (const PastedValue &value : written) {
+        if (undoRoot_->heldValues_.contains({container_, value.key}))
+            kept << value;
+    }
+    for (const PastedValue &value : written) {
+        if (value.oldText != value.newText)
+            undoRoot_->heldValues_.insert({container_, value.key});
+    }
+    return kept;
+}
+
+bool EditorWidgetBase::recallsOnly(EditorPartsMixin *part, const QString &value) const
+{
+    if (!part->writeRecalls || !hasContainer())
+        return false;
+    const QString key = part->psDataKey(container_);
+    return holdsInstrumentValue(container_, key)
+           && container_->valueByKey(key) == container_->valueFromStringByKey(value, key);
 }
 
 void EditorWidgetBase::reloadStaleOwnParts(const QString &key)
@@ -894,6 +957,8 @@ void EditorWidgetBase::writePartChange(EditorPartsMixin *part, const QString &va
 
     const QList<EditorPartsMixin *> related = relatedParts(part);
     takeHeldValues(related);
+    if (recallsOnly(part, value))
+        return;
     QHash<EditorPartsMixin *, QString> old;
     for (EditorPartsMixin *p : related) {
         if (p->isUndoable())
@@ -923,14 +988,16 @@ void EditorWidgetBase::recordPartsChange(const EditorPartsUndoBufferItem &item)
         return;
     // Undone last first: the derived values after the parts' own, which they may depend on.
     for (const DerivedValue &d : std::exchange(undoRoot_->pendingDerived_, {})) {
-        if (item.isValid() && d.value.newText != d.value.oldText)
-            buffer->append(CopyAndPasteUndoBufferItem(d.editor, {d.value},
+        const QList<PastedValue> derived = d.editor->heldPastedValues({d.value});
+        if (item.isValid() && d.value.newText != d.value.oldText && !derived.isEmpty())
+            buffer->append(CopyAndPasteUndoBufferItem(d.editor, derived,
                                                       d.undo == DerivedUndo::Send
                                                           ? CopyAndPasteUndoBufferItem::Delivery::Send
                                                           : CopyAndPasteUndoBufferItem::Delivery::StoreOnly));
     }
-    if (!item.isEmpty())
-        buffer->append(item);
+    // An entry whose old value the page never held from the instrument would write it there.
+    if (const EditorPartsUndoBufferItem held = heldEntries(item); !held.isEmpty())
+        buffer->append(held);
 }
 
 void EditorWidgetBase::setPsDataValue(QWidget *partWidget, const QString &value)
@@ -955,6 +1022,10 @@ void EditorWidgetBase::partsToDefault(EditorPartsMixin *part)
         return;
 
     takeHeldValues({part});
+    if (recallsOnly(part, text)) {
+        reloadWidget(part);
+        return;
+    }
     const QString old = container_->valueStringByKey(key);
     container_->setValueStringByKey(key, text);
     reloadWidget(part);

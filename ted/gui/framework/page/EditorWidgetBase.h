@@ -11,6 +11,7 @@
 // a value shown is never written back.
 
 #include <ted/gui/framework/undo/EditorClipboard.h>
+#include <ted/gui/framework/undo/UndoBufferItem.h>
 
 #include <sk/source/ps/PsCatalog.h>
 
@@ -139,13 +140,25 @@ public:
     // (stored unsent and unannounced, each key once), so that the change's undo puts back what
     // the instrument held, not what the page showed. Off by default; held by the undo root for
     // the whole tree, and set again (either way) the keys are taken afresh.
+    // An instrument that does not answer is asked nothing before a change (the action whose
+    // request went unanswered says so in one box): a value the page could not take is left out
+    // of the step, which then writes nothing the instrument never held.
     void setShowsUnreadData(bool unread);
+    // The data behind a page that shows none read changed on the instrument (another tone on the
+    // zone, another stage setting): what the page took of it no longer holds.
+    void forgetHeldValues();
+    // The page holds the instrument's value of the key of the set: always where it shows data
+    // read; on a page that shows none, where it took the value or the user's change wrote it.
+    bool holdsInstrumentValue(data::PsDataContainer *set, const QString &key) const;
     // Takes the values the parts write from the instrument while the page shows unread data.
     void takeHeldValues(const QList<EditorPartsMixin *> &parts);
     // The same for keys of the page's set that a change derives its values from, or derives from
     // what it writes (as the instrument does, once the change is sent): taken before the change is
     // sent, and shown.
     void takeHeldKeys(const QStringList &keys);
+    // The values of the page's set a change writes (a paste): those whose old values the page
+    // holds as the instrument does, for the step; each counts as held from now on, written.
+    QList<PastedValue> heldPastedValues(const QList<PastedValue> &written);
     void reloadListsRecursively();
     void setPartItemList(EditorPartsMixin *part);
     // The part's text from the container; the editor's default only for a null text.
@@ -204,8 +217,12 @@ public:
     // The items of one block whose parameter name begins with a match of namePattern.
     void copyBlockData(const BlockNumber &block, const QString &namePattern, const QString &copyKey);
     // Writes copied block items into another block (stored and sent); no undo entry, no reload.
-    // Answers what was written, for a caller that records the paste as one undo entry.
+    // Answers what was written, for a caller that records the paste as one undo entry: on a page
+    // that shows no data read yet, the values whose old texts the instrument held (taken first).
     QList<PastedValue> pasteBlockData(const BlockNumber &block, const QString &copyKey);
+    // What such a paste writes, taken from the instrument while the page shows unread data; for a
+    // caller that notes the old texts itself first.
+    void takeHeldBlockKeys(const BlockNumber &block, const QString &copyKey);
 
     // Virtual operations.
     virtual QList<EditorPartsMixin *> parts() const;
@@ -364,11 +381,19 @@ private:
         DerivedUndo undo;
     };
     QList<DerivedValue> pendingDerived_;
-    // In the undo root: the set shows unread data, and the keys taken from the instrument since.
+    // In the undo root: the set shows unread data, and the values taken from the instrument or
+    // written by the user's changes since.
     bool showsUnreadData_ = false;
-    QSet<QPair<const data::PsDataContainer *, QString>> takenKeys_;
+    QSet<StepValue> heldValues_;
     // One key from the instrument into the set, once; true where it was taken now.
     bool takeHeldKey(data::PsDataContainer *set, const QString &key);
+    // The entries whose old values the page holds as the instrument does; every value the change
+    // wrote counts as held from now on.
+    EditorPartsUndoBufferItem heldEntries(const EditorPartsUndoBufferItem &item);
+    // The part's write would recall the data it names (a zone's tone) and change nothing else:
+    // the instrument plays that value already (read, or taken before the change). Written, the
+    // same tone too, it would drop the tone's Work edits.
+    bool recallsOnly(EditorPartsMixin *part, const QString &value) const;
     // In the undo root, while a linked change spreads: the linked parts' own entries are left to
     // the one entry of the whole change.
     int spreadingChanges_ = 0;

@@ -49,7 +49,11 @@ void EditorWidgetBase::pasteData()
 void EditorWidgetBase::pasteByKey(const QString &copyKey)
 {
     const UserAction user(undoBuffer());
-    const QList<PastedValue> pasted = clipboard().paste(psDataContainer(), copyKey);
+    QStringList keys;
+    for (const auto &item : clipboard().items(copyKey))
+        keys << item.first;
+    takeHeldKeys(keys);
+    const QList<PastedValue> pasted = heldPastedValues(clipboard().paste(psDataContainer(), copyKey));
     appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasted));
     reloadAllParts();
 }
@@ -59,10 +63,19 @@ void EditorWidgetBase::copyBlockData(const BlockNumber &block, const QString &na
     clipboard().copyBlock(psDataContainer(), block, namePattern, copyKey);
 }
 
+void EditorWidgetBase::takeHeldBlockKeys(const BlockNumber &block, const QString &copyKey)
+{
+    QStringList keys;
+    for (const auto &item : clipboard().items(copyKey))
+        keys << EditorClipboard::keyInBlock(item.first, block);
+    takeHeldKeys(keys);
+}
+
 QList<PastedValue> EditorWidgetBase::pasteBlockData(const BlockNumber &block, const QString &copyKey)
 {
     const UserAction user(undoBuffer());
-    return clipboard().pasteBlock(psDataContainer(), block, copyKey);
+    takeHeldBlockKeys(block, copyKey);
+    return heldPastedValues(clipboard().pasteBlock(psDataContainer(), block, copyKey));
 }
 
 } // namespace kub::ted::gui

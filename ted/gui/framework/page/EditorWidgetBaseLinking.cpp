@@ -84,7 +84,7 @@ bool EditorWidgetBase::processSynchronizedChange(EditorPartsMixin *part, QString
             synchronizer_->endApplying();
             value = part->valueString();
         }
-        ok = setPsDataValueFromParts(part->widget(), value);
+        ok = recallsOnly(part, value) || setPsDataValueFromParts(part->widget(), value);
         synchronizer_->propagateChange(part, previous, value);
     }
 

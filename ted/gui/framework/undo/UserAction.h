@@ -13,6 +13,8 @@
 // When the outermost action is over they are told. Input that waited while an action ran and is
 // delivered within it (a waiting window closing) starts actions of their own.
 
+#include <ted/gui/framework/undo/InstrumentAction.h>
+
 #include <cstddef>
 
 namespace kub::ted::gui {
@@ -74,6 +76,9 @@ public:
 
 private:
     static void begin(UndoBuffer *startsOn);
+
+    // What the action asks the instrument waits for one unanswered request at most.
+    InstrumentAction instrument_;
 
     static int depth_;
     static int current_;

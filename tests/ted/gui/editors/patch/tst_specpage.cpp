@@ -318,9 +318,11 @@ void TestSpecPage::localControlOffWithSilentInstrument()
     QTest::mouseClick(s.spec->form()->localControl, Qt::LeftButton);
 
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
-    QStringList expected{specWrite(Spec::SPEC_LOCAL_CONTROL, 0)};
-    for (int channel = 0; channel < 16; ++channel)
-        expected << QStringLiteral("CC %1 120 0").arg(channel) << QStringLiteral("R 3:94");
+    // The first read that gets no answer is the click's last: the other channels are not asked.
+    QStringList expected{specWrite(Spec::SPEC_LOCAL_CONTROL, 0), QStringLiteral("CC 0 120 0"),
+                         QStringLiteral("R 3:94")};
+    for (int channel = 1; channel < 16; ++channel)
+        expected << QStringLiteral("CC %1 120 0").arg(channel);
     QCOMPARE(takeOrderedTraffic(*instrument_), expected);
 }
 
