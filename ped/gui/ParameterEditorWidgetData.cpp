@@ -714,7 +714,7 @@ void ParameterEditorWidget::on_dataSelect_clicked()
 
     if (ted::gui::EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
         return;
-    const ted::gui::InstrumentAction action;
+    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::Always);
     if (!checkBulkSession())
         return;
     const EditDataSelector::Selection chosen = selector->selection();
@@ -1035,7 +1035,7 @@ void ParameterEditorWidget::on_reloadData_clicked()
         return;
     reloadBusy = true;
     const auto done = qScopeGuard([this] { reloadBusy = false; });
-    const ted::gui::InstrumentAction action;
+    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::Always);
     if (!checkBulkSession())
         return;
     WaitingNotifierWindow waiting;
@@ -1242,7 +1242,7 @@ void ParameterEditorWidget::on_reset_clicked()
 {
     if (!MessageDialog::askResetCurrentData())
         return;
-    const ted::gui::InstrumentAction action;
+    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::Always);
     if (!checkBulkSession())
         return;
     WaitingNotifierWindow waiting;

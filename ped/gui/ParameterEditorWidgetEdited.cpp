@@ -148,8 +148,8 @@ void ParameterEditorWidget::stepPageHistory(bool redo)
         return;
     undoRedoBusy = true;
     const auto done = qScopeGuard([this] { undoRedoBusy = false; });
-    // What the step sets off on other tabs (a zone's tone read again) is the same action.
-    const ted::gui::InstrumentAction action;
+    // What the step sets off on other tabs (a zone's tone read again) is the same change.
+    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::WhileAnswering);
     ParameterEditorPage *page = currentPage();
     if (!page || page->editors.isEmpty())
         return;

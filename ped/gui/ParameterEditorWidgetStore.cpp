@@ -252,7 +252,7 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
     selector->setCurrentUserArea(selectorCategory, row);
     if (ted::gui::EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
         return;
-    const ted::gui::InstrumentAction action;
+    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::Always);
     skpr::gui::WaitingNotifierWindow waiting;
     if (!readBackForWriting(page, waiting))
         return;

@@ -7,9 +7,23 @@
 
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/AbstractCommand.h>
+#include <sk/source/comm/KeyboardCommunicatorTed.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 inline void silenceAfter(platform::instrument::SimulatedInstrument &instrument, int properReplies, int shortTimeoutMs)
 {
     instrument.setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::Silent, properReplies,
                              [shortTimeoutMs] { kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(shortTimeoutMs); });
+}
+
+// The instrument answers again, and the program has heard it answer a read asked outside any
+// action, as a reload asks: a change, which asks nothing of an instrument that stopped answering,
+// reads it again from now on.
+inline void answerAgain(platform::instrument::SimulatedInstrument &instrument)
+{
+    namespace PS = kub::skpr::sysex::PS;
+    instrument.setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
+    bool ok = false;
+    kub::ted::comm::KeyboardCommunicatorTed::instance()->requestSingleValue(
+        &ok, PS::System, kub::skpr::sysex::PsParam::System::SYSTEM_BULK_SESSION_ENABLE);
 }

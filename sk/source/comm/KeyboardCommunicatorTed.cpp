@@ -40,13 +40,14 @@ int channelOf(int channel)
 } // namespace
 
 thread_local T KeyboardCommunicatorTed::lastSynchronousError_ = CommandErrorCode::None;
+std::atomic_bool KeyboardCommunicatorTed::answering_{true};
 thread_local int KeyboardCommunicatorTed::WaitOnce::depth_ = 0;
 thread_local bool KeyboardCommunicatorTed::WaitOnce::over_ = false;
 
-KeyboardCommunicatorTed::WaitOnce::WaitOnce()
+KeyboardCommunicatorTed::WaitOnce::WaitOnce(Asks asks)
 {
     if (depth_++ == 0)
-        over_ = false;
+        over_ = asks == Asks::WhileAnswering && !answering_;
 }
 
 KeyboardCommunicatorTed::WaitOnce::~WaitOnce()
@@ -55,7 +56,7 @@ KeyboardCommunicatorTed::WaitOnce::~WaitOnce()
         over_ = false;
 }
 
-bool KeyboardCommunicatorTed::WaitOnce::isOver()
+bool KeyboardCommunicatorTed::WaitOnce::asksNothing()
 {
     return depth_ > 0 && over_;
 }
@@ -68,7 +69,7 @@ void KeyboardCommunicatorTed::WaitOnce::noteUnanswered()
 
 bool KeyboardCommunicatorTed::givenUp()
 {
-    if (!WaitOnce::isOver())
+    if (!WaitOnce::asksNothing())
         return false;
     noteSynchronousError(CommandErrorCode::Communication);
     return true;

@@ -80,24 +80,27 @@ public:
     static skpr::comm::CommandErrorCode::T lastSynchronousError() { return lastSynchronousError_; }
 
     // Whether the instrument answered the last parameter read: false once one goes unanswered,
-    // true again once one is answered. What the program asks on its own before a change of the
-    // user's, it asks only while the instrument answers.
-    bool isAnswering() const { return answering_; }
+    // true again once one is answered.
+    static bool isAnswering() { return answering_; }
 
     // One action of the user's (a change and all it sets off, a data choice, a reload): the
     // first synchronous operation of the calling thread that gets no answer within the scope
     // ends the action's waiting, and every later one fails at once (Communication) without
     // asking, so that an instrument that stopped answering holds the action for one reply time.
-    // Scopes nest; the outermost is the action.
+    // A change (Asks::WhileAnswering) asks nothing at all while the instrument does not answer:
+    // what it reads is for its undo and its looks, and only a read the user asks for (a reload,
+    // a data choice: Asks::Always) tries the instrument again. Scopes nest; the outermost is the
+    // action.
     class WaitOnce
     {
     public:
-        WaitOnce();
+        enum class Asks { WhileAnswering, Always };
+        explicit WaitOnce(Asks asks);
         ~WaitOnce();
         WaitOnce(const WaitOnce &) = delete;
         WaitOnce &operator=(const WaitOnce &) = delete;
-        // A request of the running action went unanswered.
-        static bool isOver();
+        // A synchronous operation of the running action would fail at once, unasked.
+        static bool asksNothing();
 
     private:
         friend class KeyboardCommunicatorTed;
@@ -123,7 +126,7 @@ private:
     static bool givenUp();
 
     static thread_local skpr::comm::CommandErrorCode::T lastSynchronousError_;
-    std::atomic_bool answering_{true};
+    static std::atomic_bool answering_;
     int requestBlockCount_ = 0;
     bool bypassRequestBlock_ = false;
 };

@@ -26,6 +26,7 @@
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/MessageTokens.h>
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/SilenceAfter.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
 #include <tests/support/TraceLines.h>
@@ -243,6 +244,7 @@ void TestParameterEditData::cleanupTestCase()
 
 void TestParameterEditData::resetInstrument()
 {
+    answerAgain(*instrument_);
     refillDemoMemory(*instrument_);
     // Stage settings of the current firmware's data version; the completion of older ones is
     // tested on its own.

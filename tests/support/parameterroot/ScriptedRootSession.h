@@ -14,6 +14,7 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/SilenceAfter.h>
 #include <tests/support/parameterroot/ParameterRoot.h>
 #include <tests/support/parameterroot/ScriptedChoices.h>
 
@@ -38,6 +39,7 @@ struct ScriptedRootSession {
     // dialog answers "saved.stage" in the session's folder.
     void begin()
     {
+        answerAgain(*instrument);
         refillDemoMemory(*instrument);
         instrument->setBulkSessionEnabled(true);
         presenter = std::make_shared<ScriptedPresenter>();

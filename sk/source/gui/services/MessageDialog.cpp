@@ -179,10 +179,10 @@ int MessageDialog::commandErrorMessageType(int code)
 thread_local int MessageDialog::TellOnce::depth_ = 0;
 thread_local bool MessageDialog::TellOnce::told_ = false;
 
-MessageDialog::TellOnce::TellOnce()
+MessageDialog::TellOnce::TellOnce(bool toldBefore)
 {
     if (depth_++ == 0)
-        told_ = false;
+        told_ = toldBefore;
 }
 
 MessageDialog::TellOnce::~TellOnce()

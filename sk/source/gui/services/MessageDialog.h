@@ -96,11 +96,12 @@ public:
 
     // One action of the user's: the first Communication Error it requests on the calling
     // thread is shown, later ones are dropped, so that an instrument that stopped answering costs
-    // the action one box. Scopes nest; the outermost is the action.
+    // the action one box; none where the user was told already (toldBefore). Scopes nest; the
+    // outermost is the action.
     class TellOnce
     {
     public:
-        TellOnce();
+        explicit TellOnce(bool toldBefore);
         ~TellOnce();
         TellOnce(const TellOnce &) = delete;
         TellOnce &operator=(const TellOnce &) = delete;

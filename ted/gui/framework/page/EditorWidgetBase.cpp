@@ -519,12 +519,11 @@ bool EditorWidgetBase::takeHeldKey(PsDataContainer *set, const QString &key)
     // An instrument that stopped answering is asked again only by a read of the user's (a
     // reload, a choice), and an action whose request went unanswered waits for none after it:
     // a change is never held up by what it asks only for its undo.
-    comm::KeyboardCommunicatorTed *communicator = comm::KeyboardCommunicatorTed::instance();
-    if (!communicator->isAnswering() || comm::KeyboardCommunicatorTed::WaitOnce::isOver())
+    if (comm::KeyboardCommunicatorTed::WaitOnce::asksNothing() || !comm::KeyboardCommunicatorTed::isAnswering())
         return false;
     bool ok = false;
-    const int held = communicator->requestParameterValue(set->category(), int(k.psId), int(k.index), set->number,
-                                                         k.block, set->memType, &ok);
+    const int held = comm::KeyboardCommunicatorTed::instance()->requestParameterValue(
+        set->category(), int(k.psId), int(k.index), set->number, k.block, set->memType, &ok);
     if (!ok) {
         skpr::gui::MessageDialog::request(
             skpr::gui::MessageDialog::CommunicationError,

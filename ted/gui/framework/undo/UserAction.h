@@ -77,8 +77,9 @@ public:
 private:
     static void begin(UndoBuffer *startsOn);
 
-    // What the action asks the instrument waits for one unanswered request at most.
-    InstrumentAction instrument_;
+    // What the action asks the instrument waits for one unanswered request at most, and nothing
+    // while the instrument does not answer.
+    InstrumentAction instrument_{InstrumentAction::Asks::WhileAnswering};
 
     static int depth_;
     static int current_;

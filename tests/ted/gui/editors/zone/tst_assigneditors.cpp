@@ -142,8 +142,8 @@ void TestAssignEditors::initTestCase()
 
 void TestAssignEditors::init()
 {
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(replyTimeout_);
+    answerAgain(*instrument_);
     for (quint16 zone = 0; zone < 4; ++zone)
         for (uint psId = PATCH_ETC_ZONE_KNOB1_ENABLE; psId <= PATCH_ETC_ZONE_WHEEL_ENABLE; ++psId)
             instrument_->setValue(PS::Patch, PS::Work, 0, int(psId), {zone}, 0, 0);
