@@ -28,9 +28,11 @@ QString labelName(const QString &name)
 }
 
 // The 16 characters of a name parameter in two reads of eight; the second only when the first
-// came back. Empty when either read got no answer.
+// came back. Empty when either read got no answer. A label's name is not worth a wait: an
+// instrument that stopped answering is not asked.
 QString readName(int category, int psId, int number)
 {
+    const KeyboardCommunicatorTed::WaitOnce label(KeyboardCommunicatorTed::WaitOnce::Asks::WhileAnswering);
     KeyboardCommunicatorTed *communicator = KeyboardCommunicatorTed::instance();
     const QVector<int> first = communicator->requestParameterValues(category, psId, 0, 7, number, {}, PS::Work);
     if (first.isEmpty())

@@ -18,9 +18,11 @@
 // its edits kept under the tone left. A kept entry changes only by what the user changed: an
 // edit taken back leaves the older kept edits, a stage setting's older copy of a tone's edits
 // never replaces the tone's own newer ones, and data whose read failed keeps nothing. A step made
-// on a tab that shows no data read yet is undone to what the instrument held. Built fifteen
-// times, each program running one part of the tables (STAGE_EDIT_PART 1 to 15), so that each
-// stays well inside a minute.
+// on a tab that shows no data read yet is undone to what the instrument held, and a zone's tone
+// the instrument plays already is not chosen again; an instrument that stops answering holds a
+// change for one unanswered request and one box, and a change after it asks nothing. Built
+// seventeen times, each program running one part of the tables (STAGE_EDIT_PART 1 to 17), so that
+// each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -33,12 +35,20 @@
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/editors/zone/ZoneTones.h>
 #include <ped/gui/publish/LayerToneSpecEditorWidget.h>
+#include <ted/gui/editors/dsp/DspEditorWidget.h>
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 
+#include <tests/support/MessageTokens.h>
+
+#include <QAction>
+#include <QComboBox>
 #include <QHash>
+#include <QPushButton>
 
 #include <functional>
+#include <optional>
 
 using namespace fixture;
 using namespace fixture::stageedit;
@@ -46,6 +56,8 @@ using namespace fixture::stageedit;
 namespace {
 
 constexpr int kPanelStageSetting = 4; // "Jazz Trio": a drum kit on zone 1, a melody on zone 2
+// Longer than the root's reply time: the reply comes after its request gave up.
+constexpr int kLateReplyMs = 700;
 
 // Another tone for the zone by the road of the row: its selector on the Stage Setting or Mixer
 // tab, or the zone's tone tab's own selection. False when the road failed.
@@ -279,6 +291,63 @@ QStringList keysApartFromWork(kub::ped::gui::ParameterEditorWidget *onTab,
 
 const char *const kAllTabs[] = {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4", "tabMixer", "tabSpec"};
 
+// The Mixer part's fader dragged as the user drags it, one step at a time (its first step is
+// sent at once) and let go.
+void dragMixerFader(kub::ped::gui::ParameterEditorRootWidget &root, int part, int distance)
+{
+    auto *fader = mixerUnit(root, part)->findChild<kub::ted::gui::EditorPartsSlider *>(QStringLiteral("volume"));
+    QVERIFY(fader);
+    fader->setSliderDown(true);
+    for (int v = fader->value(), to = stepped(v, distance); v != to;)
+        fader->setValue(v += v < to ? 1 : -1);
+    fader->setSliderDown(false);
+}
+
+// The DSP page of the zone's tone tab.
+kub::ted::gui::DspEditorWidget *toneDspPage(kub::ped::gui::ParameterEditorRootWidget &root, int zone)
+{
+    EditorWidgetBase *tone = editorOf(shownPage(tab(root, kToneTabs[zone])), PS::Tone);
+    return tone ? tone->findChild<kub::ted::gui::DspEditorWidget *>() : nullptr;
+}
+
+// The part's "Default", as its context menu runs it.
+bool triggerDefault(QWidget *control)
+{
+    auto *part = dynamic_cast<kub::ted::gui::EditorPartsMixin *>(control);
+    for (QAction *action : part ? part->partsMenu.actions() : QList<QAction *>()) {
+        if (action->text() == QLatin1String("Default")) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The parameter reads among the messages the instrument was sent since its log was last cleared.
+qsizetype readsSent(platform::instrument::SimulatedInstrument &instrument)
+{
+    const QStringList sent = tokens(instrument.log());
+    return std::count_if(sent.cbegin(), sent.cend(), [](const QString &token) { return token.startsWith(u'R'); });
+}
+
+// The values a step changed from pre to post to one the instrument held in none of the states:
+// one line each (see differences()).
+QStringList writtenApartFromHeld(const QList<RootState> &held, const RootState &pre, const RootState &post)
+{
+    std::optional<QSet<QString>> apart;
+    for (const RootState &state : held) {
+        QSet<QString> keys;
+        for (const QString &line : differences(state, post))
+            keys.insert(line.section(QStringLiteral(": "), 0, 0));
+        apart = apart ? apart->intersect(keys) : keys;
+    }
+    QStringList written;
+    for (const QString &line : differences(pre, post))
+        if (apart && apart->contains(line.section(QStringLiteral(": "), 0, 0)))
+            written << line;
+    return written;
+}
+
 } // namespace
 
 class TestParameterMarks : public QObject
@@ -325,6 +394,10 @@ private slots:
     void lostReadBackKeepsTheToneEdits();
     void unreadStepPutsBackWhatTheInstrumentHeld_data();
     void unreadStepPutsBackWhatTheInstrumentHeld();
+    void zonesOwnToneIsNotChosenAgain();
+    void stageSettingReadGivesTheMixerItsValues();
+    void unansweredChangeWaitsOnce_data();
+    void unansweredChangeWaitsOnce();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -1668,35 +1741,48 @@ void TestParameterMarks::lostReadBackKeepsTheToneEdits()
 void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
 {
     // "tone" chosen, "level" turned, "fader" dragged, "bend" range turned (the instrument derives
-    // the zone's two ranges from a Mixer part's, the part's from the zone's larger one)
+    // the zone's two ranges from a Mixer part's, the part's from the zone's larger one); "dsp
+    // switch" (Enable on, then off: two steps) and "dsp default" (the algorithm's) on a zone
+    // tone's DSP of algorithm 5; zone 3 "paste"d onto the zone; a "linked tone": the tone zone 4
+    // plays chosen for the zone, the zones linked as the page starts
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("page"); // the tab the step is made on
     QTest::addColumn<int>("zone");
     QTest::addColumn<bool>("read");    // the tab read its data before the step
-    if (STAGE_EDIT_PART != 13)
-        QSKIP("run by the thirteenth program");
-    const struct {
+    struct Step {
         const char *name;
         const char *step;
         const char *page;
         int zone;
-    } steps[] = {{"Stage Setting zone 4 tone", "tone", "tabPatch", 3},
+    };
+    QList<Step> steps;
+    if (STAGE_EDIT_PART == 13)
+        steps = {{"Stage Setting zone 4 tone", "tone", "tabPatch", 3},
                  {"Mixer part 2 tone", "tone", "tabMixer", 1},
                  {"Tone Z3 level", "level", "tabTone3", 2},
                  {"Mixer part 3 fader dragged", "fader", "tabMixer", 2},
                  {"Mixer part 1 bend range", "bend", "tabMixer", 0},
                  {"Stage Setting zone 1 bend range up", "bend", "tabPatch", 0}};
-    for (const auto &step : steps) {
+    else if (STAGE_EDIT_PART == 17)
+        steps = {{"Tone Z3 DSP Enable on and off", "dsp switch", "tabTone3", 2},
+                 {"Tone Z3 DSP algorithm Default", "dsp default", "tabTone3", 2},
+                 {"Stage Setting zone 3 pasted onto zone 2", "paste", "tabPatch", 1},
+                 {"Stage Setting zone 3 given zone 4's tone, zones linked", "linked tone", "tabPatch", 2}};
+    else
+        QSKIP("run by the thirteenth and seventeenth programs");
+    for (const Step &step : std::as_const(steps)) {
         QTest::addRow("%s, fresh start", step.name) << step.step << step.page << step.zone << false;
         QTest::addRow("control: %s after the tab's Reload", step.name) << step.step << step.page << step.zone << true;
     }
 }
 
 // A fresh start, nothing read: on a tab that shows its defaults (or, for control, after its
-// Reload), a zone's tone chosen on the Stage Setting or Mixer tab, zone 3's tone level turned, or
-// a Mixer fader dragged (its first step sent at once). Undone, the instrument holds exactly what
-// it held before (the stage setting, every zone's Work tone) and the tab shows it for every value
-// the step wrote; redone, exactly what the step left.
+// Reload), a zone's tone chosen on the Stage Setting or Mixer tab (linked zones too), zone 3's
+// tone level turned, a Mixer fader dragged (its first step sent at once), a zone's bend range
+// turned, a zone tone's DSP bypassed and back or its algorithm's Default, or a zone's part
+// pasted. Undone, the instrument holds exactly what it held before (the stage setting, every
+// zone's Work tone) and the tab shows it for every value the step wrote; redone, exactly what
+// the step left.
 void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
 {
     using namespace kub::skpr::sysex::PsParam;
@@ -1706,8 +1792,10 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
     QFETCH(bool, read);
     const auto root = startedRoot();
     QVERIFY(root && root->isInitialized());
-    unlinkZones(*root);
+    if (step != QLatin1String("linked tone"))
+        unlinkZones(*root);
     kub::ped::gui::ParameterEditorWidget *onTab = tab(*root, qPrintable(page));
+    const bool dsp = step.startsWith(QLatin1String("dsp"));
     if (step == QLatin1String("bend")) {
         // Ranges the page's defaults are not, the part's the zone's larger one.
         using namespace kub::skpr::sysex::PsParam::Patch;
@@ -1715,6 +1803,10 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
             {PATCH_ETC_ZONE_BENDRANGE_HI, 7}, {PATCH_ETC_ZONE_BENDRANGE_LOW, 9}, {PATCH_PART_BEND_RANGE, 9}};
         for (const auto &[psId, value] : held)
             session_.instrument->setValue(PS::Patch, PS::Work, 0, int(psId), {quint16(zone)}, 0, value);
+    } else if (dsp) {
+        // An effect the page's defaults are not: "Through" is.
+        session_.instrument->setValue(PS::Tone, PS::Work, zone, Tone::TONE_TONE_DSP_ALGORITHM, {}, 0, 5);
+        session_.instrument->setValue(PS::Tone, PS::Work, zone, Tone::TONE_TONE_DSP_PARAMETER7, {}, 0, 40);
     }
     if (read)
         button(onTab, "reloadData")->click();
@@ -1733,15 +1825,26 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
         written << partKey(Patch::PATCH_PART_BEND_RANGE) << partKey(Patch::PATCH_ETC_ZONE_BENDRANGE_HI);
         if (page == QLatin1String("tabMixer"))
             written << partKey(Patch::PATCH_ETC_ZONE_BENDRANGE_LOW);
+    } else if (dsp) {
+        written << kub::ted::data::PsDataContainer::makeKey(PS::Tone, Tone::TONE_TONE_DSP_ALGORITHM, {}, 0)
+                << kub::ted::data::PsDataContainer::makeKey(PS::Tone, Tone::TONE_TONE_DSP_PARAMETER7, {}, 0);
+    } else if (step == QLatin1String("paste")) {
+        written << partKey(Patch::PATCH_PART_TONE_NUM) << partKey(Patch::PATCH_PART_VOLUME)
+                << partKey(Patch::PATCH_PART_REV_SEND);
+    } else if (step == QLatin1String("linked tone")) {
+        written << partKey(Patch::PATCH_PART_TONE_NUM);
     } else {
         written << partKey(Patch::PATCH_PART_VOLUME);
     }
     const RootState before = workAreas(*session_.instrument);
 
+    int steps = 1;
     if (step == QLatin1String("tone")) {
         QVERIFY(chooseZoneTone(*root, page == QLatin1String("tabMixer") ? QStringLiteral("Mixer selector")
                                                                          : QStringLiteral("Stage selector"),
                                zone, kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, zone)));
+    } else if (step == QLatin1String("linked tone")) {
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), zone, playedTone(*session_.instrument, 3)));
     } else if (step == QLatin1String("level")) {
         QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), zone);
     } else if (step == QLatin1String("bend")) {
@@ -1749,26 +1852,190 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
         QWidget *unit = mixer ? static_cast<QWidget *>(mixerUnit(*root, zone)) : zoneUnit(*root, zone);
         const uint psId = mixer ? Patch::PATCH_PART_BEND_RANGE : Patch::PATCH_ETC_ZONE_BENDRANGE_HI;
         QVERIFY(turnControl(unit, psId, stepped(controlValue(unit, psId), 3)));
+    } else if (dsp) {
+        kub::ted::gui::DspEditorWidget *effect = toneDspPage(*root, zone);
+        QVERIFY(effect);
+        if (step == QLatin1String("dsp switch")) {
+            auto *enable = effect->findChild<QPushButton *>(QStringLiteral("enableButton"));
+            QVERIFY(enable);
+            enable->click();
+            enable->click();
+            steps = 2;
+        } else {
+            QVERIFY(triggerDefault(effect->findChild<QWidget *>(QStringLiteral("dspAlgorithm"))));
+        }
+    } else if (step == QLatin1String("paste")) {
+        QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, 2), "copyCurrentPart"));
+        QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, zone), "pasteCurrentPart"));
     } else {
-        auto *fader = mixerUnit(*root, zone)->findChild<kub::ted::gui::EditorPartsSlider *>(QStringLiteral("volume"));
-        QVERIFY(fader);
-        fader->setSliderDown(true);
-        for (int v = fader->value(), to = stepped(v, 6); v != to;)
-            fader->setValue(v += v < to ? 1 : -1);
-        fader->setSliderDown(false);
+        dragMixerFader(*root, zone, 6);
     }
     const RootState done = workAreas(*session_.instrument);
     QVERIFY(!differences(before, done).isEmpty());
 
     const QList<QPair<const char *, const RootState *>> path{{"undo", &before}, {"redo", &done}};
     for (const auto &[click, expected] : path) {
-        QVERIFY2(button(onTab, click)->isEnabled(), click);
-        button(onTab, click)->click();
+        for (int i = 0; i < steps; ++i) {
+            QVERIFY2(button(onTab, click)->isEnabled(), click);
+            button(onTab, click)->click();
+        }
         const QStringList apart = differences(*expected, workAreas(*session_.instrument));
         QVERIFY2(apart.isEmpty(), qPrintable(click + (u'\n' + apart.join(u'\n'))));
         QVERIFY2(keysApartFromWork(onTab, *session_.instrument, written).isEmpty(),
                  qPrintable(keysApartFromWork(onTab, *session_.instrument, written).join(u'\n')));
     }
+}
+
+// A fresh start: Tone Z4's level edited (sent, the zone playing its tone), then zone 4's tone
+// chosen on the Stage Setting tab: the very tone it plays. Written, even the same tone would be
+// recalled with its Work edits gone; nothing is written, the edit stays, and no step is kept.
+void TestParameterMarks::zonesOwnToneIsNotChosenAgain()
+{
+    using kub::skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM;
+    if (STAGE_EDIT_PART != 17)
+        QSKIP("run by the seventeenth program");
+    constexpr int kZone = 3;
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z4 level")), kZone);
+    const RootState edited = workAreas(*session_.instrument);
+
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, playedTone(*session_.instrument, kZone)));
+    const QList<ParameterWrite> writes = takeParameterWrites(*session_.instrument);
+    QVERIFY(std::none_of(writes.cbegin(), writes.cend(),
+                         [](const ParameterWrite &w) { return w.category == PS::Patch && w.psId == int(PATCH_PART_TONE_NUM); }));
+    QCOMPARE(differences(edited, workAreas(*session_.instrument)), QStringList());
+    QVERIFY(!button(tab(*root, "tabPatch"), "undo")->isEnabled());
+}
+
+// A Stage Setting read gives the Mixer the stage setting's values: its changes ask the
+// instrument nothing more, and a step puts back what the Mixer showed, also where the panel has
+// changed the value since.
+void TestParameterMarks::stageSettingReadGivesTheMixerItsValues()
+{
+    using kub::skpr::sysex::PsParam::Patch::PATCH_PART_VOLUME;
+    if (STAGE_EDIT_PART != 17)
+        QSKIP("run by the seventeenth program");
+    constexpr int kPart = 2;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    session_.instrument->clearLog();
+    dragMixerFader(*root, kPart, 6);
+    QCOMPARE(readsSent(*session_.instrument), 0);
+
+    const int shown = controlValue(mixerUnit(*root, kPart), PATCH_PART_VOLUME);
+    session_.instrument->setValue(PS::Patch, PS::Work, 0, int(PATCH_PART_VOLUME), {quint16(kPart)}, 0, stepped(shown, 20));
+    QVERIFY(turnControl(mixerUnit(*root, kPart), PATCH_PART_VOLUME, stepped(shown, 10)));
+    button(tab(*root, "tabMixer"), "undo")->click();
+    QCOMPARE(controlValue(mixerUnit(*root, kPart), PATCH_PART_VOLUME), shown);
+    takeReceivedMessages(*session_.instrument);
+    QCOMPARE(instrumentValues(*session_.instrument, {{PS::Patch, 0, PATCH_PART_VOLUME, {quint16(kPart)}}}),
+             QList<int>{shown});
+}
+
+void TestParameterMarks::unansweredChangeWaitsOnce_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("fault"); // "silent", "garbled", or "late": every reply after the reply time
+    if (STAGE_EDIT_PART != 16)
+        QSKIP("run by the sixteenth program");
+    for (const char *step :
+         {"Tone Z3 level", "Stage zone 3 volume", "Mixer part 3 fader", "Stage zone 4 tone", "Tone Z2 layer split"})
+        QTest::addRow("%s, silent", step) << step << "silent";
+    QTest::newRow("Tone Z3 level, garbled") << "Tone Z3 level" << "garbled";
+    QTest::newRow("Stage zone 4 tone, garbled") << "Stage zone 4 tone" << "garbled";
+    QTest::newRow("Tone Z3 level, late") << "Tone Z3 level" << "late";
+}
+
+// A fresh start, the zones linked as the page starts (the layer tone's split: on Tone Z2's layer
+// tone, chosen and read), and the instrument stops answering. A change reaches it, one request
+// waits unanswered and one box says so; a second change asks nothing and shows no box, and its
+// undo is exact; no undo writes a value the instrument never held. Once a read the user asks for
+// is answered, a change asks again and is exact on undo.
+void TestParameterMarks::unansweredChangeWaitsOnce()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, fault);
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    const bool layer = step.startsWith(QLatin1String("Tone Z2"));
+    if (layer)
+        QVERIFY(selectData(tab(*root, "tabTone2"), PS::LayerTone, PS::User, 0));
+    kub::ped::gui::ParameterEditorWidget *onTab = tab(*root, step.startsWith(QLatin1String("Tone Z3")) ? "tabTone3"
+                                                             : layer                                    ? "tabTone2"
+                                                             : step.startsWith(QLatin1String("Mixer"))  ? "tabMixer"
+                                                                                                         : "tabPatch");
+    int round = 0;
+    const auto change = [&] {
+        ++round;
+        if (step == QLatin1String("Tone Z3 level"))
+            return makeToneEdit(*root, step) == 2;
+        if (step == QLatin1String("Stage zone 3 volume"))
+            return turnControl(zoneUnit(*root, 2), kub::skpr::sysex::PsParam::Patch::PATCH_PART_VOLUME,
+                               stepped(controlValue(zoneUnit(*root, 2), kub::skpr::sysex::PsParam::Patch::PATCH_PART_VOLUME), 9));
+        if (step == QLatin1String("Mixer part 3 fader")) {
+            dragMixerFader(*root, 2, 6);
+            return true;
+        }
+        if (step == QLatin1String("Stage zone 4 tone"))
+            return chooseZoneTone(*root, QStringLiteral("Stage selector"), 3,
+                                  kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody + round, 3));
+        EditorWidgetBase *layerPage = editorOf(shownPage(onTab), PS::LayerTone);
+        auto *split = layerPage ? layerPage->editorUnits().first()->findChild<QComboBox *>(QStringLiteral("splitUiNumber"))
+                                : nullptr;
+        if (split)
+            split->setCurrentIndex(split->currentIndex() == 5 ? 6 : 5);
+        return split != nullptr;
+    };
+    const auto boxes = [this] {
+        QCoreApplication::processEvents();
+        return session_.presenter->texts();
+    };
+    const RootState held = workAreas(*session_.instrument);
+
+    if (fault == QLatin1String("late"))
+        session_.instrument->setReplyDelay(kLateReplyMs);
+    else
+        session_.instrument->setReplyFault(fault == QLatin1String("silent") ? platform::instrument::SimulatedInstrument::ReplyFault::Silent
+                                                                          : platform::instrument::SimulatedInstrument::ReplyFault::Garbled);
+    session_.instrument->clearLog();
+    QVERIFY(change());
+    QVERIFY2(readsSent(*session_.instrument) <= 1, qPrintable(tokens(session_.instrument->log()).join(u' ')));
+    QVERIFY2(boxes().size() == 1, qPrintable(boxes().join(u'|')));
+    QVERIFY2(boxes().first().startsWith(QLatin1String("Communication Error")), qPrintable(boxes().first()));
+    const RootState first = workAreas(*session_.instrument);
+    QVERIFY(!differences(held, first).isEmpty());
+
+    QVERIFY(change());
+    QCOMPARE(readsSent(*session_.instrument), 0);
+    QCOMPARE(boxes().size(), 1);
+    // Undone, the second change gives back the first one's values (those of an oscillator the
+    // instrument filled from the split itself, whose read-back got no answer, were the page's);
+    // no undo writes a value the instrument never held.
+    RootState undone = workAreas(*session_.instrument);
+    bool secondUndone = false;
+    while (button(onTab, "undo")->isEnabled()) {
+        button(onTab, "undo")->click();
+        const RootState pre = std::exchange(undone, workAreas(*session_.instrument));
+        QCOMPARE(writtenApartFromHeld({held, first}, pre, undone), QStringList());
+        if (!std::exchange(secondUndone, true) && !layer)
+            QCOMPARE(differences(first, undone), QStringList());
+    }
+    QVERIFY(secondUndone);
+    QCOMPARE(boxes().size(), 1);
+
+    // Answering again, heard by a read the user asked for on another tab.
+    session_.instrument->setReplyDelay(0);
+    session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
+    button(tab(*root, "tabSpec"), "reloadData")->click();
+    const RootState answered = workAreas(*session_.instrument);
+    QVERIFY(change());
+    button(onTab, "undo")->click();
+    QCOMPARE(differences(answered, workAreas(*session_.instrument)), QStringList());
+    QCOMPARE(boxes().size(), 1);
+    session_.presenter->boxes.clear();
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)

@@ -1,0 +1,211 @@
+// The parameter edit page as the program builds it, from a fresh start on the demo memory, with the
+// program's own reply time (1.5 s), against a simulated instrument that stops answering (every
+// reply silenced) just before a change. For each change below, the longest the window is held:
+// the change's own call, and then each turn of the event loop that runs what it left queued, as
+// a stretch the loop does not come round. Counters, the longest of the iterations (not a mean):
+// "firstChangeMs", the first change after the instrument fell silent, and "nextChangeMs", the
+// next change of the same value (goals: the first at most one reply time, the next none):
+//   - ToneLevel: Tone Z3's level turned;
+//   - LinkedZoneVolume: the Stage Setting's zone 3 volume, the zones linked as the page starts;
+//   - MixerFaderDrag: a Mixer part's fader dragged in six steps;
+//   - ZoneToneChoice: the Stage Setting's zone 4 tone chosen;
+//   - LayerToneSplit: an oscillator's split picked on Tone Z2's layer tone, chosen and read while
+//     the instrument still answered.
+//   build/bench/bench_silentinstrument
+
+#include <bench/SimulatedConnection.h>
+#include <bench/WidgetBenchmarks.h>
+
+#include <ped/gui/ParameterEditorRootWidget.h>
+#include <ped/gui/ParameterEditorWidget.h>
+#include <simulator/DemoMemory.h>
+#include <sk/source/gui/services/MessageDialog.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <sk/source/ps/PsParameterNames.h>
+#include <ted/data/PsItemStringTable.h>
+#include <ted/gui/editors/zone/ZoneTones.h>
+#include <ted/gui/framework/controls/EditorPartsSlider.h>
+#include <ted/gui/framework/form/EditorFormDialogs.h>
+#include <ted/gui/editors/patch/MixerPartUnitWidget.h>
+#include <ted/gui/editors/zone/PatchZoneUnitWidget.h>
+
+#include <tests/support/parameterroot/ParameterRoot.h>
+#include <tests/support/parameterroot/RootState.h>
+#include <tests/support/parameterroot/ScriptedChoices.h>
+#include <tests/support/parameterroot/ZoneValues.h>
+
+#include <QAbstractEventDispatcher>
+#include <QComboBox>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace {
+
+namespace PS = kub::skpr::sysex::PS;
+namespace Patch = kub::skpr::sysex::PsParam::Patch;
+using Clock = std::chrono::steady_clock;
+
+// The user's melody tones the zone tone choices take, one after the other.
+constexpr int kFirstChosenMelody = 5;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The longest stretch the window is held by a change: its own call, then every turn of the event
+// loop that runs what it left queued, until none is left.
+double longestHold(const std::function<void()> &change)
+{
+    const Clock::time_point start = Clock::now();
+    change();
+    double longest = msSince(start);
+    for (int turn = 0; turn < 100; ++turn) {
+        const Clock::time_point turnStart = Clock::now();
+        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
+            break;
+        longest = std::max(longest, msSince(turnStart));
+    }
+    return longest;
+}
+
+int stepped(int value, int step)
+{
+    return value > step + 10 ? value - step : value + step;
+}
+
+class SilentInstrumentPage
+{
+public:
+    SilentInstrumentPage()
+    {
+        platform::instrument::fillDemoMemory(simulated.instrument);
+        kub::skpr::gui::MessageDialog::createInstance();
+        // The boxes would wait for a user: a benchmark has none.
+        kub::skpr::gui::MessageDialog::setEnabledGlobally(false);
+        kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+        kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
+        kub::ted::gui::EditorFormDialogs::set(dialogs);
+        root = fixture::startedRoot();
+    }
+    ~SilentInstrumentPage()
+    {
+        kub::ted::gui::EditorFormDialogs::set(nullptr);
+        simulated.instrument.setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
+    }
+
+    void fallSilent()
+    {
+        simulated.instrument.setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::Silent);
+    }
+
+    SimulatedConnection simulated;
+    std::shared_ptr<fixture::ScriptedChoices> dialogs = std::make_shared<fixture::ScriptedChoices>();
+    std::unique_ptr<kub::ped::gui::ParameterEditorRootWidget> root;
+};
+
+void turnToneLevel(kub::ped::gui::ParameterEditorRootWidget &root)
+{
+    kub::ted::gui::EditorWidgetBase *tone =
+        fixture::editorOf(fixture::shownPage(fixture::tab(root, "tabTone3")), PS::Tone);
+    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL;
+    fixture::turnPart(tone, TONE_TONE_LEVEL, stepped(fixture::partValue(tone, TONE_TONE_LEVEL), 14));
+}
+
+void turnZoneVolume(kub::ped::gui::ParameterEditorRootWidget &root)
+{
+    QWidget *zone = fixture::zoneUnit(root, 2);
+    fixture::turnControl(zone, Patch::PATCH_PART_VOLUME, stepped(fixture::controlValue(zone, Patch::PATCH_PART_VOLUME), 9));
+}
+
+void dragMixerFader(kub::ped::gui::ParameterEditorRootWidget &root)
+{
+    auto *fader = fixture::mixerUnit(root, 2)->findChild<kub::ted::gui::EditorPartsSlider *>(QStringLiteral("volume"));
+    fader->setSliderDown(true);
+    for (int v = fader->value(), to = stepped(v, 6); v != to;)
+        fader->setValue(v += v < to ? 1 : -1);
+    fader->setSliderDown(false);
+}
+
+std::function<void(kub::ped::gui::ParameterEditorRootWidget &)> zoneToneChoice()
+{
+    return [round = 0](kub::ped::gui::ParameterEditorRootWidget &root) mutable {
+        fixture::turnControl(fixture::zoneUnit(root, 3), Patch::PATCH_PART_TONE_NUM,
+                             kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kFirstChosenMelody + round++, 3));
+    };
+}
+
+void pickSplit(kub::ped::gui::ParameterEditorRootWidget &root)
+{
+    kub::ted::gui::EditorWidgetBase *layer =
+        fixture::editorOf(fixture::shownPage(fixture::tab(root, "tabTone2")), PS::LayerTone);
+    auto *split = layer->editorUnits().first()->findChild<QComboBox *>(QStringLiteral("splitUiNumber"));
+    split->setCurrentIndex(split->currentIndex() == 5 ? 6 : 5);
+}
+
+void run(benchmark::State &state, const std::function<void(kub::ped::gui::ParameterEditorRootWidget &)> &change,
+         bool layerTone)
+{
+    double first = 0;
+    double next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SilentInstrumentPage page;
+        if (!page.simulated.connected || !page.root) {
+            state.SkipWithError("no simulated instrument");
+            return;
+        }
+        if (layerTone && !fixture::selectData(fixture::tab(*page.root, "tabTone2"), PS::LayerTone, PS::User, 0)) {
+            state.SkipWithError("no layer tone");
+            return;
+        }
+        QCoreApplication::processEvents();
+        page.fallSilent();
+        state.ResumeTiming();
+        first = std::max(first, longestHold([&] { change(*page.root); }));
+        next = std::max(next, longestHold([&] { change(*page.root); }));
+    }
+    state.counters["firstChangeMs"] = first;
+    state.counters["nextChangeMs"] = next;
+}
+
+void BM_ToneLevel(benchmark::State &state)
+{
+    run(state, turnToneLevel, false);
+}
+
+void BM_LinkedZoneVolume(benchmark::State &state)
+{
+    run(state, turnZoneVolume, false);
+}
+
+void BM_MixerFaderDrag(benchmark::State &state)
+{
+    run(state, dragMixerFader, false);
+}
+
+void BM_ZoneToneChoice(benchmark::State &state)
+{
+    run(state, zoneToneChoice(), false);
+}
+
+void BM_LayerToneSplit(benchmark::State &state)
+{
+    run(state, pickSplit, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_ToneLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LinkedZoneVolume)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MixerFaderDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ZoneToneChoice)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LayerToneSplit)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    return runWidgetBenchmarks(argc, argv);
+}
