@@ -1950,7 +1950,7 @@ void TestParameterMarks::unansweredChangeWaitsOnce_data()
 }
 
 // A fresh start, the zones linked as the page starts (the layer tone's split: on Tone Z2's layer
-// tone, chosen and read), and the instrument stops answering. A change reaches it, one request
+// tone, chosen but its read lost), and the instrument stops answering. A change reaches it, one request
 // waits unanswered and one box says so; a second change asks nothing and shows no box, and its
 // undo is exact; no undo writes a value the instrument never held. Once a read the user asks for
 // is answered, a change asks again and is exact on undo.
@@ -1961,8 +1961,6 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
     const auto root = startedRoot();
     QVERIFY(root && root->isInitialized());
     const bool layer = step.startsWith(QLatin1String("Tone Z2"));
-    if (layer)
-        QVERIFY(selectData(tab(*root, "tabTone2"), PS::LayerTone, PS::User, 0));
     kub::ped::gui::ParameterEditorWidget *onTab = tab(*root, step.startsWith(QLatin1String("Tone Z3")) ? "tabTone3"
                                                              : layer                                    ? "tabTone2"
                                                              : step.startsWith(QLatin1String("Mixer"))  ? "tabMixer"
@@ -1993,6 +1991,14 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
         QCoreApplication::processEvents();
         return session_.presenter->texts();
     };
+    if (layer) {
+        // The tab shows the layer-tone page, which its read could not fill.
+        session_.instrument->bulk().setSilent(true);
+        QVERIFY(!selectData(tab(*root, "tabTone2"), PS::LayerTone, PS::User, 0));
+        session_.instrument->bulk().setSilent(false);
+        QCOMPARE(boxes(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+    }
     const RootState held = workAreas(*session_.instrument);
 
     if (fault == QLatin1String("late"))
