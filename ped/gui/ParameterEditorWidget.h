@@ -306,6 +306,10 @@ protected:
     std::optional<ShownPart> shownPart;
     // Set while the tab names data whose read failed: nothing it shows belongs to that label.
     bool dataUnread = false;
+    // The count the tab's own entry under a label was kept at when a Reset threw it away or a
+    // Store stored it, so that a copy of a tone's edits kept before that in a stage setting's
+    // entry does not become the tone's entry then, as it would not have beside it.
+    QHash<QString, quint64> droppedKept;
     // Set by a switch of the instrument's current area once the switch went out: a failure after
     // it (no read-back) still reached the instrument, which recalled its data.
     bool switchSent = false;
@@ -418,6 +422,14 @@ protected:
     // On the Stage Setting tab: the four tone tabs' current data into the stage setting's
     // container, neither sent nor announced.
     void copyZoneDataToPatch();
+    // On a tone tab: its shown data as a stage setting's copy of its zone, by the stage setting's
+    // keys.
+    QHash<QString, quint32> zoneCopy();
+    // On a tone tab after its Reset or Store: the zone's copy in the entry of the stage setting
+    // the Stage Setting tab shows, where that copy is one of toneBefore, becomes the tone as the
+    // tab shows it now, unmarked, played under the tab's tone number; the entry goes where nothing
+    // marked is left in it. No other entry changes.
+    void settleStageSettingsCopy(int toneBefore);
     // One entry per editor of the page, in page order; the stage setting with its zones' data.
     QList<skpr::file::KtFile::Entry> psDataEntries(ParameterEditorPage *page);
     QList<skpr::file::KtFile::Entry> psDataEntries();

@@ -391,10 +391,11 @@ bool ParameterEditorWidget::leaveToneData(ParameterEditorPage *page, const QStri
         return true;
     }
     // Brought back by a stage setting's entry, the copy of the tone's edits is its newest unless
-    // the tone's own entry was kept later.
+    // the tone's own entry was kept later, or was kept later and then reset or stored.
     const auto older = editedDataStash.constFind(label);
+    const quint64 ownKept = older != editedDataStash.constEnd() ? older->kept : droppedKept.value(label);
     if (parameterEdited && shownPart && shownPart->fromStageSetting && shownPart->edited
-        && (older == editedDataStash.constEnd() || older->kept < shownPart->kept)) {
+        && ownKept < shownPart->kept) {
         StashedData entry = shownEntry(page);
         entry.kept = shownPart->kept;
         editedDataStash.insert(label, entry);
@@ -479,6 +480,32 @@ QList<ParameterEditorWidget *> ParameterEditorWidget::keepToneTabEdits()
             kept << toneTab;
     }
     return kept;
+}
+
+void ParameterEditorWidget::settleStageSettingsCopy(int toneBefore)
+{
+    ParameterEditorWidget *stage = rootWidget ? rootWidget->stageSettingTab() : nullptr;
+    if (!stage || stage == this)
+        return;
+    const auto entry = stage->editedDataStash.find(stage->currentDataLabel());
+    QByteArray *image = entry != stage->editedDataStash.end() ? patchImageOf(entry->images) : nullptr;
+    if (!image)
+        return;
+    using namespace PsParam::Patch;
+    const skpr::sysex::BlockNumber part{quint16(zoneIndex)};
+    QHash<QString, quint32> values = ted::data::PsUnpackByteImageToHash(PS::Patch, *image);
+    const QString toneKey = PsDataContainer::makeKey(PS::Patch, PATCH_PART_TONE_NUM, part, 0);
+    // The entry's zone plays another tone: its edits are none of the tone's the tab shows.
+    if (int(values.value(toneKey)) != toneBefore)
+        return;
+    values.insert(toneKey, uint(currentToneNumber()));
+    values.insert(PsDataContainer::makeKey(PS::Patch, PATCH_ETC_ZONE_TONEDATA_SAVED, part, 0), 1);
+    values.insert(zoneCopy());
+    *image = ted::data::PsPackByteImage(PS::Patch, values);
+    entry->zoneMarks.resize(qMax(entry->zoneMarks.size(), qsizetype(zoneIndex) + 1));
+    entry->zoneMarks[zoneIndex] = false;
+    if (!entry->marked && !entry->zoneMarks.contains(true))
+        stage->editedDataStash.erase(entry);
 }
 
 bool ParameterEditorWidget::keepsEditsOfStageSetting(int area) const
@@ -1253,8 +1280,13 @@ void ParameterEditorWidget::on_reset_clicked()
         zoneSendsKept = zoneSendsShown();
         const auto kept = qScopeGuard([this] { zoneSendsKept.clear(); });
         selected = selectArea(pcCategory, pcMemType, pcArea, LeftEdits::Dropped);
-        if (selected)
+        if (selected) {
             keepZoneSendEdit();
+            // The zone's edits are thrown away wherever the stage setting shown keeps them too.
+            settleStageSettingsCopy(currentToneNumber());
+            if (hadStash)
+                droppedKept.insert(label, stash.kept);
+        }
         emit resetWidgetTabPosition();
     }
     if (!selected) {

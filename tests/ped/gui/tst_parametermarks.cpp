@@ -18,9 +18,10 @@
 // its edits kept under the tone left. A kept entry changes only by what the user changed: an
 // edit taken back leaves the older kept edits, a stage setting's older copy of a tone's edits
 // never replaces the tone's own newer ones, and data whose read failed keeps nothing. A step made
-// on a tab that shows no data read yet is undone to what the instrument held. Built fifteen
-// times, each program running one part of the tables (STAGE_EDIT_PART 1 to 15), so that each
-// stays well inside a minute.
+// on a tab that shows no data read yet is undone to what the instrument held. A tone tab's Reset
+// or Store reaches the copy of its zone the stage setting's entry keeps. Built seventeen times,
+// each program running one part of the tables (STAGE_EDIT_PART 1 to 17), so that each stays well
+// inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -224,6 +225,74 @@ int toneAfter(int tone, int zone, int step)
     return kub::ted::gui::toneNumberOfSelection(false, category, area + step, zone);
 }
 
+// The number of a tone inside its kind's memory, as a tone tab's list rows it; -1 for no tone.
+int areaOfTone(int tone)
+{
+    int category = PS::NoCategory;
+    bool preset = false;
+    int area = 0;
+    return kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &area) ? area : -1;
+}
+
+// The Stage Setting's zone 1 pan turned as the user turns it.
+bool turnZonePan(kub::ped::gui::ParameterEditorRootWidget &root)
+{
+    using kub::skpr::sysex::PsParam::Patch::PATCH_PART_PAN;
+    return turnControl(zoneUnit(root, 0), PATCH_PART_PAN, controlValue(zoneUnit(root, 0), PATCH_PART_PAN) + 9);
+}
+
+// A step after an edit of the zone's tone, by name: another edit ("zone pan", "Tone Z4 level",
+// "zone 4 tone": another tone chosen on the Stage Setting's zone 4), the stage setting "away and
+// back" (its marks back as they were), the "tone left and back" on its tab, the tone tab's
+// "reset" or "store" into the tone's own area, or a "Stage Reload". marks: the tabs and
+// instrument areas marked, as the step leaves them.
+void stepAfterToneEdit(ScriptedRootSession &session, kub::ped::gui::ParameterEditorRootWidget &root,
+                       const QString &step, int zone, QPair<int, int> awayAndHome, QStringList &marks)
+{
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(root, kToneTabs[zone]);
+    const QStringList stageMarks{QStringLiteral("tabPatch"), QStringLiteral("instrument Patch")};
+    const QStringList toneMarks{QLatin1String(kToneTabs[zone]), QStringLiteral("instrument Tone %1").arg(zone)};
+    if (step == QLatin1String("zone pan")) {
+        QVERIFY(turnZonePan(root));
+        marks << stageMarks;
+    } else if (step.startsWith(QLatin1String("Tone Z"))) {
+        const int edited = makeToneEdit(root, step);
+        QVERIFY(edited >= 0);
+        marks << QLatin1String(kToneTabs[edited]) << QStringLiteral("instrument Tone %1").arg(edited);
+    } else if (step == QLatin1String("zone 4 tone")) {
+        // Zone 4 alone.
+        unlinkZones(root);
+        const int zone4 = playedTone(*session.instrument, 3);
+        QVERIFY(chooseZoneTone(root, QStringLiteral("Stage selector"), 3, toneAfter(zone4, 3, 1)));
+        marks << stageMarks;
+    } else if (step == QLatin1String("away and back")) {
+        const QStringList before = rootState(root, *session.instrument).marks;
+        QVERIFY(selectData(tab(root, "tabPatch"), PS::Patch, PS::User, awayAndHome.first));
+        QVERIFY(selectData(tab(root, "tabPatch"), PS::Patch, PS::User, awayAndHome.second));
+        QCOMPARE(rootState(root, *session.instrument).marks, before);
+    } else if (step == QLatin1String("tone left and back")) {
+        const int tone = playedTone(*session.instrument, zone);
+        QVERIFY(chooseZoneTone(root, QStringLiteral("Tone tab"), zone, toneAfter(tone, zone, 1)));
+        QVERIFY(chooseZoneTone(root, QStringLiteral("Tone tab"), zone, tone));
+    } else if ((step == QLatin1String("reset") || step == QLatin1String("store"))
+               && !button(toneTab, "dataSelect")->text().startsWith(u'!')) {
+        QFAIL("the tone tab's edits are thrown away or stored where they are shown");
+    } else if (step == QLatin1String("reset")) {
+        resetAnsweringYes(session, toneTab);
+        for (const QString &mark : toneMarks)
+            marks.removeAll(mark);
+    } else if (step == QLatin1String("store")) {
+        session.dialogs->row = areaOfTone(playedTone(*session.instrument, zone));
+        button(toneTab, "saveToMemory")->click();
+        for (const QString &mark : toneMarks)
+            marks.removeAll(mark);
+    } else {
+        QCOMPARE(step, QStringLiteral("Stage Reload"));
+        button(tab(root, "tabPatch"), "reloadData")->click();
+    }
+    marks.removeDuplicates();
+}
+
 // The zone's tone left for another one and chosen again by the road (see chooseZoneTone): it comes
 // back marked, its tab and the instrument's Work area as the state expected holds them.
 void checkToneComesBack(kub::ped::gui::ParameterEditorRootWidget &root,
@@ -368,6 +437,35 @@ void TestParameterMarks::awayAndBackChangesNothing_data()
         const int away = reads.isEmpty() ? kOtherStageSetting : kPanelStageSetting;
         QTest::newRow(name) << QString::fromLatin1(stageEdit) << QString::fromLatin1(toneEdit) << reads << home << away;
     };
+    // A tone tab's Reset, or its Store into the tone's own area, after the stage setting's entry
+    // brought the tone's edits back (steps after the edit, see stepAfterToneEdit): the entry's
+    // copy of the zone becomes the tone as it shows then, unmarked, and the entry's other edits
+    // still come back. "Tone Z3 level, away and back, Reset" below, with no other edit, is the
+    // control. Spread over the programs whose tables are short.
+    const struct {
+        int part;
+        const char *stageEdit; // after the steps
+        const char *steps;
+        int home;
+    } settled[] = {
+        {9, "", "Tone Z3 level, zone pan, away and back, reset", kWarmPadSplit},
+        {10, "", "Tone Z3 level, Tone Z4 level, away and back, reset", kWarmPadSplit},
+        {12, "", "Tone Z3 level, zone pan, away and back, reset, Stage Reload", kWarmPadSplit},
+        {16, "", "Tone Z3 level, zone pan, away and back, tone left and back, reset", kWarmPadSplit},
+        {16, "", "Tone Z3 level, zone 4 tone, away and back, reset", kWarmPadSplit},
+        {17, "", "Tone Z3 level, zone pan, away and back, store", kWarmPadSplit},
+        {17, "zone pan", "Tone Z3 level, away and back, reset", kWarmPadSplit},
+        {17, "", "Tone Z1 drum volume, zone pan, away and back, reset", kOtherStageSetting},
+    };
+    bool settles = false;
+    for (const auto &settledRow : settled) {
+        if (settledRow.part != STAGE_EDIT_PART)
+            continue;
+        settles = true;
+        QTest::addRow("%s%s%s", settledRow.steps, *settledRow.stageEdit ? "; " : "", settledRow.stageEdit)
+            << QString::fromLatin1(settledRow.stageEdit) << QString::fromLatin1(settledRow.steps) << QStringList()
+            << settledRow.home << (settledRow.home == kWarmPadSplit ? kOtherStageSetting : kWarmPadSplit);
+    }
     if (STAGE_EDIT_PART == 6) {
         row("Tone Z3 volume, zone pan; panel, Mixer Reload, Tone Z3 Reload", "zone pan", "Tone Z3 level",
             {"tabMixer Reload", "tabTone3 Reload"});
@@ -405,8 +503,11 @@ void TestParameterMarks::awayAndBackChangesNothing_data()
                                                       << kWarmPadSplit << kPanelStageSetting;
         return;
     }
-    if (STAGE_EDIT_PART > 3)
-        QSKIP("run by the first seven programs");
+    if (STAGE_EDIT_PART > 3) {
+        if (!settles)
+            QSKIP("run by the first seven programs and those the settled rows are spread over");
+        return;
+    }
     // The demo's zone sends (chorus 0, reverb 31 to 61) are not its zone tones' own, which a zone
     // switched to its tone plays first. The first program runs the stage-setting edits alone, the
     // second beside a tone edit; the third, with the shortest tables, takes the Mixer's tone
@@ -440,20 +541,23 @@ void TestParameterMarks::awayAndBackChangesNothing()
     // The marks of the tone tab and of the stage setting's, on the tabs and the instrument.
     QStringList marks;
     if (!toneEdit.isEmpty()) {
-        const int zone = makeToneEdit(*root, toneEdit);
+        const QStringList steps = toneEdit.split(QStringLiteral(", "));
+        const int zone = makeToneEdit(*root, steps.first());
         QVERIFY(zone >= 0);
         marks = QStringList{QLatin1String(kToneTabs[zone]), QStringLiteral("instrument Tone %1").arg(zone)};
-        if (toneEdit.endsWith(QLatin1String("reset"))) {
-            QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, away));
-            QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, home));
-            QCOMPARE(rootState(*root, *session_.instrument).marks, marks);
-            resetAnsweringYes(session_, tab(*root, kToneTabs[zone]));
-            marks.clear();
+        for (const QString &step : steps.mid(1)) {
+            stepAfterToneEdit(session_, *root, step, zone, {away, home}, marks);
+            if (QTest::currentTestFailed())
+                return;
         }
+        // In the order the state lists them.
+        const QStringList shown = rootState(*root, *session_.instrument).marks;
+        QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()), QSet<QString>(marks.cbegin(), marks.cend()));
+        marks = shown;
     }
     if (stageEdit.isEmpty()) {
     } else if (stageEdit == QLatin1String("zone pan")) {
-        QVERIFY(turnControl(zoneUnit(*root, 0), PATCH_PART_PAN, controlValue(zoneUnit(*root, 0), PATCH_PART_PAN) + 9));
+        QVERIFY(turnZonePan(*root));
     } else if (stageEdit == QLatin1String("mixer volume")) {
         QVERIFY(turnControl(mixerUnit(*root, 1), PATCH_PART_VOLUME,
                             controlValue(mixerUnit(*root, 1), PATCH_PART_VOLUME) - 10));
@@ -1547,19 +1651,23 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
 void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy_data()
 {
     QTest::addColumn<bool>("copyNewer"); // the stage setting's copy kept after the tone's own entry
+    QTest::addColumn<bool>("reset");     // the tone's own entry brought back on "1-0" and reset there
     if (STAGE_EDIT_PART != 15)
         QSKIP("run by the fifteenth program");
-    QTest::newRow("the tone's own entry kept later") << false;
-    QTest::newRow("control: the stage setting's copy kept later") << true;
+    QTest::newRow("the tone's own entry kept later") << false << false;
+    QTest::newRow("the tone's own entry kept later, then reset") << false << true;
+    QTest::newRow("control: the stage setting's copy kept later") << true << false;
 }
 
 // "0-6" and "1-0" play one tone on zone 3. Edits of it go with "0-6" when "1-0" is chosen, and
 // other edits of it made there wait under the tone; "0-6" chosen again brings its copy back to
 // Tone Z3, which then leaves the tone unchanged. Chosen again, the tone comes back with whichever
-// of its edits were kept last: the tone's own, or (the control) the copy, kept after them.
+// of its edits were kept last: the tone's own, or (the control) the copy, kept after them. The
+// tone's own edits reset, the older copy does not take their place: the tone comes back stored.
 void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
 {
     QFETCH(bool, copyNewer);
+    QFETCH(bool, reset);
     constexpr int kZone = 2;
     constexpr int kSharingZone3 = 10;
     constexpr int kHome = 6;
@@ -1590,9 +1698,23 @@ void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
         expected = rootState(*root, *session_.instrument);
         QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
     }
+    if (reset) {
+        QVERIFY(chooseZoneTone(*root, onTab, kZone, tone));
+        resetAnsweringYes(session_, toneTab);
+    }
     QVERIFY(selectData(stage, PS::Patch, PS::User, kHome));
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
-    checkToneComesBack(*root, *session_.instrument, onTab, kZone, tone, expected);
+    if (!reset) {
+        checkToneComesBack(*root, *session_.instrument, onTab, kZone, tone, expected);
+        return;
+    }
+    QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
+    QVERIFY(chooseZoneTone(*root, onTab, kZone, tone));
+    // As the instrument stores it, played with its own sends.
+    QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(tone));
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    QCOMPARE(session_.instrument->areaData(PS::Tone, PS::Work, kZone),
+             session_.instrument->areaData(PS::Tone, PS::User, areaOfTone(tone)));
 }
 
 // Tone Z3 edited, then another tone chosen: the instrument's zone switches, but the read of the
