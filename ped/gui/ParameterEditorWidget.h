@@ -215,16 +215,17 @@ protected:
     // edits, an entry goes only where its edits came back to the tabs and are gone from them
     // (reset); one whose edits are not on the tabs (the panel brought its stage setting back, a
     // read took it over) stays for the user to choose. Nothing is kept under a label whose data
-    // was never read. True where an entry was kept.
+    // was never read, nor under "Not Selected". True where an entry was kept.
     bool leaveEditedData(ParameterEditorPage *page, const QString &label);
     bool leaveToneData(ParameterEditorPage *page, const QString &label, bool cameBack);
     bool leaveStageSetting(ParameterEditorPage *page, const QString &label, bool cameBack);
     // On the Stage Setting tab: the tab or a zone's tone tab holds pending edits of the stage
     // setting shown.
     bool holdsStageSettingEdits() const;
-    // On the Stage Setting tab, before it first makes the instrument play a stage setting: no
-    // entry of a stage setting takes the tone tabs' edits, and the switch recalls every zone's
-    // tone, the same one too, so each tone tab keeps its edits under its tone. The tabs that did.
+    // On the Stage Setting tab, when the instrument plays another stage setting while no entry of
+    // one takes the tone tabs' edits (none shown yet, or its read failed): that recalls every
+    // zone's tone, the same one too, so each tone tab keeps its edits under its tone. The tabs
+    // that did.
     QList<ParameterEditorWidget *> keepToneTabEdits();
     // On the Stage Setting tab: an entry is kept under the label of the stage setting in area.
     bool keepsEditsOfStageSetting(int area) const;
@@ -420,7 +421,8 @@ protected:
     // is Different" naming what the instrument holds in place of it, or a failed read.
     bool checkKeyboardCurrentArea();
     // On the Stage Setting tab: the four tone tabs' current data into the stage setting's
-    // container, neither sent nor announced.
+    // container, neither sent nor announced; a zone whose tab shows data it never read carries no
+    // copy (its saved flag cleared), so that it plays its tone's own data.
     void copyZoneDataToPatch();
     // On a tone tab: its shown data as a stage setting's copy of its zone, by the stage setting's
     // keys.

@@ -375,8 +375,9 @@ bool ParameterEditorWidget::holdsStageSettingEdits() const
 bool ParameterEditorWidget::leaveEditedData(ParameterEditorPage *page, const QString &label)
 {
     const bool cameBack = std::exchange(editsBackOf, QString()) == label;
-    // What the tab shows under a label whose read failed is other data's: none of it is kept there.
-    if (!page || dataUnread)
+    // What the tab shows under a label whose read failed is other data's, and "Not Selected" names
+    // no data: nothing is kept under either.
+    if (!page || dataUnread || pcArea < 0)
         return false;
     return page->category == PS::Patch ? leaveStageSetting(page, label, cameBack)
                                        : leaveToneData(page, label, cameBack);
@@ -430,7 +431,10 @@ bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const Q
     for (qsizetype zone = 0; zone < toneTabs.size(); ++zone) {
         const ParameterEditorWidget *toneTab = toneTabs.at(zone);
         const bool changed = zoneChanged.at(zone);
-        shown.zoneMarks[zone] = changed || (toneTab->parameterEdited && toneTab->shownPart && toneTab->shownPart->edited);
+        // A zone whose tab shows data it never read carries no copy (copyZoneDataToPatch): no mark.
+        shown.zoneMarks[zone] = changed
+                                || (!toneTab->dataUnread && toneTab->parameterEdited && toneTab->shownPart
+                                    && toneTab->shownPart->edited);
         shown.zoneKept << (changed ? now : (toneTab->shownPart ? toneTab->shownPart->kept : 0));
     }
     const auto olderAt = editedDataStash.constFind(label);
@@ -527,7 +531,8 @@ ParameterEditorWidget::PartSets ParameterEditorWidget::partSets(ParameterEditorP
 
 bool ParameterEditorWidget::changedSinceShown(ParameterEditorPage *page) const
 {
-    if (!parameterEdited || !page)
+    // Data the tab never read holds no change of the data it names.
+    if (!parameterEdited || !page || dataUnread)
         return false;
     if (!shownPart)
         return true;
@@ -661,8 +666,12 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
     updateZoneSendEdit();
     if (leftEdits == LeftEdits::Kept)
         leaveEditedData(pagesByCategory.value(pcCategory), oldLabel);
+    // Where no entry of the stage setting left takes the tone tabs' edits (none was shown, or its
+    // read failed), each tone tab keeps its own.
     const QList<ParameterEditorWidget *> zonesKept =
-        category == PS::Patch && pcArea < 0 ? keepToneTabEdits() : QList<ParameterEditorWidget *>();
+        leftEdits == LeftEdits::Kept && category == PS::Patch && (pcArea < 0 || dataUnread)
+            ? keepToneTabEdits()
+            : QList<ParameterEditorWidget *>();
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
@@ -930,8 +939,12 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     // panel chose it): the edits stay with their own stage setting, the zones' tones as the tone
     // tabs show them still, as choosing another keeps them; chosen again, it comes back as it was.
     const bool sameItem = isPcCurrentArea(category, memType, area);
-    if (category == PS::Patch && !form->dataSelect->isHidden() && !sameItem)
+    if (category == PS::Patch && !form->dataSelect->isHidden() && !sameItem) {
         leaveEditedData(page, currentDataLabel());
+        // No entry of a stage setting whose read failed takes them: each tone tab keeps its own.
+        if (dataUnread)
+            keepToneTabEdits();
+    }
     const bool zoneTone = isZoneToneCategory(category);
     const int stage = zoneTone ? playedStageSetting() : -1;
     History history = History::Cleared;

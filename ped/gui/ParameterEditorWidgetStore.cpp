@@ -15,6 +15,7 @@
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsWholeSet.h>
 #include <ted/gui/framework/controls/EditorPartsLineEdit.h>
@@ -31,6 +32,7 @@
 namespace kub::ped::gui {
 
 namespace PS = skpr::sysex::PS;
+namespace PsParam = skpr::sysex::PsParam;
 using skpr::comm::BulkDumpCommand;
 using skpr::data::DataCategory;
 using skpr::gui::MessageDialog;
@@ -105,6 +107,13 @@ void ParameterEditorWidget::copyZoneDataToPatch()
         return;
     QMap<QString, QString> data = patch->data();
     for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets()) {
+        // A zone whose data its tab never read plays its tone's own, as the instrument holds it.
+        const QString saved =
+            patch->key(PsParam::Patch::PATCH_ETC_ZONE_TONEDATA_SAVED, {quint16(toneTab->zoneIndex)}, 0);
+        if (patch->valueByKey(saved) != (toneTab->dataUnread ? 0u : 1u))
+            data.insert(saved, QString::number(toneTab->dataUnread ? 0 : 1));
+        if (toneTab->dataUnread)
+            continue;
         // The numbers, not the item names: the stage setting's parameters have items of their own.
         const QHash<QString, quint32> copy = toneTab->zoneCopy();
         for (auto it = copy.cbegin(); it != copy.cend(); ++it)

@@ -19,9 +19,10 @@
 // edit taken back leaves the older kept edits, a stage setting's older copy of a tone's edits
 // never replaces the tone's own newer ones, and data whose read failed keeps nothing. A step made
 // on a tab that shows no data read yet is undone to what the instrument held. A tone tab's Reset
-// or Store reaches the copy of its zone the stage setting's entry keeps. Built seventeen times,
-// each program running one part of the tables (STAGE_EDIT_PART 1 to 17), so that each stays well
-// inside a minute.
+// or Store reaches the copy of its zone the stage setting's entry keeps; edits no stage setting's
+// entry takes (a stage setting whose read failed) are kept under their tone. Built seventeen
+// times, each program running one part of the tables (STAGE_EDIT_PART 1 to 17), so that each
+// stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -38,6 +39,7 @@
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -234,6 +236,18 @@ int areaOfTone(int tone)
     return kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &area) ? area : -1;
 }
 
+// Until the guard goes, every packet of the instrument's areas of the category arrives broken, so
+// that a read of one fails at once; the other areas read whole.
+auto breakReadsOf(platform::instrument::SimulatedInstrument &instrument, int category)
+{
+    using platform::instrument::AreaAddress;
+    instrument.bulk().setPacketHook([&instrument, category](const AreaAddress &area, bool fromProgram) {
+        if (!fromProgram && area.category == category)
+            instrument.bulk().setCorruptPackets(1);
+    });
+    return qScopeGuard([&instrument] { instrument.bulk().setPacketHook({}); });
+}
+
 // The Stage Setting's zone 1 pan turned as the user turns it.
 bool turnZonePan(kub::ped::gui::ParameterEditorRootWidget &root)
 {
@@ -390,6 +404,7 @@ private slots:
     void freshToneEditOutlastsTheFirstStageSetting();
     void newerToneEditsOutlastTheStageSettingsCopy_data();
     void newerToneEditsOutlastTheStageSettingsCopy();
+    void failedToneReadKeepsNothingUnderItsLabel_data();
     void failedToneReadKeepsNothingUnderItsLabel();
     void lostReadBackKeepsTheToneEdits();
     void unreadStepPutsBackWhatTheInstrumentHeld_data();
@@ -1601,51 +1616,101 @@ void TestParameterMarks::newestToneEditsAreKept()
 
 void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
 {
-    QTest::addColumn<QString>("first"); // "choice <n>", or "panel <n>": the panel's, then the tab's Reload
-    if (STAGE_EDIT_PART != 13)
-        QSKIP("run by the thirteenth program");
-    QTest::newRow("0-2 chosen, another tone on zone 3") << "choice 2";
-    QTest::newRow("0-0 chosen, the stage setting played") << "choice 0";
-    QTest::newRow("the panel's 0-4, another tone on zone 3, then Reload") << "panel 4";
+    // "read": a fresh start, the tone tab's Reload first; "unread": a fresh start, the tab shows no
+    // tone yet ("Not Selected"); "stage <n> unread": "0-2", then "0-<n>" chosen, whose own read
+    // gets no answer (the tone tabs read theirs)
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("edit"); // on a zone's tone tab (see makeToneEdit); empty: none
+    // "choice <n>", or "panel <n>": the panel's, then the tab's Reload; or "zone tone": another tone
+    // chosen for the zone on the Stage Setting tab, then undone there
+    QTest::addColumn<QString>("first");
+    if (STAGE_EDIT_PART != 13 && STAGE_EDIT_PART != 16)
+        QSKIP("run by the thirteenth and sixteenth programs");
+    const QString level = QStringLiteral("Tone Z3 level");
+    if (STAGE_EDIT_PART == 13) {
+        QTest::newRow("0-2 chosen, another tone on zone 3") << "read" << level << "choice 2";
+        QTest::newRow("0-0 chosen, the stage setting played") << "read" << level << "choice 0";
+        QTest::newRow("the panel's 0-4, another tone on zone 3, then Reload") << "read" << level << "panel 4";
+        return;
+    }
+    // The Stage Setting tab's read failed: no entry of it takes the edit, kept under its tone.
+    QTest::newRow("0-6 unread, 1-0 chosen, whose zone 3 plays the tone")
+        << "stage 6 unread" << level << "choice 10";
+    QTest::newRow("0-6 unread, the panel's 1-0, then Reload") << "stage 6 unread" << level << "panel 10";
+    QTest::newRow("control: 0-6 unread, 0-0 chosen, another tone on zone 3")
+        << "stage 6 unread" << level << "choice 0";
 }
 
-// A fresh start, no stage setting shown: Tone Z3 read and edited, then the Stage Setting tab's
-// first stage setting (which recalls every zone's tone, the same one too). The edit is kept under
-// its tone, marked in the tab's list, and comes back exactly when the tone is chosen.
+// A zone's tone edited where no stage setting's entry can take the edit (a fresh start, the tone
+// tab read or showing no tone yet, or the Stage Setting tab's read failed), then the Stage Setting
+// tab's next stage setting (which recalls every zone's tone, the same one too), or another tone
+// chosen for the zone on the Stage Setting tab and undone. The edit is kept under its tone, marked
+// in the tab's list, and comes back exactly on the instrument and the tab when the tone is chosen
+// (the tab that showed no tone shows it then). Without an edit nothing is kept.
 void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
 {
+    QFETCH(QString, start);
+    QFETCH(QString, edit);
     QFETCH(QString, first);
-    constexpr int kZone = 2;
-    const auto root = startedRoot();
+    const int zone = edit.isEmpty() ? 2 : edit.mid(int(qstrlen("Tone Z")), 1).toInt() - 1;
+    const bool stageUnread = start.startsWith(QLatin1String("stage"));
+    const auto root = stageUnread ? session_.rootWithStageSetting(kWarmPadSplit) : startedRoot();
     QVERIFY(root && root->isInitialized());
-    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
-    button(toneTab, "reloadData")->click();
-    const int tone = playedTone(*session_.instrument, kZone);
-    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
-    const RootState edited = rootState(*root, *session_.instrument);
-
     kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
-    const int area = first.section(u' ', 1).toInt();
-    if (first.startsWith(QLatin1String("panel"))) {
-        session_.instrument->selectStageSetting(area);
-        button(stage, "reloadData")->click();
-    } else {
-        QVERIFY(selectData(stage, PS::Patch, PS::User, area));
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[zone]);
+    if (start == QLatin1String("read"))
+        button(toneTab, "reloadData")->click();
+    if (stageUnread) {
+        const auto broken = breakReadsOf(*session_.instrument, PS::Patch);
+        QVERIFY(!selectData(stage, PS::Patch, PS::User, start.section(u' ', 1, 1).toInt()));
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
     }
-    QCOMPARE(button(stage, "dataSelect")->text(),
-             kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, area));
-    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    const int tone = playedTone(*session_.instrument, zone);
+    if (!edit.isEmpty())
+        QCOMPARE(makeToneEdit(*root, edit), zone);
+    // A tab that showed no tone compares by what the instrument plays, every Work area of the zone.
+    const auto shownOf = [this, &root, &start, zone] {
+        return zoneImages(start == QLatin1String("unread") ? workAreas(*session_.instrument)
+                                                            : rootState(*root, *session_.instrument),
+                          zone);
+    };
+    const QMap<QString, RootState::Image> edited = shownOf();
+    const QString expectedLabel = (edit.isEmpty() ? QString() : QStringLiteral("!")) + toneLabel(tone);
 
-    int category = PS::NoCategory;
-    bool preset = false;
-    int toneArea = 0;
-    QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &toneArea));
-    session_.dialogs->row = toneArea;
-    button(toneTab, "dataSelect")->click();
-    QVERIFY2(session_.dialogs->marked.contains(toneLabel(tone)), qPrintable(session_.dialogs->marked.join(u' ')));
-    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
-    QCOMPARE(imagesApart(zoneImages(edited, kZone), zoneImages(rootState(*root, *session_.instrument), kZone)),
-             QStringList());
+    if (first == QLatin1String("zone tone")) {
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), zone, toneAfter(tone, zone, 1)));
+        button(stage, "undo")->click();
+    } else {
+        const int area = first.section(u' ', 1).toInt();
+        if (first.startsWith(QLatin1String("panel"))) {
+            session_.instrument->selectStageSetting(area);
+            button(stage, "reloadData")->click();
+        } else {
+            QVERIFY(selectData(stage, PS::Patch, PS::User, area));
+        }
+        QCOMPARE(button(stage, "dataSelect")->text(),
+                 kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, area));
+        QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+
+        int category = PS::NoCategory;
+        bool preset = false;
+        int toneArea = 0;
+        QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &toneArea));
+        if (category == PS::Melody) {
+            // The tab's list, which opens on the melody tones it shows.
+            session_.dialogs->row = toneArea;
+            button(toneTab, "dataSelect")->click();
+            QCOMPARE(session_.dialogs->marked.contains(toneLabel(tone)), !edit.isEmpty());
+        } else {
+            QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), zone, tone));
+        }
+    }
+    QCOMPARE(button(toneTab, "dataSelect")->text(), expectedLabel);
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    // Nothing kept, the zone plays the tone with the stage setting's sends.
+    if (!edit.isEmpty())
+        QCOMPARE(imagesApart(edited, shownOf()), QStringList());
 }
 
 void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy_data()
@@ -1717,16 +1782,33 @@ void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
              session_.instrument->areaData(PS::Tone, PS::User, areaOfTone(tone)));
 }
 
+void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel_data()
+{
+    // After the failed read: "" the edited tone chosen again; else the level edited on the tab
+    // (over the old tone's data) and the tab stored into the new tone's area, after "stage away
+    // and back" or not
+    QTest::addColumn<QString>("then");
+    if (STAGE_EDIT_PART != 14 && STAGE_EDIT_PART != 17)
+        QSKIP("run by the fourteenth and seventeenth programs");
+    if (STAGE_EDIT_PART == 14) {
+        QTest::newRow("the edited tone chosen again") << "";
+        return;
+    }
+    QTest::newRow("control: edited, stored") << "store";
+    QTest::newRow("edited, stage away and back, stored") << "stage away and back, store";
+}
+
 // Tone Z3 edited, then another tone chosen: the instrument's zone switches, but the read of the
 // new tone gets no answer. The tab names the new tone over the old one's data, which is none of
 // the new tone's: back on the edited tone, its edits come back, and the new tone chosen again
-// shows as the instrument stores it, kept nowhere.
+// shows as the instrument stores it, kept nowhere. Edited further, the stage setting's entry
+// keeps no copy of the zone either: away and back, a Store into the new tone's area writes none
+// of the old tone's data there (without away and back, it is refused).
 void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel()
 {
     using kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL;
     using kub::skpr::sysex::PsParam::Tone::TONE_TONE_NAME;
-    if (STAGE_EDIT_PART != 14)
-        QSKIP("run by the fourteenth program");
+    QFETCH(QString, then);
     constexpr int kZone = 2;
     const auto root = session_.rootWithStageSetting(kWarmPadSplit);
     QVERIFY(root && root->isInitialized());
@@ -1737,13 +1819,34 @@ void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel()
     QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
     const RootState edited = rootState(*root, *session_.instrument);
 
-    session_.instrument->bulk().setSilent(true);
-    QVERIFY(!chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
-    session_.instrument->bulk().setSilent(false);
+    {
+        // No answer; for the Store rows broken packets, which fail at once.
+        session_.instrument->bulk().setSilent(then.isEmpty());
+        const auto broken = breakReadsOf(*session_.instrument, then.isEmpty() ? PS::NoCategory : PS::Tone);
+        QVERIFY(!chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
+        session_.instrument->bulk().setSilent(false);
+    }
     QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
     session_.presenter->boxes.clear();
     QCOMPARE(playedTone(*session_.instrument, kZone), other);
 
+    if (!then.isEmpty()) {
+        const QByteArray stored = session_.instrument->areaData(PS::Tone, PS::User, kChosenUserMelody);
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+        if (then.startsWith(QLatin1String("stage away and back"))) {
+            QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
+            QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+            QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(other));
+            QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+        }
+        session_.dialogs->row = kChosenUserMelody;
+        button(toneTab, "saveToMemory")->click();
+        QCOMPARE(session_.instrument->areaData(PS::Tone, PS::User, kChosenUserMelody), stored);
+        if (then == QLatin1String("store"))
+            QCOMPARE(session_.presenter->texts(), QStringList{"Piano Data is Different"});
+        session_.presenter->boxes.clear();
+        return;
+    }
     QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
     QCOMPARE(imagesApart(zoneImages(edited, kZone), zoneImages(rootState(*root, *session_.instrument), kZone)),
