@@ -151,6 +151,8 @@ private slots:
     void setUndoRedoButtonEnabled();
     void setParameterEditedFlag();
     void unsetParameterEditedFlag();
+    // A value of the tab's sets changed while it shows no tone yet: see unreadEdits.
+    void noteUnreadChange(kub::ted::data::PsDataContainer *container, const QString &key);
 
     // Exports of the shown page to text files; the form's export buttons stay hidden, so only
     // tools/editorhost reaches them.
@@ -203,6 +205,10 @@ protected:
     int keyboardNumberOfArea(skpr::sysex::PS::Category category, skpr::sysex::PS::MemType memType, int area,
                              skpr::data::AreaSwitchInfo *areaSwitch) const;
     bool readKeyboardCurrentArea(skpr::sysex::PS::Category *category, skpr::sysex::PS::MemType *memType, int *area);
+    // The same with a melody tone taken as the tone page keeps it, and the tab's page of it; null
+    // where it could not be read or the tab has no page for it.
+    ParameterEditorPage *readKeyboardCurrentPage(skpr::sysex::PS::Category *category,
+                                                 skpr::sysex::PS::MemType *memType, int *area);
     bool checkBulkSession();
     // What becomes of the edits of the data the tab leaves: kept under its label, or dropped (a
     // reset selects the data afresh).
@@ -222,11 +228,14 @@ protected:
     // On the Stage Setting tab: the tab or a zone's tone tab holds pending edits of the stage
     // setting shown.
     bool holdsStageSettingEdits() const;
+    // Whether a zone still plays the tone its tab was changed on while it showed no tone yet.
+    enum class UnreadTone { Playing, Replaced };
     // On the Stage Setting tab, when the instrument plays another stage setting while no entry of
     // one takes the tone tabs' edits (none shown yet, or its read failed): that recalls every
-    // zone's tone, the same one too, so each tone tab keeps its edits under its tone. The tabs
-    // that did.
-    QList<ParameterEditorWidget *> keepToneTabEdits();
+    // zone's tone, the same one too, so each tone tab keeps its edits under its tone, one that
+    // shows no tone yet under the tone its zone played. The tabs that kept edits of a tone they
+    // show; none, after the edits kept are given back, where a zone's tone could not be read.
+    std::optional<QList<ParameterEditorWidget *>> keepToneTabEdits(UnreadTone tone);
     // On the Stage Setting tab: an entry is kept under the label of the stage setting in area.
     bool keepsEditsOfStageSetting(int area) const;
     // The values of the tab's part: every set of the page but the layer-tone spec, which no entry
@@ -307,6 +316,24 @@ protected:
     std::optional<ShownPart> shownPart;
     // Set while the tab names data whose read failed: nothing it shows belongs to that label.
     bool dataUnread = false;
+    // On a tone tab that shows no tone yet ("Not Selected"): the user's changes made there, which
+    // are the zone's tone's, kept apart until the tab's data is replaced. The label of the tone
+    // the zone played and its Work images, read at the user's first step there (the tone's data
+    // with the step's changes in it), and every value changed, by category.
+    struct UnreadEdits {
+        QString label;
+        QList<QPair<int, QByteArray>> images;
+        QHash<int, QHash<QString, quint32>> changed;
+    };
+    std::optional<UnreadEdits> unreadEdits;
+    // Reads the tone the zone plays and its Work images into unreadEdits; false, without a box,
+    // where the instrument did not answer.
+    bool readUnreadTone();
+    // Before the data of a tone tab that shows no tone yet is replaced: the user's changes there
+    // are kept under the tone the zone played, marked, as the tone's data with only the changed
+    // values over it. False, without a box, where that tone could not be read: the replacement
+    // must not go on.
+    bool keepUnreadEdits(UnreadTone tone);
     // The count the tab's own entry under a label was kept at when a Reset threw it away or a
     // Store stored it, so that a copy of a tone's edits kept before that in a stage setting's
     // entry does not become the tone's entry then, as it would not have beside it.

@@ -471,19 +471,77 @@ bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const Q
     return true;
 }
 
-QList<ParameterEditorWidget *> ParameterEditorWidget::keepToneTabEdits()
+std::optional<QList<ParameterEditorWidget *>> ParameterEditorWidget::keepToneTabEdits(UnreadTone tone)
 {
     QList<ParameterEditorWidget *> kept;
     if (!rootWidget || !rootWidget->isStageSettingTab(this))
         return kept;
     for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets()) {
+        if (!toneTab->keepUnreadEdits(tone)) {
+            // Nothing is switched: the edits kept are those on the tabs still.
+            for (ParameterEditorWidget *keeper : std::as_const(kept))
+                keeper->editsBackOf = keeper->currentDataLabel();
+            return std::nullopt;
+        }
         ParameterEditorPage *page = toneTab->pagesByCategory.value(toneTab->pcCategory);
-        if (!toneTab->parameterEdited || toneTab->pcArea < 0 || !page)
-            continue;
-        if (toneTab->leaveEditedData(page, toneTab->currentDataLabel()))
+        if (toneTab->parameterEdited && page && toneTab->leaveEditedData(page, toneTab->currentDataLabel()))
             kept << toneTab;
     }
     return kept;
+}
+
+void ParameterEditorWidget::noteUnreadChange(PsDataContainer *container, const QString &key)
+{
+    if (pcArea >= 0 || !rootWidget || !isZoneToneCategory(pcCategory) || !container)
+        return;
+    if (!unreadEdits)
+        unreadEdits.emplace();
+    unreadEdits->changed[container->category()].insert(key, container->valueByKey(key));
+}
+
+bool ParameterEditorWidget::readUnreadTone()
+{
+    ++quietErrors;
+    const auto loud = qScopeGuard([] { --quietErrors; });
+    PS::Category category = PS::NoCategory;
+    PS::MemType memType = PS::Preset;
+    int area = -1;
+    ParameterEditorPage *page = readKeyboardCurrentPage(&category, &memType, &area);
+    int error = skpr::comm::CommandErrorCode::None;
+    const QList<QByteArray> images = page ? receivePageImages(&error, page) : QList<QByteArray>();
+    if (error != skpr::comm::CommandErrorCode::None || images.isEmpty() || images.size() != page->editors.size())
+        return false;
+    unreadEdits->label = skpr::data::currentKeyboardInfo->dataNumberText(category, memType, area);
+    for (qsizetype i = 0; i < images.size(); ++i)
+        unreadEdits->images.append({page->editors.at(i)->category(), images.at(i)});
+    return true;
+}
+
+bool ParameterEditorWidget::keepUnreadEdits(UnreadTone tone)
+{
+    ParameterEditorPage *page = currentPage();
+    // Changes taken back (undone) leave nothing of the user's.
+    if (pcArea >= 0 || !unreadEdits || !page
+        || std::none_of(page->editors.cbegin(), page->editors.cend(),
+                        [](EditorWidgetBase *editor) { return editor->canUndo(); }))
+        return true;
+    // Replaced, the zone's Work holds another tone: only what was read before can be kept.
+    if (unreadEdits->images.isEmpty() && (tone == UnreadTone::Replaced || !readUnreadTone()))
+        return false;
+    StashedData entry;
+    for (const auto &[category, image] : std::as_const(unreadEdits->images)) {
+        // The values changed since the image was read, over it.
+        QHash<QString, quint32> values = ted::data::PsUnpackByteImageToHash(category, image);
+        const QHash<QString, quint32> changed = unreadEdits->changed.value(category);
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+            if (values.contains(it.key()))
+                values.insert(it.key(), it.value());
+        }
+        entry.images.append({category, ted::data::PsPackByteImage(category, values)});
+    }
+    entry.kept = ++keptCount;
+    editedDataStash.insert(unreadEdits->label, entry);
+    return true;
 }
 
 void ParameterEditorWidget::settleStageSettingsCopy(int toneBefore)
@@ -668,10 +726,14 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
         leaveEditedData(pagesByCategory.value(pcCategory), oldLabel);
     // Where no entry of the stage setting left takes the tone tabs' edits (none was shown, or its
     // read failed), each tone tab keeps its own.
-    const QList<ParameterEditorWidget *> zonesKept =
+    const std::optional<QList<ParameterEditorWidget *>> zonesKept =
         leftEdits == LeftEdits::Kept && category == PS::Patch && (pcArea < 0 || dataUnread)
-            ? keepToneTabEdits()
+            ? keepToneTabEdits(UnreadTone::Playing)
             : QList<ParameterEditorWidget *>();
+    if (!zonesKept || !keepUnreadEdits(UnreadTone::Playing)) {
+        reportCommandError(skpr::comm::CommandErrorCode::Communication);
+        return false;
+    }
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
@@ -692,7 +754,7 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
         // Nothing was sent, so nothing recalled: the kept edits are still those on the tone tabs.
         // A switch that went out recalled every zone's tone, and the entries hold their edits.
         if (!switchSent) {
-            for (ParameterEditorWidget *toneTab : zonesKept)
+            for (ParameterEditorWidget *toneTab : *zonesKept)
                 toneTab->editsBackOf = toneTab->currentDataLabel();
         }
         reportCommandError(code);
@@ -813,6 +875,7 @@ void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidg
     const auto resumeSync = qScopeGuard([] { ted::gui::PartsSynchronizer::resumeAll(); });
     // The page holds data the tab names again.
     dataUnread = false;
+    unreadEdits.reset();
     {
         // Values the image brings mark the label but send no edited mark. Applied within the
         // user's action (a zone's tone chosen, read and shown), they are none of the user's edits.
@@ -922,17 +985,23 @@ int ParameterEditorWidget::readKeyboardEditFlag(int zone, bool *edited)
 
 // Reloads ------------------------------------------------------------------------------------
 
+ParameterEditorPage *ParameterEditorWidget::readKeyboardCurrentPage(PS::Category *category, PS::MemType *memType,
+                                                                   int *area)
+{
+    if (!readKeyboardCurrentArea(category, memType, area))
+        return nullptr;
+    if (*category == PS::Melody)
+        *category = PS::Tone;
+    // A tone the tab has no page for (a drum on zone 3) is no data the tab could show.
+    return pageOrTrace(*category);
+}
+
 bool ParameterEditorWidget::reloadKeyboardToPc()
 {
     PS::Category category = PS::NoCategory;
     PS::MemType memType = PS::Preset;
     int area = -1;
-    if (!readKeyboardCurrentArea(&category, &memType, &area))
-        return false;
-    if (category == PS::Melody)
-        category = PS::Tone;
-    // A tone the tab has no page for (a drum on zone 3) is no data the tab could show.
-    ParameterEditorPage *page = pageOrTrace(category);
+    ParameterEditorPage *page = readKeyboardCurrentPage(&category, &memType, &area);
     if (!page)
         return false;
     // The instrument plays another stage setting than the one whose edits the tab shows (its
@@ -943,7 +1012,7 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
         leaveEditedData(page, currentDataLabel());
         // No entry of a stage setting whose read failed takes them: each tone tab keeps its own.
         if (dataUnread)
-            keepToneTabEdits();
+            keepToneTabEdits(UnreadTone::Replaced);
     }
     const bool zoneTone = isZoneToneCategory(category);
     const int stage = zoneTone ? playedStageSetting() : -1;
@@ -1178,6 +1247,11 @@ void ParameterEditorWidget::followZoneToneChoice()
     // The units that showed the choice checked the tone's resonance themselves.
     const Follow before = std::exchange(following, Follow::Choice);
     const auto done = qScopeGuard([this, before] { following = before; });
+    // Changes made before any tone was shown stay on the tab where they cannot be kept.
+    if (!keepUnreadEdits(UnreadTone::Replaced)) {
+        reportCommandError(skpr::comm::CommandErrorCode::Communication);
+        return;
+    }
     updateZoneSendEdit();
     leaveEditedData(pagesByCategory.value(pcCategory), currentDataLabel());
     // Back on a tone with sends the stage setting kept, the zone plays them again: given back

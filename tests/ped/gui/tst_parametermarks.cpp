@@ -20,9 +20,9 @@
 // never replaces the tone's own newer ones, and data whose read failed keeps nothing. A step made
 // on a tab that shows no data read yet is undone to what the instrument held. A tone tab's Reset
 // or Store reaches the copy of its zone the stage setting's entry keeps; edits no stage setting's
-// entry takes (a stage setting whose read failed) are kept under their tone. Built seventeen
-// times, each program running one part of the tables (STAGE_EDIT_PART 1 to 17), so that each
-// stays well inside a minute.
+// entry takes (a tab that shows no tone yet, a stage setting whose read failed) are kept under
+// their tone. Built seventeen times, each program running one part of the tables
+// (STAGE_EDIT_PART 1 to 17), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -1633,6 +1633,12 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
         QTest::newRow("the panel's 0-4, another tone on zone 3, then Reload") << "read" << level << "panel 4";
         return;
     }
+    // A tab that shows no tone yet: the edit is kept under the tone its zone played.
+    QTest::newRow("Not Selected, 0-2 chosen") << "unread" << level << "choice 2";
+    QTest::newRow("Not Selected, a drum kit, 0-2 chosen") << "unread" << "Tone Z1 cutoff" << "choice 2";
+    QTest::newRow("Not Selected, the zone's tone chosen on the Stage Setting and undone")
+        << "unread" << level << "zone tone";
+    QTest::newRow("control: Not Selected, no edit, 0-2 chosen") << "unread" << "" << "choice 2";
     // The Stage Setting tab's read failed: no entry of it takes the edit, kept under its tone.
     QTest::newRow("0-6 unread, 1-0 chosen, whose zone 3 plays the tone")
         << "stage 6 unread" << level << "choice 10";
