@@ -107,8 +107,11 @@ void ParameterEditorWidget::setupPages(const QList<ParameterEditorPage *> &pages
                                 SLOT(showBulkDumpDisabledError()));
             kub::checkedConnect(editor, SIGNAL(undoBufferAppended()), this, SLOT(onUndoBufferItemAppended()));
             kub::checkedConnect(editor, SIGNAL(undoBufferChanged()), this, SLOT(setUndoRedoButtonEnabled()));
-            if (ted::data::PsDataContainer *container = editor->psDataContainer())
+            if (ted::data::PsDataContainer *container = editor->psDataContainer()) {
                 kub::checkedConnect(container, SIGNAL(changed()), this, SLOT(setParameterEditedFlag()));
+                kub::checkedConnect(container, SIGNAL(changed(kub::ted::data::PsDataContainer*,QString)), this,
+                                    SLOT(noteUnreadChange(kub::ted::data::PsDataContainer*,QString)));
+            }
             kub::checkedConnect(this, SIGNAL(resetWidgetTabPosition()), editor, SLOT(resetWidgetTabPosition()));
         }
     }

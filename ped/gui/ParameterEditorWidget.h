@@ -154,6 +154,8 @@ private slots:
     void setUndoRedoButtonEnabled();
     void setParameterEditedFlag();
     void unsetParameterEditedFlag();
+    // A value of the tab's sets changed while it shows no tone yet: see unreadEdits.
+    void noteUnreadChange(kub::ted::data::PsDataContainer *container, const QString &key);
 
     // Exports of the shown page to text files; the form's export buttons stay hidden, so only
     // tools/editorhost reaches them.
@@ -206,6 +208,10 @@ protected:
     int keyboardNumberOfArea(skpr::sysex::PS::Category category, skpr::sysex::PS::MemType memType, int area,
                              skpr::data::AreaSwitchInfo *areaSwitch) const;
     bool readKeyboardCurrentArea(skpr::sysex::PS::Category *category, skpr::sysex::PS::MemType *memType, int *area);
+    // The same with a melody tone taken as the tone page keeps it, and the tab's page of it; null
+    // where it could not be read or the tab has no page for it.
+    ParameterEditorPage *readKeyboardCurrentPage(skpr::sysex::PS::Category *category,
+                                                 skpr::sysex::PS::MemType *memType, int *area);
     bool checkBulkSession();
     // What becomes of the edits of the data the tab leaves: kept under its label, or dropped (a
     // reset selects the data afresh).
@@ -218,17 +224,21 @@ protected:
     // edits, an entry goes only where its edits came back to the tabs and are gone from them
     // (reset); one whose edits are not on the tabs (the panel brought its stage setting back, a
     // read took it over) stays for the user to choose. Nothing is kept under a label whose data
-    // was never read. True where an entry was kept.
+    // was never read, nor under "Not Selected". True where an entry was kept.
     bool leaveEditedData(ParameterEditorPage *page, const QString &label);
     bool leaveToneData(ParameterEditorPage *page, const QString &label, bool cameBack);
     bool leaveStageSetting(ParameterEditorPage *page, const QString &label, bool cameBack);
     // On the Stage Setting tab: the tab or a zone's tone tab holds pending edits of the stage
     // setting shown.
     bool holdsStageSettingEdits() const;
-    // On the Stage Setting tab, before it first makes the instrument play a stage setting: no
-    // entry of a stage setting takes the tone tabs' edits, and the switch recalls every zone's
-    // tone, the same one too, so each tone tab keeps its edits under its tone. The tabs that did.
-    QList<ParameterEditorWidget *> keepToneTabEdits();
+    // Whether a zone still plays the tone its tab was changed on while it showed no tone yet.
+    enum class UnreadTone { Playing, Replaced };
+    // On the Stage Setting tab, when the instrument plays another stage setting while no entry of
+    // one takes the tone tabs' edits (none shown yet, or its read failed): that recalls every
+    // zone's tone, the same one too, so each tone tab keeps its edits under its tone, one that
+    // shows no tone yet under the tone its zone played. The tabs that kept edits of a tone they
+    // show; none, after the edits kept are given back, where a zone's tone could not be read.
+    std::optional<QList<ParameterEditorWidget *>> keepToneTabEdits(UnreadTone tone);
     // On the Stage Setting tab: an entry is kept under the label of the stage setting in area.
     bool keepsEditsOfStageSetting(int area) const;
     // The values of the tab's part: every set of the page but the layer-tone spec, which no entry
@@ -309,6 +319,28 @@ protected:
     std::optional<ShownPart> shownPart;
     // Set while the tab names data whose read failed: nothing it shows belongs to that label.
     bool dataUnread = false;
+    // On a tone tab that shows no tone yet ("Not Selected"): the user's changes made there, which
+    // are the zone's tone's, kept apart until the tab's data is replaced. The label of the tone
+    // the zone played and its Work images, read at the user's first step there (the tone's data
+    // with the step's changes in it), and every value changed, by category.
+    struct UnreadEdits {
+        QString label;
+        QList<QPair<int, QByteArray>> images;
+        QHash<int, QHash<QString, quint32>> changed;
+    };
+    std::optional<UnreadEdits> unreadEdits;
+    // Reads the tone the zone plays and its Work images into unreadEdits; false, without a box,
+    // where the instrument did not answer.
+    bool readUnreadTone();
+    // Before the data of a tone tab that shows no tone yet is replaced: the user's changes there
+    // are kept under the tone the zone played, marked, as the tone's data with only the changed
+    // values over it. False, without a box, where that tone could not be read: the replacement
+    // must not go on.
+    bool keepUnreadEdits(UnreadTone tone);
+    // The count the tab's own entry under a label was kept at when a Reset threw it away or a
+    // Store stored it, so that a copy of a tone's edits kept before that in a stage setting's
+    // entry does not become the tone's entry then, as it would not have beside it.
+    QHash<QString, quint64> droppedKept;
     // Set by a switch of the instrument's current area once the switch went out: a failure after
     // it (no read-back) still reached the instrument, which recalled its data.
     bool switchSent = false;
@@ -419,8 +451,17 @@ protected:
     // is Different" naming what the instrument holds in place of it, or a failed read.
     bool checkKeyboardCurrentArea();
     // On the Stage Setting tab: the four tone tabs' current data into the stage setting's
-    // container, neither sent nor announced.
+    // container, neither sent nor announced; a zone whose tab shows data it never read carries no
+    // copy (its saved flag cleared), so that it plays its tone's own data.
     void copyZoneDataToPatch();
+    // On a tone tab: its shown data as a stage setting's copy of its zone, by the stage setting's
+    // keys.
+    QHash<QString, quint32> zoneCopy();
+    // On a tone tab after its Reset or Store: the zone's copy in the entry of the stage setting
+    // the Stage Setting tab shows, where that copy is one of toneBefore, becomes the tone as the
+    // tab shows it now, unmarked, played under the tab's tone number; the entry goes where nothing
+    // marked is left in it. No other entry changes.
+    void settleStageSettingsCopy(int toneBefore);
     // One entry per editor of the page, in page order; the stage setting with its zones' data.
     QList<skpr::file::KtFile::Entry> psDataEntries(ParameterEditorPage *page);
     QList<skpr::file::KtFile::Entry> psDataEntries();

@@ -380,8 +380,9 @@ bool ParameterEditorWidget::holdsStageSettingEdits() const
 bool ParameterEditorWidget::leaveEditedData(ParameterEditorPage *page, const QString &label)
 {
     const bool cameBack = std::exchange(editsBackOf, QString()) == label;
-    // What the tab shows under a label whose read failed is other data's: none of it is kept there.
-    if (!page || dataUnread)
+    // What the tab shows under a label whose read failed is other data's, and "Not Selected" names
+    // no data: nothing is kept under either.
+    if (!page || dataUnread || pcArea < 0)
         return false;
     return page->category == PS::Patch ? leaveStageSetting(page, label, cameBack)
                                        : leaveToneData(page, label, cameBack);
@@ -396,10 +397,11 @@ bool ParameterEditorWidget::leaveToneData(ParameterEditorPage *page, const QStri
         return true;
     }
     // Brought back by a stage setting's entry, the copy of the tone's edits is its newest unless
-    // the tone's own entry was kept later.
+    // the tone's own entry was kept later, or was kept later and then reset or stored.
     const auto older = editedDataStash.constFind(label);
+    const quint64 ownKept = older != editedDataStash.constEnd() ? older->kept : droppedKept.value(label);
     if (parameterEdited && shownPart && shownPart->fromStageSetting && shownPart->edited
-        && (older == editedDataStash.constEnd() || older->kept < shownPart->kept)) {
+        && ownKept < shownPart->kept) {
         StashedData entry = shownEntry(page);
         entry.kept = shownPart->kept;
         editedDataStash.insert(label, entry);
@@ -434,7 +436,10 @@ bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const Q
     for (qsizetype zone = 0; zone < toneTabs.size(); ++zone) {
         const ParameterEditorWidget *toneTab = toneTabs.at(zone);
         const bool changed = zoneChanged.at(zone);
-        shown.zoneMarks[zone] = changed || (toneTab->parameterEdited && toneTab->shownPart && toneTab->shownPart->edited);
+        // A zone whose tab shows data it never read carries no copy (copyZoneDataToPatch): no mark.
+        shown.zoneMarks[zone] = changed
+                                || (!toneTab->dataUnread && toneTab->parameterEdited && toneTab->shownPart
+                                    && toneTab->shownPart->edited);
         shown.zoneKept << (changed ? now : (toneTab->shownPart ? toneTab->shownPart->kept : 0));
     }
     const auto olderAt = editedDataStash.constFind(label);
@@ -471,19 +476,103 @@ bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const Q
     return true;
 }
 
-QList<ParameterEditorWidget *> ParameterEditorWidget::keepToneTabEdits()
+std::optional<QList<ParameterEditorWidget *>> ParameterEditorWidget::keepToneTabEdits(UnreadTone tone)
 {
     QList<ParameterEditorWidget *> kept;
     if (!rootWidget || !rootWidget->isStageSettingTab(this))
         return kept;
     for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets()) {
+        if (!toneTab->keepUnreadEdits(tone)) {
+            // Nothing is switched: the edits kept are those on the tabs still.
+            for (ParameterEditorWidget *keeper : std::as_const(kept))
+                keeper->editsBackOf = keeper->currentDataLabel();
+            return std::nullopt;
+        }
         ParameterEditorPage *page = toneTab->pagesByCategory.value(toneTab->pcCategory);
-        if (!toneTab->parameterEdited || toneTab->pcArea < 0 || !page)
-            continue;
-        if (toneTab->leaveEditedData(page, toneTab->currentDataLabel()))
+        if (toneTab->parameterEdited && page && toneTab->leaveEditedData(page, toneTab->currentDataLabel()))
             kept << toneTab;
     }
     return kept;
+}
+
+void ParameterEditorWidget::noteUnreadChange(PsDataContainer *container, const QString &key)
+{
+    if (pcArea >= 0 || !rootWidget || !isZoneToneCategory(pcCategory) || !container)
+        return;
+    if (!unreadEdits)
+        unreadEdits.emplace();
+    unreadEdits->changed[container->category()].insert(key, container->valueByKey(key));
+}
+
+bool ParameterEditorWidget::readUnreadTone()
+{
+    ++quietErrors;
+    const auto loud = qScopeGuard([] { --quietErrors; });
+    PS::Category category = PS::NoCategory;
+    PS::MemType memType = PS::Preset;
+    int area = -1;
+    ParameterEditorPage *page = readKeyboardCurrentPage(&category, &memType, &area);
+    int error = skpr::comm::CommandErrorCode::None;
+    const QList<QByteArray> images = page ? receivePageImages(&error, page) : QList<QByteArray>();
+    if (error != skpr::comm::CommandErrorCode::None || images.isEmpty() || images.size() != page->editors.size())
+        return false;
+    unreadEdits->label = skpr::data::currentKeyboardInfo->dataNumberText(category, memType, area);
+    for (qsizetype i = 0; i < images.size(); ++i)
+        unreadEdits->images.append({page->editors.at(i)->category(), images.at(i)});
+    return true;
+}
+
+bool ParameterEditorWidget::keepUnreadEdits(UnreadTone tone)
+{
+    ParameterEditorPage *page = currentPage();
+    // Changes taken back (undone) leave nothing of the user's.
+    if (pcArea >= 0 || !unreadEdits || !page
+        || std::none_of(page->editors.cbegin(), page->editors.cend(),
+                        [](EditorWidgetBase *editor) { return editor->canUndo(); }))
+        return true;
+    // Replaced, the zone's Work holds another tone: only what was read before can be kept.
+    if (unreadEdits->images.isEmpty() && (tone == UnreadTone::Replaced || !readUnreadTone()))
+        return false;
+    StashedData entry;
+    for (const auto &[category, image] : std::as_const(unreadEdits->images)) {
+        // The values changed since the image was read, over it.
+        QHash<QString, quint32> values = ted::data::PsUnpackByteImageToHash(category, image);
+        const QHash<QString, quint32> changed = unreadEdits->changed.value(category);
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+            if (values.contains(it.key()))
+                values.insert(it.key(), it.value());
+        }
+        entry.images.append({category, ted::data::PsPackByteImage(category, values)});
+    }
+    entry.kept = ++keptCount;
+    editedDataStash.insert(unreadEdits->label, entry);
+    return true;
+}
+
+void ParameterEditorWidget::settleStageSettingsCopy(int toneBefore)
+{
+    ParameterEditorWidget *stage = rootWidget ? rootWidget->stageSettingTab() : nullptr;
+    if (!stage || stage == this)
+        return;
+    const auto entry = stage->editedDataStash.find(stage->currentDataLabel());
+    QByteArray *image = entry != stage->editedDataStash.end() ? patchImageOf(entry->images) : nullptr;
+    if (!image)
+        return;
+    using namespace PsParam::Patch;
+    const skpr::sysex::BlockNumber part{quint16(zoneIndex)};
+    QHash<QString, quint32> values = ted::data::PsUnpackByteImageToHash(PS::Patch, *image);
+    const QString toneKey = PsDataContainer::makeKey(PS::Patch, PATCH_PART_TONE_NUM, part, 0);
+    // The entry's zone plays another tone: its edits are none of the tone's the tab shows.
+    if (int(values.value(toneKey)) != toneBefore)
+        return;
+    values.insert(toneKey, uint(currentToneNumber()));
+    values.insert(PsDataContainer::makeKey(PS::Patch, PATCH_ETC_ZONE_TONEDATA_SAVED, part, 0), 1);
+    values.insert(zoneCopy());
+    *image = ted::data::PsPackByteImage(PS::Patch, values);
+    entry->zoneMarks.resize(qMax(entry->zoneMarks.size(), qsizetype(zoneIndex) + 1));
+    entry->zoneMarks[zoneIndex] = false;
+    if (!entry->marked && !entry->zoneMarks.contains(true))
+        stage->editedDataStash.erase(entry);
 }
 
 bool ParameterEditorWidget::keepsEditsOfStageSetting(int area) const
@@ -505,7 +594,8 @@ ParameterEditorWidget::PartSets ParameterEditorWidget::partSets(ParameterEditorP
 
 bool ParameterEditorWidget::changedSinceShown(ParameterEditorPage *page) const
 {
-    if (!parameterEdited || !page)
+    // Data the tab never read holds no change of the data it names.
+    if (!parameterEdited || !page || dataUnread)
         return false;
     if (!shownPart)
         return true;
@@ -639,8 +729,16 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
     updateZoneSendEdit();
     if (leftEdits == LeftEdits::Kept)
         leaveEditedData(pagesByCategory.value(pcCategory), oldLabel);
-    const QList<ParameterEditorWidget *> zonesKept =
-        category == PS::Patch && pcArea < 0 ? keepToneTabEdits() : QList<ParameterEditorWidget *>();
+    // Where no entry of the stage setting left takes the tone tabs' edits (none was shown, or its
+    // read failed), each tone tab keeps its own.
+    const std::optional<QList<ParameterEditorWidget *>> zonesKept =
+        leftEdits == LeftEdits::Kept && category == PS::Patch && (pcArea < 0 || dataUnread)
+            ? keepToneTabEdits(UnreadTone::Playing)
+            : QList<ParameterEditorWidget *>();
+    if (!zonesKept || !keepUnreadEdits(UnreadTone::Playing)) {
+        reportCommandError(skpr::comm::CommandErrorCode::Communication);
+        return false;
+    }
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
@@ -661,7 +759,7 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
         // Nothing was sent, so nothing recalled: the kept edits are still those on the tone tabs.
         // A switch that went out recalled every zone's tone, and the entries hold their edits.
         if (!switchSent) {
-            for (ParameterEditorWidget *toneTab : zonesKept)
+            for (ParameterEditorWidget *toneTab : *zonesKept)
                 toneTab->editsBackOf = toneTab->currentDataLabel();
         }
         reportCommandError(code);
@@ -785,6 +883,7 @@ void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidg
     const auto resumeSync = qScopeGuard([] { ted::gui::PartsSynchronizer::resumeAll(); });
     // The page holds data the tab names again.
     dataUnread = false;
+    unreadEdits.reset();
     {
         // Values the image brings mark the label but send no edited mark. Applied within the
         // user's action (a zone's tone chosen, read and shown), they are none of the user's edits.
@@ -894,25 +993,35 @@ int ParameterEditorWidget::readKeyboardEditFlag(int zone, bool *edited)
 
 // Reloads ------------------------------------------------------------------------------------
 
+ParameterEditorPage *ParameterEditorWidget::readKeyboardCurrentPage(PS::Category *category, PS::MemType *memType,
+                                                                   int *area)
+{
+    if (!readKeyboardCurrentArea(category, memType, area))
+        return nullptr;
+    if (*category == PS::Melody)
+        *category = PS::Tone;
+    // A tone the tab has no page for (a drum on zone 3) is no data the tab could show.
+    return pageOrTrace(*category);
+}
+
 bool ParameterEditorWidget::reloadKeyboardToPc()
 {
     PS::Category category = PS::NoCategory;
     PS::MemType memType = PS::Preset;
     int area = -1;
-    if (!readKeyboardCurrentArea(&category, &memType, &area))
-        return false;
-    if (category == PS::Melody)
-        category = PS::Tone;
-    // A tone the tab has no page for (a drum on zone 3) is no data the tab could show.
-    ParameterEditorPage *page = pageOrTrace(category);
+    ParameterEditorPage *page = readKeyboardCurrentPage(&category, &memType, &area);
     if (!page)
         return false;
     // The instrument plays another stage setting than the one whose edits the tab shows (its
     // panel chose it): the edits stay with their own stage setting, the zones' tones as the tone
     // tabs show them still, as choosing another keeps them; chosen again, it comes back as it was.
     const bool sameItem = isPcCurrentArea(category, memType, area);
-    if (category == PS::Patch && !form->dataSelect->isHidden() && !sameItem)
+    if (category == PS::Patch && !form->dataSelect->isHidden() && !sameItem) {
         leaveEditedData(page, currentDataLabel());
+        // No entry of a stage setting whose read failed takes them: each tone tab keeps its own.
+        if (dataUnread)
+            keepToneTabEdits(UnreadTone::Replaced);
+    }
     const bool zoneTone = isZoneToneCategory(category);
     const int stage = zoneTone ? playedStageSetting() : -1;
     History history = History::Cleared;
@@ -1151,6 +1260,11 @@ void ParameterEditorWidget::followZoneToneChoice()
     // The units that showed the choice checked the tone's resonance themselves.
     const Follow before = std::exchange(following, Follow::Choice);
     const auto done = qScopeGuard([this, before] { following = before; });
+    // Changes made before any tone was shown stay on the tab where they cannot be kept.
+    if (!keepUnreadEdits(UnreadTone::Replaced)) {
+        reportCommandError(skpr::comm::CommandErrorCode::Communication);
+        return;
+    }
     updateZoneSendEdit();
     leaveEditedData(pagesByCategory.value(pcCategory), currentDataLabel());
     // Back on a tone with sends the stage setting kept, the zone plays them again: given back
@@ -1276,8 +1390,13 @@ void ParameterEditorWidget::on_reset_clicked()
         zoneSendsKept = zoneSendsShown();
         const auto kept = qScopeGuard([this] { zoneSendsKept.clear(); });
         selected = selectArea(pcCategory, pcMemType, pcArea, LeftEdits::Dropped);
-        if (selected)
+        if (selected) {
             keepZoneSendEdit();
+            // The zone's edits are thrown away wherever the stage setting shown keeps them too.
+            settleStageSettingsCopy(currentToneNumber());
+            if (hadStash)
+                droppedKept.insert(label, stash.kept);
+        }
         emit resetWidgetTabPosition();
     }
     if (!selected) {

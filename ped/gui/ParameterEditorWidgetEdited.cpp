@@ -106,6 +106,10 @@ void ParameterEditorWidget::onUndoBufferItemAppended()
         for (EditorWidgetBase *editor : page->editors)
             editor->removeUndoBufferItemsAfterCurrent();
     }
+    // On a tab that shows no tone yet, the zone's tone as the user's first step left it: when the
+    // tab's data is replaced later, the zone may play another tone already.
+    if (pcArea < 0 && unreadEdits && unreadEdits->images.isEmpty())
+        readUnreadTone();
 }
 
 void ParameterEditorWidget::setUndoRedoButtonEnabled()

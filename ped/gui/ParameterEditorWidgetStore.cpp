@@ -15,6 +15,7 @@
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsWholeSet.h>
 #include <ted/gui/framework/controls/EditorPartsLineEdit.h>
@@ -32,6 +33,7 @@
 namespace kub::ped::gui {
 
 namespace PS = skpr::sysex::PS;
+namespace PsParam = skpr::sysex::PsParam;
 using skpr::comm::BulkDumpCommand;
 using skpr::data::DataCategory;
 using skpr::gui::MessageDialog;
@@ -105,26 +107,37 @@ void ParameterEditorWidget::copyZoneDataToPatch()
     if (!patch)
         return;
     QMap<QString, QString> data = patch->data();
-    const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
-    for (qsizetype zone = 0; zone < toneTabs.size(); ++zone) {
-        ParameterEditorPage *tonePage = toneTabs.at(zone)->currentPage();
-        if (!tonePage)
+    for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets()) {
+        // A zone whose data its tab never read plays its tone's own, as the instrument holds it.
+        const QString saved =
+            patch->key(PsParam::Patch::PATCH_ETC_ZONE_TONEDATA_SAVED, {quint16(toneTab->zoneIndex)}, 0);
+        if (patch->valueByKey(saved) != (toneTab->dataUnread ? 0u : 1u))
+            data.insert(saved, QString::number(toneTab->dataUnread ? 0 : 1));
+        if (toneTab->dataUnread)
             continue;
-        for (EditorWidgetBase *editor : tonePage->editors) {
-            PsDataContainer *container = editor->psDataContainer();
-            if (!container || !patchCarriesZoneCategory(container->category()))
-                continue;
-            const QStringList keys = container->data().keys();
-            for (const QString &key : keys) {
-                // The number, not the item name: the stage setting's parameter has items of its own.
-                data.insert(patchKeyOfZoneKey(container->category(), int(zone), key),
-                            QString::number(container->valueByKey(key)));
-            }
-        }
+        // The numbers, not the item names: the stage setting's parameters have items of their own.
+        const QHash<QString, quint32> copy = toneTab->zoneCopy();
+        for (auto it = copy.cbegin(); it != copy.cend(); ++it)
+            data.insert(it.key(), QString::number(it.value()));
     }
     // The values reach the instrument with the next image of the stage setting.
     const PsDataContainer::ChangeBlockScope unannounced(patch);
     patch->setAllData(data);
+}
+
+QHash<QString, quint32> ParameterEditorWidget::zoneCopy()
+{
+    QHash<QString, quint32> copy;
+    ParameterEditorPage *page = currentPage();
+    for (EditorWidgetBase *editor : page ? page->editors : QList<EditorWidgetBase *>()) {
+        PsDataContainer *container = editor->psDataContainer();
+        if (!container || !patchCarriesZoneCategory(container->category()))
+            continue;
+        const QStringList keys = container->data().keys();
+        for (const QString &key : keys)
+            copy.insert(patchKeyOfZoneKey(container->category(), zoneIndex, key), container->valueByKey(key));
+    }
+    return copy;
 }
 
 bool ParameterEditorWidget::checkKeyboardCurrentDataName()
@@ -290,14 +303,24 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
     // back, a read took it over) are still the user's, kept for a choice.
     const QString oldLabel = currentDataLabel();
     const int oldArea = pcArea;
+    const int oldTone = currentToneNumber();
     const PS::Category storedCategory =
         chosen.category == unsigned(PS::Melody) ? PS::Tone : PS::Category(chosen.category);
     setPcCurrentArea(storedCategory, PS::MemType(chosen.memType), chosen.number);
+    const auto drop = [this](const QString &label) {
+        if (const auto entry = editedDataStash.constFind(label); entry != editedDataStash.constEnd()) {
+            droppedKept.insert(label, entry->kept);
+            editedDataStash.erase(entry);
+        }
+    };
     if (std::exchange(editsBackOf, QString()) == oldLabel)
-        editedDataStash.remove(oldLabel);
-    editedDataStash.remove(currentDataLabel());
+        drop(oldLabel);
+    drop(currentDataLabel());
     clearParameterEdited(false);
     noteShown(page);
+    // A tone stored is the zone's copy in the stage setting's entry too, with the zone's new tone.
+    if (oldTone >= 0)
+        settleStageSettingsCopy(oldTone);
     // The stored stage setting holds the tone tabs' data as they show it.
     if (page->category == PS::Patch && rootWidget) {
         for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())

@@ -20,9 +20,11 @@
 // never replaces the tone's own newer ones, and data whose read failed keeps nothing. A step made
 // on a tab that shows no data read yet is undone to what the instrument held, and a zone's tone
 // the instrument plays already is not chosen again; an instrument that stops answering holds a
-// change for one unanswered request and one box, and a change after it asks nothing. Built
-// seventeen times, each program running one part of the tables (STAGE_EDIT_PART 1 to 17), so that
-// each stays well inside a minute.
+// change for one unanswered request and one box, and a change after it asks nothing. A tone
+// tab's Reset or Store reaches the copy of its zone the stage setting's entry keeps; edits no
+// stage setting's entry takes (a tab that shows no tone yet, a stage setting whose read failed)
+// are kept under their tone. Built eighteen times, each program running one part of the tables
+// (STAGE_EDIT_PART 1 to 18), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -46,6 +48,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <functional>
 #include <optional>
@@ -236,6 +239,86 @@ int toneAfter(int tone, int zone, int step)
     return kub::ted::gui::toneNumberOfSelection(false, category, area + step, zone);
 }
 
+// The number of a tone inside its kind's memory, as a tone tab's list rows it; -1 for no tone.
+int areaOfTone(int tone)
+{
+    int category = PS::NoCategory;
+    bool preset = false;
+    int area = 0;
+    return kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &area) ? area : -1;
+}
+
+// Until the guard goes, every packet of the instrument's areas of the category arrives broken, so
+// that a read of one fails at once; the other areas read whole.
+auto breakReadsOf(platform::instrument::SimulatedInstrument &instrument, int category)
+{
+    using platform::instrument::AreaAddress;
+    instrument.bulk().setPacketHook([&instrument, category](const AreaAddress &area, bool fromProgram) {
+        if (!fromProgram && area.category == category)
+            instrument.bulk().setCorruptPackets(1);
+    });
+    return qScopeGuard([&instrument] { instrument.bulk().setPacketHook({}); });
+}
+
+// The Stage Setting's zone 1 pan turned as the user turns it.
+bool turnZonePan(kub::ped::gui::ParameterEditorRootWidget &root)
+{
+    using kub::skpr::sysex::PsParam::Patch::PATCH_PART_PAN;
+    return turnControl(zoneUnit(root, 0), PATCH_PART_PAN, controlValue(zoneUnit(root, 0), PATCH_PART_PAN) + 9);
+}
+
+// A step after an edit of the zone's tone, by name: another edit ("zone pan", "Tone Z4 level",
+// "zone 4 tone": another tone chosen on the Stage Setting's zone 4), the stage setting "away and
+// back" (its marks back as they were), the "tone left and back" on its tab, the tone tab's
+// "reset" or "store" into the tone's own area, or a "Stage Reload". marks: the tabs and
+// instrument areas marked, as the step leaves them.
+void stepAfterToneEdit(ScriptedRootSession &session, kub::ped::gui::ParameterEditorRootWidget &root,
+                       const QString &step, int zone, QPair<int, int> awayAndHome, QStringList &marks)
+{
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(root, kToneTabs[zone]);
+    const QStringList stageMarks{QStringLiteral("tabPatch"), QStringLiteral("instrument Patch")};
+    const QStringList toneMarks{QLatin1String(kToneTabs[zone]), QStringLiteral("instrument Tone %1").arg(zone)};
+    if (step == QLatin1String("zone pan")) {
+        QVERIFY(turnZonePan(root));
+        marks << stageMarks;
+    } else if (step.startsWith(QLatin1String("Tone Z"))) {
+        const int edited = makeToneEdit(root, step);
+        QVERIFY(edited >= 0);
+        marks << QLatin1String(kToneTabs[edited]) << QStringLiteral("instrument Tone %1").arg(edited);
+    } else if (step == QLatin1String("zone 4 tone")) {
+        // Zone 4 alone.
+        unlinkZones(root);
+        const int zone4 = playedTone(*session.instrument, 3);
+        QVERIFY(chooseZoneTone(root, QStringLiteral("Stage selector"), 3, toneAfter(zone4, 3, 1)));
+        marks << stageMarks;
+    } else if (step == QLatin1String("away and back")) {
+        const QStringList before = rootState(root, *session.instrument).marks;
+        QVERIFY(selectData(tab(root, "tabPatch"), PS::Patch, PS::User, awayAndHome.first));
+        QVERIFY(selectData(tab(root, "tabPatch"), PS::Patch, PS::User, awayAndHome.second));
+        QCOMPARE(rootState(root, *session.instrument).marks, before);
+    } else if (step == QLatin1String("tone left and back")) {
+        const int tone = playedTone(*session.instrument, zone);
+        QVERIFY(chooseZoneTone(root, QStringLiteral("Tone tab"), zone, toneAfter(tone, zone, 1)));
+        QVERIFY(chooseZoneTone(root, QStringLiteral("Tone tab"), zone, tone));
+    } else if ((step == QLatin1String("reset") || step == QLatin1String("store"))
+               && !button(toneTab, "dataSelect")->text().startsWith(u'!')) {
+        QFAIL("the tone tab's edits are thrown away or stored where they are shown");
+    } else if (step == QLatin1String("reset")) {
+        resetAnsweringYes(session, toneTab);
+        for (const QString &mark : toneMarks)
+            marks.removeAll(mark);
+    } else if (step == QLatin1String("store")) {
+        session.dialogs->row = areaOfTone(playedTone(*session.instrument, zone));
+        button(toneTab, "saveToMemory")->click();
+        for (const QString &mark : toneMarks)
+            marks.removeAll(mark);
+    } else {
+        QCOMPARE(step, QStringLiteral("Stage Reload"));
+        button(tab(root, "tabPatch"), "reloadData")->click();
+    }
+    marks.removeDuplicates();
+}
+
 // The zone's tone left for another one and chosen again by the road (see chooseZoneTone): it comes
 // back marked, its tab and the instrument's Work area as the state expected holds them.
 void checkToneComesBack(kub::ped::gui::ParameterEditorRootWidget &root,
@@ -390,6 +473,7 @@ private slots:
     void freshToneEditOutlastsTheFirstStageSetting();
     void newerToneEditsOutlastTheStageSettingsCopy_data();
     void newerToneEditsOutlastTheStageSettingsCopy();
+    void failedToneReadKeepsNothingUnderItsLabel_data();
     void failedToneReadKeepsNothingUnderItsLabel();
     void lostReadBackKeepsTheToneEdits();
     void unreadStepPutsBackWhatTheInstrumentHeld_data();
@@ -441,6 +525,35 @@ void TestParameterMarks::awayAndBackChangesNothing_data()
         const int away = reads.isEmpty() ? kOtherStageSetting : kPanelStageSetting;
         QTest::newRow(name) << QString::fromLatin1(stageEdit) << QString::fromLatin1(toneEdit) << reads << home << away;
     };
+    // A tone tab's Reset, or its Store into the tone's own area, after the stage setting's entry
+    // brought the tone's edits back (steps after the edit, see stepAfterToneEdit): the entry's
+    // copy of the zone becomes the tone as it shows then, unmarked, and the entry's other edits
+    // still come back. "Tone Z3 level, away and back, Reset" below, with no other edit, is the
+    // control. Spread over the programs whose tables are short.
+    const struct {
+        int part;
+        const char *stageEdit; // after the steps
+        const char *steps;
+        int home;
+    } settled[] = {
+        {9, "", "Tone Z3 level, zone pan, away and back, reset", kWarmPadSplit},
+        {10, "", "Tone Z3 level, Tone Z4 level, away and back, reset", kWarmPadSplit},
+        {12, "", "Tone Z3 level, zone pan, away and back, reset, Stage Reload", kWarmPadSplit},
+        {16, "", "Tone Z3 level, zone pan, away and back, tone left and back, reset", kWarmPadSplit},
+        {16, "", "Tone Z3 level, zone 4 tone, away and back, reset", kWarmPadSplit},
+        {17, "", "Tone Z3 level, zone pan, away and back, store", kWarmPadSplit},
+        {17, "zone pan", "Tone Z3 level, away and back, reset", kWarmPadSplit},
+        {17, "", "Tone Z1 drum volume, zone pan, away and back, reset", kOtherStageSetting},
+    };
+    bool settles = false;
+    for (const auto &settledRow : settled) {
+        if (settledRow.part != STAGE_EDIT_PART)
+            continue;
+        settles = true;
+        QTest::addRow("%s%s%s", settledRow.steps, *settledRow.stageEdit ? "; " : "", settledRow.stageEdit)
+            << QString::fromLatin1(settledRow.stageEdit) << QString::fromLatin1(settledRow.steps) << QStringList()
+            << settledRow.home << (settledRow.home == kWarmPadSplit ? kOtherStageSetting : kWarmPadSplit);
+    }
     if (STAGE_EDIT_PART == 6) {
         row("Tone Z3 volume, zone pan; panel, Mixer Reload, Tone Z3 Reload", "zone pan", "Tone Z3 level",
             {"tabMixer Reload", "tabTone3 Reload"});
@@ -478,8 +591,11 @@ void TestParameterMarks::awayAndBackChangesNothing_data()
                                                       << kWarmPadSplit << kPanelStageSetting;
         return;
     }
-    if (STAGE_EDIT_PART > 3)
-        QSKIP("run by the first seven programs");
+    if (STAGE_EDIT_PART > 3) {
+        if (!settles)
+            QSKIP("run by the first seven programs and those the settled rows are spread over");
+        return;
+    }
     // The demo's zone sends (chorus 0, reverb 31 to 61) are not its zone tones' own, which a zone
     // switched to its tone plays first. The first program runs the stage-setting edits alone, the
     // second beside a tone edit; the third, with the shortest tables, takes the Mixer's tone
@@ -513,20 +629,23 @@ void TestParameterMarks::awayAndBackChangesNothing()
     // The marks of the tone tab and of the stage setting's, on the tabs and the instrument.
     QStringList marks;
     if (!toneEdit.isEmpty()) {
-        const int zone = makeToneEdit(*root, toneEdit);
+        const QStringList steps = toneEdit.split(QStringLiteral(", "));
+        const int zone = makeToneEdit(*root, steps.first());
         QVERIFY(zone >= 0);
         marks = QStringList{QLatin1String(kToneTabs[zone]), QStringLiteral("instrument Tone %1").arg(zone)};
-        if (toneEdit.endsWith(QLatin1String("reset"))) {
-            QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, away));
-            QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, home));
-            QCOMPARE(rootState(*root, *session_.instrument).marks, marks);
-            resetAnsweringYes(session_, tab(*root, kToneTabs[zone]));
-            marks.clear();
+        for (const QString &step : steps.mid(1)) {
+            stepAfterToneEdit(session_, *root, step, zone, {away, home}, marks);
+            if (QTest::currentTestFailed())
+                return;
         }
+        // In the order the state lists them.
+        const QStringList shown = rootState(*root, *session_.instrument).marks;
+        QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()), QSet<QString>(marks.cbegin(), marks.cend()));
+        marks = shown;
     }
     if (stageEdit.isEmpty()) {
     } else if (stageEdit == QLatin1String("zone pan")) {
-        QVERIFY(turnControl(zoneUnit(*root, 0), PATCH_PART_PAN, controlValue(zoneUnit(*root, 0), PATCH_PART_PAN) + 9));
+        QVERIFY(turnZonePan(*root));
     } else if (stageEdit == QLatin1String("mixer volume")) {
         QVERIFY(turnControl(mixerUnit(*root, 1), PATCH_PART_VOLUME,
                             controlValue(mixerUnit(*root, 1), PATCH_PART_VOLUME) - 10));
@@ -1570,69 +1689,129 @@ void TestParameterMarks::newestToneEditsAreKept()
 
 void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
 {
-    QTest::addColumn<QString>("first"); // "choice <n>", or "panel <n>": the panel's, then the tab's Reload
-    if (STAGE_EDIT_PART != 13)
-        QSKIP("run by the thirteenth program");
-    QTest::newRow("0-2 chosen, another tone on zone 3") << "choice 2";
-    QTest::newRow("0-0 chosen, the stage setting played") << "choice 0";
-    QTest::newRow("the panel's 0-4, another tone on zone 3, then Reload") << "panel 4";
+    // "read": a fresh start, the tone tab's Reload first; "unread": a fresh start, the tab shows no
+    // tone yet ("Not Selected"); "stage <n> unread": "0-2", then "0-<n>" chosen, whose own read
+    // gets no answer (the tone tabs read theirs)
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("edit"); // on a zone's tone tab (see makeToneEdit); empty: none
+    // "choice <n>", or "panel <n>": the panel's, then the tab's Reload; or "zone tone": another tone
+    // chosen for the zone on the Stage Setting tab, then undone there
+    QTest::addColumn<QString>("first");
+    if (STAGE_EDIT_PART != 13 && STAGE_EDIT_PART != 16)
+        QSKIP("run by the thirteenth and sixteenth programs");
+    const QString level = QStringLiteral("Tone Z3 level");
+    if (STAGE_EDIT_PART == 13) {
+        QTest::newRow("0-2 chosen, another tone on zone 3") << "read" << level << "choice 2";
+        QTest::newRow("0-0 chosen, the stage setting played") << "read" << level << "choice 0";
+        QTest::newRow("the panel's 0-4, another tone on zone 3, then Reload") << "read" << level << "panel 4";
+        return;
+    }
+    // A tab that shows no tone yet: the edit is kept under the tone its zone played.
+    QTest::newRow("Not Selected, 0-2 chosen") << "unread" << level << "choice 2";
+    QTest::newRow("Not Selected, a drum kit, 0-2 chosen") << "unread" << "Tone Z1 cutoff" << "choice 2";
+    QTest::newRow("Not Selected, the zone's tone chosen on the Stage Setting and undone")
+        << "unread" << level << "zone tone";
+    QTest::newRow("control: Not Selected, no edit, 0-2 chosen") << "unread" << "" << "choice 2";
+    // The Stage Setting tab's read failed: no entry of it takes the edit, kept under its tone.
+    QTest::newRow("0-6 unread, 1-0 chosen, whose zone 3 plays the tone")
+        << "stage 6 unread" << level << "choice 10";
+    QTest::newRow("0-6 unread, the panel's 1-0, then Reload") << "stage 6 unread" << level << "panel 10";
+    QTest::newRow("control: 0-6 unread, 0-0 chosen, another tone on zone 3")
+        << "stage 6 unread" << level << "choice 0";
 }
 
-// A fresh start, no stage setting shown: Tone Z3 read and edited, then the Stage Setting tab's
-// first stage setting (which recalls every zone's tone, the same one too). The edit is kept under
-// its tone, marked in the tab's list, and comes back exactly when the tone is chosen.
+// A zone's tone edited where no stage setting's entry can take the edit (a fresh start, the tone
+// tab read or showing no tone yet, or the Stage Setting tab's read failed), then the Stage Setting
+// tab's next stage setting (which recalls every zone's tone, the same one too), or another tone
+// chosen for the zone on the Stage Setting tab and undone. The edit is kept under its tone, marked
+// in the tab's list, and comes back exactly on the instrument and the tab when the tone is chosen
+// (the tab that showed no tone shows it then). Without an edit nothing is kept.
 void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
 {
+    QFETCH(QString, start);
+    QFETCH(QString, edit);
     QFETCH(QString, first);
-    constexpr int kZone = 2;
-    const auto root = startedRoot();
+    const int zone = edit.isEmpty() ? 2 : edit.mid(int(qstrlen("Tone Z")), 1).toInt() - 1;
+    const bool stageUnread = start.startsWith(QLatin1String("stage"));
+    const auto root = stageUnread ? session_.rootWithStageSetting(kWarmPadSplit) : startedRoot();
     QVERIFY(root && root->isInitialized());
-    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
-    button(toneTab, "reloadData")->click();
-    const int tone = playedTone(*session_.instrument, kZone);
-    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
-    const RootState edited = rootState(*root, *session_.instrument);
-
     kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
-    const int area = first.section(u' ', 1).toInt();
-    if (first.startsWith(QLatin1String("panel"))) {
-        session_.instrument->selectStageSetting(area);
-        button(stage, "reloadData")->click();
-    } else {
-        QVERIFY(selectData(stage, PS::Patch, PS::User, area));
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[zone]);
+    if (start == QLatin1String("read"))
+        button(toneTab, "reloadData")->click();
+    if (stageUnread) {
+        const auto broken = breakReadsOf(*session_.instrument, PS::Patch);
+        QVERIFY(!selectData(stage, PS::Patch, PS::User, start.section(u' ', 1, 1).toInt()));
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
     }
-    QCOMPARE(button(stage, "dataSelect")->text(),
-             kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, area));
-    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    const int tone = playedTone(*session_.instrument, zone);
+    if (!edit.isEmpty())
+        QCOMPARE(makeToneEdit(*root, edit), zone);
+    // A tab that showed no tone compares by what the instrument plays, every Work area of the zone.
+    const auto shownOf = [this, &root, &start, zone] {
+        return zoneImages(start == QLatin1String("unread") ? workAreas(*session_.instrument)
+                                                            : rootState(*root, *session_.instrument),
+                          zone);
+    };
+    const QMap<QString, RootState::Image> edited = shownOf();
+    const QString expectedLabel = (edit.isEmpty() ? QString() : QStringLiteral("!")) + toneLabel(tone);
 
-    int category = PS::NoCategory;
-    bool preset = false;
-    int toneArea = 0;
-    QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &toneArea));
-    session_.dialogs->row = toneArea;
-    button(toneTab, "dataSelect")->click();
-    QVERIFY2(session_.dialogs->marked.contains(toneLabel(tone)), qPrintable(session_.dialogs->marked.join(u' ')));
-    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
-    QCOMPARE(imagesApart(zoneImages(edited, kZone), zoneImages(rootState(*root, *session_.instrument), kZone)),
-             QStringList());
+    if (first == QLatin1String("zone tone")) {
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), zone, toneAfter(tone, zone, 1)));
+        button(stage, "undo")->click();
+    } else {
+        const int area = first.section(u' ', 1).toInt();
+        if (first.startsWith(QLatin1String("panel"))) {
+            session_.instrument->selectStageSetting(area);
+            button(stage, "reloadData")->click();
+        } else {
+            QVERIFY(selectData(stage, PS::Patch, PS::User, area));
+        }
+        QCOMPARE(button(stage, "dataSelect")->text(),
+                 kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, area));
+        QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+
+        int category = PS::NoCategory;
+        bool preset = false;
+        int toneArea = 0;
+        QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(tone, &category, &preset, &toneArea));
+        if (category == PS::Melody) {
+            // The tab's list, which opens on the melody tones it shows.
+            session_.dialogs->row = toneArea;
+            button(toneTab, "dataSelect")->click();
+            QCOMPARE(session_.dialogs->marked.contains(toneLabel(tone)), !edit.isEmpty());
+        } else {
+            QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), zone, tone));
+        }
+    }
+    QCOMPARE(button(toneTab, "dataSelect")->text(), expectedLabel);
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    // Nothing kept, the zone plays the tone with the stage setting's sends.
+    if (!edit.isEmpty())
+        QCOMPARE(imagesApart(edited, shownOf()), QStringList());
 }
 
 void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy_data()
 {
     QTest::addColumn<bool>("copyNewer"); // the stage setting's copy kept after the tone's own entry
+    QTest::addColumn<bool>("reset");     // the tone's own entry brought back on "1-0" and reset there
     if (STAGE_EDIT_PART != 15)
         QSKIP("run by the fifteenth program");
-    QTest::newRow("the tone's own entry kept later") << false;
-    QTest::newRow("control: the stage setting's copy kept later") << true;
+    QTest::newRow("the tone's own entry kept later") << false << false;
+    QTest::newRow("the tone's own entry kept later, then reset") << false << true;
+    QTest::newRow("control: the stage setting's copy kept later") << true << false;
 }
 
 // "0-6" and "1-0" play one tone on zone 3. Edits of it go with "0-6" when "1-0" is chosen, and
 // other edits of it made there wait under the tone; "0-6" chosen again brings its copy back to
 // Tone Z3, which then leaves the tone unchanged. Chosen again, the tone comes back with whichever
-// of its edits were kept last: the tone's own, or (the control) the copy, kept after them.
+// of its edits were kept last: the tone's own, or (the control) the copy, kept after them. The
+// tone's own edits reset, the older copy does not take their place: the tone comes back stored.
 void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
 {
     QFETCH(bool, copyNewer);
+    QFETCH(bool, reset);
     constexpr int kZone = 2;
     constexpr int kSharingZone3 = 10;
     constexpr int kHome = 6;
@@ -1663,21 +1842,52 @@ void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
         expected = rootState(*root, *session_.instrument);
         QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
     }
+    if (reset) {
+        QVERIFY(chooseZoneTone(*root, onTab, kZone, tone));
+        resetAnsweringYes(session_, toneTab);
+    }
     QVERIFY(selectData(stage, PS::Patch, PS::User, kHome));
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
-    checkToneComesBack(*root, *session_.instrument, onTab, kZone, tone, expected);
+    if (!reset) {
+        checkToneComesBack(*root, *session_.instrument, onTab, kZone, tone, expected);
+        return;
+    }
+    QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
+    QVERIFY(chooseZoneTone(*root, onTab, kZone, tone));
+    // As the instrument stores it, played with its own sends.
+    QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(tone));
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    QCOMPARE(session_.instrument->areaData(PS::Tone, PS::Work, kZone),
+             session_.instrument->areaData(PS::Tone, PS::User, areaOfTone(tone)));
+}
+
+void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel_data()
+{
+    // After the failed read: "" the edited tone chosen again; else the level edited on the tab
+    // (over the old tone's data) and the tab stored into the new tone's area, after "stage away
+    // and back" or not
+    QTest::addColumn<QString>("then");
+    if (STAGE_EDIT_PART != 14 && STAGE_EDIT_PART != 17)
+        QSKIP("run by the fourteenth and seventeenth programs");
+    if (STAGE_EDIT_PART == 14) {
+        QTest::newRow("the edited tone chosen again") << "";
+        return;
+    }
+    QTest::newRow("control: edited, stored") << "store";
+    QTest::newRow("edited, stage away and back, stored") << "stage away and back, store";
 }
 
 // Tone Z3 edited, then another tone chosen: the instrument's zone switches, but the read of the
 // new tone gets no answer. The tab names the new tone over the old one's data, which is none of
 // the new tone's: back on the edited tone, its edits come back, and the new tone chosen again
-// shows as the instrument stores it, kept nowhere.
+// shows as the instrument stores it, kept nowhere. Edited further, the stage setting's entry
+// keeps no copy of the zone either: away and back, a Store into the new tone's area writes none
+// of the old tone's data there (without away and back, it is refused).
 void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel()
 {
     using kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL;
     using kub::skpr::sysex::PsParam::Tone::TONE_TONE_NAME;
-    if (STAGE_EDIT_PART != 14)
-        QSKIP("run by the fourteenth program");
+    QFETCH(QString, then);
     constexpr int kZone = 2;
     const auto root = session_.rootWithStageSetting(kWarmPadSplit);
     QVERIFY(root && root->isInitialized());
@@ -1688,13 +1898,34 @@ void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel()
     QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
     const RootState edited = rootState(*root, *session_.instrument);
 
-    session_.instrument->bulk().setSilent(true);
-    QVERIFY(!chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
-    session_.instrument->bulk().setSilent(false);
+    {
+        // No answer; for the Store rows broken packets, which fail at once.
+        session_.instrument->bulk().setSilent(then.isEmpty());
+        const auto broken = breakReadsOf(*session_.instrument, then.isEmpty() ? PS::NoCategory : PS::Tone);
+        QVERIFY(!chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
+        session_.instrument->bulk().setSilent(false);
+    }
     QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
     session_.presenter->boxes.clear();
     QCOMPARE(playedTone(*session_.instrument, kZone), other);
 
+    if (!then.isEmpty()) {
+        const QByteArray stored = session_.instrument->areaData(PS::Tone, PS::User, kChosenUserMelody);
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+        if (then.startsWith(QLatin1String("stage away and back"))) {
+            QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
+            QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+            QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(other));
+            QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+        }
+        session_.dialogs->row = kChosenUserMelody;
+        button(toneTab, "saveToMemory")->click();
+        QCOMPARE(session_.instrument->areaData(PS::Tone, PS::User, kChosenUserMelody), stored);
+        if (then == QLatin1String("store"))
+            QCOMPARE(session_.presenter->texts(), QStringList{"Piano Data is Different"});
+        session_.presenter->boxes.clear();
+        return;
+    }
     QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
     QCOMPARE(imagesApart(zoneImages(edited, kZone), zoneImages(rootState(*root, *session_.instrument), kZone)),
@@ -1763,13 +1994,13 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
                  {"Mixer part 3 fader dragged", "fader", "tabMixer", 2},
                  {"Mixer part 1 bend range", "bend", "tabMixer", 0},
                  {"Stage Setting zone 1 bend range up", "bend", "tabPatch", 0}};
-    else if (STAGE_EDIT_PART == 17)
+    else if (STAGE_EDIT_PART == 18)
         steps = {{"Tone Z3 DSP Enable on and off", "dsp switch", "tabTone3", 2},
                  {"Tone Z3 DSP algorithm Default", "dsp default", "tabTone3", 2},
                  {"Stage Setting zone 3 pasted onto zone 2", "paste", "tabPatch", 1},
                  {"Stage Setting zone 3 given zone 4's tone, zones linked", "linked tone", "tabPatch", 2}};
     else
-        QSKIP("run by the thirteenth and seventeenth programs");
+        QSKIP("run by the thirteenth and eighteenth programs");
     for (const Step &step : std::as_const(steps)) {
         QTest::addRow("%s, fresh start", step.name) << step.step << step.page << step.zone << false;
         QTest::addRow("control: %s after the tab's Reload", step.name) << step.step << step.page << step.zone << true;
@@ -1892,8 +2123,8 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
 void TestParameterMarks::zonesOwnToneIsNotChosenAgain()
 {
     using kub::skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM;
-    if (STAGE_EDIT_PART != 17)
-        QSKIP("run by the seventeenth program");
+    if (STAGE_EDIT_PART != 18)
+        QSKIP("run by the eighteenth program");
     constexpr int kZone = 3;
     const auto root = startedRoot();
     QVERIFY(root && root->isInitialized());
@@ -1915,8 +2146,8 @@ void TestParameterMarks::zonesOwnToneIsNotChosenAgain()
 void TestParameterMarks::stageSettingReadGivesTheMixerItsValues()
 {
     using kub::skpr::sysex::PsParam::Patch::PATCH_PART_VOLUME;
-    if (STAGE_EDIT_PART != 17)
-        QSKIP("run by the seventeenth program");
+    if (STAGE_EDIT_PART != 18)
+        QSKIP("run by the eighteenth program");
     constexpr int kPart = 2;
     const auto root = session_.rootWithStageSetting(kWarmPadSplit);
     QVERIFY(root && root->isInitialized());
@@ -1939,8 +2170,8 @@ void TestParameterMarks::unansweredChangeWaitsOnce_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("fault"); // "silent", "garbled", or "late": every reply after the reply time
-    if (STAGE_EDIT_PART != 16)
-        QSKIP("run by the sixteenth program");
+    if (STAGE_EDIT_PART != 18)
+        QSKIP("run by the eighteenth program");
     for (const char *step :
          {"Tone Z3 level", "Stage zone 3 volume", "Mixer part 3 fader", "Stage zone 4 tone", "Tone Z2 layer split"})
         QTest::addRow("%s, silent", step) << step << "silent";
@@ -1993,9 +2224,8 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
     };
     if (layer) {
         // The tab shows the layer-tone page, which its read could not fill.
-        session_.instrument->bulk().setSilent(true);
+        const auto broken = breakReadsOf(*session_.instrument, PS::LayerTone);
         QVERIFY(!selectData(tab(*root, "tabTone2"), PS::LayerTone, PS::User, 0));
-        session_.instrument->bulk().setSilent(false);
         QCOMPARE(boxes(), QStringList{"Communication Error"});
         session_.presenter->boxes.clear();
     }
