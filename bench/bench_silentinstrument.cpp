@@ -9,8 +9,9 @@
 //   - LinkedZoneVolume: the Stage Setting's zone 3 volume, the zones linked as the page starts;
 //   - MixerFaderDrag: a Mixer part's fader dragged in six steps;
 //   - ZoneToneChoice: the Stage Setting's zone 4 tone chosen;
-//   - LayerToneSplit: an oscillator's split picked on Tone Z2's layer tone, chosen and read while
-//     the instrument still answered.
+//   - LayerToneSplit: an oscillator's split picked on Tone Z2's layer tone, chosen while the
+//     instrument still answered parameter reads but not bulk ones, so that the page shows none of
+//     its data.
 //   build/bench/bench_silentinstrument
 
 #include <bench/SimulatedConnection.h>
@@ -158,9 +159,10 @@ void run(benchmark::State &state, const std::function<void(kub::ped::gui::Parame
             state.SkipWithError("no simulated instrument");
             return;
         }
-        if (layerTone && !fixture::selectData(fixture::tab(*page.root, "tabTone2"), PS::LayerTone, PS::User, 0)) {
-            state.SkipWithError("no layer tone");
-            return;
+        if (layerTone) {
+            page.simulated.instrument.bulk().setSilent(true);
+            fixture::selectData(fixture::tab(*page.root, "tabTone2"), PS::LayerTone, PS::User, 0);
+            page.simulated.instrument.bulk().setSilent(false);
         }
         QCoreApplication::processEvents();
         page.fallSilent();
