@@ -2119,7 +2119,8 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
 
 // A fresh start: Tone Z4's level edited (sent, the zone playing its tone), then zone 4's tone
 // chosen on the Stage Setting tab: the very tone it plays. Written, even the same tone would be
-// recalled with its Work edits gone; nothing is written, the edit stays, and no step is kept.
+// recalled with its Work edits gone; nothing is written, the edit stays, and no step is kept. The
+// zone's sends show what the instrument holds.
 void TestParameterMarks::zonesOwnToneIsNotChosenAgain()
 {
     using kub::skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM;
@@ -2138,6 +2139,9 @@ void TestParameterMarks::zonesOwnToneIsNotChosenAgain()
                          [](const ParameterWrite &w) { return w.category == PS::Patch && w.psId == int(PATCH_PART_TONE_NUM); }));
     QCOMPARE(differences(edited, workAreas(*session_.instrument)), QStringList());
     QVERIFY(!button(tab(*root, "tabPatch"), "undo")->isEnabled());
+    using kub::skpr::sysex::PsParam::Patch::PATCH_PART_REV_SEND;
+    QCOMPARE(controlValue(zoneUnit(*root, kZone), PATCH_PART_REV_SEND),
+             instrumentValues(*session_.instrument, {{PS::Patch, 0, PATCH_PART_REV_SEND, {quint16(kZone)}}}).first());
 }
 
 // A Stage Setting read gives the Mixer the stage setting's values: its changes ask the

@@ -956,8 +956,12 @@ void EditorWidgetBase::writePartChange(EditorPartsMixin *part, const QString &va
 
     const QList<EditorPartsMixin *> related = relatedParts(part);
     takeHeldValues(related);
-    if (recallsOnly(part, value))
+    if (recallsOnly(part, value)) {
+        // Nothing written: the related parts show what the instrument holds, as taken.
+        for (EditorPartsMixin *p : related)
+            (p->owner ? p->owner : this)->reloadPartIfRegistered(p);
         return;
+    }
     QHash<EditorPartsMixin *, QString> old;
     for (EditorPartsMixin *p : related) {
         if (p->isUndoable())
