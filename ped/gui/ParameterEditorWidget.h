@@ -237,7 +237,8 @@ protected:
     // one takes the tone tabs' edits (none shown yet, or its read failed): that recalls every
     // zone's tone, the same one too, so each tone tab keeps its edits under its tone, one that
     // shows no tone yet under the tone its zone played. The tabs that kept edits of a tone they
-    // show; none, after the edits kept are given back, where a zone's tone could not be read.
+    // show; none, with nothing kept, where a switch still to come must not go on because a
+    // zone's tone could not be read.
     std::optional<QList<ParameterEditorWidget *>> keepToneTabEdits(UnreadTone tone);
     // On the Stage Setting tab: an entry is kept under the label of the stage setting in area.
     bool keepsEditsOfStageSetting(int area) const;
@@ -332,6 +333,11 @@ protected:
     // Reads the tone the zone plays and its Work images into unreadEdits; false, without a box,
     // where the instrument did not answer.
     bool readUnreadTone();
+    // A tone tab that shows no tone yet holds changes of the user's that are not undone.
+    bool holdsUnreadEdits() const;
+    // Such changes, if any, can be kept: the tone the zone played is known, or read now where
+    // the zone plays it still. False, without a box, where it could not be.
+    bool knowsUnreadTone(UnreadTone tone);
     // Before the data of a tone tab that shows no tone yet is replaced: the user's changes there
     // are kept under the tone the zone played, marked, as the tone's data with only the changed
     // values over it. False, without a box, where that tone could not be read: the replacement

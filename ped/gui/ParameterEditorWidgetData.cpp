@@ -481,13 +481,16 @@ std::optional<QList<ParameterEditorWidget *>> ParameterEditorWidget::keepToneTab
     QList<ParameterEditorWidget *> kept;
     if (!rootWidget || !rootWidget->isStageSettingTab(this))
         return kept;
-    for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets()) {
-        if (!toneTab->keepUnreadEdits(tone)) {
-            // Nothing is switched: the edits kept are those on the tabs still.
-            for (ParameterEditorWidget *keeper : std::as_const(kept))
-                keeper->editsBackOf = keeper->currentDataLabel();
-            return std::nullopt;
-        }
+    const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
+    // A switch still to come does not go on where a tab's changes could not be kept, and then no
+    // tab keeps any: every edit stays on its tab. One that came already leaves each tab that
+    // cannot keep its changes holding them.
+    if (tone == UnreadTone::Playing
+        && !std::all_of(toneTabs.cbegin(), toneTabs.cend(),
+                        [](ParameterEditorWidget *toneTab) { return toneTab->knowsUnreadTone(UnreadTone::Playing); }))
+        return std::nullopt;
+    for (ParameterEditorWidget *toneTab : toneTabs) {
+        toneTab->keepUnreadEdits(tone);
         ParameterEditorPage *page = toneTab->pagesByCategory.value(toneTab->pcCategory);
         if (toneTab->parameterEdited && page && toneTab->leaveEditedData(page, toneTab->currentDataLabel()))
             kept << toneTab;
@@ -522,17 +525,27 @@ bool ParameterEditorWidget::readUnreadTone()
     return true;
 }
 
+bool ParameterEditorWidget::holdsUnreadEdits() const
+{
+    const ParameterEditorPage *page = currentPage();
+    // Changes taken back (undone) leave nothing of the user's.
+    return pcArea < 0 && unreadEdits && page
+           && std::any_of(page->editors.cbegin(), page->editors.cend(),
+                          [](EditorWidgetBase *editor) { return editor->canUndo(); });
+}
+
+bool ParameterEditorWidget::knowsUnreadTone(UnreadTone tone)
+{
+    // Replaced, the zone's Work holds another tone: only what was read before can be kept.
+    return !holdsUnreadEdits() || !unreadEdits->images.isEmpty() || (tone == UnreadTone::Playing && readUnreadTone());
+}
+
 bool ParameterEditorWidget::keepUnreadEdits(UnreadTone tone)
 {
-    ParameterEditorPage *page = currentPage();
-    // Changes taken back (undone) leave nothing of the user's.
-    if (pcArea >= 0 || !unreadEdits || !page
-        || std::none_of(page->editors.cbegin(), page->editors.cend(),
-                        [](EditorWidgetBase *editor) { return editor->canUndo(); }))
-        return true;
-    // Replaced, the zone's Work holds another tone: only what was read before can be kept.
-    if (unreadEdits->images.isEmpty() && (tone == UnreadTone::Replaced || !readUnreadTone()))
+    if (!knowsUnreadTone(tone))
         return false;
+    if (!holdsUnreadEdits())
+        return true;
     StashedData entry;
     for (const auto &[category, image] : std::as_const(unreadEdits->images)) {
         // The values changed since the image was read, over it.

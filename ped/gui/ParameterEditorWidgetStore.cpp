@@ -109,10 +109,8 @@ void ParameterEditorWidget::copyZoneDataToPatch()
     QMap<QString, QString> data = patch->data();
     for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets()) {
         // A zone whose data its tab never read plays its tone's own, as the instrument holds it.
-        const QString saved =
-            patch->key(PsParam::Patch::PATCH_ETC_ZONE_TONEDATA_SAVED, {quint16(toneTab->zoneIndex)}, 0);
-        if (patch->valueByKey(saved) != (toneTab->dataUnread ? 0u : 1u))
-            data.insert(saved, QString::number(toneTab->dataUnread ? 0 : 1));
+        data.insert(patch->key(PsParam::Patch::PATCH_ETC_ZONE_TONEDATA_SAVED, {quint16(toneTab->zoneIndex)}, 0),
+                    QString::number(toneTab->dataUnread ? 0 : 1));
         if (toneTab->dataUnread)
             continue;
         // The numbers, not the item names: the stage setting's parameters have items of their own.

@@ -471,6 +471,7 @@ private slots:
     void newestToneEditsAreKept();
     void freshToneEditOutlastsTheFirstStageSetting_data();
     void freshToneEditOutlastsTheFirstStageSetting();
+    void failedFirstChoiceKeepsNoToneEdit();
     void newerToneEditsOutlastTheStageSettingsCopy_data();
     void newerToneEditsOutlastTheStageSettingsCopy();
     void failedToneReadKeepsNothingUnderItsLabel_data();
@@ -1790,6 +1791,37 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
     // Nothing kept, the zone plays the tone with the stage setting's sends.
     if (!edit.isEmpty())
         QCOMPARE(imagesApart(edited, shownOf()), QStringList());
+}
+
+// A fresh start, two tone tabs that show no tone yet edited: zone 1's tone read at its edit, zone
+// 3's read lost. The first stage choice cannot read zone 3's tone either and does not go on; it
+// keeps neither edit, so that zone 1's, undone afterwards, is kept nowhere when the next choice
+// goes on (zone 3's is, under its tone).
+void TestParameterMarks::failedFirstChoiceKeepsNoToneEdit()
+{
+    if (STAGE_EDIT_PART != 16)
+        QSKIP("run by the sixteenth program");
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    const int drumKit = playedTone(*session_.instrument, 0);
+    const int melody = playedTone(*session_.instrument, 2);
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z1 cutoff")), 0);
+    {
+        const auto broken = breakReadsOf(*session_.instrument, PS::Tone);
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), 2);
+        QVERIFY(!selectData(stage, PS::Patch, PS::User, 2));
+    }
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    button(tab(*root, kToneTabs[0]), "undo")->click();
+    QVERIFY(selectData(stage, PS::Patch, PS::User, 2));
+
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), 0, drumKit));
+    QCOMPARE(button(tab(*root, kToneTabs[0]), "dataSelect")->text(), toneLabel(drumKit));
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), 2, melody));
+    QCOMPARE(button(tab(*root, kToneTabs[2]), "dataSelect")->text(), QStringLiteral("!") + toneLabel(melody));
+    QCOMPARE(session_.presenter->texts(), QStringList());
 }
 
 void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy_data()
