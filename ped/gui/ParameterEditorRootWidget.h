@@ -107,6 +107,10 @@ public:
     bool isStageSettingTab(const ParameterEditorWidget *tab) const;
     // The instrument recalled another stage setting with its zones' tones: on every tab.
     void forgetHeldValues();
+    // A read of the stage setting the instrument plays failed: no page that holds its values shows
+    // what the instrument holds, so a change takes the values it writes from the instrument first
+    // and its Undo puts back only what the instrument held.
+    void showUnreadStageSetting();
     // The sets that hold the stage setting the tabs show: the Stage Setting tab's, the Mixer's and
     // the System Setting tab's holder of the master volume and pan. A read of another stage
     // setting replaces the data of all of them.

@@ -102,6 +102,11 @@ public:
     bool followKeyboardZone();
     // The global tone number of the tab's current area on a tone tab; -1 for none.
     int currentToneNumber() const;
+    // On a tone tab whose read of its zone's new tone failed: the tab names the tone the zone
+    // plays, and nothing it shows belongs to it (see dataUnread). The edits of the tone it showed
+    // stay under that tone's label. No undo step of the tab's is left to write the tone it showed
+    // into the new one.
+    void showUnreadTone(int toneNumber);
     // The instrument recalled other data behind the tab's pages: what a page that shows none read
     // took of the data before holds no more.
     void forgetHeldValues();
@@ -320,29 +325,51 @@ protected:
     std::optional<ShownPart> shownPart;
     // Set while the tab names data whose read failed: nothing it shows belongs to that label.
     bool dataUnread = false;
+    // The page's read of the data the tab names failed: it shows what the tab left, which no step
+    // of its history may write into the data named now, and a change takes the values it writes
+    // from the instrument first, so that its Undo puts back only what the instrument held.
+    void noteReadFailed(ParameterEditorPage *page);
     // On a tone tab that shows no tone yet ("Not Selected"): the user's changes made there, which
-    // are the zone's tone's, kept apart until the tab's data is replaced. The label of the tone
-    // the zone played and its Work images, read at the user's first step there (the tone's data
-    // with the step's changes in it), and every value changed, by category.
-    struct UnreadEdits {
-        QString label;
-        QList<QPair<int, QByteArray>> images;
+    // are the zone's tone's, kept apart until the tab's data is replaced; each belongs to the tone
+    // the zone played when it was made. One part per tone, the last the one the zone plays now.
+    struct UnreadChanges {
+        // The tone's number, read at the first change on it (-1 until it could be), with the
+        // effect sends the zone played it with, which its stored data does not hold.
+        int tone = -1;
+        QHash<QString, quint32> zoneSends;
+        // The zone plays it still: given another tone since, only the number tells the tone.
+        bool playing = true;
+        // A change whose value before could not be read, which no Undo takes back.
+        bool unstepped = false;
+        // Every value changed, by category.
         QHash<int, QHash<QString, quint32>> changed;
+        // The tone's data, read once where it is kept (see knowsUnreadTone).
+        QList<QPair<int, QByteArray>> images;
     };
-    std::optional<UnreadEdits> unreadEdits;
-    // Reads the tone the zone plays and its Work images into unreadEdits; false, without a box,
-    // where the instrument did not answer.
-    bool readUnreadTone();
-    // A tone tab that shows no tone yet holds changes of the user's that are not undone.
-    bool holdsUnreadEdits() const;
-    // Such changes, if any, can be kept: the tone the zone played is known, or read now where
-    // the zone plays it still. False, without a box, where it could not be.
+    std::optional<QList<UnreadChanges>> unreadEdits;
+    // The parts of unreadEdits that hold changes of the user's not taken back: those of a tone the
+    // zone no longer plays, and of the one it plays where a change of it has no Undo or an Undo
+    // is left. None while the tab shows a tone.
+    QList<UnreadChanges *> heldUnreadChanges();
+    bool holdsUnreadEdits() { return !heldUnreadChanges().isEmpty(); }
+    // The data of the tone into the part: from the zone's Work while it plays the tone (tone
+    // Playing), else from the tone's stored area by its number. False, without a box, where the
+    // instrument did not answer.
+    bool readUnreadTone(UnreadChanges &part, UnreadTone tone);
+    // The number of the tone the zone plays and the sends it plays it with into the part; left
+    // unknown where the instrument did not answer.
+    void readUnreadToneNumber(UnreadChanges &part);
+    // The changes held can be kept: each one's tone is known, or read now where the zone plays it
+    // still, and its data read. False, without a box, where any could not be.
     bool knowsUnreadTone(UnreadTone tone);
     // Before the data of a tone tab that shows no tone yet is replaced: the user's changes there
-    // are kept under the tone the zone played, marked, as the tone's data with only the changed
-    // values over it. False, without a box, where that tone could not be read: the replacement
-    // must not go on.
+    // are kept, each under the tone the zone played when it was made, marked, as the tone's data
+    // with only the changed values over it. False, without a box, where a tone could not be
+    // known: the changes stay on the tab, and the replacement must not go on.
     bool keepUnreadEdits(UnreadTone tone);
+    // A tone tab that shows no tone yet, whose zone the user gave the tone while its changes could
+    // not be kept: they stay on the tab, and the changes to come are the new tone's.
+    void noteUnreadToneReplaced(int toneNumber);
     // The count the tab's own entry under a label was kept at when a Reset threw it away or a
     // Store stored it, so that a copy of a tone's edits kept before that in a stage setting's
     // entry does not become the tone's entry then, as it would not have beside it.
@@ -409,7 +436,12 @@ private:
     // The zone's new tone the user chose on another tab, or an undo or redo of such a choice: the
     // tab keeps its edits under the data it leaves, reads the zone, and brings back the edits it
     // kept for the data it returns to.
-    void followZoneToneChoice();
+    void followZoneToneChoice(int toneNumber);
+    // The zone plays another tone than the tab shows (the panel chose it, a read found it): the
+    // edits stay under the tone they were made on, as a choice of another keeps them, unless they
+    // went with the stage setting the Stage Setting tab left (its entry took them); stage is the
+    // stage setting the instrument plays now.
+    void leaveFollowedTone(int stage);
     // A reset's re-selection of a zone's tone: the part sends the tab shows.
     QList<QPair<uint, uint>> zoneSendsShown() const;
     // The stage setting the instrument plays as the tabs know it: the Stage Setting tab's, else

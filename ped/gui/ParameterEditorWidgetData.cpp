@@ -500,65 +500,154 @@ std::optional<QList<ParameterEditorWidget *>> ParameterEditorWidget::keepToneTab
 
 void ParameterEditorWidget::noteUnreadChange(PsDataContainer *container, const QString &key)
 {
-    if (pcArea >= 0 || !rootWidget || !isZoneToneCategory(pcCategory) || !container)
+    ParameterEditorPage *page = currentPage();
+    if (pcArea >= 0 || !rootWidget || !isZoneToneCategory(pcCategory) || !container || !page)
         return;
+    if (!unreadEdits || unreadEdits->isEmpty())
+        unreadEdits.emplace(QList<UnreadChanges>{UnreadChanges{}});
+    UnreadChanges &part = unreadEdits->last();
+    part.changed[container->category()].insert(key, container->valueByKey(key));
+    // Its step leaves out a value whose value before it could not take from the instrument.
+    for (EditorWidgetBase *editor : page->editors) {
+        if (editor->psDataContainer() == container && !editor->holdsInstrumentValue(container, key))
+            part.unstepped = true;
+    }
+    // The tone it belongs to, asked once, as a change asks the instrument: not while it does not
+    // answer, nor after the action's request went unanswered.
+    if (part.tone < 0 && page->areaSwitch && KeyboardCommunicatorTed::isAnswering()
+        && !KeyboardCommunicatorTed::WaitOnce::asksNothing())
+        readUnreadToneNumber(part);
+}
+
+void ParameterEditorWidget::readUnreadToneNumber(UnreadChanges &part)
+{
+    ParameterEditorPage *page = currentPage();
+    const int tone = page && page->areaSwitch ? page->areaSwitch->readCurrentNumber() : -1;
+    if (tone < 0)
+        return;
+    using namespace PsParam::Tone;
+    QHash<QString, quint32> sends;
+    for (const uint psId : {TONE_TONE_SYS_FX_SEND_CHO_SEND, TONE_TONE_SYS_FX_SEND_REV_SEND,
+                            TONE_TONE_SYS_FX_SEND_DEL_SEND}) {
+        bool ok = false;
+        const int send = tabCommunicator()->requestParameterValue(PS::Tone, int(psId), 0, zoneIndex, {}, PS::Work, &ok);
+        if (!ok)
+            return;
+        sends.insert(PsDataContainer::makeKey(PS::Tone, psId, {}, 0), quint32(send));
+    }
+    part.tone = tone;
+    part.zoneSends = sends;
+}
+
+void ParameterEditorWidget::noteUnreadToneReplaced(int toneNumber)
+{
     if (!unreadEdits)
-        unreadEdits.emplace();
-    unreadEdits->changed[container->category()].insert(key, container->valueByKey(key));
+        return;
+    for (UnreadChanges &part : *unreadEdits)
+        part.playing = false;
+    unreadEdits->append(UnreadChanges{toneNumber});
+    // The steps of the tone left would write it into the one the zone plays now.
+    if (ParameterEditorPage *page = currentPage()) {
+        for (EditorWidgetBase *editor : page->editors)
+            editor->clearUndoBuffer();
+    }
+    setUndoRedoButtonEnabled();
 }
 
-bool ParameterEditorWidget::readUnreadTone()
+QList<ParameterEditorWidget::UnreadChanges *> ParameterEditorWidget::heldUnreadChanges()
 {
-    ++quietErrors;
-    const auto loud = qScopeGuard([] { --quietErrors; });
-    PS::Category category = PS::NoCategory;
-    PS::MemType memType = PS::Preset;
-    int area = -1;
-    ParameterEditorPage *page = readKeyboardCurrentPage(&category, &memType, &area);
-    int error = skpr::comm::CommandErrorCode::None;
-    const QList<QByteArray> images = page ? receivePageImages(&error, page) : QList<QByteArray>();
-    if (error != skpr::comm::CommandErrorCode::None || images.isEmpty() || images.size() != page->editors.size())
-        return false;
-    unreadEdits->label = skpr::data::currentKeyboardInfo->dataNumberText(category, memType, area);
-    for (qsizetype i = 0; i < images.size(); ++i)
-        unreadEdits->images.append({page->editors.at(i)->category(), images.at(i)});
-    return true;
-}
-
-bool ParameterEditorWidget::holdsUnreadEdits() const
-{
+    QList<UnreadChanges *> held;
     const ParameterEditorPage *page = currentPage();
+    if (pcArea >= 0 || !unreadEdits || !page)
+        return held;
     // Changes taken back (undone) leave nothing of the user's.
-    return pcArea < 0 && unreadEdits && page
-           && std::any_of(page->editors.cbegin(), page->editors.cend(),
-                          [](EditorWidgetBase *editor) { return editor->canUndo(); });
+    const bool undoable = std::any_of(page->editors.cbegin(), page->editors.cend(),
+                                      [](EditorWidgetBase *editor) { return editor->canUndo(); });
+    for (UnreadChanges &part : *unreadEdits) {
+        if (!part.changed.isEmpty() && (!part.playing || part.unstepped || undoable))
+            held << &part;
+    }
+    return held;
+}
+
+bool ParameterEditorWidget::readUnreadTone(UnreadChanges &part, UnreadTone tone)
+{
+    const bool fromWork = part.playing && tone == UnreadTone::Playing;
+    if (part.tone < 0 && fromWork)
+        readUnreadToneNumber(part);
+    int category = PS::NoCategory;
+    bool preset = false;
+    int area = 0;
+    if (part.tone < 0 || !skpr::data::ToneAreaSwitchInfo::toneNumberToArea(part.tone, &category, &preset, &area))
+        return false;
+    ParameterEditorPage *page = pagesByCategory.value(category == PS::Melody ? PS::Tone : PS::Category(category));
+    const DataCategory *dataCategory = page ? DataCategory::fromCategoryId(page->category, 0) : nullptr;
+    if (!dataCategory)
+        return false;
+    int error = skpr::comm::CommandErrorCode::None;
+    QList<QByteArray> images;
+    if (fromWork) {
+        numberPageContainers(page);
+        images = receivePageImages(&error, page);
+    } else {
+        // As a store numbers the tone's areas: one per numbering level, in the page's order.
+        const QList<int> levels = dataCategory->numberingCategoryIds();
+        const QList<int> numbers = dataCategory->numberPath(dataCategory->localLevel(), area);
+        QList<ted::comm::TransferItem> requests;
+        for (qsizetype i = 0; i < levels.size() && i < numbers.size() && i < page->editors.size(); ++i)
+            requests.append({page->editors.at(i)->category(), preset ? PS::Preset : PS::User, numbers.at(i), {}});
+        for (const auto &item : tabCommunicator()->receiveBulkData(&error, requests))
+            images << item.data;
+    }
+    if (error != skpr::comm::CommandErrorCode::None || images.isEmpty() || images.size() > page->editors.size()
+        || std::any_of(images.cbegin(), images.cend(), [](const QByteArray &image) { return image.isEmpty(); }))
+        return false;
+    part.images.clear();
+    for (qsizetype i = 0; i < images.size(); ++i)
+        part.images.append({page->editors.at(i)->category(), images.at(i)});
+    return true;
 }
 
 bool ParameterEditorWidget::knowsUnreadTone(UnreadTone tone)
 {
-    // Replaced, the zone's Work holds another tone: only what was read before can be kept.
-    return !holdsUnreadEdits() || !unreadEdits->images.isEmpty() || (tone == UnreadTone::Playing && readUnreadTone());
+    ++quietErrors;
+    const auto loud = qScopeGuard([] { --quietErrors; });
+    // Replaced, the zone's Work holds another tone: a tone's data comes from its stored area.
+    for (UnreadChanges *part : heldUnreadChanges()) {
+        if (part->images.isEmpty() && !readUnreadTone(*part, tone))
+            return false;
+    }
+    return true;
 }
 
 bool ParameterEditorWidget::keepUnreadEdits(UnreadTone tone)
 {
     if (!knowsUnreadTone(tone))
         return false;
-    if (!holdsUnreadEdits())
-        return true;
-    StashedData entry;
-    for (const auto &[category, image] : std::as_const(unreadEdits->images)) {
-        // The values changed since the image was read, over it.
-        QHash<QString, quint32> values = ted::data::PsUnpackByteImageToHash(category, image);
-        const QHash<QString, quint32> changed = unreadEdits->changed.value(category);
-        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
-            if (values.contains(it.key()))
-                values.insert(it.key(), it.value());
+    const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo;
+    for (const UnreadChanges *part : heldUnreadChanges()) {
+        int category = PS::NoCategory;
+        bool preset = false;
+        int area = 0;
+        if (!info || !skpr::data::ToneAreaSwitchInfo::toneNumberToArea(part->tone, &category, &preset, &area))
+            return false;
+        StashedData entry;
+        for (const auto &[imageCategory, image] : part->images) {
+            // The tone as the zone played it (its sends), and the values changed on it, over its data.
+            QHash<QString, quint32> values = ted::data::PsUnpackByteImageToHash(imageCategory, image);
+            QHash<QString, quint32> over = imageCategory == PS::Tone ? part->zoneSends : QHash<QString, quint32>();
+            over.insert(part->changed.value(imageCategory));
+            for (auto it = over.cbegin(); it != over.cend(); ++it) {
+                if (values.contains(it.key()))
+                    values.insert(it.key(), it.value());
+            }
+            entry.images.append({imageCategory, ted::data::PsPackByteImage(imageCategory, values)});
         }
-        entry.images.append({category, ted::data::PsPackByteImage(category, values)});
+        entry.kept = ++keptCount;
+        editedDataStash.insert(
+            info->dataNumberText(category == PS::Melody ? PS::Tone : category, preset ? PS::Preset : PS::User, area),
+            entry);
     }
-    entry.kept = ++keptCount;
-    editedDataStash.insert(unreadEdits->label, entry);
     return true;
 }
 
@@ -774,6 +863,8 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
         if (!switchSent) {
             for (ParameterEditorWidget *toneTab : *zonesKept)
                 toneTab->editsBackOf = toneTab->currentDataLabel();
+        } else if (category == PS::Patch && rootWidget) {
+            rootWidget->showUnreadStageSetting();
         }
         reportCommandError(code);
         return false;
@@ -782,7 +873,7 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
     if (!editedDataStash.contains(newLabel)) {
         if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {
             // The page still holds the data left, which is not the new label's.
-            dataUnread = true;
+            noteReadFailed(page);
             reportCommandError(code);
             return false;
         }
@@ -825,7 +916,7 @@ void ParameterEditorWidget::on_dataSelect_clicked()
 
     if (ted::gui::EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
         return;
-    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::Always);
+    const ted::gui::InstrumentAction action;
     if (!checkBulkSession())
         return;
     const EditDataSelector::Selection chosen = selector->selection();
@@ -870,6 +961,10 @@ T ParameterEditorWidget::receivePageData(ParameterEditorPage *page, History hist
             applyEditorImage(images.at(i), page->editors.at(i), history);
     }
     completeAdditionalData();
+    const bool stageSetting = std::any_of(page->editors.cbegin(), page->editors.cend(),
+                                          [](EditorWidgetBase *editor) { return editor->category() == PS::Patch; });
+    if (error != skpr::comm::CommandErrorCode::None && stageSetting && rootWidget)
+        rootWidget->showUnreadStageSetting();
     if (error == skpr::comm::CommandErrorCode::None && rootWidget) {
         // Every page that holds values of a stage setting read here shows the read ones, and a
         // tone tab whose zone plays another tone than it shows follows it.
@@ -1044,13 +1139,7 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
         if (following == Follow::Read && stage >= 0 && stage == stageSettingOfData)
             history = History::Kept;
     } else if (zoneTone && pcArea >= 0) {
-        // The zone plays another tone (the panel chose it): the edits stay under the tone they
-        // were made on, as a choice of another keeps them, unless they went with the stage setting
-        // the Stage Setting tab left (its entry took them). With none shown then, a fresh start,
-        // no entry did.
-        const ParameterEditorWidget *stageTab = rootWidget ? rootWidget->stageSettingTab() : nullptr;
-        if (!(stageTab && stage != stageSettingOfData && stageTab->keepsEditsOfStageSetting(stageSettingOfData)))
-            leaveEditedData(pagesByCategory.value(pcCategory), currentDataLabel());
+        leaveFollowedTone(stage);
     }
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
@@ -1157,7 +1246,7 @@ void ParameterEditorWidget::on_reloadData_clicked()
         return;
     reloadBusy = true;
     const auto done = qScopeGuard([this] { reloadBusy = false; });
-    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::Always);
+    const ted::gui::InstrumentAction action;
     if (!checkBulkSession())
         return;
     WaitingNotifierWindow waiting;
@@ -1255,26 +1344,28 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
         // Any other road (a read, an image a selection or reset applies) only reloads: the tab
         // shows what the instrument plays and sends nothing.
         const bool chosen = ted::gui::UserAction::isRunning();
+        const int toneNumber = int(container->valueByKey(key));
         // An undone or redone choice writes the part's sends after the tone, and the instrument
         // copies them into it: the tab reads the tone once, when all of them are in.
         toneReadDue = ted::gui::UndoStep::isApplying();
-        ted::gui::UndoStep::runWhenApplied(this, [this, chosen] {
+        ted::gui::UndoStep::runWhenApplied(this, [this, chosen, toneNumber] {
             toneReadDue = false;
             if (chosen)
-                followZoneToneChoice();
-            else
-                followKeyboardZone();
+                followZoneToneChoice(toneNumber);
+            else if (!followKeyboardZone())
+                showUnreadTone(toneNumber);
         });
     }
 }
 
-void ParameterEditorWidget::followZoneToneChoice()
+void ParameterEditorWidget::followZoneToneChoice(int toneNumber)
 {
     // The units that showed the choice checked the tone's resonance themselves.
     const Follow before = std::exchange(following, Follow::Choice);
     const auto done = qScopeGuard([this, before] { following = before; });
     // Changes made before any tone was shown stay on the tab where they cannot be kept.
     if (!keepUnreadEdits(UnreadTone::Replaced)) {
+        noteUnreadToneReplaced(toneNumber);
         reportCommandError(skpr::comm::CommandErrorCode::Communication);
         return;
     }
@@ -1288,13 +1379,59 @@ void ParameterEditorWidget::followZoneToneChoice()
         if (page && page->areaSwitch)
             sendZoneSends(zoneSendEditOf(page->areaSwitch->readCurrentNumber()));
     }
-    if (!reloadKeyboardToPc())
+    if (!reloadKeyboardToPc()) {
+        showUnreadTone(toneNumber);
         return;
+    }
     const QString label = currentDataLabel();
     ParameterEditorPage *page = currentPage();
     if (!page || !editedDataStash.contains(label))
         return;
     restoreEditedData(page, label);
+}
+
+void ParameterEditorWidget::leaveFollowedTone(int stage)
+{
+    // With none shown then, a fresh start, no stage setting's entry took the edits.
+    const ParameterEditorWidget *stageTab = rootWidget ? rootWidget->stageSettingTab() : nullptr;
+    if (!(stageTab && stage != stageSettingOfData && stageTab->keepsEditsOfStageSetting(stageSettingOfData)))
+        leaveEditedData(pagesByCategory.value(pcCategory), currentDataLabel());
+}
+
+void ParameterEditorWidget::showUnreadTone(int toneNumber)
+{
+    int category = PS::NoCategory;
+    bool preset = false;
+    int area = 0;
+    if (!skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber, &category, &preset, &area))
+        return;
+    const PS::Category shown = category == PS::Melody ? PS::Tone : PS::Category(category);
+    ParameterEditorPage *page = pagesByCategory.value(shown);
+    if (!page || (currentToneNumber() == toneNumber && dataUnread))
+        return;
+    // A choice's follow kept them before it read.
+    if (following != Follow::Choice && pcArea >= 0)
+        leaveFollowedTone(playedStageSetting());
+    if (ParameterEditorPage *left = currentPage(); left && left != page) {
+        for (EditorWidgetBase *editor : left->editors)
+            editor->clearUndoBuffer();
+    }
+    clearParameterEdited(false);
+    shownPart.reset();
+    // Changes made while no tone was shown went with the tone they were made on.
+    unreadEdits.reset();
+    setPcCurrentArea(shown, preset ? PS::Preset : PS::User, area);
+    noteReadFailed(page);
+}
+
+void ParameterEditorWidget::noteReadFailed(ParameterEditorPage *page)
+{
+    dataUnread = true;
+    for (EditorWidgetBase *editor : page->editors) {
+        editor->clearUndoBuffer();
+        editor->setShowsUnreadData(true);
+    }
+    setUndoRedoButtonEnabled();
 }
 
 QList<QPair<uint, uint>> ParameterEditorWidget::zoneSendsShown() const
@@ -1369,7 +1506,7 @@ void ParameterEditorWidget::on_reset_clicked()
 {
     if (!MessageDialog::askResetCurrentData())
         return;
-    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::Always);
+    const ted::gui::InstrumentAction action;
     if (!checkBulkSession())
         return;
     WaitingNotifierWindow waiting;

@@ -106,10 +106,6 @@ void ParameterEditorWidget::onUndoBufferItemAppended()
         for (EditorWidgetBase *editor : page->editors)
             editor->removeUndoBufferItemsAfterCurrent();
     }
-    // On a tab that shows no tone yet, the zone's tone as the user's first step left it: when the
-    // tab's data is replaced later, the zone may play another tone already.
-    if (pcArea < 0 && unreadEdits && unreadEdits->images.isEmpty())
-        readUnreadTone();
 }
 
 void ParameterEditorWidget::setUndoRedoButtonEnabled()
@@ -153,7 +149,7 @@ void ParameterEditorWidget::stepPageHistory(bool redo)
     undoRedoBusy = true;
     const auto done = qScopeGuard([this] { undoRedoBusy = false; });
     // What the step sets off on other tabs (a zone's tone read again) is the same change.
-    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::WhileAnswering);
+    const ted::gui::InstrumentAction action;
     ParameterEditorPage *page = currentPage();
     if (!page || page->editors.isEmpty())
         return;

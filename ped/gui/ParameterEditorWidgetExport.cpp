@@ -211,7 +211,7 @@ void ParameterEditorWidget::on_receiveAll_clicked()
 {
     if (!currentPage())
         return;
-    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::Always);
+    const ted::gui::InstrumentAction action;
     const QString folder = exportDataFolder();
     skpr::gui::WaitingNotifierWindow waiting;
     waiting.showIfPermitted();

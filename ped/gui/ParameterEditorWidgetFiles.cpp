@@ -49,7 +49,7 @@ void ParameterEditorWidget::on_saveToFile_clicked()
         dataCategory ? dataCategory->createFile().dynamicCast<KtFile>() : QSharedPointer<KtFile>();
     if (!file || !page)
         return;
-    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::Always);
+    const ted::gui::InstrumentAction action;
     const QString extension = dataCategory->fileExtension();
     const QString folder = skpr::etc::Settings::instance()->mainDataDirectory;
     skpr::etc::Settings::createDirectoryIfMissing(folder);

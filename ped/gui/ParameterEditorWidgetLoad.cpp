@@ -120,7 +120,7 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
     const QSharedPointer<KtFile> file = category ? category->createFile().dynamicCast<KtFile>() : nullptr;
     if (!file)
         return;
-    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::Always);
+    const ted::gui::InstrumentAction action;
     const QString folder = skpr::etc::Settings::instance()->mainDataDirectory;
     skpr::etc::Settings::createDirectoryIfMissing(folder);
     const QString filter = QStringLiteral("%1 (*%2)").arg(file->description(), category->fileExtension());

@@ -263,7 +263,7 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
     selector->setCurrentUserArea(selectorCategory, row);
     if (ted::gui::EditorFormDialogs::instance().exec(selector) != QDialog::Accepted)
         return;
-    const ted::gui::InstrumentAction action(ted::gui::InstrumentAction::Asks::Always);
+    const ted::gui::InstrumentAction action;
     skpr::gui::WaitingNotifierWindow waiting;
     if (!readBackForWriting(page, waiting))
         return;

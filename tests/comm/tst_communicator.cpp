@@ -9,6 +9,7 @@
 #include <sk/source/midi/DeviceHandler.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
 #include <sk/source/ps/PsParameterNames.h>
+#include <tests/support/CommunicatorIdle.h>
 #include <tests/support/CrossThreadCount.h>
 #include <tests/support/TestMain.h>
 
@@ -113,6 +114,9 @@ void TestCommunicator::init()
     instrument_->setReplyDelay(0);
     if (!communicator_->isConnected())
         QVERIFY(communicator_->reconnectByNames(instrument_->portName(), instrument_->portName()));
+    // Nothing of the case before (the question whether a silent instrument answers again) is
+    // still on its way.
+    QTRY_VERIFY_WITH_TIMEOUT(communicatorIdle(*communicator_), kCommunicatorSettleMs);
     instrument_->clearLog();
 }
 

@@ -32,7 +32,9 @@ QString labelName(const QString &name)
 // instrument that stopped answering is not asked.
 QString readName(int category, int psId, int number)
 {
-    const KeyboardCommunicatorTed::WaitOnce label(KeyboardCommunicatorTed::WaitOnce::Asks::WhileAnswering);
+    if (!KeyboardCommunicatorTed::isAnswering())
+        return {};
+    const KeyboardCommunicatorTed::WaitOnce label;
     KeyboardCommunicatorTed *communicator = KeyboardCommunicatorTed::instance();
     const QVector<int> first = communicator->requestParameterValues(category, psId, 0, 7, number, {}, PS::Work);
     if (first.isEmpty())

@@ -166,7 +166,7 @@ void EditDataSelector::requestUserName(unsigned category, int number)
     if (!dataCategory)
         return;
     requestedNumbers_.insert(number);
-    skpr::comm::KeyboardCommunicator::instance()->requestAreaData(
+    nameRequest_ = skpr::comm::KeyboardCommunicator::instance()->requestAreaData(
         dataCategory->areaCategoryId(), dataCategory->globalNumber(number), PS::User, this,
         SLOT(onPsDataGot(QVariant)), ted::comm::KeyboardCommunicatorTed::kParameterQueue, Qt::QueuedConnection);
 }
@@ -334,14 +334,22 @@ void EditDataSelector::on_cancel_clicked()
 // However the dialog ends (OK, Cancel, Escape, its window closed), no name is asked any more.
 void EditDataSelector::done(int result)
 {
-    closed_ = true;
+    stopAskingNames();
     QDialog::done(result);
 }
 
 void EditDataSelector::closeEvent(QCloseEvent *event)
 {
-    closed_ = true;
+    stopAskingNames();
     QDialog::closeEvent(event);
+}
+
+void EditDataSelector::stopAskingNames()
+{
+    closed_ = true;
+    if (nameRequest_)
+        nameRequest_->cancel();
+    nameRequest_.reset();
 }
 
 void EditDataSelector::showEvent(QShowEvent *event)

@@ -8,6 +8,8 @@
 // Callers create it as the child of a temporary parentless widget, prepare it (setCurrentData or
 // setCurrentUserArea), run it through EditorFormDialogs::exec and read selection() after OK.
 
+#include <sk/source/comm/AbstractCommand.h>
+
 #include <QDialog>
 #include <QHash>
 #include <QPair>
@@ -101,12 +103,16 @@ private:
     int checkedMemType() const;
     void buildList(const skpr::data::DataCategory *category, int row);
     void requestUserName(unsigned category, int number);
+    void stopAskingNames();
     static QStringList presetNames(const skpr::data::DataCategory *category);
 
     std::unique_ptr<Ui::EditDataSelector> form;
     unsigned currentCategory_ = 5;
     QHash<unsigned, QRadioButton *> timbreButtons_;
     bool closed_ = false;
+    // The name asked last: dropped when the dialog ends, so that what the choice asks next does
+    // not wait behind it.
+    skpr::comm::CommandPtr nameRequest_;
     Selection selection_;
     QSet<QString> markedLabels_;
     QSet<int> requestedNumbers_;

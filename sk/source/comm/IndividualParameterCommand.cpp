@@ -49,9 +49,10 @@ QVector<int> IndividualParameterCommand::awaitReply(const QByteArray &request)
             }
             continue;
         }
-        if (deadline.hasExpired() || !deviceHandler()->isOpen())
+        // A query its asker dropped (a dialog closed) frees the queue for what comes after it.
+        if (deadline.hasExpired() || !deviceHandler()->isOpen() || (onlyAsks() && isCancelled()))
             return {};
-        deviceHandler()->waitForReceived(int(deadline.remainingTime()));
+        deviceHandler()->waitForReceived(int(qMin(deadline.remainingTime(), qint64(kCancelPollMs))));
     }
 }
 

@@ -173,12 +173,14 @@ void KeyboardCommunicator::requestModelName(QObject *receiver, const char *slot,
     enqueue(kModelQueue, adoptCommand(command));
 }
 
-void KeyboardCommunicator::requestAreaData(int category, int number, int memType, QObject *receiver, const char *slot,
-                                           int queue, Qt::ConnectionType type)
+CommandPtr KeyboardCommunicator::requestAreaData(int category, int number, int memType, QObject *receiver,
+                                                 const char *slot, int queue, Qt::ConnectionType type)
 {
     auto *command = new AreaDataCommand(deviceHandler(), category, number, memType);
     kub::checkedConnect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
-    enqueue(queue, adoptCommand(command));
+    const CommandPtr queued = adoptCommand(command);
+    enqueue(queue, queued);
+    return queued;
 }
 
 void KeyboardCommunicator::requestCategoryMemory(int category, const QVariant &info, QObject *receiver, const char *slot)

@@ -65,8 +65,9 @@ public:
 
     // Queries of the instrument; the results reach the given slot.
     void requestModelName(QObject *receiver, const char *slot, Qt::ConnectionType type = Qt::AutoConnection);
-    void requestAreaData(int category, int number, int memType, QObject *receiver, const char *slot, int queue = 3,
-                         Qt::ConnectionType type = Qt::AutoConnection);
+    // The query, for a caller that may drop it (AbstractCommand::cancel) before its answer.
+    CommandPtr requestAreaData(int category, int number, int memType, QObject *receiver, const char *slot,
+                               int queue = 3, Qt::ConnectionType type = Qt::AutoConnection);
     void requestCategoryMemory(int category, const QVariant &info, QObject *receiver, const char *slot);
     // Queues nothing for a number without a data category.
     void requestDataSizes(int category, QObject *receiver, const char *slot,

@@ -44,21 +44,38 @@ std::atomic_bool KeyboardCommunicatorTed::answering_{true};
 thread_local int KeyboardCommunicatorTed::WaitOnce::depth_ = 0;
 thread_local bool KeyboardCommunicatorTed::WaitOnce::over_ = false;
 
-KeyboardCommunicatorTed::WaitOnce::WaitOnce(Asks asks)
+KeyboardCommunicatorTed::WaitOnce::WaitOnce()
 {
     if (depth_++ == 0)
-        over_ = asks == Asks::WhileAnswering && !answering_;
+        over_ = false;
 }
 
 KeyboardCommunicatorTed::WaitOnce::~WaitOnce()
 {
-    if (--depth_ == 0)
-        over_ = false;
+    if (--depth_ > 0)
+        return;
+    // An action that found the instrument silent asks once more, in passing, as it ends: the
+    // user's next action finds it answering if it does again.
+    if (std::exchange(over_, false) && !answering_) {
+        if (KeyboardCommunicatorTed *communicator = instance())
+            communicator->askWhetherAnswering();
+    }
 }
 
 bool KeyboardCommunicatorTed::WaitOnce::asksNothing()
 {
     return depth_ > 0 && over_;
+}
+
+KeyboardCommunicatorTed::WaitOnce::State KeyboardCommunicatorTed::WaitOnce::takeRunning()
+{
+    return {std::exchange(depth_, 0), std::exchange(over_, false)};
+}
+
+void KeyboardCommunicatorTed::WaitOnce::giveBackRunning(const State &state)
+{
+    depth_ = state.depth;
+    over_ = state.over;
 }
 
 void KeyboardCommunicatorTed::WaitOnce::noteUnanswered()
@@ -73,6 +90,34 @@ bool KeyboardCommunicatorTed::givenUp()
         return false;
     noteSynchronousError(CommandErrorCode::Communication);
     return true;
+}
+
+void KeyboardCommunicatorTed::noteAnswer(bool answered)
+{
+    answering_ = answered;
+    if (!answered)
+        WaitOnce::noteUnanswered();
+}
+
+void KeyboardCommunicatorTed::askWhetherAnswering()
+{
+    if (answering_ || askingWhetherAnswering_.exchange(true))
+        return;
+    // A value no other request reads, so that an answer that comes too late for this question is
+    // never taken for another's.
+    skpr::sysex::IPREncoder ipr(PS::System, PS::Work);
+    ipr.setParameterId(quint16(skpr::sysex::PsParam::System::SYSTEM_MODEL));
+    const CommandPtr command = skpr::comm::adoptCommand(new IprExecuteCommand(deviceHandler(), ipr));
+    // Finished on the communication thread, answered or not; a reply ends the state however late
+    // the user's next action comes.
+    connect(command.data(), qOverload<QVariant>(&skpr::comm::AbstractCommand::finished), this,
+            [this](const QVariant &result) {
+                if (!result.value<IprExecuteCommandResult>().values.isEmpty())
+                    answering_ = true;
+                askingWhetherAnswering_ = false;
+            },
+            Qt::DirectConnection);
+    enqueue(kParameterQueue, command);
 }
 
 KeyboardCommunicatorTed::KeyboardCommunicatorTed(QObject *parent) : BaseKeyboardCommunicator(parent) {}
@@ -221,13 +266,11 @@ QVector<int> KeyboardCommunicatorTed::executeIprRequest(const skpr::sysex::IPREn
     const QVariant result =
         runSynchronously(skpr::comm::adoptCommand(new IprExecuteCommand(deviceHandler(), encoder)), kParameterQueue);
     const QVector<int> values = result.value<IprExecuteCommandResult>().values;
-    if (values.isEmpty() && lastSynchronousError_ == CommandErrorCode::None) {
+    if (values.isEmpty() && lastSynchronousError_ == CommandErrorCode::None)
         noteSynchronousError(CommandErrorCode::Communication);
-        WaitOnce::noteUnanswered();
-    }
     // A queue too busy to reach the request says nothing of the instrument.
     if (lastSynchronousError_ != CommandErrorCode::Busy)
-        answering_ = !values.isEmpty();
+        noteAnswer(!values.isEmpty());
     return values;
 }
 
@@ -270,8 +313,8 @@ QList<TransferItem> KeyboardCommunicatorTed::receiveBulkData(int *error, const Q
         endBulkSeries(main.categoryId, main.areaNumber, PS::NoMemType);
     const auto result = ran.value<skpr::comm::BulkReceiveCommandResult>();
     const int code = ran.isValid() ? result.errorCode : int(lastSynchronousError_);
-    if (code == CommandErrorCode::Communication)
-        WaitOnce::noteUnanswered();
+    if (code != CommandErrorCode::Busy)
+        noteAnswer(code != CommandErrorCode::Communication);
     if (error)
         *error = code;
     if (code != CommandErrorCode::None)
@@ -304,14 +347,15 @@ T KeyboardCommunicatorTed::sendBulkData(const QList<TransferItem> &items, const 
     command->options = options;
     const QVariant result = runSynchronously(skpr::comm::adoptCommand(command), kParameterQueue);
     if (!result.isValid()) {
-        if (lastSynchronousError_ != CommandErrorCode::Busy)
+        if (lastSynchronousError_ != CommandErrorCode::Busy) {
             endBulkSeries(main.categoryId, main.areaNumber, main.memoryKind);
+            noteAnswer(false);
+        }
         return lastSynchronousError_;
     }
     endBulkSeries(main.categoryId, main.areaNumber, main.memoryKind);
     const T code = T(result.value<skpr::comm::BulkSendCommandResult>().errorCode);
-    if (code == CommandErrorCode::Communication)
-        WaitOnce::noteUnanswered();
+    noteAnswer(code != CommandErrorCode::Communication);
     return code;
 }
 

@@ -79,28 +79,35 @@ public:
     // Busy when the operation was given up before its command ran.
     static skpr::comm::CommandErrorCode::T lastSynchronousError() { return lastSynchronousError_; }
 
-    // Whether the instrument answered the last parameter read: false once one goes unanswered,
-    // true again once one is answered.
+    // Whether the instrument answered the last request it was asked (a parameter read, a name, an
+    // edit flag, a bulk read or send): false once one goes unanswered, true again once any is
+    // answered. A queue too busy to reach a request says nothing either way.
     static bool isAnswering() { return answering_; }
 
     // One action of the user's (a change and all it sets off, a data choice, a reload): the
     // first synchronous operation of the calling thread that gets no answer within the scope
     // ends the action's waiting, and every later one fails at once (Communication) without
     // asking, so that an instrument that stopped answering holds the action for one reply time.
-    // A change (Asks::WhileAnswering) asks nothing at all while the instrument does not answer:
-    // what it reads is for its undo and its looks, and only a read the user asks for (a reload,
-    // a data choice: Asks::Always) tries the instrument again. Scopes nest; the outermost is the
-    // action.
+    // Such an action asks once more as it ends (askWhetherAnswering). Scopes nest; the outermost
+    // is the action.
     class WaitOnce
     {
     public:
-        enum class Asks { WhileAnswering, Always };
-        explicit WaitOnce(Asks asks);
+        WaitOnce();
         ~WaitOnce();
         WaitOnce(const WaitOnce &) = delete;
         WaitOnce &operator=(const WaitOnce &) = delete;
         // A synchronous operation of the running action would fail at once, unasked.
         static bool asksNothing();
+
+        // The running action's waiting, taken out while input that waited is delivered within it:
+        // an action begun then waits for its own first unanswered request. Given back after.
+        struct State {
+            int depth = 0;
+            bool over = false;
+        };
+        static State takeRunning();
+        static void giveBackRunning(const State &state);
 
     private:
         friend class KeyboardCommunicatorTed;
@@ -125,8 +132,15 @@ private:
     // True, the operation failing as unanswered, where the running action's waiting is over.
     static bool givenUp();
 
+    // The instrument answered a request, or left one unanswered.
+    void noteAnswer(bool answered);
+    // While the instrument does not answer: asks it once more without waiting, so that its answer,
+    // if it comes in time, ends the state. At most one such question is on its way.
+    void askWhetherAnswering();
+
     static thread_local skpr::comm::CommandErrorCode::T lastSynchronousError_;
     static std::atomic_bool answering_;
+    std::atomic_bool askingWhetherAnswering_{false};
     int requestBlockCount_ = 0;
     bool bypassRequestBlock_ = false;
 };

@@ -406,11 +406,17 @@ bool triggerDefault(QWidget *control)
     return false;
 }
 
-// The parameter reads among the messages the instrument was sent since its log was last cleared.
+// The parameter reads among the messages the instrument was sent since its log was last cleared,
+// but for the question an action that found it silent asks in passing as it ends, which holds
+// nothing.
 qsizetype readsSent(platform::instrument::SimulatedInstrument &instrument)
 {
     const QStringList sent = tokens(instrument.log());
-    return std::count_if(sent.cbegin(), sent.cend(), [](const QString &token) { return token.startsWith(u'R'); });
+    const QString askedInPassing =
+        QStringLiteral("R%1:%2").arg(int(PS::System)).arg(int(kub::skpr::sysex::PsParam::System::SYSTEM_MODEL));
+    return std::count_if(sent.cbegin(), sent.cend(), [&askedInPassing](const QString &token) {
+        return token.startsWith(u'R') && token != askedInPassing;
+    });
 }
 
 // The values a step changed from pre to post to one the instrument held in none of the states:
@@ -2206,25 +2212,31 @@ void TestParameterMarks::unansweredChangeWaitsOnce_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("fault"); // "silent", "garbled", or "late": every reply after the reply time
+    // The change sets off a read that keeps a tab showing what the instrument holds: the zone's
+    // tone tab following its new tone, the layer tone's oscillators the instrument fills anew.
+    QTest::addColumn<bool>("follows");
     if (STAGE_EDIT_PART != 18)
         QSKIP("run by the eighteenth program");
-    for (const char *step :
-         {"Tone Z3 level", "Stage zone 3 volume", "Mixer part 3 fader", "Stage zone 4 tone", "Tone Z2 layer split"})
-        QTest::addRow("%s, silent", step) << step << "silent";
-    QTest::newRow("Tone Z3 level, garbled") << "Tone Z3 level" << "garbled";
-    QTest::newRow("Stage zone 4 tone, garbled") << "Stage zone 4 tone" << "garbled";
-    QTest::newRow("Tone Z3 level, late") << "Tone Z3 level" << "late";
+    for (const char *step : {"Tone Z3 level", "Stage zone 3 volume", "Mixer part 3 fader"})
+        QTest::addRow("%s, silent", step) << step << "silent" << false;
+    for (const char *step : {"Stage zone 4 tone", "Tone Z2 layer split"})
+        QTest::addRow("%s, silent", step) << step << "silent" << true;
+    QTest::newRow("Tone Z3 level, garbled") << "Tone Z3 level" << "garbled" << false;
+    QTest::newRow("Stage zone 4 tone, garbled") << "Stage zone 4 tone" << "garbled" << true;
+    QTest::newRow("Tone Z3 level, late") << "Tone Z3 level" << "late" << false;
 }
 
 // A fresh start, the zones linked as the page starts (the layer tone's split: on Tone Z2's layer
 // tone, chosen but its read lost), and the instrument stops answering. A change reaches it, one request
-// waits unanswered and one box says so; a second change asks nothing and shows no box, and its
-// undo is exact; no undo writes a value the instrument never held. Once a read the user asks for
-// is answered, a change asks again and is exact on undo.
+// waits unanswered and one box says so; a second change asks nothing for its undo and shows no
+// box, and its undo is exact; only a read that keeps a tab showing what the instrument holds is
+// asked again, once, with a box of its own. No undo writes a value the instrument never held. Once
+// a read the user asks for is answered, a change asks again and is exact on undo.
 void TestParameterMarks::unansweredChangeWaitsOnce()
 {
     QFETCH(QString, step);
     QFETCH(QString, fault);
+    QFETCH(bool, follows);
     const auto root = startedRoot();
     QVERIFY(root && root->isInitialized());
     const bool layer = step.startsWith(QLatin1String("Tone Z2"));
@@ -2281,8 +2293,8 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
     QVERIFY(!differences(held, first).isEmpty());
 
     QVERIFY(change());
-    QCOMPARE(readsSent(*session_.instrument), 0);
-    QCOMPARE(boxes().size(), 1);
+    QCOMPARE(readsSent(*session_.instrument), follows ? 1 : 0);
+    QCOMPARE(boxes().size(), follows ? 2 : 1);
     // Undone, the second change gives back the first one's values (those of an oscillator the
     // instrument filled from the split itself, whose read-back got no answer, were the page's);
     // no undo writes a value the instrument never held.
@@ -2296,7 +2308,10 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
             QCOMPARE(differences(first, undone), QStringList());
     }
     QVERIFY(secondUndone);
-    QCOMPARE(boxes().size(), 1);
+    if (!follows)
+        QCOMPARE(boxes().size(), 1);
+    QCOMPARE(boxes().filter(QStringLiteral("Communication Error")), boxes());
+    session_.presenter->boxes.clear();
 
     // Answering again, heard by a read the user asked for on another tab.
     session_.instrument->setReplyDelay(0);
@@ -2306,8 +2321,7 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
     QVERIFY(change());
     button(onTab, "undo")->click();
     QCOMPARE(differences(answered, workAreas(*session_.instrument)), QStringList());
-    QCOMPARE(boxes().size(), 1);
-    session_.presenter->boxes.clear();
+    QCOMPARE(boxes(), QStringList());
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)

@@ -198,6 +198,17 @@ bool MessageDialog::TellOnce::takeTurn()
     return !std::exchange(told_, true);
 }
 
+MessageDialog::TellOnce::State MessageDialog::TellOnce::takeRunning()
+{
+    return {std::exchange(depth_, 0), std::exchange(told_, false)};
+}
+
+void MessageDialog::TellOnce::giveBackRunning(const State &state)
+{
+    depth_ = state.depth;
+    told_ = state.told;
+}
+
 void MessageDialog::request(int type, const QVariant &detail)
 {
     MessageDialog *dialog = instance();

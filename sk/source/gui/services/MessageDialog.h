@@ -108,6 +108,14 @@ public:
         // False where the running action told it already; else true, and it counts as told.
         static bool takeTurn();
 
+        // The running action's turn, taken out while input that waited is delivered within it.
+        struct State {
+            int depth = 0;
+            bool told = false;
+        };
+        static State takeRunning();
+        static void giveBackRunning(const State &state);
+
     private:
         static thread_local int depth_;
         static thread_local bool told_;

@@ -516,9 +516,9 @@ bool EditorWidgetBase::takeHeldKey(PsDataContainer *set, const QString &key)
     data::PsDataKey k;
     if (holdsInstrumentValue(set, key) || !set->splitKey(key, k))
         return false;
-    // An instrument that stopped answering is asked again only by a read of the user's (a
-    // reload, a choice), and an action whose request went unanswered waits for none after it:
-    // a change is never held up by what it asks only for its undo.
+    // A change is never held up by what it asks only for its undo: an instrument that stopped
+    // answering is not asked (whatever it answers next ends that), and an action whose request
+    // went unanswered waits for none after it.
     if (comm::KeyboardCommunicatorTed::WaitOnce::asksNothing() || !comm::KeyboardCommunicatorTed::isAnswering())
         return false;
     bool ok = false;

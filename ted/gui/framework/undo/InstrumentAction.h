@@ -1,11 +1,10 @@
 #pragma once
 
 // One action of the user's as the instrument sees it: the first of its requests that gets no
-// answer is the last it waits for, and it shows one Communication Error box at most. A change
-// (a UserAction) asks nothing while the instrument does not answer, and shows no box for it:
-// the user was told when it stopped answering. A data command of a parameter edit tab (a
-// choice, a reload, a reset, a store) asks all the same, since the user asked for the
-// instrument. Scopes nest; the outermost is the action. GUI thread only.
+// answer is the last it waits for, and it shows one Communication Error box at most. Every read
+// it needs is asked, the instrument answering or not; only what a change reads for its Undo alone
+// is left unasked while the instrument does not answer (see EditorWidgetBase::takeHeldKey). Scopes
+// nest; the outermost is the action. GUI thread only.
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/gui/services/MessageDialog.h>
@@ -15,17 +14,29 @@ namespace kub::ted::gui {
 class InstrumentAction
 {
 public:
-    using Asks = comm::KeyboardCommunicatorTed::WaitOnce::Asks;
-    explicit InstrumentAction(Asks asks)
-        : wait_(asks), tell_(asks == Asks::WhileAnswering && !comm::KeyboardCommunicatorTed::isAnswering())
-    {
-    }
+    InstrumentAction() = default;
     InstrumentAction(const InstrumentAction &) = delete;
     InstrumentAction &operator=(const InstrumentAction &) = delete;
 
+    // The running action, taken out while input that waited is delivered within it: an action
+    // begun then waits, and tells, on its own. Given back when the delivery is over.
+    struct State {
+        comm::KeyboardCommunicatorTed::WaitOnce::State wait;
+        skpr::gui::MessageDialog::TellOnce::State tell;
+    };
+    static State takeRunning()
+    {
+        return {comm::KeyboardCommunicatorTed::WaitOnce::takeRunning(), skpr::gui::MessageDialog::TellOnce::takeRunning()};
+    }
+    static void giveBackRunning(const State &state)
+    {
+        comm::KeyboardCommunicatorTed::WaitOnce::giveBackRunning(state.wait);
+        skpr::gui::MessageDialog::TellOnce::giveBackRunning(state.tell);
+    }
+
 private:
     comm::KeyboardCommunicatorTed::WaitOnce wait_;
-    skpr::gui::MessageDialog::TellOnce tell_;
+    skpr::gui::MessageDialog::TellOnce tell_{false};
 };
 
 } // namespace kub::ted::gui

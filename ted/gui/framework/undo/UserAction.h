@@ -70,6 +70,7 @@ public:
         int current = 0;
         int underwayDepth = 0;
         int underway = 0;
+        InstrumentAction::State instrument;
     };
     static State takeRunning();
     static void giveBackRunning(const State &state);
@@ -77,9 +78,8 @@ public:
 private:
     static void begin(UndoBuffer *startsOn);
 
-    // What the action asks the instrument waits for one unanswered request at most, and nothing
-    // while the instrument does not answer.
-    InstrumentAction instrument_{InstrumentAction::Asks::WhileAnswering};
+    // What the action asks the instrument waits for one unanswered request at most.
+    InstrumentAction instrument_;
 
     static int depth_;
     static int current_;

@@ -319,10 +319,12 @@ void TestSpecPage::localControlOffWithSilentInstrument()
 
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     // The first read that gets no answer is the click's last: the other channels are not asked.
+    // Once the click is over, the instrument is asked in passing whether it answers again.
     QStringList expected{specWrite(Spec::SPEC_LOCAL_CONTROL, 0), QStringLiteral("CC 0 120 0"),
                          QStringLiteral("R 3:94")};
     for (int channel = 1; channel < 16; ++channel)
         expected << QStringLiteral("CC %1 120 0").arg(channel);
+    expected << QStringLiteral("R %1:%2").arg(int(PS::System)).arg(int(kub::skpr::sysex::PsParam::System::SYSTEM_MODEL));
     QCOMPARE(takeOrderedTraffic(*instrument_), expected);
 }
 

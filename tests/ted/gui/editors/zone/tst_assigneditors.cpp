@@ -568,8 +568,10 @@ void TestAssignEditors::resetStopsAtASilentZone()
     k.page->form()->Target->setCurrentIndex(k.page->form()->Target->findText(QStringLiteral("CC64:Hold 1")));
     instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     const InstrumentTraffic traffic = takeInstrumentTraffic(*instrument_);
-    QCOMPARE(traffic.reads.size(), 2);
+    // The last, once the change is over: whether the instrument answers again, asked in passing.
+    QCOMPARE(traffic.reads.size(), 3);
     QCOMPARE(traffic.reads[1].blocks, sent({1}));
+    QCOMPARE(traffic.reads[2].psId, int(kub::skpr::sysex::PsParam::System::SYSTEM_MODEL));
     QCOMPARE(traffic.controlChanges, (QList<ControlChange>{{0, 64, 0}}));
 }
 
