@@ -419,6 +419,35 @@ qsizetype readsSent(platform::instrument::SimulatedInstrument &instrument)
     });
 }
 
+// The keys whose values two images of the category hold apart.
+QStringList keysApart(int category, const QByteArray &a, const QByteArray &b)
+{
+    const QHash<QString, quint32> first = kub::ted::data::PsUnpackByteImageToHash(category, a);
+    const QHash<QString, quint32> second = kub::ted::data::PsUnpackByteImageToHash(category, b);
+    QStringList apart;
+    for (auto it = first.cbegin(); it != first.cend(); ++it)
+        if (second.value(it.key()) != it.value())
+            apart << it.key();
+    return apart;
+}
+
+// The instrument's Work values of the keys once whatever the program queued has reached it.
+QList<int> workValues(platform::instrument::SimulatedInstrument &instrument, const QList<InstrumentKey> &keys)
+{
+    takeReceivedMessages(instrument);
+    return instrumentValues(instrument, keys);
+}
+
+// One reply lost: a Tone Z4 Reload whose first request gets no answer, with its one box.
+void loseOneReply(ScriptedRootSession &session, kub::ped::gui::ParameterEditorRootWidget &root)
+{
+    session.instrument->failReplies(1);
+    button(tab(root, kToneTabs[3]), "reloadData")->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(session.presenter->texts(), QStringList{"Communication Error"});
+    session.presenter->boxes.clear();
+}
+
 // The values a step changed from pre to post to one the instrument held in none of the states:
 // one line each (see differences()).
 QStringList writtenApartFromHeld(const QList<RootState> &held, const RootState &pre, const RootState &post)
@@ -489,6 +518,12 @@ private slots:
     void stageSettingReadGivesTheMixerItsValues();
     void unansweredChangeWaitsOnce_data();
     void unansweredChangeWaitsOnce();
+    void zoneToneTabFollowsAnAnsweringInstrument_data();
+    void zoneToneTabFollowsAnAnsweringInstrument();
+    void failedStageReadStepPutsBackWhatTheInstrumentHeld_data();
+    void failedStageReadStepPutsBackWhatTheInstrumentHeld();
+    void unreadChangesStayWithTheirTone_data();
+    void unreadChangesStayWithTheirTone();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -2322,6 +2357,198 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
     button(onTab, "undo")->click();
     QCOMPARE(differences(answered, workAreas(*session_.instrument)), QStringList());
     QCOMPARE(boxes(), QStringList());
+}
+
+void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument_data()
+{
+    // The road that gives zone 3 another tone: its selector on the "Stage selector" or "Mixer
+    // selector", or the Stage Setting tab's "Stage Undo" of a choice made there before
+    QTest::addColumn<QString>("road");
+    // "lost": one reply lost before, the instrument answering again; "silent" while the zone is
+    // given the tone, answering after; "none"
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("back"); // Tone Z3 edited before, and its tone chosen back after
+    if (STAGE_EDIT_PART != 19)
+        QSKIP("run by the nineteenth program");
+    for (const char *road : {"Stage selector", "Mixer selector", "Stage Undo"})
+        for (const char *fault : {"lost", "silent"})
+            QTest::addRow("%s, %s", road, fault) << road << fault << false;
+    QTest::newRow("control: Stage selector, answering") << "Stage selector" << "none" << false;
+    QTest::newRow("control: Stage Undo, answering") << "Stage Undo" << "none" << false;
+    for (const char *fault : {"lost", "silent"})
+        QTest::addRow("Stage selector and back, %s", fault) << "Stage selector" << fault << true;
+    QTest::newRow("control: Stage selector and back, answering") << "Stage selector" << "none" << true;
+}
+
+// Stage setting 0-0: zone 3 given another user melody by the road of the row, after one reply was
+// lost or with the instrument silent meanwhile. The zone's tone tab names the zone's tone, and
+// where it could read it shows it as the instrument holds it: edited then, the stage setting away
+// and back, the zone plays the sends it played, and a Store into the tone's own area changes
+// nothing there but the edit (read or not, never the other tone's data). An edit of the first tone
+// kept before comes back with it, on the instrument and into its Store.
+void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument()
+{
+    using namespace kub::skpr::sysex::PsParam;
+    QFETCH(QString, road);
+    QFETCH(QString, fault);
+    QFETCH(bool, back);
+    constexpr int kZone = 2;
+    const auto root = session_.rootWithStageSetting(kOtherStageSetting);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    int from = playedTone(*session_.instrument, kZone);
+    int to = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone);
+    QVERIFY(from != to);
+    const bool undo = road == QLatin1String("Stage Undo");
+    if (undo) {
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, to));
+        std::swap(from, to);
+    }
+    int category = PS::NoCategory;
+    bool preset = true;
+    int toArea = 0;
+    QVERIFY(kub::skpr::data::ToneAreaSwitchInfo::toneNumberToArea(to, &category, &preset, &toArea));
+    QVERIFY2(category == PS::Melody && !preset, "a user melody, stored where its number says");
+    const InstrumentKey level{PS::Tone, kZone, Tone::TONE_TONE_LEVEL, {}};
+    int editedLevel = -1;
+    if (back) {
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+        editedLevel = workValues(*session_.instrument, {level}).first();
+    }
+
+    if (fault == QLatin1String("lost"))
+        loseOneReply(session_, *root);
+    if (fault == QLatin1String("silent"))
+        session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::Silent);
+    if (undo)
+        button(stage, "undo")->click();
+    else
+        QVERIFY(chooseZoneTone(*root, road, kZone, to));
+    session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
+    QCoreApplication::processEvents();
+    QCOMPARE(session_.presenter->texts(),
+             fault == QLatin1String("silent") ? QStringList{"Communication Error"} : QStringList());
+    session_.presenter->boxes.clear();
+    QCOMPARE(playedTone(*session_.instrument, kZone), to);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(to));
+    if (fault != QLatin1String("silent"))
+        QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+
+    if (back) {
+        QVERIFY(chooseZoneTone(*root, road, kZone, from));
+        QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(from));
+        QCOMPARE(workValues(*session_.instrument, {level}), QList<int>{editedLevel});
+        session_.dialogs->row = areaOfTone(from);
+        button(toneTab, "saveToMemory")->click();
+        QCOMPARE(session_.presenter->texts(), QStringList());
+        QCOMPARE(storedValues(*session_.instrument, {level}, PS::User, areaOfTone(from)), QList<int>{editedLevel});
+        return;
+    }
+    const QList<InstrumentKey> sends{{PS::Patch, 0, Patch::PATCH_PART_CHO_SEND, {quint16(kZone)}},
+                                     {PS::Patch, 0, Patch::PATCH_PART_REV_SEND, {quint16(kZone)}},
+                                     {PS::Patch, 0, Patch::PATCH_PART_DEL_SEND, {quint16(kZone)}}};
+    const QList<int> played = workValues(*session_.instrument, sends);
+    const QByteArray stored = session_.instrument->areaData(PS::Tone, PS::User, toArea);
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+    QCOMPARE(workValues(*session_.instrument, sends), played);
+    session_.dialogs->row = toArea;
+    button(toneTab, "saveToMemory")->click();
+    session_.presenter->boxes.clear();
+    // The edit, and the effect sends the zone plays the tone with (an undone choice gives it the
+    // stage setting's back), and nothing else.
+    QStringList apart = keysApart(PS::Tone, stored, session_.instrument->areaData(PS::Tone, PS::User, toArea));
+    for (const uint psId : {Tone::TONE_TONE_LEVEL, Tone::TONE_TONE_SYS_FX_SEND_CHO_SEND, Tone::TONE_TONE_SYS_FX_SEND_REV_SEND,
+                            Tone::TONE_TONE_SYS_FX_SEND_DEL_SEND})
+        apart.removeAll(kub::ted::data::PsDataContainer::makeKey(PS::Tone, psId, {}, 0));
+    QVERIFY2(apart.isEmpty(), qPrintable(apart.join(u' ')));
+}
+
+void TestParameterMarks::failedStageReadStepPutsBackWhatTheInstrumentHeld_data()
+{
+    QTest::addColumn<QString>("value"); // see tabValue()
+    if (STAGE_EDIT_PART != 19)
+        QSKIP("run by the nineteenth program");
+    QTest::newRow("Mixer part 3 volume") << "Mixer part 3 volume";
+    QTest::newRow("Stage zone 3 volume") << "Stage zone 3 volume";
+}
+
+// Stage setting 0-2 read, then 0-6 chosen: the switch goes out, its read fails. A value of the
+// stage setting turned on a page that showed 0-2 and undone: the instrument holds what it held.
+void TestParameterMarks::failedStageReadStepPutsBackWhatTheInstrumentHeld()
+{
+    QFETCH(QString, value);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    {
+        const auto broken = breakReadsOf(*session_.instrument, PS::Patch);
+        QVERIFY(!selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, 6));
+    }
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    const RootState held = workAreas(*session_.instrument);
+    const TabValue turned = tabValue(value);
+    QVERIFY(turned.turn(*root, 7));
+    QVERIFY(!differences(held, workAreas(*session_.instrument)).isEmpty());
+    button(tab(*root, turned.tab), "undo")->click();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+    QCOMPARE(session_.presenter->texts(), QStringList());
+}
+
+void TestParameterMarks::unreadChangesStayWithTheirTone_data()
+{
+    // Zone 3's tone chosen on the Stage Setting tab with its tones' reads "answered", or "broken"
+    // (the change made on the tone left cannot be kept then, and stays on the tab)
+    QTest::addColumn<QString>("reads");
+    if (STAGE_EDIT_PART != 20)
+        QSKIP("run by the twentieth program");
+    QTest::newRow("answered") << "answered";
+    QTest::newRow("broken") << "broken";
+}
+
+// A fresh start, Tone Z3 showing no tone yet: its cutoff changed on the tone zone 3 plays, the zone
+// given another tone on the Stage Setting tab, the level changed then, and the first stage setting
+// chosen. Each change is kept under the tone it was made on, and comes back with it alone.
+void TestParameterMarks::unreadChangesStayWithTheirTone()
+{
+    using namespace kub::skpr::sysex::PsParam;
+    QFETCH(QString, reads);
+    constexpr int kZone = 2;
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const int first = playedTone(*session_.instrument, kZone);
+    const int second = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone);
+    QVERIFY(first != second);
+    const InstrumentKey cutoff{PS::Tone, kZone, Tone::TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF, {}};
+    const InstrumentKey level{PS::Tone, kZone, Tone::TONE_TONE_LEVEL, {}};
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 cutoff")), kZone);
+    const QList<int> firstEdited = workValues(*session_.instrument, {cutoff, level});
+    {
+        const auto broken = breakReadsOf(*session_.instrument, reads == QLatin1String("broken") ? PS::Tone : PS::NoCategory);
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, second));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(session_.presenter->texts(),
+             reads == QLatin1String("broken") ? QStringList{"Communication Error"} : QStringList());
+    session_.presenter->boxes.clear();
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    const QList<int> secondEdited = workValues(*session_.instrument, {cutoff, level});
+    QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+    QCoreApplication::processEvents();
+    QCOMPARE(session_.presenter->texts(), QStringList());
+
+    for (const auto &[tone, values] : {std::pair{first, firstEdited}, std::pair{second, secondEdited}}) {
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
+        QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+        QCOMPARE(workValues(*session_.instrument, {cutoff, level}), values);
+        QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    }
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)
