@@ -343,10 +343,6 @@ protected:
     // values over it. False, without a box, where that tone could not be read: the replacement
     // must not go on.
     bool keepUnreadEdits(UnreadTone tone);
-    // The count the tab's own entry under a label was kept at when a Reset threw it away or a
-    // Store stored it, so that a copy of a tone's edits kept before that in a stage setting's
-    // entry does not become the tone's entry then, as it would not have beside it.
-    QHash<QString, quint64> droppedKept;
     // Set by a switch of the instrument's current area once the switch went out: a failure after
     // it (no read-back) still reached the instrument, which recalled its data.
     bool switchSent = false;

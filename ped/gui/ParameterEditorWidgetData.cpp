@@ -397,9 +397,10 @@ bool ParameterEditorWidget::leaveToneData(ParameterEditorPage *page, const QStri
         return true;
     }
     // Brought back by a stage setting's entry, the copy of the tone's edits is its newest unless
-    // the tone's own entry was kept later, or was kept later and then reset or stored.
+    // the tone's own entry was kept later. A Reset or Store of the tone elsewhere settled the
+    // copies its tab showed then, not this one, which the user sees marked.
     const auto older = editedDataStash.constFind(label);
-    const quint64 ownKept = older != editedDataStash.constEnd() ? older->kept : droppedKept.value(label);
+    const quint64 ownKept = older != editedDataStash.constEnd() ? older->kept : 0;
     if (parameterEdited && shownPart && shownPart->fromStageSetting && shownPart->edited
         && ownKept < shownPart->kept) {
         StashedData entry = shownEntry(page);
@@ -1405,10 +1406,8 @@ void ParameterEditorWidget::on_reset_clicked()
         selected = selectArea(pcCategory, pcMemType, pcArea, LeftEdits::Dropped);
         if (selected) {
             keepZoneSendEdit();
-            // The zone's edits are thrown away wherever the stage setting shown keeps them too.
+            // The zone's edits are thrown away where the stage setting shown keeps them too.
             settleStageSettingsCopy(currentToneNumber());
-            if (hadStash)
-                droppedKept.insert(label, stash.kept);
         }
         emit resetWidgetTabPosition();
     }

@@ -1827,23 +1827,34 @@ void TestParameterMarks::failedFirstChoiceKeepsNoToneEdit()
 void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy_data()
 {
     QTest::addColumn<bool>("copyNewer"); // the stage setting's copy kept after the tone's own entry
-    QTest::addColumn<bool>("reset");     // the tone's own entry brought back on "1-0" and reset there
+    // The tone's own entry brought back on "1-0" and "reset" or "store"d into the tone's area
+    // there; empty: neither.
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("back"); // where the tone is left and chosen again (see chooseZoneTone)
     if (STAGE_EDIT_PART != 15)
         QSKIP("run by the fifteenth program");
-    QTest::newRow("the tone's own entry kept later") << false << false;
-    QTest::newRow("the tone's own entry kept later, then reset") << false << true;
-    QTest::newRow("control: the stage setting's copy kept later") << true << false;
+    const QString onTab = QStringLiteral("Tone tab");
+    QTest::newRow("the tone's own entry kept later") << false << "" << onTab;
+    QTest::newRow("the tone's own entry kept later, then reset") << false << "reset" << onTab;
+    QTest::newRow("the tone's own entry kept later, then reset; left and back on the Stage Setting's zone tone list")
+        << false << "reset" << "Stage selector";
+    QTest::newRow("the tone's own entry kept later, then stored") << false << "store" << onTab;
+    QTest::newRow("the tone's own entry kept later, then stored; left and back on the Mixer's part tone list")
+        << false << "store" << "Mixer selector";
+    QTest::newRow("control: the stage setting's copy kept later") << true << "" << onTab;
 }
 
 // "0-6" and "1-0" play one tone on zone 3. Edits of it go with "0-6" when "1-0" is chosen, and
 // other edits of it made there wait under the tone; "0-6" chosen again brings its copy back to
 // Tone Z3, which then leaves the tone unchanged. Chosen again, the tone comes back with whichever
 // of its edits were kept last: the tone's own, or (the control) the copy, kept after them. The
-// tone's own edits reset, the older copy does not take their place: the tone comes back stored.
+// tone's own edits reset or stored on "1-0" leave the copy in "0-6"'s entry the user's: shown
+// marked there, it comes back when the tone is left and chosen again, by any road.
 void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
 {
     QFETCH(bool, copyNewer);
-    QFETCH(bool, reset);
+    QFETCH(QString, then);
+    QFETCH(QString, back);
     constexpr int kZone = 2;
     constexpr int kSharingZone3 = 10;
     constexpr int kHome = 6;
@@ -1868,29 +1879,26 @@ void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
         QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
     } else {
         QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+        const RootState copy = rootState(*root, *session_.instrument);
         QVERIFY(selectData(stage, PS::Patch, PS::User, kSharingZone3));
         QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(tone));
         QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 cutoff")), kZone);
-        expected = rootState(*root, *session_.instrument);
+        expected = then.isEmpty() ? rootState(*root, *session_.instrument) : copy;
         QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
     }
-    if (reset) {
+    if (!then.isEmpty()) {
         QVERIFY(chooseZoneTone(*root, onTab, kZone, tone));
-        resetAnsweringYes(session_, toneTab);
+        if (then == QLatin1String("reset")) {
+            resetAnsweringYes(session_, toneTab);
+        } else {
+            session_.dialogs->row = areaOfTone(tone);
+            button(toneTab, "saveToMemory")->click();
+        }
+        QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(tone));
     }
     QVERIFY(selectData(stage, PS::Patch, PS::User, kHome));
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
-    if (!reset) {
-        checkToneComesBack(*root, *session_.instrument, onTab, kZone, tone, expected);
-        return;
-    }
-    QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
-    QVERIFY(chooseZoneTone(*root, onTab, kZone, tone));
-    // As the instrument stores it, played with its own sends.
-    QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(tone));
-    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
-    QCOMPARE(session_.instrument->areaData(PS::Tone, PS::Work, kZone),
-             session_.instrument->areaData(PS::Tone, PS::User, areaOfTone(tone)));
+    checkToneComesBack(*root, *session_.instrument, back, kZone, tone, expected);
 }
 
 void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel_data()
