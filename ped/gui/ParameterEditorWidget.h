@@ -460,9 +460,10 @@ protected:
     // keys.
     QHash<QString, quint32> zoneCopy();
     // On a tone tab after its Reset or Store: the zone's copy in the entry of the stage setting
-    // the Stage Setting tab shows, where that copy is one of toneBefore, becomes the tone as the
-    // tab shows it now, unmarked, played under the tab's tone number; the entry goes where nothing
-    // marked is left in it. No other entry changes.
+    // the Stage Setting tab shows, where that entry's edits are back on the tabs and the copy is
+    // one of toneBefore, becomes the tone as the tab shows it now, unmarked, played under the
+    // tab's tone number; the entry goes where nothing marked is left in it. No other entry
+    // changes: one that waits for the user's choice holds none of what the tabs show.
     void settleStageSettingsCopy(int toneBefore);
     // One entry per editor of the page, in page order; the stage setting with its zones' data.
     QList<skpr::file::KtFile::Entry> psDataEntries(ParameterEditorPage *page);

@@ -568,7 +568,12 @@ void ParameterEditorWidget::settleStageSettingsCopy(int toneBefore)
     ParameterEditorWidget *stage = rootWidget ? rootWidget->stageSettingTab() : nullptr;
     if (!stage || stage == this)
         return;
-    const auto entry = stage->editedDataStash.find(stage->currentDataLabel());
+    // An entry whose edits are not on the tabs waits for the user to choose it: nothing the tab
+    // showed came from it.
+    const QString label = stage->currentDataLabel();
+    if (stage->editsBackOf != label)
+        return;
+    const auto entry = stage->editedDataStash.find(label);
     QByteArray *image = entry != stage->editedDataStash.end() ? patchImageOf(entry->images) : nullptr;
     if (!image)
         return;

@@ -1413,15 +1413,28 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn_data()
 {
     QTest::addColumn<QStringList>("toneEdits"); // on zones' tone tabs (see makeToneEdit)
     QTest::addColumn<bool>("stageEdit");        // the Stage Setting's zone 1 pan
-    QTest::addColumn<QString>("read");          // the read that finds the panel's choices
+    // The read that finds the panel's choices; or "lost read-back": "0-4" chosen, then "0-2" chosen
+    // with the switch's read-back lost, and the Stage Setting's Reload taking it over
+    QTest::addColumn<QString>("read");
     QTest::addColumn<QString>("then");          // once the panel brought "0-2" back and it was read
-    if (STAGE_EDIT_PART != 11 && STAGE_EDIT_PART != 15)
-        QSKIP("run by the eleventh and fifteenth programs");
+    if (STAGE_EDIT_PART != 11 && STAGE_EDIT_PART != 15 && STAGE_EDIT_PART != 19)
+        QSKIP("run by the eleventh, fifteenth and nineteenth programs");
     const QStringList tones{"Tone Z3 cutoff", "Tone Z4 level"};
     if (STAGE_EDIT_PART == 15) {
         // Taken back, the new edit changes nothing that was kept.
         QTest::newRow("tone edits, zone pan; Mixer Reload; zone volume undone, away and back")
             << tones << true << "tabMixer Reload" << "new edit undone";
+        return;
+    }
+    if (STAGE_EDIT_PART == 19) {
+        // A tone tab's Reset or Store with nothing edited on it leaves the entry that waits as it is.
+        const QStringList level{"Tone Z3 level"};
+        QTest::newRow("Tone Z3 level, zone pan; lost read-back; Tone Z3 Reset, 0-2 chosen")
+            << level << true << "lost read-back" << "tone reset";
+        QTest::newRow("Tone Z3 level, zone pan; lost read-back; Tone Z3 Store, 0-2 chosen")
+            << level << true << "lost read-back" << "tone store";
+        QTest::newRow("control: Tone Z3 level, zone pan; lost read-back; 0-2 chosen")
+            << level << true << "lost read-back" << "chosen";
         return;
     }
     QTest::newRow("tone edits; Mixer Reload; 0-2 chosen") << tones << false << "tabMixer Reload" << "chosen";
@@ -1446,9 +1459,9 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn_data()
 // finds it (the edits kept under "0-2"), then the panel chooses "0-2" again and a read finds that,
 // showing it as stored. The edits are still the user's: "0-2" chosen, or left and chosen again,
 // brings every edit and mark back exactly, on every tab and in the instrument's Work area. A
-// Reset of "0-2" drops them; a Store of the unedited "0-2" elsewhere leaves them kept. A new edit
-// of the stage setting's own values made then replaces its own kept values: what comes back is the
-// new edit with the zones' tones as kept.
+// Reset of "0-2" drops them; a Store of the unedited "0-2" elsewhere, or a Reset or Store of an
+// unedited tone tab, leaves them kept. A new edit of the stage setting's own values made then
+// replaces its own kept values: what comes back is the new edit with the zones' tones as kept.
 void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
 {
     using enum kub::skpr::sysex::PsParam::Patch::Id;
@@ -1471,11 +1484,22 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
     const RootState before = rootState(*root, *session_.instrument);
     QVERIFY(!before.marks.isEmpty());
 
-    session_.instrument->selectStageSetting(kPanelStageSetting);
-    readOnTab(session_, *root, read);
-    QCOMPARE(button(stage, "dataSelect")->text(), stageLabel(kPanelStageSetting));
-    session_.instrument->selectStageSetting(kWarmPadSplit);
-    readOnTab(session_, *root, read);
+    if (read == QLatin1String("lost read-back")) {
+        using kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_NUMBER;
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kPanelStageSetting));
+        session_.instrument->failRequestsOf(PS::Spec, SPEC_PATCH_NUMBER, 1);
+        QVERIFY(!selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+        session_.instrument->failRequestsOf(PS::Spec, SPEC_PATCH_NUMBER, 0);
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        button(stage, "reloadData")->click();
+    } else {
+        session_.instrument->selectStageSetting(kPanelStageSetting);
+        readOnTab(session_, *root, read);
+        QCOMPARE(button(stage, "dataSelect")->text(), stageLabel(kPanelStageSetting));
+        session_.instrument->selectStageSetting(kWarmPadSplit);
+        readOnTab(session_, *root, read);
+    }
     QCOMPARE(button(stage, "dataSelect")->text(), stageLabel(kWarmPadSplit));
     const RootState found = rootState(*root, *session_.instrument);
     QCOMPARE(found.marks, QStringList());
@@ -1505,11 +1529,17 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
         QCOMPARE(back.marks, expected.marks);
         return;
     }
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[2]);
     if (then == QLatin1String("reset")) {
         resetAnsweringYes(session_, stage);
     } else if (then == QLatin1String("store")) {
         session_.dialogs->row = kStoreArea;
         button(stage, "saveToMemory")->click();
+    } else if (then == QLatin1String("tone reset")) {
+        resetAnsweringYes(session_, toneTab);
+    } else if (then == QLatin1String("tone store")) {
+        session_.dialogs->row = areaOfTone(playedTone(*session_.instrument, 2));
+        button(toneTab, "saveToMemory")->click();
     } else if (then == QLatin1String("away and back")) {
         QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
     }
