@@ -236,10 +236,9 @@ protected:
     // On the Stage Setting tab, when the instrument plays another stage setting while no entry of
     // one takes the tone tabs' edits (none shown yet, or its read failed): that recalls every
     // zone's tone, the same one too, so each tone tab keeps its edits under its tone, one that
-    // shows no tone yet under the tone its zone played. The tabs that kept edits of a tone they
-    // show; none, with nothing kept, where a switch still to come must not go on because a
-    // zone's tone could not be read.
-    std::optional<QList<ParameterEditorWidget *>> keepToneTabEdits(UnreadTone tone);
+    // shows no tone yet under the tone its zone played. False, with nothing kept, where a switch
+    // still to come must not go on because a zone's tone could not be read.
+    bool keepToneTabEdits(UnreadTone tone);
     // On the Stage Setting tab: an entry is kept under the label of the stage setting in area.
     bool keepsEditsOfStageSetting(int area) const;
     // The values of the tab's part: every set of the page but the layer-tone spec, which no entry
@@ -306,6 +305,23 @@ protected:
         ZoneSends zoneSendEdits;
     };
     QHash<QString, StashedData> editedDataStash;
+    // The kept entries of some tabs, and which of them had come back to their tab, as they were
+    // when taken: a choice that fails before its switch goes out recalled nothing, so it gives
+    // them back and leaves no entry of edits that are still on the tabs.
+    class KeptEntries
+    {
+    public:
+        explicit KeptEntries(const QList<ParameterEditorWidget *> &tabs);
+        void putBack() const;
+
+    private:
+        struct Kept {
+            ParameterEditorWidget *tab;
+            QHash<QString, StashedData> stash;
+            QString editsBackOf;
+        };
+        QList<Kept> kept;
+    };
     // The page's entry as the tabs show it, each mark as it is; not yet counted.
     StashedData shownEntry(ParameterEditorPage *page);
     static quint64 keptCount;

@@ -477,11 +477,10 @@ bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const Q
     return true;
 }
 
-std::optional<QList<ParameterEditorWidget *>> ParameterEditorWidget::keepToneTabEdits(UnreadTone tone)
+bool ParameterEditorWidget::keepToneTabEdits(UnreadTone tone)
 {
-    QList<ParameterEditorWidget *> kept;
     if (!rootWidget || !rootWidget->isStageSettingTab(this))
-        return kept;
+        return true;
     const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
     // A switch still to come does not go on where a tab's changes could not be kept, and then no
     // tab keeps any: every edit stays on its tab. One that came already leaves each tab that
@@ -489,14 +488,28 @@ std::optional<QList<ParameterEditorWidget *>> ParameterEditorWidget::keepToneTab
     if (tone == UnreadTone::Playing
         && !std::all_of(toneTabs.cbegin(), toneTabs.cend(),
                         [](ParameterEditorWidget *toneTab) { return toneTab->knowsUnreadTone(UnreadTone::Playing); }))
-        return std::nullopt;
+        return false;
     for (ParameterEditorWidget *toneTab : toneTabs) {
         toneTab->keepUnreadEdits(tone);
         ParameterEditorPage *page = toneTab->pagesByCategory.value(toneTab->pcCategory);
-        if (toneTab->parameterEdited && page && toneTab->leaveEditedData(page, toneTab->currentDataLabel()))
-            kept << toneTab;
+        if (toneTab->parameterEdited && page)
+            toneTab->leaveEditedData(page, toneTab->currentDataLabel());
     }
-    return kept;
+    return true;
+}
+
+ParameterEditorWidget::KeptEntries::KeptEntries(const QList<ParameterEditorWidget *> &tabs)
+{
+    for (ParameterEditorWidget *tab : tabs)
+        kept.append({tab, tab->editedDataStash, tab->editsBackOf});
+}
+
+void ParameterEditorWidget::KeptEntries::putBack() const
+{
+    for (const Kept &entries : kept) {
+        entries.tab->editedDataStash = entries.stash;
+        entries.tab->editsBackOf = entries.editsBackOf;
+    }
 }
 
 void ParameterEditorWidget::noteUnreadChange(PsDataContainer *container, const QString &key)
@@ -745,16 +758,18 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
     // a value reads the same.
     const ted::gui::UndoWatch::OtherData otherData(setsReplacedBy(page, category, memType, area));
     const QString oldLabel = currentDataLabel();
+    QList<ParameterEditorWidget *> keeping{this};
+    if (rootWidget && rootWidget->isStageSettingTab(this))
+        keeping << rootWidget->toneEditorWidgets();
+    const KeptEntries keptBefore(keeping);
     updateZoneSendEdit();
     if (leftEdits == LeftEdits::Kept)
         leaveEditedData(pagesByCategory.value(pcCategory), oldLabel);
     // Where no entry of the stage setting left takes the tone tabs' edits (none was shown, or its
     // read failed), each tone tab keeps its own.
-    const std::optional<QList<ParameterEditorWidget *>> zonesKept =
-        leftEdits == LeftEdits::Kept && category == PS::Patch && (pcArea < 0 || dataUnread)
-            ? keepToneTabEdits(UnreadTone::Playing)
-            : QList<ParameterEditorWidget *>();
-    if (!zonesKept || !keepUnreadEdits(UnreadTone::Playing)) {
+    const bool zonesKeep = leftEdits == LeftEdits::Kept && category == PS::Patch && (pcArea < 0 || dataUnread);
+    if ((zonesKeep && !keepToneTabEdits(UnreadTone::Playing)) || !keepUnreadEdits(UnreadTone::Playing)) {
+        keptBefore.putBack();
         reportCommandError(skpr::comm::CommandErrorCode::Communication);
         return false;
     }
@@ -775,12 +790,11 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
 
     if (const T code = setKeyboardCurrentArea(category, memType, area); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);
-        // Nothing was sent, so nothing recalled: the kept edits are still those on the tone tabs.
-        // A switch that went out recalled every zone's tone, and the entries hold their edits.
-        if (!switchSent) {
-            for (ParameterEditorWidget *toneTab : *zonesKept)
-                toneTab->editsBackOf = toneTab->currentDataLabel();
-        }
+        // Nothing was sent, so nothing recalled: the edits are still on the tabs, and the entries
+        // are as they were before. A switch that went out recalled every zone's tone, and the
+        // entries hold their edits.
+        if (!switchSent)
+            keptBefore.putBack();
         reportCommandError(code);
         return false;
     }

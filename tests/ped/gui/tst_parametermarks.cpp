@@ -21,10 +21,12 @@
 // on a tab that shows no data read yet is undone to what the instrument held, and a zone's tone
 // the instrument plays already is not chosen again; an instrument that stops answering holds a
 // change for one unanswered request and one box, and a change after it asks nothing. A tone
-// tab's Reset or Store reaches the copy of its zone the stage setting's entry keeps; edits no
-// stage setting's entry takes (a tab that shows no tone yet, a stage setting whose read failed)
-// are kept under their tone. Built eighteen times, each program running one part of the tables
-// (STAGE_EDIT_PART 1 to 18), so that each stays well inside a minute.
+// tab's Reset or Store reaches the copy of its zone the stage setting's entry shows on the tabs,
+// never one that waits nor another stage setting's; edits no stage setting's entry takes (a tab
+// that shows no tone yet, a stage setting whose read failed) are kept under their tone, and a
+// choice that failed before its switch went out keeps nothing. Built nineteen times, each program
+// running one part of the tables (STAGE_EDIT_PART 1 to 19), so that each stays well inside a
+// minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -1726,7 +1728,9 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("edit"); // on a zone's tone tab (see makeToneEdit); empty: none
     // "choice <n>", or "panel <n>": the panel's, then the tab's Reload; or "zone tone": another tone
-    // chosen for the zone on the Stage Setting tab, then undone there
+    // chosen for the zone on the Stage Setting tab, then undone there. Led by "stage fails,
+    // undone, " or "tone fails, undone, ": first the Stage Setting's choice of "0-2", or the tone
+    // tab's own of another tone, failing before its switch goes out, and the edit undone
     QTest::addColumn<QString>("first");
     if (STAGE_EDIT_PART != 13 && STAGE_EDIT_PART != 16)
         QSKIP("run by the thirteenth and sixteenth programs");
@@ -1735,6 +1739,11 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
         QTest::newRow("0-2 chosen, another tone on zone 3") << "read" << level << "choice 2";
         QTest::newRow("0-0 chosen, the stage setting played") << "read" << level << "choice 0";
         QTest::newRow("the panel's 0-4, another tone on zone 3, then Reload") << "read" << level << "panel 4";
+        // A choice that failed keeps nothing: undone afterwards, the edit is kept nowhere.
+        QTest::newRow("the first choice failing before its switch, undone, 0-2 chosen")
+            << "read" << level << "stage fails, undone, choice 2";
+        QTest::newRow("its own choice failing before its switch, undone, 0-2 chosen")
+            << "read" << level << "tone fails, undone, choice 2";
         return;
     }
     // A tab that shows no tone yet: the edit is kept under the tone its zone played.
@@ -1743,6 +1752,10 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
     QTest::newRow("Not Selected, the zone's tone chosen on the Stage Setting and undone")
         << "unread" << level << "zone tone";
     QTest::newRow("control: Not Selected, no edit, 0-2 chosen") << "unread" << "" << "choice 2";
+    QTest::newRow("Not Selected, the first choice failing before its switch, undone, 0-2 chosen")
+        << "unread" << level << "stage fails, undone, choice 2";
+    QTest::newRow("Not Selected, its own choice failing before its switch, undone, 0-2 chosen")
+        << "unread" << level << "tone fails, undone, choice 2";
     // The Stage Setting tab's read failed: no entry of it takes the edit, kept under its tone.
     QTest::newRow("0-6 unread, 1-0 chosen, whose zone 3 plays the tone")
         << "stage 6 unread" << level << "choice 10";
@@ -1756,7 +1769,8 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
 // tab's next stage setting (which recalls every zone's tone, the same one too), or another tone
 // chosen for the zone on the Stage Setting tab and undone. The edit is kept under its tone, marked
 // in the tab's list, and comes back exactly on the instrument and the tab when the tone is chosen
-// (the tab that showed no tone shows it then). Without an edit nothing is kept.
+// (the tab that showed no tone shows it then). Without an edit nothing is kept, nor where a choice
+// failed before its switch went out and the edit was undone then: the tone comes back as stored.
 void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
 {
     QFETCH(QString, start);
@@ -1786,7 +1800,24 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
                           zone);
     };
     const QMap<QString, RootState::Image> edited = shownOf();
-    const QString expectedLabel = (edit.isEmpty() ? QString() : QStringLiteral("!")) + toneLabel(tone);
+    const bool undone = first.contains(QLatin1String(", undone, "));
+    if (undone) {
+        // The bulk session's check, the last request before the switch, goes unanswered.
+        using kub::skpr::sysex::PsParam::System::SYSTEM_BULK_SESSION_ENABLE;
+        session_.instrument->failRequestsOf(PS::System, SYSTEM_BULK_SESSION_ENABLE, 1);
+        if (first.startsWith(QLatin1String("stage")))
+            QVERIFY(!selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+        else
+            QVERIFY(!chooseZoneTone(*root, QStringLiteral("Tone tab"), zone, toneAfter(tone, zone, 1)));
+        session_.instrument->failRequestsOf(PS::System, SYSTEM_BULK_SESSION_ENABLE, 0);
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        QCOMPARE(playedTone(*session_.instrument, zone), tone);
+        button(toneTab, "undo")->click();
+        first = first.section(QStringLiteral(", "), -1);
+    }
+    const bool kept = !edit.isEmpty() && !undone;
+    const QString expectedLabel = (kept ? QStringLiteral("!") : QString()) + toneLabel(tone);
 
     if (first == QLatin1String("zone tone")) {
         QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), zone, toneAfter(tone, zone, 1)));
@@ -1811,7 +1842,7 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
             // The tab's list, which opens on the melody tones it shows.
             session_.dialogs->row = toneArea;
             button(toneTab, "dataSelect")->click();
-            QCOMPARE(session_.dialogs->marked.contains(toneLabel(tone)), !edit.isEmpty());
+            QCOMPARE(session_.dialogs->marked.contains(toneLabel(tone)), kept);
         } else {
             QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), zone, tone));
         }
@@ -1819,8 +1850,11 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
     QCOMPARE(button(toneTab, "dataSelect")->text(), expectedLabel);
     QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
     // Nothing kept, the zone plays the tone with the stage setting's sends.
-    if (!edit.isEmpty())
+    if (kept)
         QCOMPARE(imagesApart(edited, shownOf()), QStringList());
+    if (undone)
+        QCOMPARE(session_.instrument->areaData(PS::Tone, PS::Work, zone),
+                 session_.instrument->areaData(PS::Tone, PS::User, areaOfTone(tone)));
 }
 
 // A fresh start, two tone tabs that show no tone yet edited: zone 1's tone read at its edit, zone
