@@ -241,10 +241,9 @@ protected:
     // On the Stage Setting tab, when the instrument plays another stage setting while no entry of
     // one takes the tone tabs' edits (none shown yet, or its read failed): that recalls every
     // zone's tone, the same one too, so each tone tab keeps its edits under its tone, one that
-    // shows no tone yet under the tone its zone played. The tabs that kept edits of a tone they
-    // show; none, with nothing kept, where a switch still to come must not go on because a
-    // zone's tone could not be read.
-    std::optional<QList<ParameterEditorWidget *>> keepToneTabEdits(UnreadTone tone);
+    // shows no tone yet under the tone its zone played. False, with nothing kept, where a switch
+    // still to come must not go on because a zone's tone could not be read.
+    bool keepToneTabEdits(UnreadTone tone);
     // On the Stage Setting tab: an entry is kept under the label of the stage setting in area.
     bool keepsEditsOfStageSetting(int area) const;
     // The values of the tab's part: every set of the page but the layer-tone spec, which no entry
@@ -311,6 +310,23 @@ protected:
         ZoneSends zoneSendEdits;
     };
     QHash<QString, StashedData> editedDataStash;
+    // The kept entries of some tabs, and which of them had come back to their tab, as they were
+    // when taken: a choice that fails before its switch goes out recalled nothing, so it gives
+    // them back and leaves no entry of edits that are still on the tabs.
+    class KeptEntries
+    {
+    public:
+        explicit KeptEntries(const QList<ParameterEditorWidget *> &tabs);
+        void putBack() const;
+
+    private:
+        struct Kept {
+            ParameterEditorWidget *tab;
+            QHash<QString, StashedData> stash;
+            QString editsBackOf;
+        };
+        QList<Kept> kept;
+    };
     // The page's entry as the tabs show it, each mark as it is; not yet counted.
     StashedData shownEntry(ParameterEditorPage *page);
     static quint64 keptCount;
@@ -370,10 +386,6 @@ protected:
     // A tone tab that shows no tone yet, whose zone the user gave the tone while its changes could
     // not be kept: they stay on the tab, and the changes to come are the new tone's.
     void noteUnreadToneReplaced(int toneNumber);
-    // The count the tab's own entry under a label was kept at when a Reset threw it away or a
-    // Store stored it, so that a copy of a tone's edits kept before that in a stage setting's
-    // entry does not become the tone's entry then, as it would not have beside it.
-    QHash<QString, quint64> droppedKept;
     // Set by a switch of the instrument's current area once the switch went out: a failure after
     // it (no read-back) still reached the instrument, which recalled its data.
     bool switchSent = false;
@@ -496,9 +508,10 @@ protected:
     // keys.
     QHash<QString, quint32> zoneCopy();
     // On a tone tab after its Reset or Store: the zone's copy in the entry of the stage setting
-    // the Stage Setting tab shows, where that copy is one of toneBefore, becomes the tone as the
-    // tab shows it now, unmarked, played under the tab's tone number; the entry goes where nothing
-    // marked is left in it. No other entry changes.
+    // the Stage Setting tab shows, where that entry's edits are back on the tabs and the copy is
+    // one of toneBefore, becomes the tone as the tab shows it now, unmarked, played under the
+    // tab's tone number; the entry goes where nothing marked is left in it. No other entry
+    // changes: one that waits for the user's choice holds none of what the tabs show.
     void settleStageSettingsCopy(int toneBefore);
     // One entry per editor of the page, in page order; the stage setting with its zones' data.
     QList<skpr::file::KtFile::Entry> psDataEntries(ParameterEditorPage *page);

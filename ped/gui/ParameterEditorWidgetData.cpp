@@ -397,9 +397,10 @@ bool ParameterEditorWidget::leaveToneData(ParameterEditorPage *page, const QStri
         return true;
     }
     // Brought back by a stage setting's entry, the copy of the tone's edits is its newest unless
-    // the tone's own entry was kept later, or was kept later and then reset or stored.
+    // the tone's own entry was kept later. A Reset or Store of the tone elsewhere settled the
+    // copies its tab showed then, not this one, which the user sees marked.
     const auto older = editedDataStash.constFind(label);
-    const quint64 ownKept = older != editedDataStash.constEnd() ? older->kept : droppedKept.value(label);
+    const quint64 ownKept = older != editedDataStash.constEnd() ? older->kept : 0;
     if (parameterEdited && shownPart && shownPart->fromStageSetting && shownPart->edited
         && ownKept < shownPart->kept) {
         StashedData entry = shownEntry(page);
@@ -476,11 +477,10 @@ bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const Q
     return true;
 }
 
-std::optional<QList<ParameterEditorWidget *>> ParameterEditorWidget::keepToneTabEdits(UnreadTone tone)
+bool ParameterEditorWidget::keepToneTabEdits(UnreadTone tone)
 {
-    QList<ParameterEditorWidget *> kept;
     if (!rootWidget || !rootWidget->isStageSettingTab(this))
-        return kept;
+        return true;
     const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
     // A switch still to come does not go on where a tab's changes could not be kept, and then no
     // tab keeps any: every edit stays on its tab. One that came already leaves each tab that
@@ -488,14 +488,28 @@ std::optional<QList<ParameterEditorWidget *>> ParameterEditorWidget::keepToneTab
     if (tone == UnreadTone::Playing
         && !std::all_of(toneTabs.cbegin(), toneTabs.cend(),
                         [](ParameterEditorWidget *toneTab) { return toneTab->knowsUnreadTone(UnreadTone::Playing); }))
-        return std::nullopt;
+        return false;
     for (ParameterEditorWidget *toneTab : toneTabs) {
         toneTab->keepUnreadEdits(tone);
         ParameterEditorPage *page = toneTab->pagesByCategory.value(toneTab->pcCategory);
-        if (toneTab->parameterEdited && page && toneTab->leaveEditedData(page, toneTab->currentDataLabel()))
-            kept << toneTab;
+        if (toneTab->parameterEdited && page)
+            toneTab->leaveEditedData(page, toneTab->currentDataLabel());
     }
-    return kept;
+    return true;
+}
+
+ParameterEditorWidget::KeptEntries::KeptEntries(const QList<ParameterEditorWidget *> &tabs)
+{
+    for (ParameterEditorWidget *tab : tabs)
+        kept.append({tab, tab->editedDataStash, tab->editsBackOf});
+}
+
+void ParameterEditorWidget::KeptEntries::putBack() const
+{
+    for (const Kept &entries : kept) {
+        entries.tab->editedDataStash = entries.stash;
+        entries.tab->editsBackOf = entries.editsBackOf;
+    }
 }
 
 void ParameterEditorWidget::noteUnreadChange(PsDataContainer *container, const QString &key)
@@ -656,7 +670,12 @@ void ParameterEditorWidget::settleStageSettingsCopy(int toneBefore)
     ParameterEditorWidget *stage = rootWidget ? rootWidget->stageSettingTab() : nullptr;
     if (!stage || stage == this)
         return;
-    const auto entry = stage->editedDataStash.find(stage->currentDataLabel());
+    // An entry whose edits are not on the tabs waits for the user to choose it: nothing the tab
+    // showed came from it.
+    const QString label = stage->currentDataLabel();
+    if (stage->editsBackOf != label)
+        return;
+    const auto entry = stage->editedDataStash.find(label);
     QByteArray *image = entry != stage->editedDataStash.end() ? patchImageOf(entry->images) : nullptr;
     if (!image)
         return;
@@ -828,16 +847,18 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
     // a value reads the same.
     const ted::gui::UndoWatch::OtherData otherData(setsReplacedBy(page, category, memType, area));
     const QString oldLabel = currentDataLabel();
+    QList<ParameterEditorWidget *> keeping{this};
+    if (rootWidget && rootWidget->isStageSettingTab(this))
+        keeping << rootWidget->toneEditorWidgets();
+    const KeptEntries keptBefore(keeping);
     updateZoneSendEdit();
     if (leftEdits == LeftEdits::Kept)
         leaveEditedData(pagesByCategory.value(pcCategory), oldLabel);
     // Where no entry of the stage setting left takes the tone tabs' edits (none was shown, or its
     // read failed), each tone tab keeps its own.
-    const std::optional<QList<ParameterEditorWidget *>> zonesKept =
-        leftEdits == LeftEdits::Kept && category == PS::Patch && (pcArea < 0 || dataUnread)
-            ? keepToneTabEdits(UnreadTone::Playing)
-            : QList<ParameterEditorWidget *>();
-    if (!zonesKept || !keepUnreadEdits(UnreadTone::Playing)) {
+    const bool zonesKeep = leftEdits == LeftEdits::Kept && category == PS::Patch && (pcArea < 0 || dataUnread);
+    if ((zonesKeep && !keepToneTabEdits(UnreadTone::Playing)) || !keepUnreadEdits(UnreadTone::Playing)) {
+        keptBefore.putBack();
         reportCommandError(skpr::comm::CommandErrorCode::Communication);
         return false;
     }
@@ -858,14 +879,13 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
 
     if (const T code = setKeyboardCurrentArea(category, memType, area); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);
-        // Nothing was sent, so nothing recalled: the kept edits are still those on the tone tabs.
-        // A switch that went out recalled every zone's tone, and the entries hold their edits.
-        if (!switchSent) {
-            for (ParameterEditorWidget *toneTab : *zonesKept)
-                toneTab->editsBackOf = toneTab->currentDataLabel();
-        } else if (category == PS::Patch && rootWidget) {
+        // Nothing was sent, so nothing recalled: the edits are still on the tabs, and the entries
+        // are as they were before. A switch that went out recalled every zone's tone, and the
+        // entries hold their edits, while no page shows what the instrument plays.
+        if (!switchSent)
+            keptBefore.putBack();
+        else if (category == PS::Patch && rootWidget)
             rootWidget->showUnreadStageSetting();
-        }
         reportCommandError(code);
         return false;
     }
@@ -1542,10 +1562,8 @@ void ParameterEditorWidget::on_reset_clicked()
         selected = selectArea(pcCategory, pcMemType, pcArea, LeftEdits::Dropped);
         if (selected) {
             keepZoneSendEdit();
-            // The zone's edits are thrown away wherever the stage setting shown keeps them too.
+            // The zone's edits are thrown away where the stage setting shown keeps them too.
             settleStageSettingsCopy(currentToneNumber());
-            if (hadStash)
-                droppedKept.insert(label, stash.kept);
         }
         emit resetWidgetTabPosition();
     }

@@ -305,15 +305,9 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
     const PS::Category storedCategory =
         chosen.category == unsigned(PS::Melody) ? PS::Tone : PS::Category(chosen.category);
     setPcCurrentArea(storedCategory, PS::MemType(chosen.memType), chosen.number);
-    const auto drop = [this](const QString &label) {
-        if (const auto entry = editedDataStash.constFind(label); entry != editedDataStash.constEnd()) {
-            droppedKept.insert(label, entry->kept);
-            editedDataStash.erase(entry);
-        }
-    };
     if (std::exchange(editsBackOf, QString()) == oldLabel)
-        drop(oldLabel);
-    drop(currentDataLabel());
+        editedDataStash.remove(oldLabel);
+    editedDataStash.remove(currentDataLabel());
     clearParameterEdited(false);
     noteShown(page);
     // A tone stored is the zone's copy in the stage setting's entry too, with the zone's new tone.

@@ -20,11 +20,17 @@
 // never replaces the tone's own newer ones, and data whose read failed keeps nothing. A step made
 // on a tab that shows no data read yet is undone to what the instrument held, and a zone's tone
 // the instrument plays already is not chosen again; an instrument that stops answering holds a
-// change for one unanswered request and one box, and a change after it asks nothing. A tone
-// tab's Reset or Store reaches the copy of its zone the stage setting's entry keeps; edits no
-// stage setting's entry takes (a tab that shows no tone yet, a stage setting whose read failed)
-// are kept under their tone. Built eighteen times, each program running one part of the tables
-// (STAGE_EDIT_PART 1 to 18), so that each stays well inside a minute.
+// change for one unanswered request and one box, and a change after it asks nothing for its undo
+// (only a read that keeps a tab true is asked again, with a box of its own). A tone
+// tab's Reset or Store reaches the copy of its zone the stage setting's entry shows on the tabs,
+// never one that waits nor another stage setting's; edits no stage setting's entry takes (a tab
+// that shows no tone yet, a stage setting whose read failed) are kept under their tone, and a
+// choice that failed before its switch went out keeps nothing. A zone's tone tab follows its new
+// tone once the instrument answers again after a lost reply, and after a silent one names it
+// unread; a step after a lost reply, or after a failed stage setting read, is undone to what the
+// instrument held; a tab that shows no tone keeps each change under the tone it was made on.
+// Built twenty-two times, each program running one part of the tables (STAGE_EDIT_PART 1 to 22),
+// so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -1454,15 +1460,28 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn_data()
 {
     QTest::addColumn<QStringList>("toneEdits"); // on zones' tone tabs (see makeToneEdit)
     QTest::addColumn<bool>("stageEdit");        // the Stage Setting's zone 1 pan
-    QTest::addColumn<QString>("read");          // the read that finds the panel's choices
+    // The read that finds the panel's choices; or "lost read-back": "0-4" chosen, then "0-2" chosen
+    // with the switch's read-back lost, and the Stage Setting's Reload taking it over
+    QTest::addColumn<QString>("read");
     QTest::addColumn<QString>("then");          // once the panel brought "0-2" back and it was read
-    if (STAGE_EDIT_PART != 11 && STAGE_EDIT_PART != 15)
-        QSKIP("run by the eleventh and fifteenth programs");
+    if (STAGE_EDIT_PART != 11 && STAGE_EDIT_PART != 15 && STAGE_EDIT_PART != 19)
+        QSKIP("run by the eleventh, fifteenth and nineteenth programs");
     const QStringList tones{"Tone Z3 cutoff", "Tone Z4 level"};
     if (STAGE_EDIT_PART == 15) {
         // Taken back, the new edit changes nothing that was kept.
         QTest::newRow("tone edits, zone pan; Mixer Reload; zone volume undone, away and back")
             << tones << true << "tabMixer Reload" << "new edit undone";
+        return;
+    }
+    if (STAGE_EDIT_PART == 19) {
+        // A tone tab's Reset or Store with nothing edited on it leaves the entry that waits as it is.
+        const QStringList level{"Tone Z3 level"};
+        QTest::newRow("Tone Z3 level, zone pan; lost read-back; Tone Z3 Reset, 0-2 chosen")
+            << level << true << "lost read-back" << "tone reset";
+        QTest::newRow("Tone Z3 level, zone pan; lost read-back; Tone Z3 Store, 0-2 chosen")
+            << level << true << "lost read-back" << "tone store";
+        QTest::newRow("control: Tone Z3 level, zone pan; lost read-back; 0-2 chosen")
+            << level << true << "lost read-back" << "chosen";
         return;
     }
     QTest::newRow("tone edits; Mixer Reload; 0-2 chosen") << tones << false << "tabMixer Reload" << "chosen";
@@ -1487,9 +1506,9 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn_data()
 // finds it (the edits kept under "0-2"), then the panel chooses "0-2" again and a read finds that,
 // showing it as stored. The edits are still the user's: "0-2" chosen, or left and chosen again,
 // brings every edit and mark back exactly, on every tab and in the instrument's Work area. A
-// Reset of "0-2" drops them; a Store of the unedited "0-2" elsewhere leaves them kept. A new edit
-// of the stage setting's own values made then replaces its own kept values: what comes back is the
-// new edit with the zones' tones as kept.
+// Reset of "0-2" drops them; a Store of the unedited "0-2" elsewhere, or a Reset or Store of an
+// unedited tone tab, leaves them kept. A new edit of the stage setting's own values made then
+// replaces its own kept values: what comes back is the new edit with the zones' tones as kept.
 void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
 {
     using enum kub::skpr::sysex::PsParam::Patch::Id;
@@ -1512,11 +1531,22 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
     const RootState before = rootState(*root, *session_.instrument);
     QVERIFY(!before.marks.isEmpty());
 
-    session_.instrument->selectStageSetting(kPanelStageSetting);
-    readOnTab(session_, *root, read);
-    QCOMPARE(button(stage, "dataSelect")->text(), stageLabel(kPanelStageSetting));
-    session_.instrument->selectStageSetting(kWarmPadSplit);
-    readOnTab(session_, *root, read);
+    if (read == QLatin1String("lost read-back")) {
+        using kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_NUMBER;
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kPanelStageSetting));
+        session_.instrument->failRequestsOf(PS::Spec, SPEC_PATCH_NUMBER, 1);
+        QVERIFY(!selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+        session_.instrument->failRequestsOf(PS::Spec, SPEC_PATCH_NUMBER, 0);
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        button(stage, "reloadData")->click();
+    } else {
+        session_.instrument->selectStageSetting(kPanelStageSetting);
+        readOnTab(session_, *root, read);
+        QCOMPARE(button(stage, "dataSelect")->text(), stageLabel(kPanelStageSetting));
+        session_.instrument->selectStageSetting(kWarmPadSplit);
+        readOnTab(session_, *root, read);
+    }
     QCOMPARE(button(stage, "dataSelect")->text(), stageLabel(kWarmPadSplit));
     const RootState found = rootState(*root, *session_.instrument);
     QCOMPARE(found.marks, QStringList());
@@ -1546,11 +1576,17 @@ void TestParameterMarks::stashedEditsOutlastThePanelsReturn()
         QCOMPARE(back.marks, expected.marks);
         return;
     }
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[2]);
     if (then == QLatin1String("reset")) {
         resetAnsweringYes(session_, stage);
     } else if (then == QLatin1String("store")) {
         session_.dialogs->row = kStoreArea;
         button(stage, "saveToMemory")->click();
+    } else if (then == QLatin1String("tone reset")) {
+        resetAnsweringYes(session_, toneTab);
+    } else if (then == QLatin1String("tone store")) {
+        session_.dialogs->row = areaOfTone(playedTone(*session_.instrument, 2));
+        button(toneTab, "saveToMemory")->click();
     } else if (then == QLatin1String("away and back")) {
         QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
     }
@@ -1732,20 +1768,33 @@ void TestParameterMarks::newestToneEditsAreKept()
 void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
 {
     // "read": a fresh start, the tone tab's Reload first; "unread": a fresh start, the tab shows no
-    // tone yet ("Not Selected"); "stage <n> unread": "0-2", then "0-<n>" chosen, whose own read
+    // tone yet ("Not Selected"), "unread, silent" too, edited while the instrument is silent;
+    // "stage <n> unread": "0-2", then "0-<n>" chosen, whose own read
     // gets no answer (the tone tabs read theirs)
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("edit"); // on a zone's tone tab (see makeToneEdit); empty: none
     // "choice <n>", or "panel <n>": the panel's, then the tab's Reload; or "zone tone": another tone
-    // chosen for the zone on the Stage Setting tab, then undone there
+    // chosen for the zone on the Stage Setting tab, then undone there. Led by "stage fails,
+    // undone, " or "tone fails, undone, ": first the Stage Setting's choice of "0-2", or the tone
+    // tab's own of another tone, failing before its switch goes out, and the edit undone
     QTest::addColumn<QString>("first");
-    if (STAGE_EDIT_PART != 13 && STAGE_EDIT_PART != 16)
-        QSKIP("run by the thirteenth and sixteenth programs");
+    if (STAGE_EDIT_PART != 13 && STAGE_EDIT_PART != 16 && STAGE_EDIT_PART != 22)
+        QSKIP("run by the thirteenth, sixteenth and twenty-second programs");
     const QString level = QStringLiteral("Tone Z3 level");
+    if (STAGE_EDIT_PART == 22) {
+        QTest::newRow("Not Selected, edited while the instrument is silent, 0-2 chosen")
+            << "unread, silent" << level << "choice 2";
+        return;
+    }
     if (STAGE_EDIT_PART == 13) {
         QTest::newRow("0-2 chosen, another tone on zone 3") << "read" << level << "choice 2";
         QTest::newRow("0-0 chosen, the stage setting played") << "read" << level << "choice 0";
         QTest::newRow("the panel's 0-4, another tone on zone 3, then Reload") << "read" << level << "panel 4";
+        // A choice that failed keeps nothing: undone afterwards, the edit is kept nowhere.
+        QTest::newRow("the first choice failing before its switch, undone, 0-2 chosen")
+            << "read" << level << "stage fails, undone, choice 2";
+        QTest::newRow("its own choice failing before its switch, undone, 0-2 chosen")
+            << "read" << level << "tone fails, undone, choice 2";
         return;
     }
     // A tab that shows no tone yet: the edit is kept under the tone its zone played.
@@ -1754,6 +1803,10 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
     QTest::newRow("Not Selected, the zone's tone chosen on the Stage Setting and undone")
         << "unread" << level << "zone tone";
     QTest::newRow("control: Not Selected, no edit, 0-2 chosen") << "unread" << "" << "choice 2";
+    QTest::newRow("Not Selected, the first choice failing before its switch, undone, 0-2 chosen")
+        << "unread" << level << "stage fails, undone, choice 2";
+    QTest::newRow("Not Selected, its own choice failing before its switch, undone, 0-2 chosen")
+        << "unread" << level << "tone fails, undone, choice 2";
     // The Stage Setting tab's read failed: no entry of it takes the edit, kept under its tone.
     QTest::newRow("0-6 unread, 1-0 chosen, whose zone 3 plays the tone")
         << "stage 6 unread" << level << "choice 10";
@@ -1767,7 +1820,8 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
 // tab's next stage setting (which recalls every zone's tone, the same one too), or another tone
 // chosen for the zone on the Stage Setting tab and undone. The edit is kept under its tone, marked
 // in the tab's list, and comes back exactly on the instrument and the tab when the tone is chosen
-// (the tab that showed no tone shows it then). Without an edit nothing is kept.
+// (the tab that showed no tone shows it then). Without an edit nothing is kept, nor where a choice
+// failed before its switch went out and the edit was undone then: the tone comes back as stored.
 void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
 {
     QFETCH(QString, start);
@@ -1788,16 +1842,42 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
         session_.presenter->boxes.clear();
     }
     const int tone = playedTone(*session_.instrument, zone);
+    const bool silent = start.endsWith(QLatin1String("silent"));
+    if (silent)
+        session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::Silent);
     if (!edit.isEmpty())
         QCOMPARE(makeToneEdit(*root, edit), zone);
+    if (silent) {
+        session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
+        QCoreApplication::processEvents();
+        QCOMPARE(session_.presenter->texts().size(), 1);
+        session_.presenter->boxes.clear();
+    }
     // A tab that showed no tone compares by what the instrument plays, every Work area of the zone.
     const auto shownOf = [this, &root, &start, zone] {
-        return zoneImages(start == QLatin1String("unread") ? workAreas(*session_.instrument)
-                                                            : rootState(*root, *session_.instrument),
+        return zoneImages(start.startsWith(QLatin1String("unread")) ? workAreas(*session_.instrument)
+                                                                     : rootState(*root, *session_.instrument),
                           zone);
     };
     const QMap<QString, RootState::Image> edited = shownOf();
-    const QString expectedLabel = (edit.isEmpty() ? QString() : QStringLiteral("!")) + toneLabel(tone);
+    const bool undone = first.contains(QLatin1String(", undone, "));
+    if (undone) {
+        // The bulk session's check, the last request before the switch, goes unanswered.
+        using kub::skpr::sysex::PsParam::System::SYSTEM_BULK_SESSION_ENABLE;
+        session_.instrument->failRequestsOf(PS::System, SYSTEM_BULK_SESSION_ENABLE, 1);
+        if (first.startsWith(QLatin1String("stage")))
+            QVERIFY(!selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+        else
+            QVERIFY(!chooseZoneTone(*root, QStringLiteral("Tone tab"), zone, toneAfter(tone, zone, 1)));
+        session_.instrument->failRequestsOf(PS::System, SYSTEM_BULK_SESSION_ENABLE, 0);
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        QCOMPARE(playedTone(*session_.instrument, zone), tone);
+        button(toneTab, "undo")->click();
+        first = first.section(QStringLiteral(", "), -1);
+    }
+    const bool kept = !edit.isEmpty() && !undone;
+    const QString expectedLabel = (kept ? QStringLiteral("!") : QString()) + toneLabel(tone);
 
     if (first == QLatin1String("zone tone")) {
         QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), zone, toneAfter(tone, zone, 1)));
@@ -1822,7 +1902,7 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
             // The tab's list, which opens on the melody tones it shows.
             session_.dialogs->row = toneArea;
             button(toneTab, "dataSelect")->click();
-            QCOMPARE(session_.dialogs->marked.contains(toneLabel(tone)), !edit.isEmpty());
+            QCOMPARE(session_.dialogs->marked.contains(toneLabel(tone)), kept);
         } else {
             QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), zone, tone));
         }
@@ -1830,8 +1910,11 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
     QCOMPARE(button(toneTab, "dataSelect")->text(), expectedLabel);
     QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
     // Nothing kept, the zone plays the tone with the stage setting's sends.
-    if (!edit.isEmpty())
+    if (kept)
         QCOMPARE(imagesApart(edited, shownOf()), QStringList());
+    if (undone)
+        QCOMPARE(session_.instrument->areaData(PS::Tone, PS::Work, zone),
+                 session_.instrument->areaData(PS::Tone, PS::User, areaOfTone(tone)));
 }
 
 // A fresh start, two tone tabs that show no tone yet edited: zone 1's tone read at its edit, zone
@@ -1868,23 +1951,34 @@ void TestParameterMarks::failedFirstChoiceKeepsNoToneEdit()
 void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy_data()
 {
     QTest::addColumn<bool>("copyNewer"); // the stage setting's copy kept after the tone's own entry
-    QTest::addColumn<bool>("reset");     // the tone's own entry brought back on "1-0" and reset there
+    // The tone's own entry brought back on "1-0" and "reset" or "store"d into the tone's area
+    // there; empty: neither.
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("back"); // where the tone is left and chosen again (see chooseZoneTone)
     if (STAGE_EDIT_PART != 15)
         QSKIP("run by the fifteenth program");
-    QTest::newRow("the tone's own entry kept later") << false << false;
-    QTest::newRow("the tone's own entry kept later, then reset") << false << true;
-    QTest::newRow("control: the stage setting's copy kept later") << true << false;
+    const QString onTab = QStringLiteral("Tone tab");
+    QTest::newRow("the tone's own entry kept later") << false << "" << onTab;
+    QTest::newRow("the tone's own entry kept later, then reset") << false << "reset" << onTab;
+    QTest::newRow("the tone's own entry kept later, then reset; left and back on the Stage Setting's zone tone list")
+        << false << "reset" << "Stage selector";
+    QTest::newRow("the tone's own entry kept later, then stored") << false << "store" << onTab;
+    QTest::newRow("the tone's own entry kept later, then stored; left and back on the Mixer's part tone list")
+        << false << "store" << "Mixer selector";
+    QTest::newRow("control: the stage setting's copy kept later") << true << "" << onTab;
 }
 
 // "0-6" and "1-0" play one tone on zone 3. Edits of it go with "0-6" when "1-0" is chosen, and
 // other edits of it made there wait under the tone; "0-6" chosen again brings its copy back to
 // Tone Z3, which then leaves the tone unchanged. Chosen again, the tone comes back with whichever
 // of its edits were kept last: the tone's own, or (the control) the copy, kept after them. The
-// tone's own edits reset, the older copy does not take their place: the tone comes back stored.
+// tone's own edits reset or stored on "1-0" leave the copy in "0-6"'s entry the user's: shown
+// marked there, it comes back when the tone is left and chosen again, by any road.
 void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
 {
     QFETCH(bool, copyNewer);
-    QFETCH(bool, reset);
+    QFETCH(QString, then);
+    QFETCH(QString, back);
     constexpr int kZone = 2;
     constexpr int kSharingZone3 = 10;
     constexpr int kHome = 6;
@@ -1909,29 +2003,26 @@ void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
         QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
     } else {
         QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+        const RootState copy = rootState(*root, *session_.instrument);
         QVERIFY(selectData(stage, PS::Patch, PS::User, kSharingZone3));
         QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(tone));
         QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 cutoff")), kZone);
-        expected = rootState(*root, *session_.instrument);
+        expected = then.isEmpty() ? rootState(*root, *session_.instrument) : copy;
         QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
     }
-    if (reset) {
+    if (!then.isEmpty()) {
         QVERIFY(chooseZoneTone(*root, onTab, kZone, tone));
-        resetAnsweringYes(session_, toneTab);
+        if (then == QLatin1String("reset")) {
+            resetAnsweringYes(session_, toneTab);
+        } else {
+            session_.dialogs->row = areaOfTone(tone);
+            button(toneTab, "saveToMemory")->click();
+        }
+        QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(tone));
     }
     QVERIFY(selectData(stage, PS::Patch, PS::User, kHome));
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
-    if (!reset) {
-        checkToneComesBack(*root, *session_.instrument, onTab, kZone, tone, expected);
-        return;
-    }
-    QVERIFY(chooseZoneTone(*root, onTab, kZone, other));
-    QVERIFY(chooseZoneTone(*root, onTab, kZone, tone));
-    // As the instrument stores it, played with its own sends.
-    QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(tone));
-    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
-    QCOMPARE(session_.instrument->areaData(PS::Tone, PS::Work, kZone),
-             session_.instrument->areaData(PS::Tone, PS::User, areaOfTone(tone)));
+    checkToneComesBack(*root, *session_.instrument, back, kZone, tone, expected);
 }
 
 void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel_data()
@@ -2053,6 +2144,7 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
     QTest::addColumn<QString>("page"); // the tab the step is made on
     QTest::addColumn<int>("zone");
     QTest::addColumn<bool>("read");    // the tab read its data before the step
+    QTest::addColumn<bool>("lost");    // one reply lost before the step, the instrument answering again
     struct Step {
         const char *name;
         const char *step;
@@ -2072,11 +2164,19 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
                  {"Tone Z3 DSP algorithm Default", "dsp default", "tabTone3", 2},
                  {"Stage Setting zone 3 pasted onto zone 2", "paste", "tabPatch", 1},
                  {"Stage Setting zone 3 given zone 4's tone, zones linked", "linked tone", "tabPatch", 2}};
-    else
-        QSKIP("run by the thirteenth and eighteenth programs");
+    else if (STAGE_EDIT_PART == 22) {
+        for (const Step &step : {Step{"Tone Z3 level", "level", "tabTone3", 2},
+                                 Step{"Mixer part 3 fader dragged", "fader", "tabMixer", 2},
+                                 Step{"Stage Setting zone 1 bend range up", "bend", "tabPatch", 0}})
+            QTest::addRow("%s, fresh start, one reply lost", step.name)
+                << step.step << step.page << step.zone << false << true;
+        return;
+    } else
+        QSKIP("run by the thirteenth, eighteenth and twenty-second programs");
     for (const Step &step : std::as_const(steps)) {
-        QTest::addRow("%s, fresh start", step.name) << step.step << step.page << step.zone << false;
-        QTest::addRow("control: %s after the tab's Reload", step.name) << step.step << step.page << step.zone << true;
+        QTest::addRow("%s, fresh start", step.name) << step.step << step.page << step.zone << false << false;
+        QTest::addRow("control: %s after the tab's Reload", step.name)
+            << step.step << step.page << step.zone << true << false;
     }
 }
 
@@ -2094,6 +2194,7 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
     QFETCH(QString, page);
     QFETCH(int, zone);
     QFETCH(bool, read);
+    QFETCH(bool, lost);
     const auto root = startedRoot();
     QVERIFY(root && root->isInitialized());
     if (step != QLatin1String("linked tone"))
@@ -2114,6 +2215,8 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
     }
     if (read)
         button(onTab, "reloadData")->click();
+    if (lost)
+        loseOneReply(session_, *root);
     const auto partKey = [zone](uint psId) {
         return kub::ted::data::PsDataContainer::makeKey(PS::Patch, psId, {quint16(zone)}, 0);
     };
@@ -2368,12 +2471,17 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument_data()
     // given the tone, answering after; "none"
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("back"); // Tone Z3 edited before, and its tone chosen back after
-    if (STAGE_EDIT_PART != 19)
-        QSKIP("run by the nineteenth program");
-    for (const char *road : {"Stage selector", "Mixer selector", "Stage Undo"})
-        for (const char *fault : {"lost", "silent"})
-            QTest::addRow("%s, %s", road, fault) << road << fault << false;
-    QTest::newRow("control: Stage selector, answering") << "Stage selector" << "none" << false;
+    if (STAGE_EDIT_PART != 20 && STAGE_EDIT_PART != 21)
+        QSKIP("run by the twentieth and twenty-first programs");
+    if (STAGE_EDIT_PART == 20) {
+        for (const char *road : {"Stage selector", "Mixer selector"})
+            for (const char *fault : {"lost", "silent"})
+                QTest::addRow("%s, %s", road, fault) << road << fault << false;
+        QTest::newRow("control: Stage selector, answering") << "Stage selector" << "none" << false;
+        return;
+    }
+    for (const char *fault : {"lost", "silent"})
+        QTest::addRow("Stage Undo, %s", fault) << "Stage Undo" << fault << false;
     QTest::newRow("control: Stage Undo, answering") << "Stage Undo" << "none" << false;
     for (const char *fault : {"lost", "silent"})
         QTest::addRow("Stage selector and back, %s", fault) << "Stage selector" << fault << true;
@@ -2470,8 +2578,8 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument()
 void TestParameterMarks::failedStageReadStepPutsBackWhatTheInstrumentHeld_data()
 {
     QTest::addColumn<QString>("value"); // see tabValue()
-    if (STAGE_EDIT_PART != 19)
-        QSKIP("run by the nineteenth program");
+    if (STAGE_EDIT_PART != 21)
+        QSKIP("run by the twenty-first program");
     QTest::newRow("Mixer part 3 volume") << "Mixer part 3 volume";
     QTest::newRow("Stage zone 3 volume") << "Stage zone 3 volume";
 }
@@ -2504,8 +2612,8 @@ void TestParameterMarks::unreadChangesStayWithTheirTone_data()
     // Zone 3's tone chosen on the Stage Setting tab with its tones' reads "answered", or "broken"
     // (the change made on the tone left cannot be kept then, and stays on the tab)
     QTest::addColumn<QString>("reads");
-    if (STAGE_EDIT_PART != 20)
-        QSKIP("run by the twentieth program");
+    if (STAGE_EDIT_PART != 22)
+        QSKIP("run by the twenty-second program");
     QTest::newRow("answered") << "answered";
     QTest::newRow("broken") << "broken";
 }
