@@ -12,6 +12,14 @@
 //   - LayerToneSplit: an oscillator's split picked on Tone Z2's layer tone, chosen while the
 //     instrument still answered parameter reads but not bulk ones, so that the page shows none of
 //     its data.
+// Against an instrument that answers parameter reads but no bulk read (Bulk), or answers every
+// request 100 ms late (Late):
+//   - ToneLevelBulk, ToneLevelLate: Tone Z3's level turned, the tab showing no tone yet;
+//   - ZonePasteLate: the Stage Setting's zone 3 pasted onto zone 2.
+// Silent again, a data command after its dialog (the name reads the list started are dropped
+// with it): "firstChangeMs" the first, "nextChangeMs" the next:
+//   - ToneChoice: Tone Z3's own choice of a user melody;
+//   - ToneStore: Tone Z3 stored into a user melody's area.
 //   build/bench/bench_silentinstrument
 
 #include <bench/SimulatedConnection.h>
@@ -96,12 +104,27 @@ public:
     {
         kub::ted::gui::EditorFormDialogs::set(nullptr);
         simulated.instrument.setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
+        simulated.instrument.bulk().setSilent(false);
+        simulated.instrument.setReplyDelay(0);
     }
 
-    void fallSilent()
+    // What the instrument stops answering just before the change.
+    enum class Fault { Silent, Bulk, Late };
+    void fail(Fault fault)
     {
-        simulated.instrument.setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::Silent);
+        switch (fault) {
+        case Fault::Silent:
+            simulated.instrument.setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::Silent);
+            break;
+        case Fault::Bulk:
+            simulated.instrument.bulk().setSilent(true);
+            break;
+        case Fault::Late:
+            simulated.instrument.setReplyDelay(kLateReplyMs);
+            break;
+        }
     }
+    static constexpr int kLateReplyMs = 100;
 
     SimulatedConnection simulated;
     std::shared_ptr<fixture::ScriptedChoices> dialogs = std::make_shared<fixture::ScriptedChoices>();
@@ -147,8 +170,42 @@ void pickSplit(kub::ped::gui::ParameterEditorRootWidget &root)
     split->setCurrentIndex(split->currentIndex() == 5 ? 6 : 5);
 }
 
-void run(benchmark::State &state, const std::function<void(kub::ped::gui::ParameterEditorRootWidget &)> &change,
-         bool layerTone)
+void pasteZone(kub::ped::gui::ParameterEditorRootWidget &root)
+{
+    QMetaObject::invokeMethod(fixture::zoneUnit(root, 2), "copyCurrentPart");
+    QMetaObject::invokeMethod(fixture::zoneUnit(root, 1), "pasteCurrentPart");
+}
+
+// Tone Z3's data command with the dialog's row: a user melody, another each time.
+std::function<void(kub::ped::gui::ParameterEditorRootWidget &)> toneCommand(std::shared_ptr<fixture::ScriptedChoices> dialogs,
+                                                                            const char *button)
+{
+    return [dialogs, button, round = 0](kub::ped::gui::ParameterEditorRootWidget &root) mutable {
+        dialogs->row = kFirstChosenMelody + round++;
+        fixture::button(fixture::tab(root, "tabTone3"), button)->click();
+    };
+}
+
+using Fault = SilentInstrumentPage::Fault;
+using Change = std::function<void(kub::ped::gui::ParameterEditorRootWidget &)>;
+
+// Tone Z2 on its layer tone, chosen while the instrument answered parameter reads but not bulk
+// ones.
+void unfilledLayerTone(SilentInstrumentPage &page)
+{
+    page.simulated.instrument.bulk().setSilent(true);
+    fixture::selectData(fixture::tab(*page.root, "tabTone2"), PS::LayerTone, PS::User, 0);
+    page.simulated.instrument.bulk().setSilent(false);
+}
+
+// Tone Z3 on the user melody the dialogs choose first.
+void readMelody(SilentInstrumentPage &page)
+{
+    fixture::selectData(fixture::tab(*page.root, "tabTone3"), PS::Tone, PS::User, kFirstChosenMelody);
+}
+
+void run(benchmark::State &state, const Change &change, const std::function<void(SilentInstrumentPage &)> &prepare = {},
+         Fault fault = Fault::Silent)
 {
     double first = 0;
     double next = 0;
@@ -159,13 +216,10 @@ void run(benchmark::State &state, const std::function<void(kub::ped::gui::Parame
             state.SkipWithError("no simulated instrument");
             return;
         }
-        if (layerTone) {
-            page.simulated.instrument.bulk().setSilent(true);
-            fixture::selectData(fixture::tab(*page.root, "tabTone2"), PS::LayerTone, PS::User, 0);
-            page.simulated.instrument.bulk().setSilent(false);
-        }
+        if (prepare)
+            prepare(page);
         QCoreApplication::processEvents();
-        page.fallSilent();
+        page.fail(fault);
         state.ResumeTiming();
         first = std::max(first, longestHold([&] { change(*page.root); }));
         next = std::max(next, longestHold([&] { change(*page.root); }));
@@ -176,27 +230,62 @@ void run(benchmark::State &state, const std::function<void(kub::ped::gui::Parame
 
 void BM_ToneLevel(benchmark::State &state)
 {
-    run(state, turnToneLevel, false);
+    run(state, turnToneLevel);
 }
 
 void BM_LinkedZoneVolume(benchmark::State &state)
 {
-    run(state, turnZoneVolume, false);
+    run(state, turnZoneVolume);
 }
 
 void BM_MixerFaderDrag(benchmark::State &state)
 {
-    run(state, dragMixerFader, false);
+    run(state, dragMixerFader);
 }
 
 void BM_ZoneToneChoice(benchmark::State &state)
 {
-    run(state, zoneToneChoice(), false);
+    run(state, zoneToneChoice());
 }
 
 void BM_LayerToneSplit(benchmark::State &state)
 {
-    run(state, pickSplit, true);
+    run(state, pickSplit, unfilledLayerTone);
+}
+
+void BM_ToneLevelBulk(benchmark::State &state)
+{
+    run(state, turnToneLevel, {}, Fault::Bulk);
+}
+
+void BM_ToneLevelLate(benchmark::State &state)
+{
+    run(state, turnToneLevel, {}, Fault::Late);
+}
+
+void BM_ZonePasteLate(benchmark::State &state)
+{
+    run(state, pasteZone, {}, Fault::Late);
+}
+
+// The page's own dialogs, scripted per run.
+void runToneCommand(benchmark::State &state, const char *button, const std::function<void(SilentInstrumentPage &)> &prepare)
+{
+    auto dialogs = std::make_shared<fixture::ScriptedChoices>();
+    run(state, [dialogs, command = toneCommand(dialogs, button)](kub::ped::gui::ParameterEditorRootWidget &root) mutable {
+        kub::ted::gui::EditorFormDialogs::set(dialogs);
+        command(root);
+    }, prepare);
+}
+
+void BM_ToneChoice(benchmark::State &state)
+{
+    runToneCommand(state, "dataSelect", {});
+}
+
+void BM_ToneStore(benchmark::State &state)
+{
+    runToneCommand(state, "saveToMemory", readMelody);
 }
 
 } // namespace
@@ -206,6 +295,11 @@ BENCHMARK(BM_LinkedZoneVolume)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MixerFaderDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZoneToneChoice)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LayerToneSplit)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ToneLevelBulk)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ToneLevelLate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ZonePasteLate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ToneChoice)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ToneStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

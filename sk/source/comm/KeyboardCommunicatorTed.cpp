@@ -117,7 +117,18 @@ void KeyboardCommunicatorTed::askWhetherAnswering()
                 askingWhetherAnswering_ = false;
             },
             Qt::DirectConnection);
+    {
+        const QMutexLocker lock(&askingMutex_);
+        asking_ = command;
+    }
     enqueue(kParameterQueue, command);
+}
+
+void KeyboardCommunicatorTed::dropWhetherAnswering()
+{
+    const QMutexLocker lock(&askingMutex_);
+    if (const CommandPtr asking = asking_.toStrongRef())
+        asking->cancel();
 }
 
 KeyboardCommunicatorTed::KeyboardCommunicatorTed(QObject *parent) : BaseKeyboardCommunicator(parent) {}
@@ -233,6 +244,8 @@ void KeyboardCommunicatorTed::enqueueWait(int milliseconds, int queue)
 
 QVariant KeyboardCommunicatorTed::runSynchronously(const CommandPtr &command, int queue)
 {
+    // The question asked in passing would hold this one up for a reply time.
+    dropWhetherAnswering();
     // The waiter lives as long as the command, so a late finish never reaches a dead waiter.
     auto *waiter = new FinishWaiter(command.data());
     kub::checkedConnect(command.data(), SIGNAL(started(QVariant)), waiter, SLOT(startSlot(QVariant)),

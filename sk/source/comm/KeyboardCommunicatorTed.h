@@ -6,7 +6,9 @@
 #include <sk/source/data/DataCategory.h>
 #include <sk/source/ps/PsCatalog.h>
 
+#include <QMutex>
 #include <QVector>
+#include <QWeakPointer>
 
 #include <atomic>
 
@@ -135,12 +137,16 @@ private:
     // The instrument answered a request, or left one unanswered.
     void noteAnswer(bool answered);
     // While the instrument does not answer: asks it once more without waiting, so that its answer,
-    // if it comes in time, ends the state. At most one such question is on its way.
+    // if it comes in time, ends the state. At most one such question is on its way; a request
+    // that is waited for drops it, and tells by itself.
     void askWhetherAnswering();
+    void dropWhetherAnswering();
 
     static thread_local skpr::comm::CommandErrorCode::T lastSynchronousError_;
     static std::atomic_bool answering_;
     std::atomic_bool askingWhetherAnswering_{false};
+    QMutex askingMutex_;
+    QWeakPointer<skpr::comm::AbstractCommand> asking_;
     int requestBlockCount_ = 0;
     bool bypassRequestBlock_ = false;
 };

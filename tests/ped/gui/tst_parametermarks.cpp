@@ -2610,17 +2610,22 @@ void TestParameterMarks::failedStageReadStepPutsBackWhatTheInstrumentHeld()
 void TestParameterMarks::unreadChangesStayWithTheirTone_data()
 {
     // Zone 3's tone chosen on the Stage Setting tab with its tones' reads "answered", or "broken"
-    // (the change made on the tone left cannot be kept then, and stays on the tab)
+    // (the change made on the tone left cannot be kept then, and stays on the tab); or the first
+    // change's reads "lost", so that the tone it was made on is never known
     QTest::addColumn<QString>("reads");
     if (STAGE_EDIT_PART != 22)
         QSKIP("run by the twenty-second program");
-    QTest::newRow("answered") << "answered";
+    QTest::newRow("control: answered") << "answered";
     QTest::newRow("broken") << "broken";
+    QTest::newRow("lost") << "lost";
 }
 
 // A fresh start, Tone Z3 showing no tone yet: its cutoff changed on the tone zone 3 plays, the zone
 // given another tone on the Stage Setting tab, the level changed then, and the first stage setting
-// chosen. Each change is kept under the tone it was made on, and comes back with it alone.
+// chosen. Each change is kept under the tone it was made on, and comes back with it alone. Where
+// the tone of the first change is not known, the choice does not go on and the changes stay on
+// the tab, never laid over the tone the zone plays: read again, the tab shows that tone's own
+// cutoff.
 void TestParameterMarks::unreadChangesStayWithTheirTone()
 {
     using namespace kub::skpr::sysex::PsParam;
@@ -2635,6 +2640,9 @@ void TestParameterMarks::unreadChangesStayWithTheirTone()
     QVERIFY(first != second);
     const InstrumentKey cutoff{PS::Tone, kZone, Tone::TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF, {}};
     const InstrumentKey level{PS::Tone, kZone, Tone::TONE_TONE_LEVEL, {}};
+    const bool lost = reads == QLatin1String("lost");
+    if (lost)
+        session_.instrument->failReplies(1);
     QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 cutoff")), kZone);
     const QList<int> firstEdited = workValues(*session_.instrument, {cutoff, level});
     {
@@ -2642,11 +2650,22 @@ void TestParameterMarks::unreadChangesStayWithTheirTone()
         QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, second));
     }
     QCoreApplication::processEvents();
-    QCOMPARE(session_.presenter->texts(),
-             reads == QLatin1String("broken") ? QStringList{"Communication Error"} : QStringList());
+    // The first change's box, and the choice's where the change could not be kept.
+    QCOMPARE(session_.presenter->texts().size(), int(lost) + int(reads != QLatin1String("answered")));
     session_.presenter->boxes.clear();
     QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
     const QList<int> secondEdited = workValues(*session_.instrument, {cutoff, level});
+    if (lost) {
+        QVERIFY(!selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+        QCoreApplication::processEvents();
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        button(toneTab, "reloadData")->click();
+        QCOMPARE(button(toneTab, "dataSelect")->text().remove(u'!'), toneLabel(second));
+        QCOMPARE(workValues(*session_.instrument, {cutoff}),
+                 storedValues(*session_.instrument, {cutoff}, PS::User, kChosenUserMelody));
+        return;
+    }
     QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
     QCoreApplication::processEvents();
     QCOMPARE(session_.presenter->texts(), QStringList());
