@@ -367,7 +367,6 @@ protected:
     // zone no longer plays, and of the one it plays where a change of it has no Undo or an Undo
     // is left. None while the tab shows a tone.
     QList<UnreadChanges *> heldUnreadChanges();
-    bool holdsUnreadEdits() { return !heldUnreadChanges().isEmpty(); }
     // The data of the tone into the part: from the zone's Work while it plays the tone (tone
     // Playing), else from the tone's stored area by its number. False, without a box, where the
     // instrument did not answer.
