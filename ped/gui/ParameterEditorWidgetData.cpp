@@ -132,6 +132,23 @@ QList<int> zoneTonesOf(const QByteArray *patchImage)
     return tones;
 }
 
+// Where a global tone number lies as a tone tab names it: the category of its page (a melody's is
+// the Tone page), its memory and area; none for a number no tone has.
+struct ToneArea {
+    PS::Category category;
+    PS::MemType memType;
+    int area;
+};
+std::optional<ToneArea> toneAreaOf(int toneNumber)
+{
+    int category = PS::NoCategory;
+    bool preset = false;
+    int area = 0;
+    if (!skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber, &category, &preset, &area))
+        return std::nullopt;
+    return ToneArea{category == PS::Melody ? PS::Tone : PS::Category(category), preset ? PS::Preset : PS::User, area};
+}
+
 // Sets the reload mode of the root for a scope and gives the old one back afterwards.
 class ReloadModeScope
 {
@@ -589,12 +606,8 @@ bool ParameterEditorWidget::readUnreadTone(UnreadChanges &part, UnreadTone tone)
     const bool fromWork = part.playing && tone == UnreadTone::Playing;
     if (part.tone < 0 && fromWork)
         readUnreadToneNumber(part);
-    int category = PS::NoCategory;
-    bool preset = false;
-    int area = 0;
-    if (part.tone < 0 || !skpr::data::ToneAreaSwitchInfo::toneNumberToArea(part.tone, &category, &preset, &area))
-        return false;
-    ParameterEditorPage *page = pagesByCategory.value(category == PS::Melody ? PS::Tone : PS::Category(category));
+    const std::optional<ToneArea> at = toneAreaOf(part.tone);
+    ParameterEditorPage *page = at ? pagesByCategory.value(at->category) : nullptr;
     const DataCategory *dataCategory = page ? DataCategory::fromCategoryId(page->category, 0) : nullptr;
     if (!dataCategory)
         return false;
@@ -606,10 +619,10 @@ bool ParameterEditorWidget::readUnreadTone(UnreadChanges &part, UnreadTone tone)
     } else {
         // As a store numbers the tone's areas: one per numbering level, in the page's order.
         const QList<int> levels = dataCategory->numberingCategoryIds();
-        const QList<int> numbers = dataCategory->numberPath(dataCategory->localLevel(), area);
+        const QList<int> numbers = dataCategory->numberPath(dataCategory->localLevel(), at->area);
         QList<ted::comm::TransferItem> requests;
         for (qsizetype i = 0; i < levels.size() && i < numbers.size() && i < page->editors.size(); ++i)
-            requests.append({page->editors.at(i)->category(), preset ? PS::Preset : PS::User, numbers.at(i), {}});
+            requests.append({page->editors.at(i)->category(), at->memType, numbers.at(i), {}});
         for (const auto &item : tabCommunicator()->receiveBulkData(&error, requests))
             images << item.data;
     }
@@ -640,10 +653,8 @@ bool ParameterEditorWidget::keepUnreadEdits(UnreadTone tone)
         return false;
     const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo;
     for (const UnreadChanges *part : heldUnreadChanges()) {
-        int category = PS::NoCategory;
-        bool preset = false;
-        int area = 0;
-        if (!info || !skpr::data::ToneAreaSwitchInfo::toneNumberToArea(part->tone, &category, &preset, &area))
+        const std::optional<ToneArea> at = toneAreaOf(part->tone);
+        if (!info || !at)
             return false;
         StashedData entry;
         for (const auto &[imageCategory, image] : part->images) {
@@ -658,9 +669,7 @@ bool ParameterEditorWidget::keepUnreadEdits(UnreadTone tone)
             entry.images.append({imageCategory, ted::data::PsPackByteImage(imageCategory, values)});
         }
         entry.kept = ++keptCount;
-        editedDataStash.insert(
-            info->dataNumberText(category == PS::Melody ? PS::Tone : category, preset ? PS::Preset : PS::User, area),
-            entry);
+        editedDataStash.insert(info->dataNumberText(at->category, at->memType, at->area), entry);
     }
     return true;
 }
@@ -1249,14 +1258,10 @@ int ParameterEditorWidget::playedStageSetting() const
 
 QString ParameterEditorWidget::zoneToneText(int zone, int toneNumber) const
 {
-    int category = PS::NoCategory;
-    bool preset = false;
-    int number = 0;
     const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo;
+    const std::optional<ToneArea> at = toneAreaOf(toneNumber);
     const QString tone =
-        info && skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber, &category, &preset, &number)
-            ? info->dataNumberText(category == PS::Melody ? PS::Tone : category, preset ? PS::Preset : PS::User, number)
-            : QString::number(toneNumber);
+        info && at ? info->dataNumberText(at->category, at->memType, at->area) : QString::number(toneNumber);
     return tr("Zone %1: %2").arg(zone + 1).arg(tone);
 }
 
@@ -1420,13 +1425,8 @@ void ParameterEditorWidget::leaveFollowedTone(int stage)
 
 void ParameterEditorWidget::showUnreadTone(int toneNumber)
 {
-    int category = PS::NoCategory;
-    bool preset = false;
-    int area = 0;
-    if (!skpr::data::ToneAreaSwitchInfo::toneNumberToArea(toneNumber, &category, &preset, &area))
-        return;
-    const PS::Category shown = category == PS::Melody ? PS::Tone : PS::Category(category);
-    ParameterEditorPage *page = pagesByCategory.value(shown);
+    const std::optional<ToneArea> at = toneAreaOf(toneNumber);
+    ParameterEditorPage *page = at ? pagesByCategory.value(at->category) : nullptr;
     if (!page || (currentToneNumber() == toneNumber && dataUnread))
         return;
     // A choice's follow kept them before it read.
@@ -1440,7 +1440,7 @@ void ParameterEditorWidget::showUnreadTone(int toneNumber)
     shownPart.reset();
     // Changes made while no tone was shown went with the tone they were made on.
     unreadEdits.reset();
-    setPcCurrentArea(shown, preset ? PS::Preset : PS::User, area);
+    setPcCurrentArea(at->category, at->memType, at->area);
     noteReadFailed(page);
 }
 

@@ -52,8 +52,17 @@ QVector<int> IndividualParameterCommand::awaitReply(const QByteArray &request)
         // A query its asker dropped (a dialog closed) frees the queue for what comes after it.
         if (deadline.hasExpired() || !deviceHandler()->isOpen() || (onlyAsks() && isCancelled()))
             return {};
-        deviceHandler()->waitForReceived(int(qMin(deadline.remainingTime(), qint64(kCancelPollMs))));
+        deviceHandler()->waitForReceived(int(deadline.remainingTime()));
     }
+}
+
+void IndividualParameterCommand::cancel()
+{
+    AbstractCommand::cancel();
+    // A query waiting for its reply stops waiting (see awaitReply); dropped in the instant between
+    // its look and its wait, it ends at its reply time as before.
+    if (onlyAsks() && deviceHandler())
+        deviceHandler()->wakeWaiters();
 }
 
 void IndividualParameterCommand::sendOnly(const sysex::Encoder &encoder)

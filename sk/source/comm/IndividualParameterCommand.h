@@ -18,10 +18,10 @@ class IndividualParameterCommand : public AbstractCommand {
 public:
     using AbstractCommand::AbstractCommand;
 
-protected:
-    // How often a query waiting for its reply looks whether it was dropped.
-    static constexpr int kCancelPollMs = 20;
+public slots:
+    void cancel() override;
 
+protected:
     bool expectsReplies() const override { return true; }
 
     // Sends the request and waits for the reply that answers it; empty (error 1, and the command

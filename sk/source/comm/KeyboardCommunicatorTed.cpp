@@ -101,7 +101,8 @@ void KeyboardCommunicatorTed::noteAnswer(bool answered)
 
 void KeyboardCommunicatorTed::askWhetherAnswering()
 {
-    if (answering_ || askingWhetherAnswering_.exchange(true))
+    const QMutexLocker lock(&askingMutex_);
+    if (const CommandPtr asking = asking_.toStrongRef(); answering_ || (asking && !asking->isFinished()))
         return;
     // A value no other request reads, so that an answer that comes too late for this question is
     // never taken for another's.
@@ -111,16 +112,12 @@ void KeyboardCommunicatorTed::askWhetherAnswering()
     // Finished on the communication thread, answered or not; a reply ends the state however late
     // the user's next action comes.
     connect(command.data(), qOverload<QVariant>(&skpr::comm::AbstractCommand::finished), this,
-            [this](const QVariant &result) {
+            [](const QVariant &result) {
                 if (!result.value<IprExecuteCommandResult>().values.isEmpty())
                     answering_ = true;
-                askingWhetherAnswering_ = false;
             },
             Qt::DirectConnection);
-    {
-        const QMutexLocker lock(&askingMutex_);
-        asking_ = command;
-    }
+    asking_ = command;
     enqueue(kParameterQueue, command);
 }
 

@@ -144,7 +144,7 @@ private:
 
     static thread_local skpr::comm::CommandErrorCode::T lastSynchronousError_;
     static std::atomic_bool answering_;
-    std::atomic_bool askingWhetherAnswering_{false};
+    // The question asked in passing while it is on its way.
     QMutex askingMutex_;
     QWeakPointer<skpr::comm::AbstractCommand> asking_;
     int requestBlockCount_ = 0;
