@@ -616,8 +616,8 @@ void ParameterEditorRootWidget::followReadZoneTones(const QByteArray &image)
             PS::Patch, skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM, {quint16(zone)}, 0));
         // A tab that shows no tone yet has nothing the read could leave behind.
         const int shown = tab->currentToneNumber();
-        if (tone != read.constEnd() && shown >= 0 && int(*tone) != shown && !tab->followKeyboardZone())
-            tab->showUnreadTone(int(*tone));
+        if (tone != read.constEnd() && shown >= 0 && int(*tone) != shown)
+            tab->followKeyboardZone();
     }
 }
 

@@ -87,6 +87,8 @@ void ParameterEditorWidget::prepareEditor(EditorWidgetBase *editor, int area)
     // it: a step made meanwhile puts back what the instrument held. A tab alone (no root) shows
     // the data its set is given.
     editor->setShowsUnreadData(rootWidget != nullptr);
+    // A tone tab edits only a tone it read: its first change reads the zone's.
+    editor->setChangeGate([this, editor] { return readBeforeChange(editor); });
     if (rootWidget)
         kub::checkedConnect(container, SIGNAL(changed(kub::ted::data::PsDataContainer*,QString)), rootWidget,
                             SLOT(broadcastPsDataChanged(kub::ted::data::PsDataContainer*,QString)));
@@ -109,8 +111,6 @@ void ParameterEditorWidget::setupPages(const QList<ParameterEditorPage *> &pages
             kub::checkedConnect(editor, SIGNAL(undoBufferChanged()), this, SLOT(setUndoRedoButtonEnabled()));
             if (ted::data::PsDataContainer *container = editor->psDataContainer()) {
                 kub::checkedConnect(container, SIGNAL(changed()), this, SLOT(setParameterEditedFlag()));
-                kub::checkedConnect(container, SIGNAL(changed(kub::ted::data::PsDataContainer*,QString)), this,
-                                    SLOT(noteUnreadChange(kub::ted::data::PsDataContainer*,QString)));
             }
             kub::checkedConnect(this, SIGNAL(resetWidgetTabPosition()), editor, SLOT(resetWidgetTabPosition()));
         }

@@ -8,6 +8,7 @@
 #include <sk/source/base/CommandErrorCode.h>
 #include <sk/source/file/KtFile.h>
 #include <sk/source/ps/PsCatalog.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <QByteArray>
 #include <QHash>
@@ -36,9 +37,6 @@ class KeyboardInfo;
 }
 namespace kub::ted::data {
 class PsDataContainer;
-}
-namespace kub::ted::gui {
-class EditorWidgetBase;
 }
 
 namespace kub::ped::gui {
@@ -102,11 +100,6 @@ public:
     bool followKeyboardZone();
     // The global tone number of the tab's current area on a tone tab; -1 for none.
     int currentToneNumber() const;
-    // On a tone tab whose read of its zone's new tone failed: the tab names the tone the zone
-    // plays, and nothing it shows belongs to it (see dataUnread). The edits of the tone it showed
-    // stay under that tone's label. No undo step of the tab's is left to write the tone it showed
-    // into the new one.
-    void showUnreadTone(int toneNumber);
     // The instrument recalled other data behind the tab's pages: what a page that shows none read
     // took of the data before holds no more.
     void forgetHeldValues();
@@ -159,8 +152,6 @@ private slots:
     void setUndoRedoButtonEnabled();
     void setParameterEditedFlag();
     void unsetParameterEditedFlag();
-    // A value of the tab's sets changed while it shows no tone yet: see unreadEdits.
-    void noteUnreadChange(kub::ted::data::PsDataContainer *container, const QString &key);
 
     // Exports of the shown page to text files; the form's export buttons stay hidden, so only
     // tools/editorhost reaches them.
@@ -236,14 +227,12 @@ protected:
     // On the Stage Setting tab: the tab or a zone's tone tab holds pending edits of the stage
     // setting shown.
     bool holdsStageSettingEdits() const;
-    // Whether a zone still plays the tone its tab was changed on while it showed no tone yet.
-    enum class UnreadTone { Playing, Replaced };
-    // On the Stage Setting tab, when the instrument plays another stage setting while no entry of
-    // one takes the tone tabs' edits (none shown yet, or its read failed): that recalls every
-    // zone's tone, the same one too, so each tone tab keeps its edits under its tone, one that
-    // shows no tone yet under the tone its zone played. False, with nothing kept, where a switch
-    // still to come must not go on because a zone's tone could not be read.
-    bool keepToneTabEdits(UnreadTone tone);
+    // On the Stage Setting tab, when the instrument plays another stage setting than a tone tab
+    // read its data on while no entry of one takes the tone tabs' edits (none shown yet, or its
+    // read failed): that recalled every zone's tone, the same one too, so each such tone tab
+    // keeps its edits under its tone. stage: the stage setting played now; -1 for a switch still
+    // to come, which recalls every zone.
+    void keepToneTabEdits(int stage = -1);
     // On the Stage Setting tab: an entry is kept under the label of the stage setting in area.
     bool keepsEditsOfStageSetting(int area) const;
     // The values of the tab's part: every set of the page but the layer-tone spec, which no entry
@@ -339,52 +328,18 @@ protected:
         bool fromStageSetting = false;
     };
     std::optional<ShownPart> shownPart;
-    // Set while the tab names data whose read failed: nothing it shows belongs to that label.
-    bool dataUnread = false;
-    // The page's read of the data the tab names failed: it shows what the tab left, which no step
-    // of its history may write into the data named now, and a change takes the values it writes
-    // from the instrument first, so that its Undo puts back only what the instrument held.
-    void noteReadFailed(ParameterEditorPage *page);
-    // On a tone tab that shows no tone yet ("Not Selected"): the user's changes made there, which
-    // are the zone's tone's, kept apart until the tab's data is replaced; each belongs to the tone
-    // the zone played when it was made. One part per tone, the last the one the zone plays now.
-    struct UnreadChanges {
-        // The tone's number, read at the first change on it (-1 until it could be), with the
-        // effect sends the zone played it with, which its stored data does not hold.
-        int tone = -1;
-        QHash<QString, quint32> zoneSends;
-        // The zone plays it still: given another tone since, only the number tells the tone.
-        bool playing = true;
-        // A change whose value before could not be read, which no Undo takes back.
-        bool unstepped = false;
-        // Every value changed, by category.
-        QHash<int, QHash<QString, quint32>> changed;
-        // The tone's data, read once where it is kept (see knowsUnreadTone).
-        QList<QPair<int, QByteArray>> images;
-    };
-    std::optional<QList<UnreadChanges>> unreadEdits;
-    // The parts of unreadEdits that hold changes of the user's not taken back: those of a tone the
-    // zone no longer plays, and of the one it plays where a change of it has no Undo or an Undo
-    // is left. None while the tab shows a tone.
-    QList<UnreadChanges *> heldUnreadChanges();
-    // The data of the tone into the part: from the zone's Work while it plays the tone (tone
-    // Playing), else from the tone's stored area by its number. False, without a box, where the
-    // instrument did not answer.
-    bool readUnreadTone(UnreadChanges &part, UnreadTone tone);
-    // The number of the tone the zone plays and the sends it plays it with into the part; left
-    // unknown where the instrument did not answer.
-    void readUnreadToneNumber(UnreadChanges &part);
-    // The changes held can be kept: each one's tone is known, or read now where the zone plays it
-    // still, and its data read. False, without a box, where any could not be.
-    bool knowsUnreadTone(UnreadTone tone);
-    // Before the data of a tone tab that shows no tone yet is replaced: the user's changes there
-    // are kept, each under the tone the zone played when it was made, marked, as the tone's data
-    // with only the changed values over it. False, without a box, where a tone could not be
-    // known: the changes stay on the tab, and the replacement must not go on.
-    bool keepUnreadEdits(UnreadTone tone);
-    // A tone tab that shows no tone yet, whose zone the user gave the tone while its changes could
-    // not be kept: they stay on the tab, and the changes to come are the new tone's.
-    void noteUnreadToneReplaced(int toneNumber);
+    // A read of the tab's data failed: the tab holds no data it read, and shows "Not Selected".
+    // What its pages show counts as unread: no step of their history is left to write it, nothing
+    // is kept under a label or taken from it, and a change takes the values it writes from the
+    // instrument first. On a tone tab the edits of the tone it showed stay under that tone's
+    // label, as leaving it keeps them, and its first change reads its zone's tone.
+    void showNotSelected();
+    // On a tone tab before the user's change is written: where it holds no tone it read, the
+    // zone's tone is read first as the tab's Reload reads it, its kept edits brought back as a
+    // choice brings them. Refused, after one box, where that failed (at once, without another box,
+    // while the instrument does not answer), or where the tab then shows another page than the
+    // editor's.
+    ted::gui::EditorWidgetBase::BeforeChange readBeforeChange(ted::gui::EditorWidgetBase *editor);
     // Set by a switch of the instrument's current area once the switch went out: a failure after
     // it (no read-back) still reached the instrument, which recalled its data.
     bool switchSent = false;
@@ -447,7 +402,7 @@ private:
     // The zone's new tone the user chose on another tab, or an undo or redo of such a choice: the
     // tab keeps its edits under the data it leaves, reads the zone, and brings back the edits it
     // kept for the data it returns to.
-    void followZoneToneChoice(int toneNumber);
+    void followZoneToneChoice();
     // The zone plays another tone than the tab shows (the panel chose it, a read found it): the
     // edits stay under the tone they were made on, as a choice of another keeps them, unless they
     // went with the stage setting the Stage Setting tab left (its entry took them); stage is the

@@ -397,9 +397,8 @@ bool ParameterEditorWidget::holdsStageSettingEdits() const
 bool ParameterEditorWidget::leaveEditedData(ParameterEditorPage *page, const QString &label)
 {
     const bool cameBack = std::exchange(editsBackOf, QString()) == label;
-    // What the tab shows under a label whose read failed is other data's, and "Not Selected" names
-    // no data: nothing is kept under either.
-    if (!page || dataUnread || pcArea < 0)
+    // "Not Selected" names no data: nothing is kept under it.
+    if (!page || pcArea < 0)
         return false;
     return page->category == PS::Patch ? leaveStageSetting(page, label, cameBack)
                                        : leaveToneData(page, label, cameBack);
@@ -454,9 +453,9 @@ bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const Q
     for (qsizetype zone = 0; zone < toneTabs.size(); ++zone) {
         const ParameterEditorWidget *toneTab = toneTabs.at(zone);
         const bool changed = zoneChanged.at(zone);
-        // A zone whose tab shows data it never read carries no copy (copyZoneDataToPatch): no mark.
+        // A zone whose tab holds no tone it read carries no copy (copyZoneDataToPatch): no mark.
         shown.zoneMarks[zone] = changed
-                                || (!toneTab->dataUnread && toneTab->parameterEdited && toneTab->shownPart
+                                || (toneTab->pcArea >= 0 && toneTab->parameterEdited && toneTab->shownPart
                                     && toneTab->shownPart->edited);
         shown.zoneKept << (changed ? now : (toneTab->shownPart ? toneTab->shownPart->kept : 0));
     }
@@ -494,25 +493,15 @@ bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const Q
     return true;
 }
 
-bool ParameterEditorWidget::keepToneTabEdits(UnreadTone tone)
+void ParameterEditorWidget::keepToneTabEdits(int stage)
 {
     if (!rootWidget || !rootWidget->isStageSettingTab(this))
-        return true;
-    const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
-    // A switch still to come does not go on where a tab's changes could not be kept, and then no
-    // tab keeps any: every edit stays on its tab. One that came already leaves each tab that
-    // cannot keep its changes holding them.
-    if (tone == UnreadTone::Playing
-        && !std::all_of(toneTabs.cbegin(), toneTabs.cend(),
-                        [](ParameterEditorWidget *toneTab) { return toneTab->knowsUnreadTone(UnreadTone::Playing); }))
-        return false;
-    for (ParameterEditorWidget *toneTab : toneTabs) {
-        toneTab->keepUnreadEdits(tone);
+        return;
+    for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets()) {
         ParameterEditorPage *page = toneTab->pagesByCategory.value(toneTab->pcCategory);
-        if (toneTab->parameterEdited && page)
+        if (toneTab->parameterEdited && page && (stage < 0 || toneTab->stageSettingOfData != stage))
             toneTab->leaveEditedData(page, toneTab->currentDataLabel());
     }
-    return true;
 }
 
 ParameterEditorWidget::KeptEntries::KeptEntries(const QList<ParameterEditorWidget *> &tabs)
@@ -527,151 +516,6 @@ void ParameterEditorWidget::KeptEntries::putBack() const
         entries.tab->editedDataStash = entries.stash;
         entries.tab->editsBackOf = entries.editsBackOf;
     }
-}
-
-void ParameterEditorWidget::noteUnreadChange(PsDataContainer *container, const QString &key)
-{
-    ParameterEditorPage *page = currentPage();
-    if (pcArea >= 0 || !rootWidget || !isZoneToneCategory(pcCategory) || !container || !page)
-        return;
-    if (!unreadEdits || unreadEdits->isEmpty())
-        unreadEdits.emplace(QList<UnreadChanges>{UnreadChanges{}});
-    UnreadChanges &part = unreadEdits->last();
-    part.changed[container->category()].insert(key, container->valueByKey(key));
-    // Its step leaves out a value whose value before it could not take from the instrument.
-    for (EditorWidgetBase *editor : page->editors) {
-        if (editor->psDataContainer() == container && !editor->holdsInstrumentValue(container, key))
-            part.unstepped = true;
-    }
-    // The tone it belongs to, asked once, as a change asks the instrument: not while it does not
-    // answer, nor after the action's request went unanswered.
-    if (part.tone < 0 && page->areaSwitch && KeyboardCommunicatorTed::isAnswering()
-        && !KeyboardCommunicatorTed::WaitOnce::asksNothing())
-        readUnreadToneNumber(part);
-}
-
-void ParameterEditorWidget::readUnreadToneNumber(UnreadChanges &part)
-{
-    ParameterEditorPage *page = currentPage();
-    const int tone = page && page->areaSwitch ? page->areaSwitch->readCurrentNumber() : -1;
-    if (tone < 0)
-        return;
-    using namespace PsParam::Tone;
-    QHash<QString, quint32> sends;
-    for (const uint psId : {TONE_TONE_SYS_FX_SEND_CHO_SEND, TONE_TONE_SYS_FX_SEND_REV_SEND,
-                            TONE_TONE_SYS_FX_SEND_DEL_SEND}) {
-        bool ok = false;
-        const int send = tabCommunicator()->requestParameterValue(PS::Tone, int(psId), 0, zoneIndex, {}, PS::Work, &ok);
-        if (!ok)
-            return;
-        sends.insert(PsDataContainer::makeKey(PS::Tone, psId, {}, 0), quint32(send));
-    }
-    part.tone = tone;
-    part.zoneSends = sends;
-}
-
-void ParameterEditorWidget::noteUnreadToneReplaced(int toneNumber)
-{
-    if (!unreadEdits)
-        return;
-    for (UnreadChanges &part : *unreadEdits)
-        part.playing = false;
-    unreadEdits->append(UnreadChanges{toneNumber});
-    // The steps of the tone left would write it into the one the zone plays now.
-    if (ParameterEditorPage *page = currentPage()) {
-        for (EditorWidgetBase *editor : page->editors)
-            editor->clearUndoBuffer();
-    }
-    setUndoRedoButtonEnabled();
-}
-
-QList<ParameterEditorWidget::UnreadChanges *> ParameterEditorWidget::heldUnreadChanges()
-{
-    QList<UnreadChanges *> held;
-    const ParameterEditorPage *page = currentPage();
-    if (pcArea >= 0 || !unreadEdits || !page)
-        return held;
-    // Changes taken back (undone) leave nothing of the user's.
-    const bool undoable = std::any_of(page->editors.cbegin(), page->editors.cend(),
-                                      [](EditorWidgetBase *editor) { return editor->canUndo(); });
-    for (UnreadChanges &part : *unreadEdits) {
-        if (!part.changed.isEmpty() && (!part.playing || part.unstepped || undoable))
-            held << &part;
-    }
-    return held;
-}
-
-bool ParameterEditorWidget::readUnreadTone(UnreadChanges &part, UnreadTone tone)
-{
-    const bool fromWork = part.playing && tone == UnreadTone::Playing;
-    if (part.tone < 0 && fromWork)
-        readUnreadToneNumber(part);
-    const std::optional<ToneArea> at = toneAreaOf(part.tone);
-    ParameterEditorPage *page = at ? pagesByCategory.value(at->category) : nullptr;
-    const DataCategory *dataCategory = page ? DataCategory::fromCategoryId(page->category, 0) : nullptr;
-    if (!dataCategory)
-        return false;
-    int error = skpr::comm::CommandErrorCode::None;
-    QList<QByteArray> images;
-    if (fromWork) {
-        numberPageContainers(page);
-        images = receivePageImages(&error, page);
-    } else {
-        // As a store numbers the tone's areas: one per numbering level, in the page's order.
-        const QList<int> levels = dataCategory->numberingCategoryIds();
-        const QList<int> numbers = dataCategory->numberPath(dataCategory->localLevel(), at->area);
-        QList<ted::comm::TransferItem> requests;
-        for (qsizetype i = 0; i < levels.size() && i < numbers.size() && i < page->editors.size(); ++i)
-            requests.append({page->editors.at(i)->category(), at->memType, numbers.at(i), {}});
-        for (const auto &item : tabCommunicator()->receiveBulkData(&error, requests))
-            images << item.data;
-    }
-    if (error != skpr::comm::CommandErrorCode::None || images.isEmpty() || images.size() > page->editors.size()
-        || std::any_of(images.cbegin(), images.cend(), [](const QByteArray &image) { return image.isEmpty(); }))
-        return false;
-    part.images.clear();
-    for (qsizetype i = 0; i < images.size(); ++i)
-        part.images.append({page->editors.at(i)->category(), images.at(i)});
-    return true;
-}
-
-bool ParameterEditorWidget::knowsUnreadTone(UnreadTone tone)
-{
-    ++quietErrors;
-    const auto loud = qScopeGuard([] { --quietErrors; });
-    // Replaced, the zone's Work holds another tone: a tone's data comes from its stored area.
-    for (UnreadChanges *part : heldUnreadChanges()) {
-        if (part->images.isEmpty() && !readUnreadTone(*part, tone))
-            return false;
-    }
-    return true;
-}
-
-bool ParameterEditorWidget::keepUnreadEdits(UnreadTone tone)
-{
-    if (!knowsUnreadTone(tone))
-        return false;
-    const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo;
-    for (const UnreadChanges *part : heldUnreadChanges()) {
-        const std::optional<ToneArea> at = toneAreaOf(part->tone);
-        if (!info || !at)
-            return false;
-        StashedData entry;
-        for (const auto &[imageCategory, image] : part->images) {
-            // The tone as the zone played it (its sends), and the values changed on it, over its data.
-            QHash<QString, quint32> values = ted::data::PsUnpackByteImageToHash(imageCategory, image);
-            QHash<QString, quint32> over = imageCategory == PS::Tone ? part->zoneSends : QHash<QString, quint32>();
-            over.insert(part->changed.value(imageCategory));
-            for (auto it = over.cbegin(); it != over.cend(); ++it) {
-                if (values.contains(it.key()))
-                    values.insert(it.key(), it.value());
-            }
-            entry.images.append({imageCategory, ted::data::PsPackByteImage(imageCategory, values)});
-        }
-        entry.kept = ++keptCount;
-        editedDataStash.insert(info->dataNumberText(at->category, at->memType, at->area), entry);
-    }
-    return true;
 }
 
 void ParameterEditorWidget::settleStageSettingsCopy(int toneBefore)
@@ -724,8 +568,7 @@ ParameterEditorWidget::PartSets ParameterEditorWidget::partSets(ParameterEditorP
 
 bool ParameterEditorWidget::changedSinceShown(ParameterEditorPage *page) const
 {
-    // Data the tab never read holds no change of the data it names.
-    if (!parameterEdited || !page || dataUnread)
+    if (!parameterEdited || !page)
         return false;
     if (!shownPart)
         return true;
@@ -865,12 +708,8 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
         leaveEditedData(pagesByCategory.value(pcCategory), oldLabel);
     // Where no entry of the stage setting left takes the tone tabs' edits (none was shown, or its
     // read failed), each tone tab keeps its own.
-    const bool zonesKeep = leftEdits == LeftEdits::Kept && category == PS::Patch && (pcArea < 0 || dataUnread);
-    if ((zonesKeep && !keepToneTabEdits(UnreadTone::Playing)) || !keepUnreadEdits(UnreadTone::Playing)) {
-        keptBefore.putBack();
-        reportCommandError(skpr::comm::CommandErrorCode::Communication);
-        return false;
-    }
+    if (leftEdits == LeftEdits::Kept && category == PS::Patch && pcArea < 0)
+        keepToneTabEdits();
     const PS::Category oldCategory = pcCategory;
     const PS::MemType oldMemType = pcMemType;
     const int oldArea = pcArea;
@@ -889,12 +728,18 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
     if (const T code = setKeyboardCurrentArea(category, memType, area); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);
         // Nothing was sent, so nothing recalled: the edits are still on the tabs, and the entries
-        // are as they were before. A switch that went out recalled every zone's tone, and the
-        // entries hold their edits, while no page shows what the instrument plays.
-        if (!switchSent)
+        // are as they were before. A switch that went out recalled what it names, which no tab it
+        // reaches has read: a zone's tone, or with a stage setting every zone's tone and the
+        // stage setting's values on every page that holds them.
+        if (!switchSent) {
             keptBefore.putBack();
-        else if (category == PS::Patch && rootWidget)
+        } else if (category == PS::Patch && rootWidget) {
             rootWidget->showUnreadStageSetting();
+            for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
+                toneTab->showNotSelected();
+        } else if (isZoneToneCategory(category)) {
+            showNotSelected();
+        }
         reportCommandError(code);
         return false;
     }
@@ -902,7 +747,7 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
     if (!editedDataStash.contains(newLabel)) {
         if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {
             // The page still holds the data left, which is not the new label's.
-            noteReadFailed(page);
+            showNotSelected();
             reportCommandError(code);
             return false;
         }
@@ -1018,9 +863,6 @@ void ParameterEditorWidget::applyEditorImage(const QByteArray &image, EditorWidg
 {
     ted::gui::PartsSynchronizer::suspendAll();
     const auto resumeSync = qScopeGuard([] { ted::gui::PartsSynchronizer::resumeAll(); });
-    // The page holds data the tab names again.
-    dataUnread = false;
-    unreadEdits.reset();
     {
         // Values the image brings mark the label but send no edited mark. Applied within the
         // user's action (a zone's tone chosen, read and shown), they are none of the user's edits.
@@ -1147,17 +989,22 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     PS::MemType memType = PS::Preset;
     int area = -1;
     ParameterEditorPage *page = readKeyboardCurrentPage(&category, &memType, &area);
-    if (!page)
+    // A tone tab that cannot tell which tone its zone plays holds none it read.
+    if (!page) {
+        if (isZoneToneCategory(pcCategory))
+            showNotSelected();
         return false;
+    }
     // The instrument plays another stage setting than the one whose edits the tab shows (its
     // panel chose it): the edits stay with their own stage setting, the zones' tones as the tone
     // tabs show them still, as choosing another keeps them; chosen again, it comes back as it was.
     const bool sameItem = isPcCurrentArea(category, memType, area);
     if (category == PS::Patch && !form->dataSelect->isHidden() && !sameItem) {
         leaveEditedData(page, currentDataLabel());
-        // No entry of a stage setting whose read failed takes them: each tone tab keeps its own.
-        if (dataUnread)
-            keepToneTabEdits(UnreadTone::Replaced);
+        // No entry of a stage setting takes them where the tab shows none: each tone tab read on
+        // another stage setting keeps its own.
+        if (pcArea < 0)
+            keepToneTabEdits(area);
     }
     const bool zoneTone = isZoneToneCategory(category);
     const int stage = zoneTone ? playedStageSetting() : -1;
@@ -1181,6 +1028,9 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     setPcCurrentArea(category, memType, area);
     if (const T code = receivePageData(page, history); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);
+        // The page holds what the tab showed, which is not what the zone plays now.
+        if (zoneTone)
+            showNotSelected();
         reportCommandError(code);
         return false;
     }
@@ -1203,13 +1053,18 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
         // resonate otherwise now (the panel).
         showZoneResonance();
     }
+    // The data came whole: a mark that could not be read is unknown, and the tab keeps what it
+    // read and the user's edits as any read tab does (a Store asks the instrument's mark first).
     const std::optional<bool> edited = readKeyboardMark();
-    if (!edited)
-        return false;
-    if (*edited)
+    if (!edited) {
+        if (!sameItem)
+            clearParameterEdited(false);
+        keyboardMarkTold = true;
+    } else if (*edited) {
         markParameterEdited(false);
-    else
+    } else {
         clearParameterEdited(false);
+    }
     noteRead(page, shownBefore);
     return true;
 }
@@ -1369,31 +1224,24 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
         // Any other road (a read, an image a selection or reset applies) only reloads: the tab
         // shows what the instrument plays and sends nothing.
         const bool chosen = ted::gui::UserAction::isRunning();
-        const int toneNumber = int(container->valueByKey(key));
         // An undone or redone choice writes the part's sends after the tone, and the instrument
         // copies them into it: the tab reads the tone once, when all of them are in.
         toneReadDue = ted::gui::UndoStep::isApplying();
-        ted::gui::UndoStep::runWhenApplied(this, [this, chosen, toneNumber] {
+        ted::gui::UndoStep::runWhenApplied(this, [this, chosen] {
             toneReadDue = false;
             if (chosen)
-                followZoneToneChoice(toneNumber);
-            else if (!followKeyboardZone())
-                showUnreadTone(toneNumber);
+                followZoneToneChoice();
+            else
+                followKeyboardZone();
         });
     }
 }
 
-void ParameterEditorWidget::followZoneToneChoice(int toneNumber)
+void ParameterEditorWidget::followZoneToneChoice()
 {
     // The units that showed the choice checked the tone's resonance themselves.
     const Follow before = std::exchange(following, Follow::Choice);
     const auto done = qScopeGuard([this, before] { following = before; });
-    // Changes made before any tone was shown stay on the tab where they cannot be kept.
-    if (!keepUnreadEdits(UnreadTone::Replaced)) {
-        noteUnreadToneReplaced(toneNumber);
-        reportCommandError(skpr::comm::CommandErrorCode::Communication);
-        return;
-    }
     updateZoneSendEdit();
     leaveEditedData(pagesByCategory.value(pcCategory), currentDataLabel());
     // Back on a tone with sends the stage setting kept, the zone plays them again: given back
@@ -1405,7 +1253,10 @@ void ParameterEditorWidget::followZoneToneChoice(int toneNumber)
             sendZoneSends(zoneSendEditOf(page->areaSwitch->readCurrentNumber()));
     }
     if (!reloadKeyboardToPc()) {
-        showUnreadTone(toneNumber);
+        // The zone's part sends reach the other pages only with the tone read: what they show of
+        // them is the tone's before, which the instrument no longer plays.
+        if (rootWidget)
+            rootWidget->showUnreadStageSetting();
         return;
     }
     const QString label = currentDataLabel();
@@ -1423,35 +1274,45 @@ void ParameterEditorWidget::leaveFollowedTone(int stage)
         leaveEditedData(pagesByCategory.value(pcCategory), currentDataLabel());
 }
 
-void ParameterEditorWidget::showUnreadTone(int toneNumber)
+void ParameterEditorWidget::showNotSelected()
 {
-    const std::optional<ToneArea> at = toneAreaOf(toneNumber);
-    ParameterEditorPage *page = at ? pagesByCategory.value(at->category) : nullptr;
-    if (!page || (currentToneNumber() == toneNumber && dataUnread))
+    ParameterEditorPage *page = currentPage();
+    if (!page)
         return;
-    // A choice's follow kept them before it read.
-    if (following != Follow::Choice && pcArea >= 0)
+    if (isZoneToneCategory(pcCategory) && pcArea >= 0)
         leaveFollowedTone(playedStageSetting());
-    if (ParameterEditorPage *left = currentPage(); left && left != page) {
-        for (EditorWidgetBase *editor : left->editors)
-            editor->clearUndoBuffer();
-    }
-    clearParameterEdited(false);
-    shownPart.reset();
-    // Changes made while no tone was shown went with the tone they were made on.
-    unreadEdits.reset();
-    setPcCurrentArea(at->category, at->memType, at->area);
-    noteReadFailed(page);
-}
-
-void ParameterEditorWidget::noteReadFailed(ParameterEditorPage *page)
-{
-    dataUnread = true;
     for (EditorWidgetBase *editor : page->editors) {
         editor->clearUndoBuffer();
         editor->setShowsUnreadData(true);
     }
     setUndoRedoButtonEnabled();
+    clearParameterEdited(false);
+    shownPart.reset();
+    stageSettingOfData = -1;
+    setPcCurrentArea(pcCategory, pcMemType, -1);
+}
+
+ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange(EditorWidgetBase *editor)
+{
+    using BeforeChange = EditorWidgetBase::BeforeChange;
+    if (pcArea >= 0 || !isZoneToneCategory(pcCategory) || !rootWidget || reloadBusy)
+        return BeforeChange::Ready;
+    // One action with the change it comes before: one wait and one box for both.
+    const ted::gui::InstrumentAction action;
+    if (!KeyboardCommunicatorTed::isAnswering() || KeyboardCommunicatorTed::WaitOnce::asksNothing())
+        return BeforeChange::Refused;
+    reloadBusy = true;
+    const auto done = qScopeGuard([this] { reloadBusy = false; });
+    WaitingNotifierWindow waiting;
+    waiting.showIfPermitted();
+    if (!reloadKeyboardToPc())
+        return BeforeChange::Refused;
+    ParameterEditorPage *page = currentPage();
+    if (page && editedDataStash.contains(currentDataLabel()))
+        restoreEditedData(page, currentDataLabel());
+    // The zone plays a tone of another kind than the page the change was made on.
+    const bool onPage = page && (page->editors.contains(editor) || page->isAncestorOf(editor));
+    return onPage ? BeforeChange::Read : BeforeChange::Refused;
 }
 
 QList<QPair<uint, uint>> ParameterEditorWidget::zoneSendsShown() const

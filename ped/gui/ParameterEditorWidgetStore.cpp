@@ -108,10 +108,10 @@ void ParameterEditorWidget::copyZoneDataToPatch()
         return;
     QMap<QString, QString> data = patch->data();
     for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets()) {
-        // A zone whose data its tab never read plays its tone's own, as the instrument holds it.
+        // A zone whose tab holds no tone it read plays its tone's own, as the instrument holds it.
         data.insert(patch->key(PsParam::Patch::PATCH_ETC_ZONE_TONEDATA_SAVED, {quint16(toneTab->zoneIndex)}, 0),
-                    QString::number(toneTab->dataUnread ? 0 : 1));
-        if (toneTab->dataUnread)
+                    QString::number(toneTab->pcArea < 0 ? 0 : 1));
+        if (toneTab->pcArea < 0)
             continue;
         // The numbers, not the item names: the stage setting's parameters have items of their own.
         const QHash<QString, quint32> copy = toneTab->zoneCopy();

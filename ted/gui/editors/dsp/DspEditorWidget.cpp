@@ -506,6 +506,9 @@ void DspEditorWidget::reloadAlgorithmList(uint)
 
 void DspEditorWidget::on_enableButton_clicked()
 {
+    // Refused, the button shows the bypass the page holds again.
+    if (!mayChangePage())
+        return;
     const UserAction user(undoBuffer());
     // What the switch saves and puts back is what the instrument runs, on a page that read none.
     takeHeldKeys(stateKeys());

@@ -477,6 +477,8 @@ void LayerToneOscUnitWidget::copyOscBlock()
 
 void LayerToneOscUnitWidget::pasteOscBlock()
 {
+    if (!mayChangePage())
+        return;
     const UserAction user(undoBuffer());
     // A pasted split must not fill the oscillator from the split's own data.
     savedInitByWaveState = page->initByWaveState();

@@ -114,6 +114,8 @@ void StretchTuneLayerSplitWidget::showCopy()
 
 void StretchTuneLayerSplitWidget::copyStretchTunetoAll()
 {
+    if (!mayChangePage())
+        return;
     const UserAction user(undoBuffer());
     const int sourceLayer = ui->copyLayer1->currentIndex();
     const int sourceSplit = ui->copySplit1->currentIndex();
@@ -130,6 +132,8 @@ void StretchTuneLayerSplitWidget::copyStretchTunetoAll()
 
 void StretchTuneLayerSplitWidget::copyStretchTunetoLayerSplit()
 {
+    if (!mayChangePage())
+        return;
     const UserAction user(undoBuffer());
     const int sourceLayer = ui->copyLayer2->currentIndex();
     const int sourceSplit = ui->copySplit2->currentIndex();

@@ -154,9 +154,9 @@ void LMPianoLayerWidget::on_copyButton_clicked()
 
 void LMPianoLayerWidget::on_pasteButton_clicked()
 {
-    const UserAction user(undoBuffer());
-    if (!hasCopied())
+    if (!hasCopied() || !mayChangePage())
         return;
+    const UserAction user(undoBuffer());
     ui->cpDestLabel->setText(ui->keySelectComboBox->currentText());
     const BlockNumber shownKey{quint16(channel), quint16(ui->keySelectComboBox->currentIndex())};
     appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasteSplits(shownKey)));
@@ -165,9 +165,9 @@ void LMPianoLayerWidget::on_pasteButton_clicked()
 
 void LMPianoLayerWidget::on_pasteRegionButton_clicked()
 {
-    const UserAction user(undoBuffer());
-    if (!hasCopied())
+    if (!hasCopied() || !mayChangePage())
         return;
+    const UserAction user(undoBuffer());
     const int low = ui->regionLowKeySelectComboBox->currentIndex();
     const int high = ui->regionHighKeySelectComboBox->currentIndex();
     ui->cpDestLabel->setText(ui->regionLowKeySelectComboBox->currentText() + QStringLiteral(" - ") +

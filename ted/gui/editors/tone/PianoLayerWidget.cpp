@@ -166,9 +166,9 @@ void PianoLayerWidget::on_copyButton_clicked()
 
 void PianoLayerWidget::on_pasteButton_clicked()
 {
-    const UserAction user(undoBuffer());
-    if (!hasCopied())
+    if (!hasCopied() || !mayChangePage())
         return;
+    const UserAction user(undoBuffer());
     ui->cpDestLabel->setText(ui->keySelectComboBox->currentText());
     appendUndoBufferItem(CopyAndPasteUndoBufferItem(this, pasteSplitsToKey(ui->keySelectComboBox->currentIndex())));
     reloadAllParts();
@@ -176,9 +176,9 @@ void PianoLayerWidget::on_pasteButton_clicked()
 
 void PianoLayerWidget::on_pasteRegionButton_clicked()
 {
-    const UserAction user(undoBuffer());
-    if (!hasCopied())
+    if (!hasCopied() || !mayChangePage())
         return;
+    const UserAction user(undoBuffer());
     const int low = ui->regionLowKeySelectComboBox->currentIndex();
     const int high = ui->regionHighKeySelectComboBox->currentIndex();
     ui->cpDestLabel->setText(ui->regionLowKeySelectComboBox->currentText() + QStringLiteral(" - ") +

@@ -86,8 +86,9 @@ QString EditorPartsSliderMixin::currentPsDataValue()
 
 void EditorPartsSliderMixin::onDragPressed()
 {
-    // The drag's first step is sent before its step is recorded: what it puts back is taken now.
-    if (part_->owner)
+    // The drag's first step is sent before its step is recorded: what it puts back is taken now,
+    // after the page read its data where it must (a refused drag writes nothing at any step).
+    if (part_->owner && part_->owner->passChangeGate() != EditorWidgetBase::BeforeChange::Refused)
         part_->owner->takeHeldValues(part_->owner->affectedParts(part_).values());
     captureValueAtPress();
     captureAffectedAtPress();

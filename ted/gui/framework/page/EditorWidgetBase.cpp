@@ -478,6 +478,24 @@ void EditorWidgetBase::setShowsUnreadData(bool unread)
     undoRoot_->heldValues_.clear();
 }
 
+void EditorWidgetBase::setChangeGate(std::function<BeforeChange()> gate)
+{
+    undoRoot_->changeGate_ = std::move(gate);
+}
+
+EditorWidgetBase::BeforeChange EditorWidgetBase::passChangeGate()
+{
+    return undoRoot_->changeGate_ ? undoRoot_->changeGate_() : BeforeChange::Ready;
+}
+
+bool EditorWidgetBase::mayChangePage()
+{
+    if (passChangeGate() != BeforeChange::Refused)
+        return true;
+    reloadAllParts();
+    return false;
+}
+
 void EditorWidgetBase::forgetHeldValues()
 {
     undoRoot_->heldValues_.clear();
@@ -927,11 +945,22 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
     auto *part = dynamic_cast<EditorPartsMixin *>(sender());
     if (!part)
         return;
-    // What the change sets off (a correction, a hidden switch, spread keys) is undone with it,
-    // recorded before the action is over.
-    const UserAction user(undoBuffer());
-    const UndoBuffer::Group action(undoBuffer());
-    runGuarded(part, [&] { writePartChange(part, value); });
+    // Read before it, the page shows the instrument's values: the part shows the user's again
+    // once it is written.
+    const BeforeChange before = passChangeGate();
+    if (before == BeforeChange::Refused) {
+        (part->owner ? part->owner : this)->reloadPartIfRegistered(part);
+        return;
+    }
+    {
+        // What the change sets off (a correction, a hidden switch, spread keys) is undone with it,
+        // recorded before the action is over.
+        const UserAction user(undoBuffer());
+        const UndoBuffer::Group action(undoBuffer());
+        runGuarded(part, [&] { writePartChange(part, value); });
+    }
+    if (before == BeforeChange::Read)
+        (part->owner ? part->owner : this)->reloadPartIfRegistered(part);
 }
 
 void EditorWidgetBase::runGuarded(EditorPartsMixin *part, const std::function<void()> &step)
@@ -1044,6 +1073,8 @@ void EditorWidgetBase::partsToDefaultByAction()
     if (!action)
         return;
     EditorPartsMixin *part = action->part();
+    if (passChangeGate() == BeforeChange::Refused)
+        return;
     const UserAction user(undoBuffer());
     const UndoBuffer::Group one(undoBuffer());
     runGuarded(part, [&] { partsToDefault(part); });

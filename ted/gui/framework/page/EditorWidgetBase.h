@@ -150,6 +150,16 @@ public:
     // The page holds the instrument's value of the key of the set: always where it shows data
     // read; on a page that shows none, where it took the value or the user's change wrote it.
     bool holdsInstrumentValue(data::PsDataContainer *set, const QString &key) const;
+    // Whoever shows the page may have it read its data before the user's change of it is written
+    // (a tab that shows none it read): asked as each of the user's changes begins, held by the
+    // undo root for the whole tree. Answered Read, the page's values are the instrument's now;
+    // Refused, the change writes nothing and the page shows its values again.
+    enum class BeforeChange { Ready, Read, Refused };
+    void setChangeGate(std::function<BeforeChange()> gate);
+    BeforeChange passChangeGate();
+    // The same for a change of the whole page (a paste, a switch that writes several values):
+    // false where it is refused, the page's controls shown again.
+    bool mayChangePage();
     // Takes the values the parts write from the instrument while the page shows unread data.
     void takeHeldValues(const QList<EditorPartsMixin *> &parts);
     // The same for keys of the page's set that a change derives its values from, or derives from
@@ -385,6 +395,8 @@ private:
     // written by the user's changes since.
     bool showsUnreadData_ = false;
     QSet<StepValue> heldValues_;
+    // In the undo root: see setChangeGate.
+    std::function<BeforeChange()> changeGate_;
     // One key from the instrument into the set, once; true where it was taken now.
     bool takeHeldKey(data::PsDataContainer *set, const QString &key);
     // The entries whose old values the page holds as the instrument does; every value the change

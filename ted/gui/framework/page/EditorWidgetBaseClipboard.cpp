@@ -48,6 +48,8 @@ void EditorWidgetBase::pasteData()
 
 void EditorWidgetBase::pasteByKey(const QString &copyKey)
 {
+    if (!mayChangePage())
+        return;
     const UserAction user(undoBuffer());
     QStringList keys;
     for (const auto &item : clipboard().items(copyKey))
@@ -73,6 +75,8 @@ void EditorWidgetBase::takeHeldBlockKeys(const BlockNumber &block, const QString
 
 QList<PastedValue> EditorWidgetBase::pasteBlockData(const BlockNumber &block, const QString &copyKey)
 {
+    if (!mayChangePage())
+        return {};
     const UserAction user(undoBuffer());
     takeHeldBlockKeys(block, copyKey);
     return heldPastedValues(clipboard().pasteBlock(psDataContainer(), block, copyKey));
