@@ -733,12 +733,14 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
         // stage setting's values on every page that holds them.
         if (!switchSent) {
             keptBefore.putBack();
-        } else if (category == PS::Patch && rootWidget) {
-            rootWidget->showUnreadStageSetting();
-            for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
-                toneTab->showNotSelected();
-        } else if (isZoneToneCategory(category)) {
+        } else {
             showNotSelected();
+            if (category == PS::Patch && rootWidget) {
+                rootWidget->showUnreadStageSetting();
+                // Their edits stay with the entry of the stage setting left, where it took them.
+                for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
+                    toneTab->showNotSelected();
+            }
         }
         reportCommandError(code);
         return false;

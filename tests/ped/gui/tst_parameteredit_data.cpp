@@ -171,7 +171,7 @@ private slots:
     void layerToneCompletionCopiesKeyFollow();
 
     // Marks and undo.
-    void markWithoutSelectionIsStillSent();
+    void firstChangeReadsTheZonesTone();
     void pageUndoFollowsTheEditsInOrder();
     void editAfterUndoEndsRedoEverywhere();
     void broadcastReachesEveryTabRecordingNothing();
@@ -443,7 +443,8 @@ void TestParameterEditData::systemSettingSwitchesNothing()
     QVERIFY2(traffic.filter(QRegularExpression("^W(2|42):")).isEmpty(), qPrintable(traffic.join(' ')));
 }
 
-// A drum reported on a zone whose tab has no drum page is no data the tab could show.
+// A drum reported on a zone whose tab has no drum page is no data the tab could show: the tab
+// holds none of what the zone plays, and says so.
 void TestParameterEditData::categoryWithoutPageFailsQuietly()
 {
     StartedRoot root;
@@ -457,7 +458,7 @@ void TestParameterEditData::categoryWithoutPageFailsQuietly()
     QVERIFY(!selectData(tab, PS::Drum, PS::User, 0));
 
     QCOMPARE(traces.lines().filter(QStringLiteral("has no page")).size(), 2);
-    QCOMPARE(dataLabel(tab), label(PS::Tone, PS::Preset, 1));
+    QCOMPARE(dataLabel(tab), QStringLiteral("Not Selected"));
     QVERIFY(boxes().isEmpty());
 }
 
@@ -622,19 +623,48 @@ void TestParameterEditData::layerToneCompletionCopiesKeyFollow()
 
 // Marks and undo -------------------------------------------------------------------------------
 
-void TestParameterEditData::markWithoutSelectionIsStillSent()
+// A tone tab that shows no tone reads its zone's before the first change: the change lands on
+// the tone it then names, marked, and its Undo puts back what was read. Where the read gets no
+// answer the change is refused with one box and nothing is written; while the instrument is not
+// heard, at once and without a box, until it answers again.
+void TestParameterEditData::firstChangeReadsTheZonesTone()
 {
     StartedRoot root;
     SliderEditor *tone = tonePage(root, 3);
     ParameterEditorWidget *tab = root.toneEditorWidgets().at(3);
-    takeReceivedMessages(*instrument_);
+    const int held = instrument_->value(PS::Tone, PS::Work, 3, kToneLevel, {}, 0);
+    const int other = held == 21 ? 22 : 21;
+    const auto refused = [&](const QStringList &expectedBoxes) {
+        tone->slider->setValue(other);
+        QCOMPARE(boxes(), expectedBoxes);
+        presenter_->boxes.clear();
+        QCOMPARE(dataLabel(tab), QStringLiteral("Not Selected"));
+        QCOMPARE(tone->slider->value(), int(tone->psDataContainer()->value(kToneLevel, {}, 0)));
+        QCOMPARE(tokens(takeReceivedMessages(*instrument_)).filter(QRegularExpression("^W3:")), QStringList());
+        QCOMPARE(instrument_->value(PS::Tone, PS::Work, 3, kToneLevel, {}, 0), held);
+    };
 
-    tone->slider->setValue(21);
+    instrument_->failReplies(1);
+    refused({QStringLiteral("Communication Error")});
+    QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    refused({QStringLiteral("Communication Error")});
+    refused({});
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    // Asked in passing by a change refused while it is not heard, the instrument is heard again.
+    if (!kub::ted::comm::KeyboardCommunicatorTed::isAnswering())
+        refused({});
+    QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
 
-    QCOMPARE(dataLabel(tab), QStringLiteral("Not Selected"));
-    const QStringList traffic = tokens(takeReceivedMessages(*instrument_));
-    QVERIFY2(traffic.contains(QStringLiteral("W0:203=1")), qPrintable(traffic.join(' ')));
+    tone->slider->setValue(other);
+    QVERIFY(boxes().isEmpty());
+    QVERIFY(dataLabel(tab).startsWith(u'!'));
+    QVERIFY(dataLabel(tab) != QStringLiteral("!Not Selected"));
+    QCOMPARE(instrument_->value(PS::Tone, PS::Work, 3, kToneLevel, {}, 0), other);
     QCOMPARE(instrument_->systemValue(PsParam::System::SYSTEM_UIM_TONE_EDIT_FLAG, 3), 1);
+    button(tab, "undo")->click();
+    QCOMPARE(tone->slider->value(), held);
+    QCOMPARE(instrument_->value(PS::Tone, PS::Work, 3, kToneLevel, {}, 0), held);
 }
 
 void TestParameterEditData::pageUndoFollowsTheEditsInOrder()
@@ -644,8 +674,8 @@ void TestParameterEditData::pageUndoFollowsTheEditsInOrder()
     auto *a = new SliderEditor(PS::LayerTone, kOscReverb, {0});
     auto *b = new SliderEditor(PS::Tone, kToneLevel);
     addPage(tab, PS::LayerTone, new kub::skpr::data::ToneAreaSwitchInfo(PS::LayerTone, 0), {a, b}, 0);
+    QVERIFY(selectData(tab, PS::LayerTone, PS::Preset, 0));
     QVERIFY(!button(tab, "undo")->isEnabled());
-    // The page shows no data read yet: undone, each value is what the instrument held.
     const int a0 = instrument_->value(PS::LayerTone, PS::Work, 0, kOscReverb, {0}, 0);
     const int b0 = instrument_->value(PS::Tone, PS::Work, 0, kToneLevel, {}, 0);
 
@@ -679,6 +709,7 @@ void TestParameterEditData::editAfterUndoEndsRedoEverywhere()
     auto *a = new SliderEditor(PS::LayerTone, kOscReverb, {0});
     auto *b = new SliderEditor(PS::Tone, kToneLevel);
     addPage(tab, PS::LayerTone, new kub::skpr::data::ToneAreaSwitchInfo(PS::LayerTone, 0), {a, b}, 0);
+    QVERIFY(selectData(tab, PS::LayerTone, PS::Preset, 0));
     a->slider->setValue(11);
     b->slider->setValue(22);
     button(tab, "undo")->click();

@@ -468,8 +468,9 @@ void TestParameterStore::failedStoreKeepsTheTab()
 
     button(zone3, "saveToMemory")->click();
 
+    // The read before the store failed: the tab holds no tone it read.
     QCOMPARE(boxes(), QStringList{QStringLiteral("Communication Error")});
-    QCOMPARE(dataLabel(zone3), label(PS::Tone, PS::User, 3));
+    QCOMPARE(dataLabel(zone3), QStringLiteral("Not Selected"));
     QCOMPARE(instrument_->areaData(PS::Tone, PS::User, 6), before);
 }
 
