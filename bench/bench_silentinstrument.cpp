@@ -16,6 +16,9 @@
 // request 100 ms late (Late):
 //   - ToneLevelBulk, ToneLevelLate: Tone Z3's level turned, the tab showing no tone yet;
 //   - ZonePasteLate: the Stage Setting's zone 3 pasted onto zone 2.
+// Against an instrument that answers every request the given milliseconds late (0, 5, 20, 100):
+//   - FreshToneLevel/<ms>: Tone Z3's level turned from a fresh start, the tab showing no tone yet,
+//     so that its first change reads the zone's tone before it is written.
 // Silent again, a data command after its dialog (the name reads the list started are dropped
 // with it): "firstChangeMs" the first, "nextChangeMs" the next:
 //   - ToneChoice: Tone Z3's own choice of a user melody;
@@ -109,10 +112,12 @@ public:
     }
 
     // What the instrument stops answering just before the change.
-    enum class Fault { Silent, Bulk, Late };
+    enum class Fault { None, Silent, Bulk, Late };
     void fail(Fault fault)
     {
         switch (fault) {
+        case Fault::None:
+            break;
         case Fault::Silent:
             simulated.instrument.setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::Silent);
             break;
@@ -268,6 +273,13 @@ void BM_ZonePasteLate(benchmark::State &state)
     run(state, pasteZone, {}, Fault::Late);
 }
 
+void BM_FreshToneLevel(benchmark::State &state)
+{
+    const int delayMs = int(state.range(0));
+    run(state, turnToneLevel, [delayMs](SilentInstrumentPage &page) { page.simulated.instrument.setReplyDelay(delayMs); },
+        Fault::None);
+}
+
 // The page's own dialogs, scripted per run.
 void runToneCommand(benchmark::State &state, const char *button, const std::function<void(SilentInstrumentPage &)> &prepare)
 {
@@ -298,6 +310,7 @@ BENCHMARK(BM_LayerToneSplit)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneLevelBulk)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneLevelLate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZonePasteLate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FreshToneLevel)->Arg(0)->Arg(5)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneChoice)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
