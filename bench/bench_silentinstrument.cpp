@@ -15,6 +15,9 @@
 // Against an instrument that answers parameter reads but no bulk read (Bulk), or answers every
 // request 100 ms late (Late):
 //   - ToneLevelBulk, ToneLevelLate: Tone Z3's level turned, the tab showing no tone yet;
+//   - ZoneToneChoiceBulk: the Stage Setting's zone 4 tone chosen, the four zones linked as the
+//     page starts, so that each zone's tone tab follows;
+//   - MixerToneChoiceBulk: the Mixer's part 4 tone chosen;
 //   - ZonePasteLate: the Stage Setting's zone 3 pasted onto zone 2.
 // Silent again, a data command after its dialog (the name reads the list started are dropped
 // with it): "firstChangeMs" the first, "nextChangeMs" the next:
@@ -154,10 +157,12 @@ void dragMixerFader(kub::ped::gui::ParameterEditorRootWidget &root)
     fader->setSliderDown(false);
 }
 
-std::function<void(kub::ped::gui::ParameterEditorRootWidget &)> zoneToneChoice()
+// Zone 4's tone chosen on the Stage Setting tab, or on the Mixer.
+std::function<void(kub::ped::gui::ParameterEditorRootWidget &)> zoneToneChoice(bool onMixer = false)
 {
-    return [round = 0](kub::ped::gui::ParameterEditorRootWidget &root) mutable {
-        fixture::turnControl(fixture::zoneUnit(root, 3), Patch::PATCH_PART_TONE_NUM,
+    return [onMixer, round = 0](kub::ped::gui::ParameterEditorRootWidget &root) mutable {
+        QWidget *unit = onMixer ? static_cast<QWidget *>(fixture::mixerUnit(root, 3)) : fixture::zoneUnit(root, 3);
+        fixture::turnControl(unit, Patch::PATCH_PART_TONE_NUM,
                              kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kFirstChosenMelody + round++, 3));
     };
 }
@@ -258,6 +263,16 @@ void BM_ToneLevelBulk(benchmark::State &state)
     run(state, turnToneLevel, {}, Fault::Bulk);
 }
 
+void BM_ZoneToneChoiceBulk(benchmark::State &state)
+{
+    run(state, zoneToneChoice(), {}, Fault::Bulk);
+}
+
+void BM_MixerToneChoiceBulk(benchmark::State &state)
+{
+    run(state, zoneToneChoice(true), {}, Fault::Bulk);
+}
+
 void BM_ToneLevelLate(benchmark::State &state)
 {
     run(state, turnToneLevel, {}, Fault::Late);
@@ -296,6 +311,8 @@ BENCHMARK(BM_MixerFaderDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZoneToneChoice)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LayerToneSplit)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneLevelBulk)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ZoneToneChoiceBulk)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MixerToneChoiceBulk)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneLevelLate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZonePasteLate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneChoice)->Unit(benchmark::kMillisecond)->Iterations(3);
