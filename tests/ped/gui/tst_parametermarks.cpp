@@ -39,6 +39,7 @@
 
 #include <sk/source/comm/AreaSwitchInfo.h>
 #include <sk/source/comm/BulkDumpCommand.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/midi/sysex/Decoder.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
@@ -51,6 +52,7 @@
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
+#include <tests/support/CommunicatorIdle.h>
 #include <tests/support/MessageTokens.h>
 
 #include <QAction>
@@ -2153,12 +2155,14 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
     // the zone's two ranges from a Mixer part's, the part's from the zone's larger one); "dsp
     // switch" (Enable on, then off: two steps) and "dsp default" (the algorithm's) on a zone
     // tone's DSP of algorithm 5; zone 3 "paste"d onto the zone; a "linked tone": the tone zone 4
-    // plays chosen for the zone, the zones linked as the page starts
+    // plays chosen for the zone, the zones linked as the page starts; a zone's "volume" turned
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("page"); // the tab the step is made on
     QTest::addColumn<int>("zone");
     QTest::addColumn<bool>("read");    // the tab read its data before the step
-    QTest::addColumn<bool>("lost");    // one reply lost before the step, the instrument answering again
+    // Replies lost before the step, the instrument answering again: one, or two (an action's and
+    // the question asked in passing as it ended), and then another value changed on the tab
+    QTest::addColumn<int>("lost");
     struct Step {
         const char *name;
         const char *step;
@@ -2183,14 +2187,19 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
                                  Step{"Mixer part 3 fader dragged", "fader", "tabMixer", 2},
                                  Step{"Stage Setting zone 1 bend range up", "bend", "tabPatch", 0}})
             QTest::addRow("%s, fresh start, one reply lost", step.name)
-                << step.step << step.page << step.zone << false << true;
+                << step.step << step.page << step.zone << false << 1;
+        for (const Step &step : {Step{"Tone Z3 level", "level", "tabTone3", 2},
+                                 Step{"Stage Setting zone 3 volume", "volume", "tabPatch", 2},
+                                 Step{"Mixer part 3 fader dragged", "fader", "tabMixer", 2}})
+            QTest::addRow("%s, fresh start, two replies lost", step.name)
+                << step.step << step.page << step.zone << false << 2;
         return;
     } else
         QSKIP("run by the thirteenth, eighteenth and twenty-second programs");
     for (const Step &step : std::as_const(steps)) {
-        QTest::addRow("%s, fresh start", step.name) << step.step << step.page << step.zone << false << false;
+        QTest::addRow("%s, fresh start", step.name) << step.step << step.page << step.zone << false << 0;
         QTest::addRow("control: %s after the tab's Reload", step.name)
-            << step.step << step.page << step.zone << true << false;
+            << step.step << step.page << step.zone << true << 0;
     }
 }
 
@@ -2200,7 +2209,8 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
 // turned, a zone tone's DSP bypassed and back or its algorithm's Default, or a zone's part
 // pasted. Undone, the instrument holds exactly what it held before (the stage setting, every
 // zone's Work tone) and the tab shows it for every value the step wrote; redone, exactly what
-// the step left.
+// the step left. After two replies lost, the change before the step (which may keep no step)
+// finds the instrument answering again for the step, and no change waits.
 void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
 {
     using namespace kub::skpr::sysex::PsParam;
@@ -2208,7 +2218,7 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
     QFETCH(QString, page);
     QFETCH(int, zone);
     QFETCH(bool, read);
-    QFETCH(bool, lost);
+    QFETCH(int, lost);
     const auto root = startedRoot();
     QVERIFY(root && root->isInitialized());
     if (step != QLatin1String("linked tone"))
@@ -2229,8 +2239,21 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
     }
     if (read)
         button(onTab, "reloadData")->click();
-    if (lost)
+    if (lost == 1)
         loseOneReply(session_, *root);
+    if (lost == 2) {
+        session_.instrument->failReplies(2);
+        button(tab(*root, kToneTabs[3]), "reloadData")->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(communicatorIdle(*kub::skpr::comm::KeyboardCommunicator::instance()), kCommunicatorSettleMs);
+        const TabValue other = tabValue(page == QLatin1String("tabTone3")   ? QStringLiteral("Tone Z3 chorus send")
+                                        : page == QLatin1String("tabMixer") ? QStringLiteral("Mixer part 2 volume")
+                                                                            : QStringLiteral("Stage zone 3 transpose"));
+        QVERIFY(other.turn(*root, 5));
+        QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
+    }
     const auto partKey = [zone](uint psId) {
         return kub::ted::data::PsDataContainer::makeKey(PS::Patch, psId, {quint16(zone)}, 0);
     };
@@ -2285,6 +2308,9 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
         } else {
             QVERIFY(triggerDefault(effect->findChild<QWidget *>(QStringLiteral("dspAlgorithm"))));
         }
+    } else if (step == QLatin1String("volume")) {
+        QVERIFY(turnControl(zoneUnit(*root, zone), Patch::PATCH_PART_VOLUME,
+                            stepped(controlValue(zoneUnit(*root, zone), Patch::PATCH_PART_VOLUME), 9)));
     } else if (step == QLatin1String("paste")) {
         QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, 2), "copyCurrentPart"));
         QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, zone), "pasteCurrentPart"));
