@@ -4,7 +4,9 @@
 // the change's own call, and then each turn of the event loop that runs what it left queued, as
 // a stretch the loop does not come round. Counters, the longest of the iterations (not a mean):
 // "firstChangeMs", the first change after the instrument fell silent, and "nextChangeMs", the
-// next change of the same value (goals: the first at most one reply time, the next none):
+// next change of the same value (goals: the first at most one reply time, the next none), and
+// "nextWriteMs", from the next change's start until the instrument took its first parameter write
+// (goal: at once; nothing the first change left queued holds it back):
 //   - ToneLevel: Tone Z3's level turned;
 //   - LinkedZoneVolume: the Stage Setting's zone 3 volume, the zones linked as the page starts;
 //   - MixerFaderDrag: a Mixer part's fader dragged in six steps;
@@ -33,6 +35,8 @@
 #include <simulator/DemoMemory.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/editors/zone/ZoneTones.h>
@@ -48,6 +52,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QComboBox>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -209,11 +214,35 @@ void readMelody(SilentInstrumentPage &page)
     fixture::selectData(fixture::tab(*page.root, "tabTone3"), PS::Tone, PS::User, kFirstChosenMelody);
 }
 
+// How long after the instrument's time `since` it took the first parameter write of the log's
+// entries from `from` on, waiting for it up to 10 s; the wait when none came.
+double firstWriteMs(platform::instrument::SimulatedInstrument &instrument, qsizetype from, qint64 since)
+{
+    const Clock::time_point start = Clock::now();
+    while (msSince(start) < 10000) {
+        const auto log = instrument.log();
+        for (qsizetype i = from; i < log.size(); ++i) {
+            if (!log.at(i).incoming)
+                continue;
+            try {
+                kub::skpr::sysex::IPSDecoder write;
+                write.decode(log.at(i).bytes);
+                return double(log.at(i).timeUs - since) / 1000;
+            } catch (const kub::skpr::sysex::msg_error &) {
+            }
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return msSince(start);
+}
+
 void run(benchmark::State &state, const Change &change, const std::function<void(SilentInstrumentPage &)> &prepare = {},
          Fault fault = Fault::Silent)
 {
     double first = 0;
     double next = 0;
+    double nextWrite = 0;
     for (auto _ : state) {
         state.PauseTiming();
         SilentInstrumentPage page;
@@ -227,10 +256,14 @@ void run(benchmark::State &state, const Change &change, const std::function<void
         page.fail(fault);
         state.ResumeTiming();
         first = std::max(first, longestHold([&] { change(*page.root); }));
+        const qsizetype logged = page.simulated.instrument.log().size();
+        const qint64 nextStart = page.simulated.instrument.nowUs();
         next = std::max(next, longestHold([&] { change(*page.root); }));
+        nextWrite = std::max(nextWrite, firstWriteMs(page.simulated.instrument, logged, nextStart));
     }
     state.counters["firstChangeMs"] = first;
     state.counters["nextChangeMs"] = next;
+    state.counters["nextWriteMs"] = nextWrite;
 }
 
 void BM_ToneLevel(benchmark::State &state)
