@@ -24,6 +24,8 @@
 // Silent again, a data command after its dialog (the name reads the list started are dropped
 // with it): "firstChangeMs" the first, "nextChangeMs" the next:
 //   - ToneChoice: Tone Z3's own choice of a user melody;
+//   - ToneChoiceAfterListSwitch: the same, the dialog's list switched to the presets and back
+//     first (each user list starts a chain of name reads);
 //   - ToneStore: Tone Z3 stored into a user melody's area.
 //   build/bench/bench_silentinstrument
 
@@ -317,9 +319,11 @@ void BM_ZonePasteLate(benchmark::State &state)
 }
 
 // The page's own dialogs, scripted per run.
-void runToneCommand(benchmark::State &state, const char *button, const std::function<void(SilentInstrumentPage &)> &prepare)
+void runToneCommand(benchmark::State &state, const char *button, const std::function<void(SilentInstrumentPage &)> &prepare,
+                    const QStringList &listsFirst = {})
 {
     auto dialogs = std::make_shared<fixture::ScriptedChoices>();
+    dialogs->listsFirst = listsFirst;
     run(state, [dialogs, command = toneCommand(dialogs, button)](kub::ped::gui::ParameterEditorRootWidget &root) mutable {
         kub::ted::gui::EditorFormDialogs::set(dialogs);
         command(root);
@@ -329,6 +333,11 @@ void runToneCommand(benchmark::State &state, const char *button, const std::func
 void BM_ToneChoice(benchmark::State &state)
 {
     runToneCommand(state, "dataSelect", {});
+}
+
+void BM_ToneChoiceAfterListSwitch(benchmark::State &state)
+{
+    runToneCommand(state, "dataSelect", {}, {QStringLiteral("preset"), QStringLiteral("user")});
 }
 
 void BM_ToneStore(benchmark::State &state)
@@ -349,6 +358,7 @@ BENCHMARK(BM_MixerToneChoiceBulk)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneLevelLate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZonePasteLate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneChoice)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ToneChoiceAfterListSwitch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
