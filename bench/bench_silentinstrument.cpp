@@ -60,6 +60,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -217,8 +218,9 @@ void readMelody(SilentInstrumentPage &page)
 }
 
 // How long after the instrument's time `since` it took the first parameter write of the log's
-// entries from `from` on, waiting for it up to 10 s; the wait when none came.
-double firstWriteMs(platform::instrument::SimulatedInstrument &instrument, qsizetype from, qint64 since)
+// entries from `from` on, waiting for it up to 10 s; none for a change that writes no parameter
+// (a data choice).
+std::optional<double> firstWriteMs(platform::instrument::SimulatedInstrument &instrument, qsizetype from, qint64 since)
 {
     const Clock::time_point start = Clock::now();
     while (msSince(start) < 10000) {
@@ -236,7 +238,7 @@ double firstWriteMs(platform::instrument::SimulatedInstrument &instrument, qsize
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }
-    return msSince(start);
+    return std::nullopt;
 }
 
 void run(benchmark::State &state, const Change &change, const std::function<void(SilentInstrumentPage &)> &prepare = {},
@@ -244,7 +246,7 @@ void run(benchmark::State &state, const Change &change, const std::function<void
 {
     double first = 0;
     double next = 0;
-    double nextWrite = 0;
+    std::optional<double> nextWrite;
     for (auto _ : state) {
         state.PauseTiming();
         SilentInstrumentPage page;
@@ -261,11 +263,13 @@ void run(benchmark::State &state, const Change &change, const std::function<void
         const qsizetype logged = page.simulated.instrument.log().size();
         const qint64 nextStart = page.simulated.instrument.nowUs();
         next = std::max(next, longestHold([&] { change(*page.root); }));
-        nextWrite = std::max(nextWrite, firstWriteMs(page.simulated.instrument, logged, nextStart));
+        if (const std::optional<double> write = firstWriteMs(page.simulated.instrument, logged, nextStart))
+            nextWrite = std::max(nextWrite.value_or(0), *write);
     }
     state.counters["firstChangeMs"] = first;
     state.counters["nextChangeMs"] = next;
-    state.counters["nextWriteMs"] = nextWrite;
+    if (nextWrite)
+        state.counters["nextWriteMs"] = *nextWrite;
 }
 
 void BM_ToneLevel(benchmark::State &state)

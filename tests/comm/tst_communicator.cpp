@@ -422,9 +422,12 @@ void TestCommunicator::actionWaitsForOneUnansweredRequest()
     {
         const KeyboardCommunicatorTed::WaitOnce action;
         int error = CommandErrorCode::None;
-        if (bulk)
+        if (bulk) {
+            instrument_->setArea(PS::Tone, PS::User, 3, true, QStringLiteral("Stage Piano"), 0);
             QVERIFY(communicator_->receiveBulkDataOne(&error, PS::Tone, 3, PS::User).isEmpty());
-        else
+            // The session's retries spent, the instrument's step unanswered.
+            QCOMPARE(error, int(CommandErrorCode::ProtocolFailure));
+        } else
             communicator_->requestSingleValue(nullptr, PS::System, 183);
         QVERIFY(!KeyboardCommunicatorTed::isAnswering());
         instrument_->clearLog();
