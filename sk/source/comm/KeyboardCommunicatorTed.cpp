@@ -119,6 +119,7 @@ void KeyboardCommunicatorTed::noteAnswer(bool answered)
 void KeyboardCommunicatorTed::askWhetherAnswering()
 {
     auto *command = new MidiOutCommand(deviceHandler(), question());
+    // Stamped as it goes out, behind the writes queued before it: its reply's time counts from then.
     connect(command, &skpr::comm::AbstractCommand::started, command,
             [] { askedAt_ = std::chrono::steady_clock::now().time_since_epoch().count(); }, Qt::DirectConnection);
     enqueue(kParameterQueue, skpr::comm::adoptCommand(command));
@@ -337,6 +338,7 @@ QList<TransferItem> KeyboardCommunicatorTed::receiveBulkData(int *error, const Q
     command->extraEntries = requests.mid(0, requests.size() - 1);
     command->mainEntryFirst = false;
     command->lcdImagePath = QStringLiteral(":/lcd/saving.lcd");
+    // Held to ask, once it ended, how its session ended.
     const CommandPtr running = skpr::comm::adoptCommand(command);
     const QVariant ran = runSynchronously(running, kParameterQueue);
     // A receive given up before its turn opened nothing: no series to end.
@@ -377,6 +379,7 @@ T KeyboardCommunicatorTed::sendBulkData(const QList<TransferItem> &items, const 
     command->extraEntries = items.mid(1);
     command->mainEntryFirst = true;
     command->options = options;
+    // Held to ask, once it ended, how its session ended.
     const CommandPtr running = skpr::comm::adoptCommand(command);
     const QVariant result = runSynchronously(running, kParameterQueue);
     if (!result.isValid()) {
