@@ -4,7 +4,9 @@
 // the change's own call, and then each turn of the event loop that runs what it left queued, as
 // a stretch the loop does not come round. Counters, the longest of the iterations (not a mean):
 // "firstChangeMs", the first change after the instrument fell silent, and "nextChangeMs", the
-// next change of the same value (goals: the first at most one reply time, the next none):
+// next change of the same value (goals: the first at most one reply time, the next none), and
+// "nextWriteMs", from the next change's start until the instrument took its first parameter write
+// (goal: at once; nothing the first change left queued holds it back):
 //   - ToneLevel: Tone Z3's level turned;
 //   - LinkedZoneVolume: the Stage Setting's zone 3 volume, the zones linked as the page starts;
 //   - MixerFaderDrag: a Mixer part's fader dragged in six steps;
@@ -15,6 +17,9 @@
 // Against an instrument that answers parameter reads but no bulk read (Bulk), or answers every
 // request 100 ms late (Late):
 //   - ToneLevelBulk, ToneLevelLate: Tone Z3's level turned, the tab showing no tone yet;
+//   - ZoneToneChoiceBulk: the Stage Setting's zone 4 tone chosen, the four zones linked as the
+//     page starts, so that each zone's tone tab follows;
+//   - MixerToneChoiceBulk: the Mixer's part 4 tone chosen;
 //   - ZonePasteLate: the Stage Setting's zone 3 pasted onto zone 2.
 // Against an instrument that answers every request the given milliseconds late (0, 5, 20, 100):
 //   - FreshToneLevel/<ms>: Tone Z3's level turned from a fresh start, the tab showing no tone yet,
@@ -22,6 +27,8 @@
 // Silent again, a data command after its dialog (the name reads the list started are dropped
 // with it): "firstChangeMs" the first, "nextChangeMs" the next:
 //   - ToneChoice: Tone Z3's own choice of a user melody;
+//   - ToneChoiceAfterListSwitch: the same, the dialog's list switched to the presets and back
+//     first (each user list starts a chain of name reads);
 //   - ToneStore: Tone Z3 stored into a user melody's area.
 //   build/bench/bench_silentinstrument
 
@@ -33,6 +40,8 @@
 #include <simulator/DemoMemory.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/editors/zone/ZoneTones.h>
@@ -48,11 +57,13 @@
 
 #include <QAbstractEventDispatcher>
 #include <QComboBox>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -159,10 +170,12 @@ void dragMixerFader(kub::ped::gui::ParameterEditorRootWidget &root)
     fader->setSliderDown(false);
 }
 
-std::function<void(kub::ped::gui::ParameterEditorRootWidget &)> zoneToneChoice()
+// Zone 4's tone chosen on the Stage Setting tab, or on the Mixer.
+std::function<void(kub::ped::gui::ParameterEditorRootWidget &)> zoneToneChoice(bool onMixer = false)
 {
-    return [round = 0](kub::ped::gui::ParameterEditorRootWidget &root) mutable {
-        fixture::turnControl(fixture::zoneUnit(root, 3), Patch::PATCH_PART_TONE_NUM,
+    return [onMixer, round = 0](kub::ped::gui::ParameterEditorRootWidget &root) mutable {
+        QWidget *unit = onMixer ? static_cast<QWidget *>(fixture::mixerUnit(root, 3)) : fixture::zoneUnit(root, 3);
+        fixture::turnControl(unit, Patch::PATCH_PART_TONE_NUM,
                              kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kFirstChosenMelody + round++, 3));
     };
 }
@@ -209,11 +222,36 @@ void readMelody(SilentInstrumentPage &page)
     fixture::selectData(fixture::tab(*page.root, "tabTone3"), PS::Tone, PS::User, kFirstChosenMelody);
 }
 
+// How long after the instrument's time `since` it took the first parameter write of the log's
+// entries from `from` on, waiting for it up to 10 s; none for a change that writes no parameter
+// (a data choice).
+std::optional<double> firstWriteMs(platform::instrument::SimulatedInstrument &instrument, qsizetype from, qint64 since)
+{
+    const Clock::time_point start = Clock::now();
+    while (msSince(start) < 10000) {
+        const auto log = instrument.log();
+        for (qsizetype i = from; i < log.size(); ++i) {
+            if (!log.at(i).incoming)
+                continue;
+            try {
+                kub::skpr::sysex::IPSDecoder write;
+                write.decode(log.at(i).bytes);
+                return double(log.at(i).timeUs - since) / 1000;
+            } catch (const kub::skpr::sysex::msg_error &) {
+            }
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return std::nullopt;
+}
+
 void run(benchmark::State &state, const Change &change, const std::function<void(SilentInstrumentPage &)> &prepare = {},
          Fault fault = Fault::Silent)
 {
     double first = 0;
     double next = 0;
+    std::optional<double> nextWrite;
     for (auto _ : state) {
         state.PauseTiming();
         SilentInstrumentPage page;
@@ -227,10 +265,16 @@ void run(benchmark::State &state, const Change &change, const std::function<void
         page.fail(fault);
         state.ResumeTiming();
         first = std::max(first, longestHold([&] { change(*page.root); }));
+        const qsizetype logged = page.simulated.instrument.log().size();
+        const qint64 nextStart = page.simulated.instrument.nowUs();
         next = std::max(next, longestHold([&] { change(*page.root); }));
+        if (const std::optional<double> write = firstWriteMs(page.simulated.instrument, logged, nextStart))
+            nextWrite = std::max(nextWrite.value_or(0), *write);
     }
     state.counters["firstChangeMs"] = first;
     state.counters["nextChangeMs"] = next;
+    if (nextWrite)
+        state.counters["nextWriteMs"] = *nextWrite;
 }
 
 void BM_ToneLevel(benchmark::State &state)
@@ -263,6 +307,16 @@ void BM_ToneLevelBulk(benchmark::State &state)
     run(state, turnToneLevel, {}, Fault::Bulk);
 }
 
+void BM_ZoneToneChoiceBulk(benchmark::State &state)
+{
+    run(state, zoneToneChoice(), {}, Fault::Bulk);
+}
+
+void BM_MixerToneChoiceBulk(benchmark::State &state)
+{
+    run(state, zoneToneChoice(true), {}, Fault::Bulk);
+}
+
 void BM_ToneLevelLate(benchmark::State &state)
 {
     run(state, turnToneLevel, {}, Fault::Late);
@@ -281,9 +335,11 @@ void BM_FreshToneLevel(benchmark::State &state)
 }
 
 // The page's own dialogs, scripted per run.
-void runToneCommand(benchmark::State &state, const char *button, const std::function<void(SilentInstrumentPage &)> &prepare)
+void runToneCommand(benchmark::State &state, const char *button, const std::function<void(SilentInstrumentPage &)> &prepare,
+                    const QStringList &listsFirst = {})
 {
     auto dialogs = std::make_shared<fixture::ScriptedChoices>();
+    dialogs->listsFirst = listsFirst;
     run(state, [dialogs, command = toneCommand(dialogs, button)](kub::ped::gui::ParameterEditorRootWidget &root) mutable {
         kub::ted::gui::EditorFormDialogs::set(dialogs);
         command(root);
@@ -293,6 +349,11 @@ void runToneCommand(benchmark::State &state, const char *button, const std::func
 void BM_ToneChoice(benchmark::State &state)
 {
     runToneCommand(state, "dataSelect", {});
+}
+
+void BM_ToneChoiceAfterListSwitch(benchmark::State &state)
+{
+    runToneCommand(state, "dataSelect", {}, {QStringLiteral("preset"), QStringLiteral("user")});
 }
 
 void BM_ToneStore(benchmark::State &state)
@@ -308,10 +369,13 @@ BENCHMARK(BM_MixerFaderDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZoneToneChoice)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LayerToneSplit)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneLevelBulk)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ZoneToneChoiceBulk)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MixerToneChoiceBulk)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneLevelLate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZonePasteLate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FreshToneLevel)->Arg(0)->Arg(5)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneChoice)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ToneChoiceAfterListSwitch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)

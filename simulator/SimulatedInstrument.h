@@ -146,6 +146,8 @@ public:
     bool isAttached() const;
 
     QList<LogEntry> log() const;
+    // Now, on the clock the log's stamps count.
+    qint64 nowUs() const { return sinceStartUs(std::chrono::steady_clock::now()); }
     void clearLog();
 
     // The area queries (the existence of the selected area, which every area read asks first),

@@ -1,12 +1,17 @@
 // The one communicator of the process against the simulated instrument: parameter writes and
-// reads, reply waits, channel messages, closed ports and the System parameter commands.
+// reads, reply waits, channel messages, closed ports, the System parameter commands, and one
+// action's waiting on an instrument that stops answering.
 
+#include <sk/source/comm/BulkDumpCommand.h>
 #include <sk/source/comm/CommandResults.h>
 #include <sk/source/comm/InstrumentQueryCommands.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/comm/ParameterCommands.h>
 #include <sk/source/comm/SystemParameterCommand.h>
 #include <sk/source/midi/DeviceHandler.h>
+#include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
 #include <sk/source/midi/sysex/SysexFrame.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <tests/support/CommunicatorIdle.h>
@@ -66,6 +71,31 @@ QList<QByteArray> received(SimulatedInstrument &instrument)
     return messages;
 }
 
+// When the instrument took the first parameter write it was sent after the question asked in
+// passing, and the question, in its log's time (microseconds); -1 for either not there.
+std::pair<qint64, qint64> questionAndNextWrite(SimulatedInstrument &instrument)
+{
+    sysex::IPREncoder question(PS::System, PS::Work);
+    question.setParameterId(quint16(SYSTEM_MODEL));
+    qint64 asked = -1;
+    for (const auto &e : instrument.log()) {
+        if (!e.incoming)
+            continue;
+        if (e.bytes == question.encode()) {
+            asked = e.timeUs;
+            continue;
+        }
+        try {
+            sysex::IPSDecoder write;
+            write.decode(e.bytes);
+            if (asked >= 0)
+                return {asked, e.timeUs};
+        } catch (const sysex::msg_error &) {
+        }
+    }
+    return {asked, -1};
+}
+
 } // namespace
 
 class TestCommunicator : public QObject {
@@ -92,6 +122,8 @@ private slots:
     void valuesToString();
     void reconnectEndsQueuedCommandsUnsent();
     void clearingQueriesKeepsTheWrites();
+    void actionWaitsForOneUnansweredRequest_data();
+    void actionWaitsForOneUnansweredRequest();
 
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
@@ -360,6 +392,71 @@ void TestCommunicator::clearingQueriesKeepsTheWrites()
     QTest::qWait(100);
     for (const QByteArray &m : received(*instrument_))
         QVERIFY(m.size() <= 5 || quint8(m[5]) != quint8(sysex::Command::IPR)); // no query went out
+}
+
+void TestCommunicator::actionWaitsForOneUnansweredRequest_data()
+{
+    QTest::addColumn<bool>("bulk"); // what goes unanswered: a bulk read (the parameter reads
+                                    // answered), or every request
+    QTest::newRow("a parameter read") << false;
+    QTest::newRow("a bulk read") << true;
+}
+
+// An action whose request goes unanswered asks nothing more: the next read fails unasked. The
+// question it asks in passing as it ends holds back no write sent after it. The replies lost
+// meanwhile, the question too, the instrument answering again: the next action that ends, though
+// it asked nothing, finds out.
+void TestCommunicator::actionWaitsForOneUnansweredRequest()
+{
+    QFETCH(bool, bulk);
+    comm::AbstractCommand::setDefaultReplyTimeout(kShortTimeoutMs); // silence is awaited
+    comm::BulkDumpCommand::setDefaultStepTimeout(100);
+    const auto restore = qScopeGuard([this] {
+        comm::BulkDumpCommand::setDefaultStepTimeout(comm::BulkDumpCommand::kDefaultStepTimeoutMs);
+        instrument_->bulk().setSilent(false);
+    });
+    if (bulk)
+        instrument_->bulk().setSilent(true);
+    else
+        instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    {
+        const KeyboardCommunicatorTed::WaitOnce action;
+        int error = CommandErrorCode::None;
+        if (bulk) {
+            instrument_->setArea(PS::Tone, PS::User, 3, true, QStringLiteral("Stage Piano"), 0);
+            QVERIFY(communicator_->receiveBulkDataOne(&error, PS::Tone, 3, PS::User).isEmpty());
+            // The session's retries spent, the instrument's step unanswered.
+            QCOMPARE(error, int(CommandErrorCode::ProtocolFailure));
+        } else
+            communicator_->requestSingleValue(nullptr, PS::System, 183);
+        QVERIFY(!KeyboardCommunicatorTed::isAnswering());
+        instrument_->clearLog();
+        bool ok = true;
+        communicator_->requestSingleValue(&ok, PS::System, 183);
+        QVERIFY(!ok);
+        QCOMPARE(received(*instrument_), QList<QByteArray>());
+    }
+    const int pan = sysex::PsGetParameterId(PS::Patch, QStringLiteral("PATCH_PART_PAN"));
+    const int value = bulk ? 23 : 24;
+    communicator_->sendParameterValue(PS::Patch, pan, value, 0, 14, {2}, PS::User);
+    QTRY_COMPARE(instrument_->value(PS::Patch, PS::User, 14, pan, {2}, 0), value);
+    const auto [asked, written] = questionAndNextWrite(*instrument_);
+    QVERIFY(asked >= 0 && written >= asked);
+    QVERIFY2(written - asked < kShortTimeoutMs * 1000, "the write waited behind the question");
+
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    QTRY_VERIFY_WITH_TIMEOUT(communicatorIdle(*communicator_), kCommunicatorSettleMs);
+    {
+        // The instrument answers again, unheard: nothing asked since the question was lost.
+        instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+        { const KeyboardCommunicatorTed::WaitOnce lost; }
+        QTRY_VERIFY_WITH_TIMEOUT(communicatorIdle(*communicator_), kCommunicatorSettleMs);
+        instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    }
+    if (!bulk)
+        QVERIFY(!KeyboardCommunicatorTed::isAnswering());
+    { const KeyboardCommunicatorTed::WaitOnce sparing; }
+    QTRY_VERIFY(KeyboardCommunicatorTed::isAnswering());
 }
 
 TONALIS_TEST_MAIN(TestCommunicator)

@@ -195,6 +195,7 @@ bool BulkDumpCommand::checkReply(const QByteArray &)
         return true;
     }
     faultPending_ = false;
+    unanswered_ = true;
     rejectSession(CommandErrorCode::ProtocolFailure);
     return true;
 }

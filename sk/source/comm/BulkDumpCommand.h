@@ -75,6 +75,9 @@ public:
     int number() const { return number_; }
     int state() const { return state_; }
     int quietLimitMs() const override;
+    // The session ended because a step got no readable reply through all its retries (a silent
+    // or garbled instrument), not by the instrument's own refusal. Read once the command ended.
+    bool wentUnanswered() const { return unanswered_; }
 
 protected:
     void prepare() override;
@@ -125,6 +128,7 @@ private:
     bool faultPending_ = false;
     int faultCode_ = 0;
     bool abortForced_ = false;
+    std::atomic_bool unanswered_{false};
     int stepTimeout_;
     int packetSize_ = kDefaultPacketSize;
 };

@@ -8,11 +8,16 @@
 #include <sk/source/comm/ParameterCommands.h>
 
 #include <sk/source/etc/GenericChecker.h>
+#include <sk/source/midi/DeviceHandler.h>
 #include <sk/source/midi/sysex/IPREncoder.h>
+#include <sk/source/midi/sysex/IPSDecoder.h>
+#include <sk/source/midi/sysex/IPSEncoder.h>
+#include <sk/source/midi/sysex/MsgError.h>
+#include <sk/source/ps/PsParameterNames.h>
 
 #include <QBuffer>
-#include <sk/source/midi/sysex/IPSEncoder.h>
-#include <sk/source/ps/PsParameterNames.h>
+
+#include <chrono>
 
 namespace kub::ted::comm {
 
@@ -37,10 +42,20 @@ int channelOf(int channel)
     return qBound(0, channel, 15);
 }
 
+// The question asked in passing: a value no other request reads, so that its reply is told from
+// every other, and an answer that comes too late for another request is never taken for it.
+QByteArray question()
+{
+    skpr::sysex::IPREncoder ipr(PS::System, PS::Work);
+    ipr.setParameterId(quint16(skpr::sysex::PsParam::System::SYSTEM_MODEL));
+    return ipr.encode();
+}
+
 } // namespace
 
 thread_local T KeyboardCommunicatorTed::lastSynchronousError_ = CommandErrorCode::None;
 std::atomic_bool KeyboardCommunicatorTed::answering_{true};
+std::atomic<std::chrono::steady_clock::rep> KeyboardCommunicatorTed::askedAt_{0};
 thread_local int KeyboardCommunicatorTed::WaitOnce::depth_ = 0;
 thread_local bool KeyboardCommunicatorTed::WaitOnce::over_ = false;
 
@@ -54,9 +69,11 @@ KeyboardCommunicatorTed::WaitOnce::~WaitOnce()
 {
     if (--depth_ > 0)
         return;
-    // An action that found the instrument silent asks once more, in passing, as it ends: the
-    // user's next action finds it answering if it does again.
-    if (std::exchange(over_, false) && !answering_) {
+    over_ = false;
+    // Whether it found the instrument silent or spared a read for it, an action that ends while
+    // the instrument does not answer asks once more, in passing: the user's next action finds it
+    // answering if it does again, even where the question an earlier action asked was lost.
+    if (!answering_) {
         if (KeyboardCommunicatorTed *communicator = instance())
             communicator->askWhetherAnswering();
     }
@@ -101,34 +118,40 @@ void KeyboardCommunicatorTed::noteAnswer(bool answered)
 
 void KeyboardCommunicatorTed::askWhetherAnswering()
 {
-    const QMutexLocker lock(&askingMutex_);
-    if (const CommandPtr asking = asking_.toStrongRef(); answering_ || (asking && !asking->isFinished()))
-        return;
-    // A value no other request reads, so that an answer that comes too late for this question is
-    // never taken for another's.
-    skpr::sysex::IPREncoder ipr(PS::System, PS::Work);
-    ipr.setParameterId(quint16(skpr::sysex::PsParam::System::SYSTEM_MODEL));
-    const CommandPtr command = skpr::comm::adoptCommand(new IprExecuteCommand(deviceHandler(), ipr));
-    // Finished on the communication thread, answered or not; a reply ends the state however late
-    // the user's next action comes.
-    connect(command.data(), qOverload<QVariant>(&skpr::comm::AbstractCommand::finished), this,
-            [](const QVariant &result) {
-                if (!result.value<IprExecuteCommandResult>().values.isEmpty())
-                    answering_ = true;
-            },
-            Qt::DirectConnection);
-    asking_ = command;
-    enqueue(kParameterQueue, command);
+    auto *command = new MidiOutCommand(deviceHandler(), question());
+    // Stamped as it goes out, behind the writes queued before it: its reply's time counts from then.
+    connect(command, &skpr::comm::AbstractCommand::started, command,
+            [] { askedAt_ = std::chrono::steady_clock::now().time_since_epoch().count(); }, Qt::DirectConnection);
+    enqueue(kParameterQueue, skpr::comm::adoptCommand(command));
 }
 
-void KeyboardCommunicatorTed::dropWhetherAnswering()
+void KeyboardCommunicatorTed::hear(const QByteArray &message)
 {
-    const QMutexLocker lock(&askingMutex_);
-    if (const CommandPtr asking = asking_.toStrongRef())
-        asking->cancel();
+    if (answering_)
+        return;
+    // A reply later than a request may wait is of an instrument too slow to answer one: the state
+    // goes on.
+    const auto since = std::chrono::steady_clock::now()
+                       - std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(askedAt_.load()));
+    if (since > std::chrono::milliseconds(skpr::comm::AbstractCommand::defaultReplyTimeout()))
+        return;
+    skpr::sysex::IPSDecoder reply;
+    reply.setRequest(question());
+    try {
+        reply.decode(message);
+        answering_ = true;
+    } catch (const skpr::sysex::msg_error &) {
+        // Not the question's reply: a reply late for a request that gave up, or another message,
+        // tells nothing of whether the instrument answers now.
+    }
 }
 
-KeyboardCommunicatorTed::KeyboardCommunicatorTed(QObject *parent) : BaseKeyboardCommunicator(parent) {}
+KeyboardCommunicatorTed::KeyboardCommunicatorTed(QObject *parent) : BaseKeyboardCommunicator(parent)
+{
+    // Direct: heard on the port's thread, whether or not a request is waiting.
+    connect(deviceHandler(), &skpr::midi::DeviceHandler::arrived, this, &KeyboardCommunicatorTed::hear,
+            Qt::DirectConnection);
+}
 
 KeyboardCommunicatorTed *KeyboardCommunicatorTed::instance()
 {
@@ -241,8 +264,6 @@ void KeyboardCommunicatorTed::enqueueWait(int milliseconds, int queue)
 
 QVariant KeyboardCommunicatorTed::runSynchronously(const CommandPtr &command, int queue)
 {
-    // The question asked in passing would hold this one up for a reply time.
-    dropWhetherAnswering();
     // The waiter lives as long as the command, so a late finish never reaches a dead waiter.
     auto *waiter = new FinishWaiter(command.data());
     kub::checkedConnect(command.data(), SIGNAL(started(QVariant)), waiter, SLOT(startSlot(QVariant)),
@@ -317,14 +338,17 @@ QList<TransferItem> KeyboardCommunicatorTed::receiveBulkData(int *error, const Q
     command->extraEntries = requests.mid(0, requests.size() - 1);
     command->mainEntryFirst = false;
     command->lcdImagePath = QStringLiteral(":/lcd/saving.lcd");
-    const QVariant ran = runSynchronously(skpr::comm::adoptCommand(command), kParameterQueue);
+    // Held to ask, once it ended, how its session ended.
+    const CommandPtr running = skpr::comm::adoptCommand(command);
+    const QVariant ran = runSynchronously(running, kParameterQueue);
     // A receive given up before its turn opened nothing: no series to end.
     if (lastSynchronousError_ != CommandErrorCode::Busy)
         endBulkSeries(main.categoryId, main.areaNumber, PS::NoMemType);
     const auto result = ran.value<skpr::comm::BulkReceiveCommandResult>();
     const int code = ran.isValid() ? result.errorCode : int(lastSynchronousError_);
+    // A session whose step got no readable reply ends as a protocol failure, and is no answer.
     if (code != CommandErrorCode::Busy)
-        noteAnswer(code != CommandErrorCode::Communication);
+        noteAnswer(code != CommandErrorCode::Communication && !(ran.isValid() && command->wentUnanswered()));
     if (error)
         *error = code;
     if (code != CommandErrorCode::None)
@@ -355,7 +379,9 @@ T KeyboardCommunicatorTed::sendBulkData(const QList<TransferItem> &items, const 
     command->extraEntries = items.mid(1);
     command->mainEntryFirst = true;
     command->options = options;
-    const QVariant result = runSynchronously(skpr::comm::adoptCommand(command), kParameterQueue);
+    // Held to ask, once it ended, how its session ended.
+    const CommandPtr running = skpr::comm::adoptCommand(command);
+    const QVariant result = runSynchronously(running, kParameterQueue);
     if (!result.isValid()) {
         if (lastSynchronousError_ != CommandErrorCode::Busy) {
             endBulkSeries(main.categoryId, main.areaNumber, main.memoryKind);
@@ -365,7 +391,7 @@ T KeyboardCommunicatorTed::sendBulkData(const QList<TransferItem> &items, const 
     }
     endBulkSeries(main.categoryId, main.areaNumber, main.memoryKind);
     const T code = T(result.value<skpr::comm::BulkSendCommandResult>().errorCode);
-    noteAnswer(code != CommandErrorCode::Communication);
+    noteAnswer(code != CommandErrorCode::Communication && !command->wentUnanswered());
     return code;
 }
 

@@ -6,11 +6,10 @@
 #include <sk/source/data/DataCategory.h>
 #include <sk/source/ps/PsCatalog.h>
 
-#include <QMutex>
 #include <QVector>
-#include <QWeakPointer>
 
 #include <atomic>
+#include <chrono>
 
 namespace kub::skpr::sysex {
 class IPREncoder;
@@ -82,16 +81,18 @@ public:
     static skpr::comm::CommandErrorCode::T lastSynchronousError() { return lastSynchronousError_; }
 
     // Whether the instrument answered the last request it was asked (a parameter read, a name, an
-    // edit flag, a bulk read or send): false once one goes unanswered, true again once any is
-    // answered. A queue too busy to reach a request says nothing either way.
+    // edit flag, a bulk read or send): false once one goes unanswered (a bulk session whose step
+    // got no readable reply included), true again once any is answered, the question asked in
+    // passing too (askWhetherAnswering). A queue too busy to reach a request says nothing either
+    // way.
     static bool isAnswering() { return answering_; }
 
-    // One action of the user's (a change and all it sets off, a data choice, a reload): the
-    // first synchronous operation of the calling thread that gets no answer within the scope
+    // One action of the user's (a change and all it sets off, a data choice, a reload, a store):
+    // the first synchronous operation of the calling thread that gets no answer within the scope
     // ends the action's waiting, and every later one fails at once (Communication) without
     // asking, so that an instrument that stopped answering holds the action for one reply time.
-    // Such an action asks once more as it ends (askWhetherAnswering). Scopes nest; the outermost
-    // is the action.
+    // An action that ends while the instrument does not answer asks once more, in passing, so
+    // that the next one knows. Scopes nest; the outermost is the action.
     class WaitOnce
     {
     public:
@@ -136,17 +137,17 @@ private:
 
     // The instrument answered a request, or left one unanswered.
     void noteAnswer(bool answered);
-    // While the instrument does not answer: asks it once more without waiting, so that its answer,
-    // if it comes in time, ends the state. At most one such question is on its way; a request
-    // that is waited for drops it, and tells by itself.
+    // While the instrument does not answer: asks it once more, sent as a write is and never waited
+    // for, so that it holds back no write or request queued after it. Its reply, come within the
+    // reply time, ends the state (hear), whatever request runs then.
     void askWhetherAnswering();
-    void dropWhetherAnswering();
+    // Every message from the instrument, on the port's receiving thread, whoever takes it after.
+    static void hear(const QByteArray &message);
 
     static thread_local skpr::comm::CommandErrorCode::T lastSynchronousError_;
     static std::atomic_bool answering_;
-    // The question asked in passing while it is on its way.
-    QMutex askingMutex_;
-    QWeakPointer<skpr::comm::AbstractCommand> asking_;
+    // When the last question asked in passing went out (steady clock).
+    static std::atomic<std::chrono::steady_clock::rep> askedAt_;
     int requestBlockCount_ = 0;
     bool bypassRequestBlock_ = false;
 };

@@ -44,6 +44,8 @@ bool DeviceHandler::open(const InDeviceInfo &in, const OutDeviceInfo &out)
         kub::checkedConnect(inDevice, SIGNAL(received()), this, SIGNAL(received()));
         // Direct: the waiters are woken on the port's receiving thread.
         kub::checkedConnect(inDevice, SIGNAL(received()), this, SLOT(on_inDevice_received()), Qt::DirectConnection);
+        kub::checkedConnect(inDevice, SIGNAL(midiThru(QByteArray)), this, SIGNAL(arrived(QByteArray)),
+                            Qt::DirectConnection);
         setMidiThru(midiThruOn_);
         return true;
     }

@@ -65,6 +65,8 @@ public:
 
 signals:
     void received();
+    // Every message as it arrives, on the port's receiving thread, whoever takes it after.
+    void arrived(QByteArray message);
     void sent(QByteArray message);
     void searchFinished(bool found);
 

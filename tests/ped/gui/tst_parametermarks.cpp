@@ -38,7 +38,11 @@
 #include <tests/support/parameterroot/RootState.h>
 
 #include <sk/source/comm/AreaSwitchInfo.h>
+#include <sk/source/comm/BulkDumpCommand.h>
+#include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/midi/sysex/Decoder.h>
+#include <sk/source/midi/sysex/SysexFrame.h>
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/editors/zone/ZoneTones.h>
@@ -48,6 +52,7 @@
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
+#include <tests/support/CommunicatorIdle.h>
 #include <tests/support/MessageTokens.h>
 
 #include <QAction>
@@ -422,6 +427,17 @@ qsizetype readsSent(platform::instrument::SimulatedInstrument &instrument)
         QStringLiteral("R%1:%2").arg(int(PS::System)).arg(int(kub::skpr::sysex::PsParam::System::SYSTEM_MODEL));
     return std::count_if(sent.cbegin(), sent.cend(), [&askedInPassing](const QString &token) {
         return token.startsWith(u'R') && token != askedInPassing;
+    });
+}
+
+// The bulk sessions the program opened since the instrument's log was last cleared: one per bulk
+// read or send, whatever its retries.
+qsizetype bulkSessionsOpened(platform::instrument::SimulatedInstrument &instrument)
+{
+    const auto log = instrument.log();
+    return std::count_if(log.cbegin(), log.cend(), [](const platform::instrument::SimulatedInstrument::LogEntry &e) {
+        return e.incoming && e.bytes.size() > kub::skpr::sysex::kCommandOffset
+               && kub::skpr::sysex::Decoder::commandOf(e.bytes) == kub::skpr::sysex::Command::SBS;
     });
 }
 
@@ -2139,12 +2155,14 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
     // the zone's two ranges from a Mixer part's, the part's from the zone's larger one); "dsp
     // switch" (Enable on, then off: two steps) and "dsp default" (the algorithm's) on a zone
     // tone's DSP of algorithm 5; zone 3 "paste"d onto the zone; a "linked tone": the tone zone 4
-    // plays chosen for the zone, the zones linked as the page starts
+    // plays chosen for the zone, the zones linked as the page starts; a zone's "volume" turned
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("page"); // the tab the step is made on
     QTest::addColumn<int>("zone");
     QTest::addColumn<bool>("read");    // the tab read its data before the step
-    QTest::addColumn<bool>("lost");    // one reply lost before the step, the instrument answering again
+    // Replies lost before the step, the instrument answering again: one, or two (an action's and
+    // the question asked in passing as it ended), and then another value changed on the tab
+    QTest::addColumn<int>("lost");
     struct Step {
         const char *name;
         const char *step;
@@ -2169,14 +2187,19 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
                                  Step{"Mixer part 3 fader dragged", "fader", "tabMixer", 2},
                                  Step{"Stage Setting zone 1 bend range up", "bend", "tabPatch", 0}})
             QTest::addRow("%s, fresh start, one reply lost", step.name)
-                << step.step << step.page << step.zone << false << true;
+                << step.step << step.page << step.zone << false << 1;
+        for (const Step &step : {Step{"Tone Z3 level", "level", "tabTone3", 2},
+                                 Step{"Stage Setting zone 3 volume", "volume", "tabPatch", 2},
+                                 Step{"Mixer part 3 fader dragged", "fader", "tabMixer", 2}})
+            QTest::addRow("%s, fresh start, two replies lost", step.name)
+                << step.step << step.page << step.zone << false << 2;
         return;
     } else
         QSKIP("run by the thirteenth, eighteenth and twenty-second programs");
     for (const Step &step : std::as_const(steps)) {
-        QTest::addRow("%s, fresh start", step.name) << step.step << step.page << step.zone << false << false;
+        QTest::addRow("%s, fresh start", step.name) << step.step << step.page << step.zone << false << 0;
         QTest::addRow("control: %s after the tab's Reload", step.name)
-            << step.step << step.page << step.zone << true << false;
+            << step.step << step.page << step.zone << true << 0;
     }
 }
 
@@ -2186,7 +2209,8 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld_data()
 // turned, a zone tone's DSP bypassed and back or its algorithm's Default, or a zone's part
 // pasted. Undone, the instrument holds exactly what it held before (the stage setting, every
 // zone's Work tone) and the tab shows it for every value the step wrote; redone, exactly what
-// the step left.
+// the step left. After two replies lost, the change before the step (which may keep no step)
+// finds the instrument answering again for the step, and no change waits.
 void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
 {
     using namespace kub::skpr::sysex::PsParam;
@@ -2194,7 +2218,7 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
     QFETCH(QString, page);
     QFETCH(int, zone);
     QFETCH(bool, read);
-    QFETCH(bool, lost);
+    QFETCH(int, lost);
     const auto root = startedRoot();
     QVERIFY(root && root->isInitialized());
     if (step != QLatin1String("linked tone"))
@@ -2215,8 +2239,21 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
     }
     if (read)
         button(onTab, "reloadData")->click();
-    if (lost)
+    if (lost == 1)
         loseOneReply(session_, *root);
+    if (lost == 2) {
+        session_.instrument->failReplies(2);
+        button(tab(*root, kToneTabs[3]), "reloadData")->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(communicatorIdle(*kub::skpr::comm::KeyboardCommunicator::instance()), kCommunicatorSettleMs);
+        const TabValue other = tabValue(page == QLatin1String("tabTone3")   ? QStringLiteral("Tone Z3 chorus send")
+                                        : page == QLatin1String("tabMixer") ? QStringLiteral("Mixer part 2 volume")
+                                                                            : QStringLiteral("Stage zone 3 transpose"));
+        QVERIFY(other.turn(*root, 5));
+        QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
+    }
     const auto partKey = [zone](uint psId) {
         return kub::ted::data::PsDataContainer::makeKey(PS::Patch, psId, {quint16(zone)}, 0);
     };
@@ -2271,6 +2308,9 @@ void TestParameterMarks::unreadStepPutsBackWhatTheInstrumentHeld()
         } else {
             QVERIFY(triggerDefault(effect->findChild<QWidget *>(QStringLiteral("dspAlgorithm"))));
         }
+    } else if (step == QLatin1String("volume")) {
+        QVERIFY(turnControl(zoneUnit(*root, zone), Patch::PATCH_PART_VOLUME,
+                            stepped(controlValue(zoneUnit(*root, zone), Patch::PATCH_PART_VOLUME), 9)));
     } else if (step == QLatin1String("paste")) {
         QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, 2), "copyCurrentPart"));
         QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, zone), "pasteCurrentPart"));
@@ -2349,7 +2389,9 @@ void TestParameterMarks::stageSettingReadGivesTheMixerItsValues()
 void TestParameterMarks::unansweredChangeWaitsOnce_data()
 {
     QTest::addColumn<QString>("step");
-    QTest::addColumn<QString>("fault"); // "silent", "garbled", or "late": every reply after the reply time
+    // "silent", "garbled", "late": every reply after the reply time, or "bulk": every bulk read
+    // unanswered, the parameter reads answered
+    QTest::addColumn<QString>("fault");
     // The change sets off a read that keeps a tab showing what the instrument holds: the zone's
     // tone tab following its new tone, the layer tone's oscillators the instrument fills anew.
     QTest::addColumn<bool>("follows");
@@ -2362,6 +2404,9 @@ void TestParameterMarks::unansweredChangeWaitsOnce_data()
     QTest::newRow("Tone Z3 level, garbled") << "Tone Z3 level" << "garbled" << false;
     QTest::newRow("Stage zone 4 tone, garbled") << "Stage zone 4 tone" << "garbled" << true;
     QTest::newRow("Tone Z3 level, late") << "Tone Z3 level" << "late" << false;
+    // The Stage Setting's zones linked: every zone's tone tab follows.
+    for (const char *step : {"Stage zone 4 tone", "Mixer part 4 tone"})
+        QTest::addRow("%s, bulk", step) << step << "bulk" << true;
 }
 
 // A fresh start, the zones linked as the page starts (the layer tone's split: on Tone Z2's layer
@@ -2369,7 +2414,8 @@ void TestParameterMarks::unansweredChangeWaitsOnce_data()
 // waits unanswered and one box says so; a second change asks nothing for its undo and shows no
 // box, and its undo is exact; only a read that keeps a tab showing what the instrument holds is
 // asked again, once, with a box of its own. No undo writes a value the instrument never held. Once
-// a read the user asks for is answered, a change asks again and is exact on undo.
+// a read the user asks for is answered, a change asks again and is exact on undo. Where the bulk
+// reads go unanswered, each change waits on one of them at most, however many tabs follow.
 void TestParameterMarks::unansweredChangeWaitsOnce()
 {
     QFETCH(QString, step);
@@ -2394,8 +2440,8 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
             dragMixerFader(*root, 2, 6);
             return true;
         }
-        if (step == QLatin1String("Stage zone 4 tone"))
-            return chooseZoneTone(*root, QStringLiteral("Stage selector"), 3,
+        if (step.endsWith(QLatin1String("4 tone")))
+            return chooseZoneTone(*root, step.startsWith(QLatin1String("Mixer")) ? QStringLiteral("Mixer selector") : QStringLiteral("Stage selector"), 3,
                                   kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody + round, 3));
         EditorWidgetBase *layerPage = editorOf(shownPage(onTab), PS::LayerTone);
         auto *split = layerPage ? layerPage->editorUnits().first()->findChild<QComboBox *>(QStringLiteral("splitUiNumber"))
@@ -2417,32 +2463,46 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
     }
     const RootState held = workAreas(*session_.instrument);
 
-    if (fault == QLatin1String("late"))
+    // A bulk read's waits, its retries included, at a length a test can wait for.
+    const bool bulk = fault == QLatin1String("bulk");
+    const auto fullStepTime = [] {
+        kub::skpr::comm::BulkDumpCommand::setDefaultStepTimeout(kub::skpr::comm::BulkDumpCommand::kDefaultStepTimeoutMs);
+    };
+    const auto stepTime = qScopeGuard(fullStepTime);
+    if (bulk) {
+        kub::skpr::comm::BulkDumpCommand::setDefaultStepTimeout(100);
+        session_.instrument->bulk().setSilent(true);
+    } else if (fault == QLatin1String("late")) {
         session_.instrument->setReplyDelay(kLateReplyMs);
-    else
+    } else {
         session_.instrument->setReplyFault(fault == QLatin1String("silent") ? platform::instrument::SimulatedInstrument::ReplyFault::Silent
                                                                           : platform::instrument::SimulatedInstrument::ReplyFault::Garbled);
+    }
+    // The requests that go unanswered: the parameter reads, or the bulk reads.
+    const auto asked = [&] { return bulk ? bulkSessionsOpened(*session_.instrument) : readsSent(*session_.instrument); };
     session_.instrument->clearLog();
     QVERIFY(change());
-    QVERIFY2(readsSent(*session_.instrument) <= 1, qPrintable(tokens(session_.instrument->log()).join(u' ')));
+    QVERIFY2(asked() <= 1, qPrintable(tokens(session_.instrument->log()).join(u' ')));
     QVERIFY2(boxes().size() == 1, qPrintable(boxes().join(u'|')));
     QVERIFY2(boxes().first().startsWith(QLatin1String("Communication Error")), qPrintable(boxes().first()));
     const RootState first = workAreas(*session_.instrument);
     QVERIFY(!differences(held, first).isEmpty());
 
+    session_.instrument->clearLog();
     QVERIFY(change());
-    QCOMPARE(readsSent(*session_.instrument), follows ? 1 : 0);
+    QCOMPARE(asked(), follows ? 1 : 0);
     QCOMPARE(boxes().size(), follows ? 2 : 1);
     // Undone, the second change gives back the first one's values (those of an oscillator the
-    // instrument filled from the split itself, whose read-back got no answer, were the page's);
-    // no undo writes a value the instrument never held.
+    // instrument filled from the split itself, whose read-back got no answer, and the sends a zone
+    // took from a tone whose read got none, were the page's); no undo writes a value the
+    // instrument never held.
     RootState undone = workAreas(*session_.instrument);
     bool secondUndone = false;
     while (button(onTab, "undo")->isEnabled()) {
         button(onTab, "undo")->click();
         const RootState pre = std::exchange(undone, workAreas(*session_.instrument));
         QCOMPARE(writtenApartFromHeld({held, first}, pre, undone), QStringList());
-        if (!std::exchange(secondUndone, true) && !layer)
+        if (!std::exchange(secondUndone, true) && !layer && !bulk)
             QCOMPARE(differences(first, undone), QStringList());
     }
     QVERIFY(secondUndone);
@@ -2452,6 +2512,8 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
     session_.presenter->boxes.clear();
 
     // Answering again, heard by a read the user asked for on another tab.
+    fullStepTime();
+    session_.instrument->bulk().setSilent(false);
     session_.instrument->setReplyDelay(0);
     session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
     button(tab(*root, "tabSpec"), "reloadData")->click();

@@ -6,6 +6,7 @@
 
 #include <ted/gui/framework/form/EditorFormDialogs.h>
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QPushButton>
 #include <QStringList>
@@ -18,6 +19,8 @@ class ScriptedChoices : public kub::ted::gui::EditorFormDialogs
 public:
     int exec(QDialog *dialog) override
     {
+        for (const QString &button : std::as_const(listsFirst))
+            dialog->findChild<QAbstractButton *>(button)->click();
         auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("dataList"));
         marked.clear();
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -33,6 +36,9 @@ public:
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return savePath; }
 
     int row = 0;
+    // The data selector's list buttons ("preset", "user", a timbre's) clicked in order before the
+    // row is picked, as a user looks round the lists.
+    QStringList listsFirst;
     QString savePath;
     // The labels the last list showed marked "!".
     QStringList marked;

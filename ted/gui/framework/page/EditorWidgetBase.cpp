@@ -535,8 +535,8 @@ bool EditorWidgetBase::takeHeldKey(PsDataContainer *set, const QString &key)
     if (holdsInstrumentValue(set, key) || !set->splitKey(key, k))
         return false;
     // A change is never held up by what it asks only for its undo: an instrument that stopped
-    // answering is not asked (whatever it answers next ends that), and an action whose request
-    // went unanswered waits for none after it.
+    // answering is not asked (the action asks in passing as it ends, and whatever it answers ends
+    // that), and an action whose request went unanswered waits for none after it.
     if (comm::KeyboardCommunicatorTed::WaitOnce::asksNothing() || !comm::KeyboardCommunicatorTed::isAnswering())
         return false;
     bool ok = false;

@@ -3,8 +3,9 @@
 // One action of the user's as the instrument sees it: the first of its requests that gets no
 // answer is the last it waits for, and it shows one Communication Error box at most. Every read
 // it needs is asked, the instrument answering or not; only what a change reads for its Undo alone
-// is left unasked while the instrument does not answer (see EditorWidgetBase::takeHeldKey). Scopes
-// nest; the outermost is the action. GUI thread only.
+// is left unasked while the instrument does not answer (see EditorWidgetBase::takeHeldKey). Input
+// that waited and is delivered while any such action runs (a waiting window closing) is an action
+// of its own (UndoWatch). Scopes nest; the outermost is the action. GUI thread only.
 
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/gui/services/MessageDialog.h>

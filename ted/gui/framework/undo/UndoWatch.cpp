@@ -189,7 +189,10 @@ void UndoWatch::actionOver(int action)
 
 void UndoWatch::interludeBegins()
 {
+    // Whatever action is running (a change, a Reload, a choice, a Store, a Receive All), the input
+    // delivered now waits for its own first unanswered request and tells its own box.
     Paused paused;
+    paused.instrument = InstrumentAction::takeRunning();
     const int action = UserAction::underway();
     if (action != 0) {
         // What the action wrote so far is judged now, before the input waiting behind it.
@@ -211,6 +214,7 @@ void UndoWatch::interludeEnds()
         return;
     Paused paused = std::move(interludes_.back());
     interludes_.pop_back();
+    InstrumentAction::giveBackRunning(paused.instrument);
     if (!paused.paused)
         return;
     UserAction::giveBackRunning(paused.running);

@@ -103,9 +103,10 @@ private:
     int otherDataEverywhere_ = 0;
     QHash<const data::PsDataContainer *, int> otherDataSets_;
 
-    // An action paused for each interlude that began while one was underway (none for one that
-    // began outside any action).
+    // For each interlude: the instrument action it interrupts (any action's, a data command's
+    // too), and the user action paused where one was underway.
     struct Paused {
+        InstrumentAction::State instrument;
         bool paused = false;
         UserAction::State running;
         QList<QPair<UndoBuffer *, UndoBuffer::Acting>> acting;

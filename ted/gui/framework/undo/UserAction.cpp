@@ -63,7 +63,7 @@ int UserAction::underway()
 UserAction::State UserAction::takeRunning()
 {
     return {std::exchange(depth_, 0), std::exchange(current_, 0), std::exchange(underwayDepth_, 0),
-            std::exchange(underway_, 0), InstrumentAction::takeRunning()};
+            std::exchange(underway_, 0)};
 }
 
 void UserAction::giveBackRunning(const State &state)
@@ -72,7 +72,6 @@ void UserAction::giveBackRunning(const State &state)
     current_ = state.current;
     underwayDepth_ = state.underwayDepth;
     underway_ = state.underway;
-    InstrumentAction::giveBackRunning(state.instrument);
 }
 
 UserAction::Aside::Aside() : savedDepth_(std::exchange(depth_, 0)), savedCurrent_(std::exchange(current_, 0))

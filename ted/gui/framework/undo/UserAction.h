@@ -70,7 +70,6 @@ public:
         int current = 0;
         int underwayDepth = 0;
         int underway = 0;
-        InstrumentAction::State instrument;
     };
     static State takeRunning();
     static void giveBackRunning(const State &state);

@@ -10,6 +10,7 @@
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/undo/DrumAssignKeyUndoBufferItem.h>
+#include <ted/gui/framework/undo/InstrumentAction.h>
 #include <ted/gui/framework/undo/SynchronizerUndoBufferItem.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoStep.h>
@@ -18,6 +19,7 @@
 
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/data/PsItemStringTable.h>
 
@@ -132,6 +134,8 @@ private slots:
     void undoneStepLeavesWhenItsValueChanges();
     void inputWaitingBehindAnUndoIsItsOwnAction_data();
     void inputWaitingBehindAnUndoIsItsOwnAction();
+    void inputDeliveredAsAnActionEndsAsksOnItsOwn_data();
+    void inputDeliveredAsAnActionEndsAsksOnItsOwn();
     void stepFindingAnotherValueIsDroppedAtTheClick();
     void undoSwallowsThrows();
     void workWaitsForTheStep();
@@ -724,6 +728,53 @@ void TestUndo::inputWaitingBehindAnUndoIsItsOwnAction()
     QCOMPARE(takeParameterWrites(*instrument_).size(), 0);
     other.undoCurrentData();
     QCOMPARE(mixer_->volume(0), QStringLiteral("100"));
+}
+
+void TestUndo::inputDeliveredAsAnActionEndsAsksOnItsOwn_data()
+{
+    QTest::addColumn<bool>("change"); // the action running: a change, else a data command (a Reload)
+    QTest::newRow("a data command") << false;
+    QTest::newRow("control: a change") << true;
+}
+
+// An action whose read went unanswered, the instrument answering again: input that waited is
+// delivered as the action's waiting window goes. Its read is its own action's, asked and answered.
+void TestUndo::inputDeliveredAsAnActionEndsAsksOnItsOwn()
+{
+    QFETCH(bool, change);
+    kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(200);
+    const auto restore = qScopeGuard([this] {
+        kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
+        instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    });
+    auto *communicator = kub::ted::comm::KeyboardCommunicatorTed::instance();
+    std::optional<bool> answered;
+    {
+        std::optional<UserAction> changing;
+        std::optional<kub::ted::gui::InstrumentAction> command;
+        if (change)
+            changing.emplace(UserAction::onNoPage);
+        else
+            command.emplace();
+        instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+        bool ok = true;
+        communicator->requestSingleValue(&ok, kub::skpr::sysex::PS::System, 183);
+        QVERIFY(!ok);
+        instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+        // Queued as input is while the program is busy.
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                const UserAction input(UserAction::onNoPage);
+                bool read = false;
+                communicator->requestSingleValue(&read, kub::skpr::sysex::PS::System, 183);
+                answered = read;
+            },
+            Qt::QueuedConnection);
+        const kub::skpr::gui::WaitingNotifierWindow waiting;
+    }
+    QCOMPARE(answered, std::optional<bool>(true));
 }
 
 // A value its own history's action left otherwise than the step expects (a step of the same
