@@ -26,11 +26,13 @@
 // never one that waits nor another stage setting's; edits no stage setting's entry takes (a tab
 // that shows no tone yet, a stage setting whose read failed) are kept under their tone, and a
 // choice that failed before its switch went out keeps nothing. A zone's tone tab follows its new
-// tone once the instrument answers again after a lost reply, and after a silent one names it
-// unread; a step after a lost reply, or after a failed stage setting read, is undone to what the
-// instrument held; a tab that shows no tone keeps each change under the tone it was made on.
-// Built twenty-two times, each program running one part of the tables (STAGE_EDIT_PART 1 to 22),
-// so that each stays well inside a minute.
+// tone once the instrument answers again after a lost reply; a tone tab whose read of its zone's
+// tone failed shows "Not Selected", and its first change reads the zone's tone first (refused,
+// nothing sent, where that read fails), so each change is kept under the tone it was made on; a
+// failed follow leaves the zone's sends on the Stage Setting and Mixer unread; a step after a
+// lost reply, or after a failed stage setting read, is undone to what the instrument held.
+// Built twenty-three times, each program running one part of the tables (STAGE_EDIT_PART 1 to
+// 23), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
