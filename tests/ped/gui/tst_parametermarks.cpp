@@ -2662,7 +2662,8 @@ void TestParameterMarks::failedStageReadStepPutsBackWhatTheInstrumentHeld_data()
         QSKIP("run by the twenty-first program");
     QTest::newRow("Mixer part 3 volume") << "Mixer part 3 volume" << "broken" << false;
     QTest::newRow("Stage zone 3 volume") << "Stage zone 3 volume" << "broken" << false;
-    QTest::newRow("Tone Z3 level") << "Tone Z3 level" << "broken" << false;
+    // The tone tabs read the tones the switch recalled.
+    QTest::newRow("control: Tone Z3 level") << "Tone Z3 level" << "broken" << false;
     QTest::newRow("Tone Z3 level, read-back lost") << "Tone Z3 level" << "read-back lost" << false;
     QTest::newRow("Tone Z3 level, edited on 0-2 before, read-back lost") << "Tone Z3 level" << "read-back lost" << true;
 }
@@ -2894,7 +2895,7 @@ void TestParameterMarks::changesStayWithTheToneTheyWereMadeOn_data()
     QTest::addColumn<QString>("reads");
     if (STAGE_EDIT_PART != 22)
         QSKIP("run by the twenty-second program");
-    QTest::newRow("control: answered") << "answered";
+    QTest::newRow("answered") << "answered";
     QTest::newRow("broken") << "broken";
     QTest::newRow("broken twice") << "broken twice";
 }
