@@ -748,7 +748,8 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
     form->dataSelect->setText(newLabel);
     if (!editedDataStash.contains(newLabel)) {
         if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {
-            // The page still holds the data left, which is not the new label's.
+            // The page still holds the data left, whose edits were kept before the switch.
+            setPcCurrentArea(oldCategory, oldMemType, oldArea);
             showNotSelected();
             reportCommandError(code);
             return false;

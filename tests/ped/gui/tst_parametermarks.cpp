@@ -26,11 +26,13 @@
 // never one that waits nor another stage setting's; edits no stage setting's entry takes (a tab
 // that shows no tone yet, a stage setting whose read failed) are kept under their tone, and a
 // choice that failed before its switch went out keeps nothing. A zone's tone tab follows its new
-// tone once the instrument answers again after a lost reply, and after a silent one names it
-// unread; a step after a lost reply, or after a failed stage setting read, is undone to what the
-// instrument held; a tab that shows no tone keeps each change under the tone it was made on.
-// Built twenty-two times, each program running one part of the tables (STAGE_EDIT_PART 1 to 22),
-// so that each stays well inside a minute.
+// tone once the instrument answers again after a lost reply; a tone tab whose read of its zone's
+// tone failed shows "Not Selected", and its first change reads the zone's tone first (refused,
+// nothing sent, where that read fails), so each change is kept under the tone it was made on; a
+// failed follow leaves the zone's sends on the Stage Setting and Mixer unread; a step after a
+// lost reply, or after a failed stage setting read, is undone to what the instrument held.
+// Built twenty-three times, each program running one part of the tables (STAGE_EDIT_PART 1 to
+// 23), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -528,7 +530,6 @@ private slots:
     void newestToneEditsAreKept();
     void freshToneEditOutlastsTheFirstStageSetting_data();
     void freshToneEditOutlastsTheFirstStageSetting();
-    void failedFirstChoiceKeepsNoToneEdit();
     void newerToneEditsOutlastTheStageSettingsCopy_data();
     void newerToneEditsOutlastTheStageSettingsCopy();
     void failedToneReadKeepsNothingUnderItsLabel_data();
@@ -544,8 +545,12 @@ private slots:
     void zoneToneTabFollowsAnAnsweringInstrument();
     void failedStageReadStepPutsBackWhatTheInstrumentHeld_data();
     void failedStageReadStepPutsBackWhatTheInstrumentHeld();
-    void unreadChangesStayWithTheirTone_data();
-    void unreadChangesStayWithTheirTone();
+    void failedFollowLeavesTheZoneSendsUnread_data();
+    void failedFollowLeavesTheZoneSendsUnread();
+    void firstChangeReadsTheZonesTone_data();
+    void firstChangeReadsTheZonesTone();
+    void changesStayWithTheToneTheyWereMadeOn_data();
+    void changesStayWithTheToneTheyWereMadeOn();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -1784,12 +1789,15 @@ void TestParameterMarks::newestToneEditsAreKept()
 void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
 {
     // "read": a fresh start, the tone tab's Reload first; "unread": a fresh start, the tab shows no
-    // tone yet ("Not Selected"), "unread, silent" too, edited while the instrument is silent;
-    // "stage <n> unread": "0-2", then "0-<n>" chosen, whose own read
-    // gets no answer (the tone tabs read theirs)
+    // tone yet ("Not Selected"), "unread, silent" too, edited while the instrument is silent (the
+    // edit, which must read the tone first, refused); "stage <n> unread": "0-2", then "0-<n>"
+    // chosen, whose own read gets no answer (the tone tabs read theirs)
     QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("edit"); // on a zone's tone tab (see makeToneEdit); empty: none
-    // "choice <n>", or "panel <n>": the panel's, then the tab's Reload; or "zone tone": another tone
+    // On a zone's tone tab (see makeToneEdit); empty: none. Two: the first made on the Tone page
+    // while the zone plays a drum kit, refused once the tab read it (no box, nothing sent)
+    QTest::addColumn<QString>("edit");
+    // "choice <n>", or "panel <n>": the panel's, then the tab's Reload, or "panel <n>, choice <m>":
+    // the panel's, then the tab's choice; or "zone tone": another tone
     // chosen for the zone on the Stage Setting tab, then undone there. Led by "stage fails,
     // undone, " or "tone fails, undone, ": first the Stage Setting's choice of "0-2", or the tone
     // tab's own of another tone, failing before its switch goes out, and the edit undone
@@ -1800,6 +1808,8 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
     if (STAGE_EDIT_PART == 22) {
         QTest::newRow("Not Selected, edited while the instrument is silent, 0-2 chosen")
             << "unread, silent" << level << "choice 2";
+        // The panel recalls another tone for zone 3 (0-6's): the edit stays over its own tone's data.
+        QTest::newRow("Not Selected, the panel's 0-6, 0-0 chosen") << "unread" << level << "panel 6, choice 0";
         return;
     }
     if (STAGE_EDIT_PART == 13) {
@@ -1813,9 +1823,10 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
             << "read" << level << "tone fails, undone, choice 2";
         return;
     }
-    // A tab that shows no tone yet: the edit is kept under the tone its zone played.
+    // A tab that shows no tone yet: the edit reads the tone its zone plays, and is kept under it.
     QTest::newRow("Not Selected, 0-2 chosen") << "unread" << level << "choice 2";
-    QTest::newRow("Not Selected, a drum kit, 0-2 chosen") << "unread" << "Tone Z1 cutoff" << "choice 2";
+    QTest::newRow("Not Selected, a drum kit, 0-2 chosen")
+        << "unread" << "Tone Z1 cutoff, Tone Z1 drum volume" << "choice 2";
     QTest::newRow("Not Selected, the zone's tone chosen on the Stage Setting and undone")
         << "unread" << level << "zone tone";
     QTest::newRow("control: Not Selected, no edit, 0-2 chosen") << "unread" << "" << "choice 2";
@@ -1833,11 +1844,13 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting_data()
 
 // A zone's tone edited where no stage setting's entry can take the edit (a fresh start, the tone
 // tab read or showing no tone yet, or the Stage Setting tab's read failed), then the Stage Setting
-// tab's next stage setting (which recalls every zone's tone, the same one too), or another tone
-// chosen for the zone on the Stage Setting tab and undone. The edit is kept under its tone, marked
-// in the tab's list, and comes back exactly on the instrument and the tab when the tone is chosen
-// (the tab that showed no tone shows it then). Without an edit nothing is kept, nor where a choice
-// failed before its switch went out and the edit was undone then: the tone comes back as stored.
+// tab's next stage setting (which recalls every zone's tone, the same one too; also after the
+// panel recalled another), or another tone chosen for the zone on the Stage Setting tab and undone.
+// The edit is kept under its tone, marked in the tab's list, and comes back exactly on the
+// instrument and the tab when the tone is chosen (the tab that showed no tone read it at the
+// edit). Without an edit nothing is kept, nor where the edit was refused (its read unanswered, or
+// made on a page of another kind than the zone plays), nor where a choice failed before its switch
+// went out and the edit was undone then: the tone comes back as stored.
 void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
 {
     QFETCH(QString, start);
@@ -1859,15 +1872,25 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
     }
     const int tone = playedTone(*session_.instrument, zone);
     const bool silent = start.endsWith(QLatin1String("silent"));
+    const RootState held = workAreas(*session_.instrument);
     if (silent)
         session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::Silent);
-    if (!edit.isEmpty())
-        QCOMPARE(makeToneEdit(*root, edit), zone);
+    const QStringList edits = edit.isEmpty() ? QStringList() : edit.split(QStringLiteral(", "));
+    for (const QString &made : edits) {
+        QCOMPARE(makeToneEdit(*root, made), zone);
+        if (edits.size() > 1 && made == edits.first()) {
+            QCOMPARE(session_.presenter->texts(), QStringList());
+            QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(tone));
+            QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+        }
+    }
     if (silent) {
         session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
         QCoreApplication::processEvents();
         QCOMPARE(session_.presenter->texts().size(), 1);
         session_.presenter->boxes.clear();
+        QCOMPARE(button(toneTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+        QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
     }
     // A tab that showed no tone compares by what the instrument plays, every Work area of the zone.
     const auto shownOf = [this, &root, &start, zone] {
@@ -1892,17 +1915,20 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
         button(toneTab, "undo")->click();
         first = first.section(QStringLiteral(", "), -1);
     }
-    const bool kept = !edit.isEmpty() && !undone;
+    const bool kept = !edit.isEmpty() && !undone && !silent;
     const QString expectedLabel = (kept ? QStringLiteral("!") : QString()) + toneLabel(tone);
 
     if (first == QLatin1String("zone tone")) {
         QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), zone, toneAfter(tone, zone, 1)));
         button(stage, "undo")->click();
     } else {
-        const int area = first.section(u' ', 1).toInt();
+        const int area = first.section(u' ', -1).toInt();
         if (first.startsWith(QLatin1String("panel"))) {
-            session_.instrument->selectStageSetting(area);
-            button(stage, "reloadData")->click();
+            session_.instrument->selectStageSetting(first.section(u' ', 1, 1).remove(u',').toInt());
+            if (first.contains(QLatin1String("choice")))
+                QVERIFY(selectData(stage, PS::Patch, PS::User, area));
+            else
+                button(stage, "reloadData")->click();
         } else {
             QVERIFY(selectData(stage, PS::Patch, PS::User, area));
         }
@@ -1931,37 +1957,6 @@ void TestParameterMarks::freshToneEditOutlastsTheFirstStageSetting()
     if (undone)
         QCOMPARE(session_.instrument->areaData(PS::Tone, PS::Work, zone),
                  session_.instrument->areaData(PS::Tone, PS::User, areaOfTone(tone)));
-}
-
-// A fresh start, two tone tabs that show no tone yet edited: zone 1's tone read at its edit, zone
-// 3's read lost. The first stage choice cannot read zone 3's tone either and does not go on; it
-// keeps neither edit, so that zone 1's, undone afterwards, is kept nowhere when the next choice
-// goes on (zone 3's is, under its tone).
-void TestParameterMarks::failedFirstChoiceKeepsNoToneEdit()
-{
-    if (STAGE_EDIT_PART != 16)
-        QSKIP("run by the sixteenth program");
-    const auto root = startedRoot();
-    QVERIFY(root && root->isInitialized());
-    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
-    const int drumKit = playedTone(*session_.instrument, 0);
-    const int melody = playedTone(*session_.instrument, 2);
-    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z1 cutoff")), 0);
-    {
-        const auto broken = breakReadsOf(*session_.instrument, PS::Tone);
-        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), 2);
-        QVERIFY(!selectData(stage, PS::Patch, PS::User, 2));
-    }
-    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
-    session_.presenter->boxes.clear();
-    button(tab(*root, kToneTabs[0]), "undo")->click();
-    QVERIFY(selectData(stage, PS::Patch, PS::User, 2));
-
-    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), 0, drumKit));
-    QCOMPARE(button(tab(*root, kToneTabs[0]), "dataSelect")->text(), toneLabel(drumKit));
-    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), 2, melody));
-    QCOMPARE(button(tab(*root, kToneTabs[2]), "dataSelect")->text(), QStringLiteral("!") + toneLabel(melody));
-    QCOMPARE(session_.presenter->texts(), QStringList());
 }
 
 void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy_data()
@@ -2044,8 +2039,8 @@ void TestParameterMarks::newerToneEditsOutlastTheStageSettingsCopy()
 void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel_data()
 {
     // After the failed read: "" the edited tone chosen again; else the level edited on the tab
-    // (over the old tone's data) and the tab stored into the new tone's area, after "stage away
-    // and back" or not
+    // and then "stored" into the new tone's area, after "stage away and back" or not, or "another
+    // tone and back" on the tab
     QTest::addColumn<QString>("then");
     if (STAGE_EDIT_PART != 14 && STAGE_EDIT_PART != 17)
         QSKIP("run by the fourteenth and seventeenth programs");
@@ -2053,20 +2048,22 @@ void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel_data()
         QTest::newRow("the edited tone chosen again") << "";
         return;
     }
-    QTest::newRow("control: edited, stored") << "store";
-    QTest::newRow("edited, stage away and back, stored") << "stage away and back, store";
+    QTest::newRow("edited, stored") << "stored";
+    QTest::newRow("edited, stage away and back, stored") << "stage away and back, stored";
+    QTest::newRow("edited, another tone and back") << "another tone and back";
 }
 
 // Tone Z3 edited, then another tone chosen: the instrument's zone switches, but the read of the
-// new tone gets no answer. The tab names the new tone over the old one's data, which is none of
-// the new tone's: back on the edited tone, its edits come back, and the new tone chosen again
-// shows as the instrument stores it, kept nowhere. Edited further, the stage setting's entry
-// keeps no copy of the zone either: away and back, a Store into the new tone's area writes none
-// of the old tone's data there (without away and back, it is refused).
+// new tone fails. The tab holds no tone it read and shows "Not Selected", its edits kept under the
+// tone it showed: back on that tone, they come back, and the new tone chosen again shows as the
+// instrument stores it, kept nowhere. Edited instead, the tab reads the new tone first and the
+// edit is the new tone's: kept under it through the stage setting away and back or another tone
+// and back, and a Store into its area stores the edit and none of the old tone's data.
 void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel()
 {
-    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL;
-    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_NAME;
+    using namespace kub::skpr::sysex::PsParam;
+    using Tone::TONE_TONE_LEVEL;
+    using Tone::TONE_TONE_NAME;
     QFETCH(QString, then);
     constexpr int kZone = 2;
     const auto root = session_.rootWithStageSetting(kWarmPadSplit);
@@ -2079,7 +2076,7 @@ void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel()
     const RootState edited = rootState(*root, *session_.instrument);
 
     {
-        // No answer; for the Store rows broken packets, which fail at once.
+        // No answer; for the rows that edit after it broken packets, which fail at once.
         session_.instrument->bulk().setSilent(then.isEmpty());
         const auto broken = breakReadsOf(*session_.instrument, then.isEmpty() ? PS::NoCategory : PS::Tone);
         QVERIFY(!chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
@@ -2088,22 +2085,46 @@ void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel()
     QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
     session_.presenter->boxes.clear();
     QCOMPARE(playedTone(*session_.instrument, kZone), other);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
 
     if (!then.isEmpty()) {
+        const InstrumentKey level{PS::Tone, kZone, TONE_TONE_LEVEL, {}};
         const QByteArray stored = session_.instrument->areaData(PS::Tone, PS::User, kChosenUserMelody);
         QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+        QCOMPARE(session_.presenter->texts(), QStringList());
+        QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(other));
+        QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+        const QList<int> editedLevel = workValues(*session_.instrument, {level});
+        QVERIFY(editedLevel != storedValues(*session_.instrument, {level}, PS::User, kChosenUserMelody));
         if (then.startsWith(QLatin1String("stage away and back"))) {
             QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
             QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
-            QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(other));
-            QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+        } else if (then == QLatin1String("another tone and back")) {
+            QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, toneAfter(other, kZone, 1)));
+            QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
         }
+        QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(other));
+        QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+        QCOMPARE(workValues(*session_.instrument, {level}), editedLevel);
+        // The zone plays the new tone's own data under the edit (its name included).
+        takeReceivedMessages(*session_.instrument);
+        QStringList played = keysApart(PS::Tone, stored, session_.instrument->areaData(PS::Tone, PS::Work, kZone));
+        for (const uint psId : {Tone::TONE_TONE_LEVEL, Tone::TONE_TONE_SYS_FX_SEND_CHO_SEND,
+                                Tone::TONE_TONE_SYS_FX_SEND_REV_SEND, Tone::TONE_TONE_SYS_FX_SEND_DEL_SEND})
+            played.removeAll(kub::ted::data::PsDataContainer::makeKey(PS::Tone, psId, {}, 0));
+        QVERIFY2(played.isEmpty(), qPrintable(played.join(u' ')));
+        if (!then.endsWith(QLatin1String("stored")))
+            return;
         session_.dialogs->row = kChosenUserMelody;
         button(toneTab, "saveToMemory")->click();
-        QCOMPARE(session_.instrument->areaData(PS::Tone, PS::User, kChosenUserMelody), stored);
-        if (then == QLatin1String("store"))
-            QCOMPARE(session_.presenter->texts(), QStringList{"Piano Data is Different"});
-        session_.presenter->boxes.clear();
+        QCOMPARE(session_.presenter->texts(), QStringList());
+        QCOMPARE(storedValues(*session_.instrument, {level}, PS::User, kChosenUserMelody), editedLevel);
+        // The edit, and the effect sends the zone plays the tone with; never the old tone's name.
+        QStringList apart = keysApart(PS::Tone, stored, session_.instrument->areaData(PS::Tone, PS::User, kChosenUserMelody));
+        for (const uint psId : {Tone::TONE_TONE_LEVEL, Tone::TONE_TONE_SYS_FX_SEND_CHO_SEND,
+                                Tone::TONE_TONE_SYS_FX_SEND_REV_SEND, Tone::TONE_TONE_SYS_FX_SEND_DEL_SEND})
+            apart.removeAll(kub::ted::data::PsDataContainer::makeKey(PS::Tone, psId, {}, 0));
+        QVERIFY2(apart.isEmpty(), qPrintable(apart.join(u' ')));
         return;
     }
     QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
@@ -2395,32 +2416,41 @@ void TestParameterMarks::unansweredChangeWaitsOnce_data()
     // The change sets off a read that keeps a tab showing what the instrument holds: the zone's
     // tone tab following its new tone, the layer tone's oscillators the instrument fills anew.
     QTest::addColumn<bool>("follows");
+    // The tone tab holds no tone it read ("Not Selected": a fresh start, a choice whose read
+    // failed): the change must read it first. Else a tone tab reads its tone before the fault.
+    QTest::addColumn<bool>("unread");
     if (STAGE_EDIT_PART != 18)
         QSKIP("run by the eighteenth program");
-    for (const char *step : {"Tone Z3 level", "Stage zone 3 volume", "Mixer part 3 fader"})
-        QTest::addRow("%s, silent", step) << step << "silent" << false;
+    for (const char *step : {"Stage zone 3 volume", "Mixer part 3 fader"})
+        QTest::addRow("%s, silent", step) << step << "silent" << false << false;
     for (const char *step : {"Stage zone 4 tone", "Tone Z2 layer split"})
-        QTest::addRow("%s, silent", step) << step << "silent" << true;
-    QTest::newRow("Tone Z3 level, garbled") << "Tone Z3 level" << "garbled" << false;
-    QTest::newRow("Stage zone 4 tone, garbled") << "Stage zone 4 tone" << "garbled" << true;
-    QTest::newRow("Tone Z3 level, late") << "Tone Z3 level" << "late" << false;
+        QTest::addRow("%s, silent", step) << step << "silent" << true << false;
+    QTest::newRow("Stage zone 4 tone, garbled") << "Stage zone 4 tone" << "garbled" << true << false;
+    for (const char *fault : {"silent", "garbled", "late"})
+        QTest::addRow("Tone Z3 level, Not Selected, %s", fault) << "Tone Z3 level" << fault << false << true;
+    QTest::newRow("Tone Z2 layer split, its choice's read failed, silent")
+        << "Tone Z2 layer split" << "silent" << false << true;
     // The Stage Setting's zones linked: every zone's tone tab follows.
     for (const char *step : {"Stage zone 4 tone", "Mixer part 4 tone"})
-        QTest::addRow("%s, bulk", step) << step << "bulk" << true;
+        QTest::addRow("%s, bulk", step) << step << "bulk" << true << false;
 }
 
 // A fresh start, the zones linked as the page starts (the layer tone's split: on Tone Z2's layer
-// tone, chosen but its read lost), and the instrument stops answering. A change reaches it, one request
-// waits unanswered and one box says so; a second change asks nothing for its undo and shows no
-// box, and its undo is exact; only a read that keeps a tab showing what the instrument holds is
-// asked again, once, with a box of its own. No undo writes a value the instrument never held. Once
-// a read the user asks for is answered, a change asks again and is exact on undo. Where the bulk
-// reads go unanswered, each change waits on one of them at most, however many tabs follow.
+// tone, chosen and read), a tone tab read, and the instrument stops answering. A change reaches
+// it, one request waits unanswered and one box says so; a second change asks nothing for its undo
+// and shows no box, and its undo is exact; only a read that keeps a tab showing what the
+// instrument holds is asked again, once, with a box of its own. No undo writes a value the
+// instrument never held. On a tone tab that holds no tone it read, the change's read of the tone
+// waits once and one box says so: the change is refused, nothing reaches the instrument, and the
+// next is refused at once, asking nothing, without a box. Once a read the user asks for is
+// answered, a change asks again and is exact on undo. Where the bulk reads go unanswered, each
+// change waits on one of them at most, however many tabs follow.
 void TestParameterMarks::unansweredChangeWaitsOnce()
 {
     QFETCH(QString, step);
     QFETCH(QString, fault);
     QFETCH(bool, follows);
+    QFETCH(bool, unread);
     const auto root = startedRoot();
     QVERIFY(root && root->isInitialized());
     const bool layer = step.startsWith(QLatin1String("Tone Z2"));
@@ -2454,13 +2484,17 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
         QCoreApplication::processEvents();
         return session_.presenter->texts();
     };
-    if (layer) {
+    if (layer && unread) {
         // The tab shows the layer-tone page, which its read could not fill.
         const auto broken = breakReadsOf(*session_.instrument, PS::LayerTone);
         QVERIFY(!selectData(tab(*root, "tabTone2"), PS::LayerTone, PS::User, 0));
         QCOMPARE(boxes(), QStringList{"Communication Error"});
         session_.presenter->boxes.clear();
+    } else if (layer) {
+        QVERIFY(selectData(tab(*root, "tabTone2"), PS::LayerTone, PS::User, 0));
     }
+    if (unread)
+        QCOMPARE(button(onTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
     const RootState held = workAreas(*session_.instrument);
 
     // A bulk read's waits, its retries included, at a length a test can wait for.
@@ -2486,6 +2520,30 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
     QVERIFY2(boxes().size() == 1, qPrintable(boxes().join(u'|')));
     QVERIFY2(boxes().first().startsWith(QLatin1String("Communication Error")), qPrintable(boxes().first()));
     const RootState first = workAreas(*session_.instrument);
+    if (unread) {
+        QCOMPARE(differences(held, first), QStringList());
+        const qsizetype asked = readsSent(*session_.instrument);
+        QVERIFY(change());
+        QCOMPARE(readsSent(*session_.instrument), asked);
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+        QCOMPARE(button(onTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+        QVERIFY(!button(onTab, "undo")->isEnabled());
+        session_.presenter->boxes.clear();
+        // Answering again: the change reads the tone first, and its Undo puts back what it read.
+        session_.instrument->setReplyDelay(0);
+        session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
+        button(tab(*root, "tabSpec"), "reloadData")->click();
+        const RootState answered = workAreas(*session_.instrument);
+        QVERIFY(change());
+        QVERIFY(button(onTab, "dataSelect")->text().startsWith(u'!'));
+        QVERIFY(!differences(answered, workAreas(*session_.instrument)).isEmpty());
+        button(onTab, "undo")->click();
+        const QStringList undoneApart = differences(answered, workAreas(*session_.instrument));
+        QVERIFY2(undoneApart.isEmpty(), qPrintable(undoneApart.join(u'\n')));
+        QCOMPARE(boxes(), QStringList());
+        return;
+    }
     QVERIFY(!differences(held, first).isEmpty());
 
     session_.instrument->clearLog();
@@ -2505,7 +2563,10 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
         if (!std::exchange(secondUndone, true) && !layer && !bulk)
             QCOMPARE(differences(first, undone), QStringList());
     }
-    QVERIFY(secondUndone);
+    // A zone tone choice whose tone tab's follow failed leaves the Stage Setting's values unread:
+    // the next change cannot read its values before it from the silent instrument, and keeps no
+    // step that could write them.
+    QCOMPARE(secondUndone, !step.endsWith(QLatin1String("4 tone")));
     if (!follows)
         QCOMPARE(boxes().size(), 1);
     QCOMPARE(boxes().filter(QStringLiteral("Communication Error")), boxes());
@@ -2530,14 +2591,15 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument_data()
     // selector", or the Stage Setting tab's "Stage Undo" of a choice made there before
     QTest::addColumn<QString>("road");
     // "lost": one reply lost before, the instrument answering again; "silent" while the zone is
-    // given the tone, answering after; "none"
+    // given the tone, answering after; "mark lost": only the read of the tone's edited mark
+    // unanswered as the tab follows; "none"
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("back"); // Tone Z3 edited before, and its tone chosen back after
     if (STAGE_EDIT_PART != 20 && STAGE_EDIT_PART != 21)
         QSKIP("run by the twentieth and twenty-first programs");
     if (STAGE_EDIT_PART == 20) {
         for (const char *road : {"Stage selector", "Mixer selector"})
-            for (const char *fault : {"lost", "silent"})
+            for (const char *fault : {"lost", "silent", "mark lost"})
                 QTest::addRow("%s, %s", road, fault) << road << fault << false;
         QTest::newRow("control: Stage selector, answering") << "Stage selector" << "none" << false;
         return;
@@ -2551,11 +2613,13 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument_data()
 }
 
 // Stage setting 0-0: zone 3 given another user melody by the road of the row, after one reply was
-// lost or with the instrument silent meanwhile. The zone's tone tab names the zone's tone, and
-// where it could read it shows it as the instrument holds it: edited then, the stage setting away
-// and back, the zone plays the sends it played, and a Store into the tone's own area changes
-// nothing there but the edit (read or not, never the other tone's data). An edit of the first tone
-// kept before comes back with it, on the instrument and into its Store.
+// lost, with the instrument silent meanwhile, or with only the tone's edited mark unread. The
+// zone's tone tab names the zone's tone and shows it as the instrument holds it where it could read
+// it (its mark aside), else "Not Selected", and its edit then reads the tone first. The edit, the
+// stage setting away and back, is kept under the tone, the zone playing the sends it played, and a
+// Store into the tone's own area stores the edit and changes nothing else there (never the other
+// tone's data). An edit of the first tone kept before comes back with it, on the instrument and
+// into its Store.
 void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument()
 {
     using namespace kub::skpr::sysex::PsParam;
@@ -2590,20 +2654,25 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument()
 
     if (fault == QLatin1String("lost"))
         loseOneReply(session_, *root);
-    if (fault == QLatin1String("silent"))
+    const bool silent = fault == QLatin1String("silent");
+    if (silent)
         session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::Silent);
+    const bool markLost = fault == QLatin1String("mark lost");
+    using System::SYSTEM_UIM_TONE_EDIT_FLAG;
+    if (markLost)
+        session_.instrument->failRequestsOf(PS::System, SYSTEM_UIM_TONE_EDIT_FLAG, 1);
     if (undo)
         button(stage, "undo")->click();
     else
         QVERIFY(chooseZoneTone(*root, road, kZone, to));
     session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
+    session_.instrument->failRequestsOf(PS::System, SYSTEM_UIM_TONE_EDIT_FLAG, 0);
     QCoreApplication::processEvents();
-    QCOMPARE(session_.presenter->texts(),
-             fault == QLatin1String("silent") ? QStringList{"Communication Error"} : QStringList());
+    QCOMPARE(session_.presenter->texts(), silent || markLost ? QStringList{"Communication Error"} : QStringList());
     session_.presenter->boxes.clear();
     QCOMPARE(playedTone(*session_.instrument, kZone), to);
-    QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(to));
-    if (fault != QLatin1String("silent"))
+    QCOMPARE(button(toneTab, "dataSelect")->text(), silent ? QStringLiteral("Not Selected") : toneLabel(to));
+    if (!silent)
         QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
 
     if (back) {
@@ -2622,12 +2691,19 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument()
     const QList<int> played = workValues(*session_.instrument, sends);
     const QByteArray stored = session_.instrument->areaData(PS::Tone, PS::User, toArea);
     QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(to));
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    const QList<int> edited = workValues(*session_.instrument, {level});
+    QVERIFY(edited != storedValues(*session_.instrument, {level}, PS::User, toArea));
     QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
     QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(to));
     QCOMPARE(workValues(*session_.instrument, sends), played);
+    QCOMPARE(workValues(*session_.instrument, {level}), edited);
     session_.dialogs->row = toArea;
     button(toneTab, "saveToMemory")->click();
     session_.presenter->boxes.clear();
+    QCOMPARE(storedValues(*session_.instrument, {level}, PS::User, toArea), edited);
     // The edit, and the effect sends the zone plays the tone with (an undone choice gives it the
     // stage setting's back), and nothing else.
     QStringList apart = keysApart(PS::Tone, stored, session_.instrument->areaData(PS::Tone, PS::User, toArea));
@@ -2640,57 +2716,261 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument()
 void TestParameterMarks::failedStageReadStepPutsBackWhatTheInstrumentHeld_data()
 {
     QTest::addColumn<QString>("value"); // see tabValue()
+    // How the read after the switch fails: the stage setting's packets "broken", or the switch's
+    // "read-back lost"
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("edited"); // Tone Z3's level edited on 0-2 before
     if (STAGE_EDIT_PART != 21)
         QSKIP("run by the twenty-first program");
-    QTest::newRow("Mixer part 3 volume") << "Mixer part 3 volume";
-    QTest::newRow("Stage zone 3 volume") << "Stage zone 3 volume";
+    QTest::newRow("Mixer part 3 volume") << "Mixer part 3 volume" << "broken" << false;
+    QTest::newRow("Stage zone 3 volume") << "Stage zone 3 volume" << "broken" << false;
+    // The tone tabs read the tones the switch recalled.
+    QTest::newRow("control: Tone Z3 level") << "Tone Z3 level" << "broken" << false;
+    QTest::newRow("Tone Z3 level, read-back lost") << "Tone Z3 level" << "read-back lost" << false;
+    QTest::newRow("Tone Z3 level, edited on 0-2 before, read-back lost") << "Tone Z3 level" << "read-back lost" << true;
 }
 
-// Stage setting 0-2 read, then 0-6 chosen: the switch goes out, its read fails. A value of the
-// stage setting turned on a page that showed 0-2 and undone: the instrument holds what it held.
+// Stage setting 0-2 read, then 0-6 chosen: the switch goes out, its read fails. No tab has read
+// what the instrument recalled: every tone tab shows "Not Selected". A value of the stage setting
+// turned on a page that showed 0-2, or a zone's tone level on its tab (which reads the tone its
+// zone plays first, and the change lands on it), and undone: the instrument holds what it held.
+// The tone the tab showed before keeps its edit: 0-2 chosen again brings it back, exactly.
 void TestParameterMarks::failedStageReadStepPutsBackWhatTheInstrumentHeld()
 {
     QFETCH(QString, value);
+    QFETCH(QString, fault);
+    QFETCH(bool, edited);
+    constexpr int kZone = 2;
     const auto root = session_.rootWithStageSetting(kWarmPadSplit);
     QVERIFY(root && root->isInitialized());
     unlinkZones(*root);
-    {
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const int shownTone = playedTone(*session_.instrument, kZone);
+    if (edited)
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    const RootState before = rootState(*root, *session_.instrument);
+    if (fault == QLatin1String("broken")) {
         const auto broken = breakReadsOf(*session_.instrument, PS::Patch);
-        QVERIFY(!selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, 6));
+        QVERIFY(!selectData(stage, PS::Patch, PS::User, 6));
+    } else {
+        using kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_NUMBER;
+        session_.instrument->failRequestsOf(PS::Spec, SPEC_PATCH_NUMBER, 1);
+        QVERIFY(!selectData(stage, PS::Patch, PS::User, 6));
+        session_.instrument->failRequestsOf(PS::Spec, SPEC_PATCH_NUMBER, 0);
     }
     QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
     session_.presenter->boxes.clear();
+    // No tone tab read what the switch recalled where the read-back was lost; each read its zone's
+    // tone where only the stage setting's own read failed.
+    for (int zone = 0; zone < 4; ++zone) {
+        kub::ped::gui::ParameterEditorWidget *onTab = tab(*root, kToneTabs[zone]);
+        if (fault == QLatin1String("broken")) {
+            QCOMPARE(button(onTab, "dataSelect")->text(), toneLabel(playedTone(*session_.instrument, zone)));
+            QCOMPARE(pageApartFromWork(onTab, *session_.instrument), QStringList());
+        } else {
+            QCOMPARE(button(onTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+        }
+    }
+    // The instrument heard again, by a read the user asks for on a tab that holds no zone's tone.
+    if (fault != QLatin1String("broken"))
+        button(tab(*root, "tabSpec"), "reloadData")->click();
+    const int played = playedTone(*session_.instrument, kZone);
+    QVERIFY(played != shownTone);
     const RootState held = workAreas(*session_.instrument);
     const TabValue turned = tabValue(value);
     QVERIFY(turned.turn(*root, 7));
     QVERIFY(!differences(held, workAreas(*session_.instrument)).isEmpty());
+    if (turned.key.category == PS::Tone) {
+        QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(played));
+        QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    }
     button(tab(*root, turned.tab), "undo")->click();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    if (!edited)
+        return;
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(shownTone));
+    QCOMPARE(imagesApart(zoneImages(before, kZone), zoneImages(rootState(*root, *session_.instrument), kZone)),
+             QStringList());
+}
+
+void TestParameterMarks::failedFollowLeavesTheZoneSendsUnread_data()
+{
+    QTest::addColumn<QString>("page");   // where zone 4's chorus send is stepped: "Stage" or "Mixer"
+    QTest::addColumn<int>("answered");   // the follow's replies answered before the instrument falls silent
+    if (STAGE_EDIT_PART != 23)
+        QSKIP("run by the twenty-third program");
+    for (const int answered : {0, 1, 3, 6})
+        QTest::addRow("Mixer, silent after %d replies", answered) << "Mixer" << answered;
+    QTest::newRow("Stage, silent after 1 reply") << "Stage" << 1;
+}
+
+// "0-2", zone 4 given another tone on the Stage Setting tab while the instrument falls silent
+// during its tone tab's follow, then answers again (heard by another tone tab's Reload). The zone's
+// sends reach the Stage Setting and Mixer pages only with the tone read: a step of zone 4's chorus
+// send on either and its Undo leave the instrument holding what it held.
+void TestParameterMarks::failedFollowLeavesTheZoneSendsUnread()
+{
+    using kub::skpr::sysex::PsParam::Patch::PATCH_PART_CHO_SEND;
+    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
+    QFETCH(QString, page);
+    QFETCH(int, answered);
+    constexpr int kZone = 3;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    const int to = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone);
+    QVERIFY(to != playedTone(*session_.instrument, kZone));
+    session_.instrument->setReplyFault(Fault::Silent, answered);
+    chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, to);
+    session_.instrument->setReplyFault(Fault::None);
+    QCoreApplication::processEvents();
+    QVERIFY(!session_.presenter->texts().isEmpty());
+    QCOMPARE(session_.presenter->texts().filter(QStringLiteral("Communication Error")), session_.presenter->texts());
+    session_.presenter->boxes.clear();
+    QCOMPARE(playedTone(*session_.instrument, kZone), to);
+    button(tab(*root, kToneTabs[2]), "reloadData")->click();
+
+    const RootState held = workAreas(*session_.instrument);
+    const bool mixer = page == QLatin1String("Mixer");
+    QWidget *unit = mixer ? static_cast<QWidget *>(mixerUnit(*root, kZone)) : zoneUnit(*root, kZone);
+    QVERIFY(turnControl(unit, PATCH_PART_CHO_SEND, stepped(controlValue(unit, PATCH_PART_CHO_SEND), 5)));
+    QVERIFY(!differences(held, workAreas(*session_.instrument)).isEmpty());
+    button(tab(*root, mixer ? "tabMixer" : "tabPatch"), "undo")->click();
     QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
     QCOMPARE(session_.presenter->texts(), QStringList());
 }
 
-void TestParameterMarks::unreadChangesStayWithTheirTone_data()
+void TestParameterMarks::firstChangeReadsTheZonesTone_data()
 {
-    // Zone 3's tone chosen on the Stage Setting tab with its tones' reads "answered", or "broken"
-    // (the change made on the tone left cannot be kept then, and stays on the tab); or the first
-    // change's reads "lost", so that the tone it was made on is never known
+    QTest::addColumn<QString>("road"); // where zone 3 is given another tone after the change (see chooseZoneTone)
+    // The change's read: "answered", its reply "lost", or the instrument "silent" at the change
+    // and answering after it
+    QTest::addColumn<QString>("reads");
+    QTest::addColumn<QString>("edit"); // see makeToneEdit
+    if (STAGE_EDIT_PART != 23)
+        QSKIP("run by the twenty-third program");
+    for (const char *road : {"Stage selector", "Mixer selector"})
+        for (const char *reads : {"answered", "lost", "silent"})
+            QTest::addRow("%s, %s", road, reads) << road << reads << "Tone Z3 level";
+    // A value of one of the tone's key splits.
+    QTest::newRow("Stage selector, answered, the cutoff") << "Stage selector" << "answered" << "Tone Z3 cutoff";
+}
+
+// A fresh start, Tone Z3 showing "Not Selected": its level (or a key split's cutoff) changed. The
+// change reads the zone's tone first: the tab names it with the instrument's values and the
+// user's value over them, the instrument's Work tone differs only by it; Undo puts back what was
+// read, Redo the change. The
+// tone left for another and chosen again, or left with a stage setting and chosen again, comes
+// back marked, exactly; a Store into its area stores that change and nothing else of the tab.
+// Where the read gets no answer the change is refused with one box: the control shows the value
+// again, nothing reaches the instrument, and the next choices of a tone and a stage setting go
+// through without a box, nothing kept.
+void TestParameterMarks::firstChangeReadsTheZonesTone()
+{
+    using namespace kub::skpr::sysex::PsParam;
+    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
+    QFETCH(QString, road);
+    QFETCH(QString, reads);
+    QFETCH(QString, edit);
+    constexpr int kZone = 2;
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    EditorWidgetBase *editor = editorOf(shownPage(toneTab), PS::Tone);
+    QVERIFY(editor);
+    const uint psId = edit.endsWith(QLatin1String("cutoff")) ? uint(Tone::TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF)
+                                                              : uint(Tone::TONE_TONE_LEVEL);
+    const int shownValue = partValue(editor, psId);
+    const int tone = playedTone(*session_.instrument, kZone);
+    const RootState held = workAreas(*session_.instrument);
+    const InstrumentKey changedKey{PS::Tone, kZone, psId, {}};
+
+    if (reads == QLatin1String("lost"))
+        session_.instrument->failReplies(1);
+    if (reads == QLatin1String("silent"))
+        session_.instrument->setReplyFault(Fault::Silent);
+    QCOMPARE(makeToneEdit(*root, edit), kZone);
+    session_.instrument->setReplyFault(Fault::None);
+    session_.instrument->failReplies(0);
+    QCoreApplication::processEvents();
+    if (reads != QLatin1String("answered")) {
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        QCOMPARE(button(toneTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+        QCOMPARE(partValue(editor, psId), shownValue);
+        QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+        QVERIFY(chooseZoneTone(*root, road, kZone,
+                               kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone)));
+        QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
+        QCOMPARE(session_.presenter->texts(), QStringList());
+        QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(tone));
+        QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+        return;
+    }
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    const RootState edited = rootState(*root, *session_.instrument);
+    const QStringList changed = differences(held, workAreas(*session_.instrument));
+    const QString key = kub::ted::data::PsDataContainer::makeKey(PS::Tone, psId, {}, 0);
+    QVERIFY2(changed.size() == 1 && changed.first().startsWith(QStringLiteral("Work Tone %1 %2:").arg(kZone).arg(key)),
+             qPrintable(changed.join(u'\n')));
+    const int editedValue = workValues(*session_.instrument, {changedKey}).first();
+
+    button(toneTab, "undo")->click();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    button(toneTab, "redo")->click();
+    QCOMPARE(differences(edited, rootState(*root, *session_.instrument)), QStringList());
+
+    checkToneComesBack(*root, *session_.instrument, road, kZone, tone, edited);
+    QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(workValues(*session_.instrument, {changedKey}), QList<int>{editedValue});
+
+    const QByteArray stored = session_.instrument->areaData(PS::Tone, PS::User, areaOfTone(tone));
+    session_.dialogs->row = areaOfTone(tone);
+    button(toneTab, "saveToMemory")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(storedValues(*session_.instrument, {changedKey}, PS::User, areaOfTone(tone)), QList<int>{editedValue});
+    // The change, and the effect sends the zone plays the tone with.
+    QStringList apart = keysApart(PS::Tone, stored, session_.instrument->areaData(PS::Tone, PS::User, areaOfTone(tone)));
+    apart.removeAll(key);
+    for (const uint send : {Tone::TONE_TONE_SYS_FX_SEND_CHO_SEND, Tone::TONE_TONE_SYS_FX_SEND_REV_SEND,
+                            Tone::TONE_TONE_SYS_FX_SEND_DEL_SEND})
+        apart.removeAll(kub::ted::data::PsDataContainer::makeKey(PS::Tone, send, {}, 0));
+    QVERIFY2(apart.isEmpty(), qPrintable(apart.join(u' ')));
+}
+
+void TestParameterMarks::changesStayWithTheToneTheyWereMadeOn_data()
+{
+    // How zone 3's tones are read when the Stage Setting tab gives it another: "answered", or
+    // "broken" (every tone read fails at once); "broken twice": given the other tone and then its
+    // first again, with a change after each
     QTest::addColumn<QString>("reads");
     if (STAGE_EDIT_PART != 22)
         QSKIP("run by the twenty-second program");
-    QTest::newRow("control: answered") << "answered";
+    QTest::newRow("answered") << "answered";
     QTest::newRow("broken") << "broken";
-    QTest::newRow("lost") << "lost";
+    QTest::newRow("broken twice") << "broken twice";
 }
 
-// A fresh start, Tone Z3 showing no tone yet: its cutoff changed on the tone zone 3 plays, the zone
-// given another tone on the Stage Setting tab, the level changed then, and the first stage setting
-// chosen. Each change is kept under the tone it was made on, and comes back with it alone. Where
-// the tone of the first change is not known, the choice does not go on and the changes stay on
-// the tab, never laid over the tone the zone plays: read again, the tab shows that tone's own
-// cutoff.
-void TestParameterMarks::unreadChangesStayWithTheirTone()
+// A fresh start, Tone Z3 showing no tone: its level changed (read first, on the tone zone 3
+// plays), the zone given another tone on the Stage Setting tab, the level changed again; where the
+// tones' reads fail, the tab shows "Not Selected" after one box, and the change reads the tone
+// first. Given its first tone back that way, the tone's kept change comes back with the read, and
+// a change is made over it. Then the first stage setting chosen. Every change the user saw applied
+// is kept under the tone it was made on, and comes back with it, exactly on the instrument and the
+// tab.
+void TestParameterMarks::changesStayWithTheToneTheyWereMadeOn()
 {
-    using namespace kub::skpr::sysex::PsParam;
     QFETCH(QString, reads);
     constexpr int kZone = 2;
     const auto root = startedRoot();
@@ -2700,42 +2980,48 @@ void TestParameterMarks::unreadChangesStayWithTheirTone()
     const int first = playedTone(*session_.instrument, kZone);
     const int second = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone);
     QVERIFY(first != second);
-    const InstrumentKey cutoff{PS::Tone, kZone, Tone::TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF, {}};
-    const InstrumentKey level{PS::Tone, kZone, Tone::TONE_TONE_LEVEL, {}};
-    const bool lost = reads == QLatin1String("lost");
-    if (lost)
-        session_.instrument->failReplies(1);
-    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 cutoff")), kZone);
-    const QList<int> firstEdited = workValues(*session_.instrument, {cutoff, level});
-    {
-        const auto broken = breakReadsOf(*session_.instrument, reads == QLatin1String("broken") ? PS::Tone : PS::NoCategory);
-        QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, second));
-    }
-    QCoreApplication::processEvents();
-    // The first change's box, and the choice's where the change could not be kept.
-    QCOMPARE(session_.presenter->texts().size(), int(lost) + int(reads != QLatin1String("answered")));
-    session_.presenter->boxes.clear();
-    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
-    const QList<int> secondEdited = workValues(*session_.instrument, {cutoff, level});
-    if (lost) {
-        QVERIFY(!selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+    const bool broken = reads != QLatin1String("answered");
+    QMap<int, QMap<QString, RootState::Image>> kept;
+    const auto change = [&](const QString &edit, int tone) {
+        QCOMPARE(makeToneEdit(*root, edit), kZone);
+        QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+        QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+        kept.insert(tone, zoneImages(workAreas(*session_.instrument), kZone));
+    };
+    const auto give = [&](int tone) {
+        {
+            const auto guard = breakReadsOf(*session_.instrument, broken ? PS::Tone : PS::NoCategory);
+            QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, tone));
+        }
         QCoreApplication::processEvents();
-        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        QCOMPARE(session_.presenter->texts().size(), int(broken));
         session_.presenter->boxes.clear();
-        button(toneTab, "reloadData")->click();
-        QCOMPARE(button(toneTab, "dataSelect")->text().remove(u'!'), toneLabel(second));
-        QCOMPARE(workValues(*session_.instrument, {cutoff}),
-                 storedValues(*session_.instrument, {cutoff}, PS::User, kChosenUserMelody));
+        QCOMPARE(button(toneTab, "dataSelect")->text(), broken ? QStringLiteral("Not Selected") : toneLabel(tone));
+    };
+    change(QStringLiteral("Tone Z3 level"), first);
+    if (QTest::currentTestFailed())
         return;
+    give(second);
+    if (QTest::currentTestFailed())
+        return;
+    change(QStringLiteral("Tone Z3 level"), second);
+    if (reads == QLatin1String("broken twice")) {
+        give(first);
+        if (QTest::currentTestFailed())
+            return;
+        // Read first, the tone's kept level comes back, and the change steps on from it.
+        change(QStringLiteral("Tone Z3 level"), first);
     }
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
     QCoreApplication::processEvents();
     QCOMPARE(session_.presenter->texts(), QStringList());
 
-    for (const auto &[tone, values] : {std::pair{first, firstEdited}, std::pair{second, secondEdited}}) {
-        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
-        QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
-        QCOMPARE(workValues(*session_.instrument, {cutoff, level}), values);
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, it.key()));
+        QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(it.key()));
+        QCOMPARE(imagesApart(it.value(), zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
         QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
     }
 }
