@@ -1227,10 +1227,6 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
         // Any other road (a read, an image a selection or reset applies) only reloads: the tab
         // shows what the instrument plays and sends nothing.
         const bool chosen = ted::gui::UserAction::isRunning();
-        // A choice on the Mixer is announced again by the Stage Setting tab's relay of it: the
-        // tab reads the tone once.
-        if (chosen && std::exchange(followedChoice, ted::gui::UserAction::current()) == ted::gui::UserAction::current())
-            return;
         // An undone or redone choice writes the part's sends after the tone, and the instrument
         // copies them into it: the tab reads the tone once, when all of them are in.
         toneReadDue = ted::gui::UndoStep::isApplying();

@@ -124,8 +124,6 @@ QStringList EditDataSelector::presetNames(const DataCategory *category)
 void EditDataSelector::buildList(const DataCategory *category, int row)
 {
     form->dataList->clear();
-    // The names of the list left are not wanted any more: one chain of reads at a time.
-    dropNameRequest();
     requestedNumbers_.clear();
     // A category without a data category (callers pass none) lists nothing.
     const int categoryId = category ? category->categoryId() : int(currentCategory_);
@@ -175,8 +173,7 @@ void EditDataSelector::requestUserName(unsigned category, int number)
 
 void EditDataSelector::onPsDataGot(QVariant result)
 {
-    // A read dropped since (the list switched, the dialog closed) answers for no list shown.
-    if (sender() != nameRequest_.data() || form->preset->isChecked() || form->special->isChecked() || closed_)
+    if (form->preset->isChecked() || form->special->isChecked() || closed_)
         return;
     const auto area = result.value<skpr::comm::AreaData>();
     unsigned category = unsigned(area.category);
@@ -186,6 +183,11 @@ void EditDataSelector::onPsDataGot(QVariant result)
             category = unsigned(tone->categoryId());
             number = tone->localNumber(area.number);
         }
+    }
+    // An answer for the category the list showed before: the new list's chain is already asked.
+    if (category != currentCategory_) {
+        requestUserName(currentCategory_, 0);
+        return;
     }
     QTreeWidgetItem *row = form->dataList->topLevelItem(number);
     if (area.errorCode != skpr::comm::CommandErrorCode::None) {
@@ -345,11 +347,6 @@ void EditDataSelector::closeEvent(QCloseEvent *event)
 void EditDataSelector::stopAskingNames()
 {
     closed_ = true;
-    dropNameRequest();
-}
-
-void EditDataSelector::dropNameRequest()
-{
     if (nameRequest_)
         nameRequest_->cancel();
     nameRequest_.reset();

@@ -104,15 +104,14 @@ private:
     void buildList(const skpr::data::DataCategory *category, int row);
     void requestUserName(unsigned category, int number);
     void stopAskingNames();
-    void dropNameRequest();
     static QStringList presetNames(const skpr::data::DataCategory *category);
 
     std::unique_ptr<Ui::EditDataSelector> form;
     unsigned currentCategory_ = 5;
     QHash<unsigned, QRadioButton *> timbreButtons_;
     bool closed_ = false;
-    // The name read on its way, the only one: dropped when the list switches or the dialog ends,
-    // so that what the choice asks next does not wait behind it.
+    // The name asked last: dropped when the dialog ends, so that what the choice asks next does
+    // not wait behind it.
     skpr::comm::CommandPtr nameRequest_;
     Selection selection_;
     QSet<QString> markedLabels_;

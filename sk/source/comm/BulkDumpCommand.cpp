@@ -195,7 +195,8 @@ bool BulkDumpCommand::checkReply(const QByteArray &)
         return true;
     }
     faultPending_ = false;
-    unanswered_ = true;
+    // The last wait got nothing at all: broken replies are the instrument's answers.
+    unanswered_ = faultCode_ == 0;
     rejectSession(CommandErrorCode::ProtocolFailure);
     return true;
 }

@@ -75,8 +75,9 @@ public:
     int number() const { return number_; }
     int state() const { return state_; }
     int quietLimitMs() const override;
-    // The session ended because a step got no readable reply through all its retries (a silent
-    // or garbled instrument), not by the instrument's own refusal. Read once the command ended.
+    // The session ended because a step got no reply at all through its retries (a silent
+    // instrument), not by broken replies or the instrument's own refusal. Read once the command
+    // ended.
     bool wentUnanswered() const { return unanswered_; }
 
 protected:

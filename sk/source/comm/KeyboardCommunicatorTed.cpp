@@ -346,7 +346,7 @@ QList<TransferItem> KeyboardCommunicatorTed::receiveBulkData(int *error, const Q
         endBulkSeries(main.categoryId, main.areaNumber, PS::NoMemType);
     const auto result = ran.value<skpr::comm::BulkReceiveCommandResult>();
     const int code = ran.isValid() ? result.errorCode : int(lastSynchronousError_);
-    // A session whose step got no readable reply ends as a protocol failure, and is no answer.
+    // A session whose step got no reply at all ends as a protocol failure, and is no answer.
     if (code != CommandErrorCode::Busy)
         noteAnswer(code != CommandErrorCode::Communication && !(ran.isValid() && command->wentUnanswered()));
     if (error)

@@ -82,7 +82,7 @@ public:
 
     // Whether the instrument answered the last request it was asked (a parameter read, a name, an
     // edit flag, a bulk read or send): false once one goes unanswered (a bulk session whose step
-    // got no readable reply included), true again once any is answered, the question asked in
+    // got no reply at all included), true again once any is answered, the question asked in
     // passing too (askWhetherAnswering). A queue too busy to reach a request says nothing either
     // way.
     static bool isAnswering() { return answering_; }
