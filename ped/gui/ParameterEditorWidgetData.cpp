@@ -299,8 +299,16 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
         forgetHeldValues();
     sendZoneSends(zoneSendsKept);
     const int readBack = areaSwitch->readCurrentNumber();
-    if (readBack == -1)
+    if (readBack == -1) {
+        // A stage setting recalled every zone's tone, which no tone tab follows now: each holds
+        // none it read, its edits kept with the entry of the stage setting left where it took
+        // them, else under its tone.
+        if (category == PS::Patch && rootWidget) {
+            for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
+                toneTab->showNotSelected();
+        }
         return skpr::comm::CommandErrorCode::Communication;
+    }
     // Switched to, the data is recalled: the instrument's mark of it is clear.
     keyboardMarkTold = false;
 
@@ -728,20 +736,15 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
     if (const T code = setKeyboardCurrentArea(category, memType, area); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);
         // Nothing was sent, so nothing recalled: the edits are still on the tabs, and the entries
-        // are as they were before. A switch that went out recalled what it names, which no tab it
-        // reaches has read: a zone's tone, or with a stage setting every zone's tone and the
-        // stage setting's values on every page that holds them.
-        if (!switchSent) {
+        // are as they were before. A switch that went out recalled what it names, which the tab
+        // has not read: a zone's tone, or the stage setting's values on every page that holds
+        // them.
+        if (!switchSent)
             keptBefore.putBack();
-        } else {
+        else if (category == PS::Patch && rootWidget)
+            rootWidget->showUnreadStageSetting();
+        else if (isZoneToneCategory(category))
             showNotSelected();
-            if (category == PS::Patch && rootWidget) {
-                rootWidget->showUnreadStageSetting();
-                // Their edits stay with the entry of the stage setting left, where it took them.
-                for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
-                    toneTab->showNotSelected();
-            }
-        }
         reportCommandError(code);
         return false;
     }
@@ -749,7 +752,7 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
     if (!editedDataStash.contains(newLabel)) {
         if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {
             // The page still holds the data left, whose edits were kept before the switch.
-            setPcCurrentArea(oldCategory, oldMemType, oldArea);
+            clearParameterEdited(false);
             showNotSelected();
             reportCommandError(code);
             return false;
@@ -1227,6 +1230,12 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
         // Any other road (a read, an image a selection or reset applies) only reloads: the tab
         // shows what the instrument plays and sends nothing.
         const bool chosen = ted::gui::UserAction::isRunning();
+        // A choice on the Mixer is announced again by the Stage Setting tab's relay of it. Where
+        // the action stopped waiting since the tab read the chosen tone, that read stands: asked
+        // again, it would fail unasked and leave the tab with no tone read.
+        if (chosen && followedChoice == ted::gui::UserAction::current()
+            && KeyboardCommunicatorTed::WaitOnce::asksNothing())
+            return;
         // An undone or redone choice writes the part's sends after the tone, and the instrument
         // copies them into it: the tab reads the tone once, when all of them are in.
         toneReadDue = ted::gui::UndoStep::isApplying();
@@ -1262,6 +1271,7 @@ void ParameterEditorWidget::followZoneToneChoice()
             rootWidget->showUnreadStageSetting();
         return;
     }
+    followedChoice = ted::gui::UserAction::current();
     const QString label = currentDataLabel();
     ParameterEditorPage *page = currentPage();
     if (!page || !editedDataStash.contains(label))

@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QVariantList>
 #include <QWheelEvent>
 
@@ -945,12 +946,17 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
     auto *part = dynamic_cast<EditorPartsMixin *>(sender());
     if (!part)
         return;
-    // Read before it, the page shows the instrument's values: the part shows the user's again
-    // once it is written.
+    const QString shown = part->valueString();
     const BeforeChange before = passChangeGate();
     if (before == BeforeChange::Refused) {
         (part->owner ? part->owner : this)->reloadPartIfRegistered(part);
         return;
+    }
+    if (before == BeforeChange::Read) {
+        // The read redrew the part with the instrument's value: the user's goes back on it, since
+        // a page may convert from what its control shows.
+        const QSignalBlocker quiet(part->widget());
+        part->setValue(shown);
     }
     {
         // What the change sets off (a correction, a hidden switch, spread keys) is undone with it,
