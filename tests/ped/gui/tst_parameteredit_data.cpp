@@ -660,10 +660,13 @@ void TestParameterEditData::firstChangeReadsTheZonesTone()
     QVERIFY(boxes().isEmpty());
     QVERIFY(dataLabel(tab).startsWith(u'!'));
     QVERIFY(dataLabel(tab) != QStringLiteral("!Not Selected"));
+    // Once what the change queued has reached the instrument.
+    takeReceivedMessages(*instrument_);
     QCOMPARE(instrument_->value(PS::Tone, PS::Work, 3, kToneLevel, {}, 0), other);
     QCOMPARE(instrument_->systemValue(PsParam::System::SYSTEM_UIM_TONE_EDIT_FLAG, 3), 1);
     button(tab, "undo")->click();
     QCOMPARE(tone->slider->value(), held);
+    takeReceivedMessages(*instrument_);
     QCOMPARE(instrument_->value(PS::Tone, PS::Work, 3, kToneLevel, {}, 0), held);
 }
 
