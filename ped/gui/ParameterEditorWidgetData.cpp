@@ -1310,7 +1310,8 @@ ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange
     using BeforeChange = EditorWidgetBase::BeforeChange;
     if (pcArea >= 0 || !isZoneToneCategory(pcCategory) || !rootWidget || reloadBusy)
         return BeforeChange::Ready;
-    // One action with the change it comes before: one wait and one box for both.
+    // An action of its own, one wait and one box at most; the change after it, on data read,
+    // asks nothing.
     const ted::gui::InstrumentAction action;
     if (!KeyboardCommunicatorTed::isAnswering() || KeyboardCommunicatorTed::WaitOnce::asksNothing())
         return BeforeChange::Refused;

@@ -958,15 +958,11 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
         const QSignalBlocker quiet(part->widget());
         part->setValue(shown);
     }
-    {
-        // What the change sets off (a correction, a hidden switch, spread keys) is undone with it,
-        // recorded before the action is over.
-        const UserAction user(undoBuffer());
-        const UndoBuffer::Group action(undoBuffer());
-        runGuarded(part, [&] { writePartChange(part, value); });
-    }
-    if (before == BeforeChange::Read)
-        (part->owner ? part->owner : this)->reloadPartIfRegistered(part);
+    // What the change sets off (a correction, a hidden switch, spread keys) is undone with it,
+    // recorded before the action is over.
+    const UserAction user(undoBuffer());
+    const UndoBuffer::Group action(undoBuffer());
+    runGuarded(part, [&] { writePartChange(part, value); });
 }
 
 void EditorWidgetBase::runGuarded(EditorPartsMixin *part, const std::function<void()> &step)
