@@ -10,6 +10,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QTimer>
@@ -115,6 +117,10 @@ public:
     // the System Setting tab's holder of the master volume and pan. A read of another stage
     // setting replaces the data of all of them.
     QList<ted::data::PsDataContainer *> stageSettingSets() const;
+    // Runs the work once the outermost broadcast of a changed value has reached every tab (at
+    // once outside one), still recording no undo entry. A tab's work asked for again meanwhile
+    // runs once: a value one tab announces is relayed by another and announced again.
+    void runWhenBroadcast(ParameterEditorWidget *tab, const std::function<void()> &work);
 
 public slots:
     // An index out of range changes nothing.
@@ -147,6 +153,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    int broadcastDepth = 0;
+    QList<QPair<QPointer<ParameterEditorWidget>, std::function<void()>>> afterBroadcast;
     // The stage setting's editors on the pages the tabs show.
     QList<ted::gui::EditorWidgetBase *> stageSettingEditors() const;
     struct BuildStep {

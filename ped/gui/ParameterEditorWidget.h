@@ -365,10 +365,9 @@ protected:
     void showZoneResonance();
     bool undoRedoBusy = false;
     bool reloadBusy = false;
-    // Set while a read of the zone's tone waits for the end of an undo or redo step.
+    // Set while a read of the zone's tone waits for the end of a broadcast or of an undo or redo
+    // step.
     bool toneReadDue = false;
-    // The user action whose choice of the zone's tone the tab last read (UserAction::current).
-    int followedChoice = 0;
     // Set for a re-selection of a zone's tone (a tone tab's reset, a return to a tone whose sends
     // the stage setting kept): the zone's part sends (id, value), which the instrument gets back
     // right after it has recalled the tone.

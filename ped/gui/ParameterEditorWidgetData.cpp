@@ -1230,21 +1230,19 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
         // Any other road (a read, an image a selection or reset applies) only reloads: the tab
         // shows what the instrument plays and sends nothing.
         const bool chosen = ted::gui::UserAction::isRunning();
-        // A choice on the Mixer is announced again by the Stage Setting tab's relay of it. Where
-        // the action stopped waiting since the tab read the chosen tone, that read stands: asked
-        // again, it would fail unasked and leave the tab with no tone read.
-        if (chosen && followedChoice == ted::gui::UserAction::current()
-            && KeyboardCommunicatorTed::WaitOnce::asksNothing())
-            return;
-        // An undone or redone choice writes the part's sends after the tone, and the instrument
-        // copies them into it: the tab reads the tone once, when all of them are in.
-        toneReadDue = ted::gui::UndoStep::isApplying();
-        ted::gui::UndoStep::runWhenApplied(this, [this, chosen] {
-            toneReadDue = false;
-            if (chosen)
-                followZoneToneChoice();
-            else
-                followKeyboardZone();
+        toneReadDue = true;
+        // A choice on the Mixer is announced again by the Stage Setting tab's relay of it: the
+        // tab reads the tone once, when every tab holds the choice. An undone or redone choice
+        // writes the part's sends after the tone, and the instrument copies them into it: the
+        // tab reads the tone when all of them are in.
+        rootWidget->runWhenBroadcast(this, [this, chosen] {
+            ted::gui::UndoStep::runWhenApplied(this, [this, chosen] {
+                toneReadDue = false;
+                if (chosen)
+                    followZoneToneChoice();
+                else
+                    followKeyboardZone();
+            });
         });
     }
 }
@@ -1271,7 +1269,6 @@ void ParameterEditorWidget::followZoneToneChoice()
             rootWidget->showUnreadStageSetting();
         return;
     }
-    followedChoice = ted::gui::UserAction::current();
     const QString label = currentDataLabel();
     ParameterEditorPage *page = currentPage();
     if (!page || !editedDataStash.contains(label))

@@ -2602,6 +2602,7 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument_data()
             for (const char *fault : {"lost", "silent", "mark lost"})
                 QTest::addRow("%s, %s", road, fault) << road << fault << false;
         QTest::newRow("control: Stage selector, answering") << "Stage selector" << "none" << false;
+        QTest::newRow("Mixer selector, answering") << "Mixer selector" << "none" << false;
         return;
     }
     for (const char *fault : {"lost", "silent"})
@@ -2615,11 +2616,11 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument_data()
 // Stage setting 0-0: zone 3 given another user melody by the road of the row, after one reply was
 // lost, with the instrument silent meanwhile, or with only the tone's edited mark unread. The
 // zone's tone tab names the zone's tone and shows it as the instrument holds it where it could read
-// it (its mark aside), else "Not Selected", and its edit then reads the tone first. The edit, the
-// stage setting away and back, is kept under the tone, the zone playing the sends it played, and a
-// Store into the tone's own area stores the edit and changes nothing else there (never the other
-// tone's data). An edit of the first tone kept before comes back with it, on the instrument and
-// into its Store.
+// it (its mark aside), reading it once whichever page chose it, else "Not Selected", and its edit
+// then reads the tone first. The edit, the stage setting away and back, is kept under the tone, the
+// zone playing the sends it played, and a Store into the tone's own area stores the edit and
+// changes nothing else there (never the other tone's data). An edit of the first tone kept before
+// comes back with it, on the instrument and into its Store.
 void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument()
 {
     using namespace kub::skpr::sysex::PsParam;
@@ -2661,10 +2662,15 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument()
     using System::SYSTEM_UIM_TONE_EDIT_FLAG;
     if (markLost)
         session_.instrument->failRequestsOf(PS::System, SYSTEM_UIM_TONE_EDIT_FLAG, 1);
+    // The tab's read of the zone begins with the zone's tone number.
+    const QString zoneToneRead = QStringLiteral("R%1:%2").arg(int(PS::Patch)).arg(int(Patch::PATCH_PART_TONE_NUM));
+    session_.instrument->clearLog();
     if (undo)
         button(stage, "undo")->click();
     else
         QVERIFY(chooseZoneTone(*root, road, kZone, to));
+    if (!silent)
+        QCOMPARE(tokens(session_.instrument->log()).count(zoneToneRead), 1);
     session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
     session_.instrument->failRequestsOf(PS::System, SYSTEM_UIM_TONE_EDIT_FLAG, 0);
     QCoreApplication::processEvents();
