@@ -166,7 +166,9 @@ void EditDataSelector::requestUserName(unsigned category, int number)
     if (!dataCategory)
         return;
     requestedNumbers_.insert(number);
-    nameRequest_ = skpr::comm::KeyboardCommunicator::instance()->requestAreaData(
+    // A request is gone once its answer is delivered and the queue let go of it.
+    nameRequests_.removeIf([](const QWeakPointer<skpr::comm::AbstractCommand> &request) { return request.isNull(); });
+    nameRequests_ << skpr::comm::KeyboardCommunicator::instance()->requestAreaData(
         dataCategory->areaCategoryId(), dataCategory->globalNumber(number), PS::User, this,
         SLOT(onPsDataGot(QVariant)), ted::comm::KeyboardCommunicatorTed::kParameterQueue, Qt::QueuedConnection);
 }
@@ -347,9 +349,10 @@ void EditDataSelector::closeEvent(QCloseEvent *event)
 void EditDataSelector::stopAskingNames()
 {
     closed_ = true;
-    if (nameRequest_)
-        nameRequest_->cancel();
-    nameRequest_.reset();
+    for (const QWeakPointer<skpr::comm::AbstractCommand> &request : std::exchange(nameRequests_, {})) {
+        if (const skpr::comm::CommandPtr asked = request.toStrongRef())
+            asked->cancel();
+    }
 }
 
 void EditDataSelector::showEvent(QShowEvent *event)

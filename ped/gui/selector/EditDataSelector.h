@@ -110,9 +110,10 @@ private:
     unsigned currentCategory_ = 5;
     QHash<unsigned, QRadioButton *> timbreButtons_;
     bool closed_ = false;
-    // The name asked last: dropped when the dialog ends, so that what the choice asks next does
-    // not wait behind it.
-    skpr::comm::CommandPtr nameRequest_;
+    // The names asked and not yet done with, of every chain the lists started (a retry and the
+    // next name go out together, a list shown again starts anew): dropped when the dialog ends,
+    // so that what the choice asks next waits behind none of them.
+    QList<QWeakPointer<skpr::comm::AbstractCommand>> nameRequests_;
     Selection selection_;
     QSet<QString> markedLabels_;
     QSet<int> requestedNumbers_;

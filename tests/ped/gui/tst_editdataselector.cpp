@@ -6,6 +6,7 @@
 
 #include <simulator/SimulatedInstrument.h>
 #include <sk/source/comm/AbstractCommand.h>
+#include <sk/source/comm/CommandResults.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/DataCategory.h>
 #include <sk/source/data/KeyboardInfo.h>
@@ -35,6 +36,8 @@ using Selection = EditDataSelector::Selection;
 namespace {
 
 constexpr int kShortTimeoutMs = 250;
+// Longer than any wait of a test: a read the instrument never answers holds its queue that long.
+constexpr int kLongTimeoutMs = 30000;
 
 QString label(int category, int memType, int number)
 {
@@ -82,6 +85,21 @@ QList<std::tuple<int, int, int>> parameterReads(const SimulatedInstrument &instr
     return reads;
 }
 
+// Whether an area read the test queued itself came back answered.
+class AreaProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    bool answered = false;
+
+public slots:
+    void onPsDataGot(QVariant result)
+    {
+        answered = result.value<kub::skpr::comm::AreaData>().errorCode == kub::skpr::comm::CommandErrorCode::None;
+    }
+};
+
 } // namespace
 
 class TestEditDataSelector : public QObject
@@ -118,6 +136,7 @@ private slots:
     void timbreSwitchMidChainAsksNothingTwice();
     void closingOrDestroyingStopsTheChain_data();
     void closingOrDestroyingStopsTheChain();
+    void closingDropsEveryChain();
 
     // Lookups.
     void lookupLabelsAndPresetNames_data();
@@ -519,6 +538,28 @@ void TestEditDataSelector::closingOrDestroyingStopsTheChain()
     // At most the one request that was on its way when the dialog closed.
     QVERIFY(instrument_->areaQueries().size() <= askedWhenClosed + 1);
     QVERIFY(instrument_->areaQueries().size() < 20);
+}
+
+// Shown again, the user list starts a chain of its own while the first chain's read still waits
+// on a silent instrument. Closing the dialog drops both: what is asked next waits behind neither.
+void TestEditDataSelector::closingDropsEveryChain()
+{
+    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kLongTimeoutMs);
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    Dialog d;
+    d.selector->show();
+    d.open(PS::User, PS::Drum);
+    QTRY_VERIFY(!instrument_->areaQueries().isEmpty());
+    d.radio("preset")->click();
+    d.radio("user")->click();
+    QVERIFY(d.loading());
+    d.selector->close();
+
+    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    AreaProbe probe;
+    communicator_->requestAreaData(PS::Tone, 181, PS::User, &probe, SLOT(onPsDataGot(QVariant)),
+                                   kub::ted::comm::KeyboardCommunicatorTed::kParameterQueue, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.answered, kLongTimeoutMs / 3);
 }
 
 // Lookups --------------------------------------------------------------------------------------
