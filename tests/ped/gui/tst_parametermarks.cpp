@@ -551,6 +551,7 @@ private slots:
     void firstChangeReadsTheZonesTone();
     void changesStayWithTheToneTheyWereMadeOn_data();
     void changesStayWithTheToneTheyWereMadeOn();
+    void choiceWaitingOutAReloadIsAnActionOfItsOwn();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -3030,6 +3031,78 @@ void TestParameterMarks::changesStayWithTheToneTheyWereMadeOn()
         QCOMPARE(imagesApart(it.value(), zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
         QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
     }
+}
+
+// "0-2" read again by a Stage Reload whose second reply is lost, the instrument answering again
+// after it, and zone 4 given another tone on the Stage Setting tab while the Reload waits: the
+// choice, delivered as input is once the Reload's waiting is over, is an action of its own, and
+// zone 4's tone tab follows it, asked and answered, with no box of its own. Then zone 4's tone
+// stored into its own area, a step of zone 4's chorus send on the Mixer and its Undo, and the
+// stage setting stored into its own area: after each, every tab (the Stage Setting's and Mixer's
+// sends included) shows what the instrument holds.
+void TestParameterMarks::choiceWaitingOutAReloadIsAnActionOfItsOwn()
+{
+    using kub::skpr::sysex::PsParam::Patch::PATCH_PART_CHO_SEND;
+    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
+    if (STAGE_EDIT_PART != 23)
+        QSKIP("run by the twenty-third program");
+    constexpr int kZone = 3;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const int to = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone);
+    QVERIFY(to != playedTone(*session_.instrument, kZone));
+    // What any tab shows apart from the instrument, and any box.
+    const auto apartFromTheInstrument = [&] {
+        QStringList apart = session_.presenter->texts();
+        for (const char *name : {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4", "tabMixer", "tabSpec"}) {
+            for (const QString &line : pageApartFromWork(tab(*root, name), *session_.instrument))
+                apart << QLatin1String(name) + u' ' + line;
+        }
+        return apart;
+    };
+
+    qsizetype readsBeforeTheChoice = 0;
+    bool chosen = false;
+    // Queued as input is while the program is busy: the Reload's waits deliver none of it.
+    QMetaObject::invokeMethod(
+        root.get(),
+        [&] {
+            readsBeforeTheChoice = readsSent(*session_.instrument);
+            session_.instrument->setReplyFault(Fault::None);
+            chosen = chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, to);
+        },
+        Qt::QueuedConnection);
+    session_.instrument->clearLog();
+    session_.instrument->setReplyFault(Fault::Silent, 1);
+    button(stage, "reloadData")->click();
+    QVERIFY(chosen);
+    // The Reload's first read answered, its second lost, and nothing more asked before the choice.
+    QCOMPARE(readsBeforeTheChoice, 2);
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    QCOMPARE(playedTone(*session_.instrument, kZone), to);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(to));
+    QCOMPARE(apartFromTheInstrument(), QStringList());
+
+    session_.dialogs->row = areaOfTone(to);
+    button(toneTab, "saveToMemory")->click();
+    QCOMPARE(apartFromTheInstrument(), QStringList());
+    const RootState held = workAreas(*session_.instrument);
+    QWidget *part = mixerUnit(*root, kZone);
+    QVERIFY(turnControl(part, PATCH_PART_CHO_SEND, stepped(controlValue(part, PATCH_PART_CHO_SEND), 5)));
+    QVERIFY(!differences(held, workAreas(*session_.instrument)).isEmpty());
+    QCOMPARE(apartFromTheInstrument(), QStringList());
+    button(tab(*root, "tabMixer"), "undo")->click();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+    QCOMPARE(apartFromTheInstrument(), QStringList());
+    session_.dialogs->row = kWarmPadSplit;
+    button(stage, "saveToMemory")->click();
+    QCOMPARE(apartFromTheInstrument(), QStringList());
+    QCOMPARE(session_.instrument->areaData(PS::Patch, PS::User, kWarmPadSplit),
+             session_.instrument->areaData(PS::Patch, PS::Work, 0));
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)
