@@ -2681,6 +2681,10 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument()
     QCOMPARE(button(toneTab, "dataSelect")->text(), silent ? QStringLiteral("Not Selected") : toneLabel(to));
     if (!silent)
         QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    // The instrument heard again, by a read the user asks for on a tab that holds no zone's tone:
+    // the question the choice asked in passing as it ended may have gone out while it was silent.
+    if (silent)
+        button(tab(*root, "tabSpec"), "reloadData")->click();
 
     if (back) {
         QVERIFY(chooseZoneTone(*root, road, kZone, from));
