@@ -687,31 +687,14 @@ void ParameterEditorRootWidget::broadcastPsDataChanged(ted::data::PsDataContaine
     // Nested broadcasts stack the suspension; recording resumes with the outermost.
     ted::gui::UndoBuffer::suspendAll();
     const auto resumeUndo = qScopeGuard([] { ted::gui::UndoBuffer::resumeAll(); });
-    {
-        ++broadcastDepth;
-        const auto outer = qScopeGuard([this] { --broadcastDepth; });
-        for (ParameterEditorWidget *tab : allTabs)
-            tab->applyBroadcastChange(container, key);
-    }
-    if (broadcastDepth > 0)
-        return;
-    // Taken first: the work may broadcast again, and what that asks runs at its own end.
-    const auto held = std::exchange(afterBroadcast, {});
-    for (const auto &[tab, work] : held) {
-        if (tab)
-            work();
-    }
+    const ted::gui::HeldWork::Scope broadcasting(afterBroadcast);
+    for (ParameterEditorWidget *tab : allTabs)
+        tab->applyBroadcastChange(container, key);
 }
 
 void ParameterEditorRootWidget::runWhenBroadcast(ParameterEditorWidget *tab, const std::function<void()> &work)
 {
-    if (broadcastDepth == 0) {
-        work();
-        return;
-    }
-    const auto same = [tab](const auto &held) { return held.first == tab; };
-    if (std::none_of(afterBroadcast.cbegin(), afterBroadcast.cend(), same))
-        afterBroadcast.append({tab, work});
+    afterBroadcast.run(tab, work);
 }
 
 void ParameterEditorRootWidget::setDetachedWindowVisibles(bool b)

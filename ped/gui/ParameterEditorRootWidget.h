@@ -7,11 +7,10 @@
 // once.
 
 #include <sk/source/ps/PsCatalog.h>
+#include <ted/gui/framework/undo/HeldWork.h>
 
 #include <QByteArray>
 #include <QList>
-#include <QPair>
-#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QTimer>
@@ -153,8 +152,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    int broadcastDepth = 0;
-    QList<QPair<QPointer<ParameterEditorWidget>, std::function<void()>>> afterBroadcast;
+    ted::gui::HeldWork afterBroadcast;
     // The stage setting's editors on the pages the tabs show.
     QList<ted::gui::EditorWidgetBase *> stageSettingEditors() const;
     struct BuildStep {

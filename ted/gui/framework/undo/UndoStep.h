@@ -5,9 +5,9 @@
 // and runs once however often the step asks for it. Outside a step the work runs at once.
 // Steps nest; the outermost one runs the held-back work when it closes. GUI thread only.
 
-#include <QList>
+#include <ted/gui/framework/undo/HeldWork.h>
+
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 
@@ -17,25 +17,16 @@ class UndoStep
 {
 public:
     UndoStep();
-    // Runs the held-back work when this is the outermost step; what the work throws stays here.
-    ~UndoStep();
     UndoStep(const UndoStep &) = delete;
     UndoStep &operator=(const UndoStep &) = delete;
 
     static bool isApplying();
-    // The receiver's work, now or at the end of the step. Within a step a receiver has one piece
-    // of work: a second request is dropped. Work whose receiver is gone by then is dropped too.
+    // The receiver's work, now or at the end of the outermost step (see HeldWork::run).
     static void runWhenApplied(QObject *receiver, const std::function<void()> &work);
 
 private:
-    struct Held {
-        QPointer<QObject> receiver;
-        std::function<void()> work;
-    };
-    static void runHeld();
-
-    static int depth_;
-    static QList<Held> held_;
+    static HeldWork held_;
+    HeldWork::Scope step_;
 };
 
 } // namespace kub::ted::gui
