@@ -252,6 +252,8 @@ protected:
     void noteRead(ParameterEditorPage *page, const PartSets &shownBefore);
     // Brings the page's kept edits back, with the tab's mark as it was when they were kept.
     void restoreEditedData(ParameterEditorPage *page, const QString &label);
+    // The same for the data the tab shows now, where edits of it are kept.
+    void restoreShownDataEdits();
     // The editors sharing a category are told apart by area number: base + k for the k-th.
     void numberPageContainers(ParameterEditorPage *page);
 

@@ -1269,11 +1269,14 @@ void ParameterEditorWidget::followZoneToneChoice()
             rootWidget->showUnreadStageSetting();
         return;
     }
+    restoreShownDataEdits();
+}
+
+void ParameterEditorWidget::restoreShownDataEdits()
+{
     const QString label = currentDataLabel();
-    ParameterEditorPage *page = currentPage();
-    if (!page || !editedDataStash.contains(label))
-        return;
-    restoreEditedData(page, label);
+    if (ParameterEditorPage *page = currentPage(); page && editedDataStash.contains(label))
+        restoreEditedData(page, label);
 }
 
 void ParameterEditorWidget::leaveFollowedTone(int stage)
@@ -1318,10 +1321,9 @@ ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange
     waiting.showIfPermitted();
     if (!reloadKeyboardToPc())
         return BeforeChange::Refused;
-    ParameterEditorPage *page = currentPage();
-    if (page && editedDataStash.contains(currentDataLabel()))
-        restoreEditedData(page, currentDataLabel());
+    restoreShownDataEdits();
     // The zone plays a tone of another kind than the page the change was made on.
+    const ParameterEditorPage *page = currentPage();
     const bool onPage = page && (page->editors.contains(editor) || page->isAncestorOf(editor));
     return onPage ? BeforeChange::Read : BeforeChange::Refused;
 }
