@@ -21,9 +21,14 @@
 //     page starts, so that each zone's tone tab follows;
 //   - MixerToneChoiceBulk: the Mixer's part 4 tone chosen;
 //   - ZonePasteLate: the Stage Setting's zone 3 pasted onto zone 2.
+//   - MixerVolume: a Mixer part's volume turned from a fresh start, the Stage Setting tab
+//     showing no stage setting yet, so that the change must read it first.
 // Against an instrument that answers every request the given milliseconds late (0, 5, 20, 100):
 //   - FreshToneLevel/<ms>: Tone Z3's level turned from a fresh start, the tab showing no tone yet,
-//     so that its first change reads the zone's tone before it is written.
+//     so that its first change reads the zone's tone before it is written;
+//   - FreshMixerVolume/<ms>: a Mixer part's volume turned from a fresh start, so that its first
+//     change reads the stage setting (and, as the Stage Setting tab's Reload does, each zone's
+//     tone) before it is written.
 // Silent again, a data command after its dialog (the name reads the list started are dropped
 // with it): "firstChangeMs" the first, "nextChangeMs" the next:
 //   - ToneChoice: Tone Z3's own choice of a user melody;
@@ -159,6 +164,12 @@ void turnZoneVolume(kub::ped::gui::ParameterEditorRootWidget &root)
 {
     QWidget *zone = fixture::zoneUnit(root, 2);
     fixture::turnControl(zone, Patch::PATCH_PART_VOLUME, stepped(fixture::controlValue(zone, Patch::PATCH_PART_VOLUME), 9));
+}
+
+void turnMixerVolume(kub::ped::gui::ParameterEditorRootWidget &root)
+{
+    QWidget *part = fixture::mixerUnit(root, 1);
+    fixture::turnControl(part, Patch::PATCH_PART_VOLUME, stepped(fixture::controlValue(part, Patch::PATCH_PART_VOLUME), 10));
 }
 
 void dragMixerFader(kub::ped::gui::ParameterEditorRootWidget &root)
@@ -334,6 +345,18 @@ void BM_FreshToneLevel(benchmark::State &state)
         Fault::None);
 }
 
+void BM_MixerVolume(benchmark::State &state)
+{
+    run(state, turnMixerVolume);
+}
+
+void BM_FreshMixerVolume(benchmark::State &state)
+{
+    const int delayMs = int(state.range(0));
+    run(state, turnMixerVolume, [delayMs](SilentInstrumentPage &page) { page.simulated.instrument.setReplyDelay(delayMs); },
+        Fault::None);
+}
+
 // The page's own dialogs, scripted per run.
 void runToneCommand(benchmark::State &state, const char *button, const std::function<void(SilentInstrumentPage &)> &prepare,
                     const QStringList &listsFirst = {})
@@ -373,7 +396,9 @@ BENCHMARK(BM_ZoneToneChoiceBulk)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MixerToneChoiceBulk)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneLevelLate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZonePasteLate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MixerVolume)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FreshToneLevel)->Arg(0)->Arg(5)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FreshMixerVolume)->Arg(0)->Arg(5)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneChoice)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneChoiceAfterListSwitch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ToneStore)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -472,7 +472,7 @@ void PatchZoneUnitWidget::pasteCurrentPart()
 {
     // A tone the zone's tab cannot show would leave the tab apart from what the zone plays, and
     // a later send of the tab would write its tone's data under the pasted tone's number.
-    if (!takesCopiedTone())
+    if (!takesCopiedTone() || !mayChangePage())
         return;
     const UserAction user(undoBuffer());
     // The texts the paste replaces, taken before it writes anything: the pasted tone, read on its
