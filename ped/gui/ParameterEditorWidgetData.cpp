@@ -688,6 +688,9 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
 
 bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memType, int area)
 {
+    // One action whichever road the choice comes by (the selector, the instrument's current area,
+    // a script): however many of the reads it sets off fail, one wait and one box.
+    const ted::gui::InstrumentAction action;
     return selectArea(category, memType, area, LeftEdits::Kept);
 }
 
@@ -1308,6 +1311,14 @@ void ParameterEditorWidget::showNotSelected()
 ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange(EditorWidgetBase *editor)
 {
     using BeforeChange = EditorWidgetBase::BeforeChange;
+    // A page the tab no longer shows (the read before an earlier step found the zone playing a
+    // tone of another kind) holds no data the tab read: a change made there writes nothing.
+    const auto onShownPage = [this, editor] {
+        const ParameterEditorPage *page = currentPage();
+        return page && (page->editors.contains(editor) || page->isAncestorOf(editor));
+    };
+    if (!onShownPage())
+        return BeforeChange::Refused;
     if (pcArea >= 0 || !isZoneToneCategory(pcCategory) || !rootWidget || reloadBusy)
         return BeforeChange::Ready;
     // An action of its own, one wait and one box at most; the change after it, on data read,
@@ -1323,9 +1334,7 @@ ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange
         return BeforeChange::Refused;
     restoreShownDataEdits();
     // The zone plays a tone of another kind than the page the change was made on.
-    const ParameterEditorPage *page = currentPage();
-    const bool onPage = page && (page->editors.contains(editor) || page->isAncestorOf(editor));
-    return onPage ? BeforeChange::Read : BeforeChange::Refused;
+    return onShownPage() ? BeforeChange::Read : BeforeChange::Refused;
 }
 
 QList<QPair<uint, uint>> ParameterEditorWidget::zoneSendsShown() const

@@ -2,6 +2,7 @@
 
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/ChangeAction.h>
 
 #include <QAbstractSlider>
 
@@ -86,9 +87,12 @@ QString EditorPartsSliderMixin::currentPsDataValue()
 
 void EditorPartsSliderMixin::onDragPressed()
 {
+    const ChangeAction press;
     // The drag's first step is sent before its step is recorded: what it puts back is taken now,
-    // after the page read its data where it must (a refused drag writes nothing at any step).
-    if (part_->owner && part_->owner->passChangeGate() != EditorWidgetBase::BeforeChange::Refused)
+    // after the page read its data where it must. A refused press told the user once; the drag
+    // writes nothing at any step.
+    dragRefused_ = part_->owner && part_->owner->passChangeGate() == EditorWidgetBase::BeforeChange::Refused;
+    if (part_->owner && !dragRefused_)
         part_->owner->takeHeldValues(part_->owner->affectedParts(part_).values());
     captureValueAtPress();
     captureAffectedAtPress();
@@ -96,7 +100,7 @@ void EditorPartsSliderMixin::onDragPressed()
 
 void EditorPartsSliderMixin::onDragReleased(const std::function<void()> &report)
 {
-    if (valueChangedSincePress())
+    if (!std::exchange(dragRefused_, false) && valueChangedSincePress())
         report();
     capturedValue_.clear();
     for (EditorPartsSliderMixin *slider : affectedSliders())

@@ -7,6 +7,7 @@
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/page/LaterSetup.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/undo/ChangeAction.h>
 #include <ted/gui/framework/undo/UserAction.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/windows/ErrorLogForm.h>
@@ -946,8 +947,9 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
     auto *part = dynamic_cast<EditorPartsMixin *>(sender());
     if (!part)
         return;
+    const ChangeAction change;
     const QString shown = part->valueString();
-    const BeforeChange before = passChangeGate();
+    const BeforeChange before = part->isChangeRefused() ? BeforeChange::Refused : passChangeGate();
     if (before == BeforeChange::Refused) {
         (part->owner ? part->owner : this)->reloadPartIfRegistered(part);
         return;
@@ -1075,6 +1077,7 @@ void EditorWidgetBase::partsToDefaultByAction()
     if (!action)
         return;
     EditorPartsMixin *part = action->part();
+    const ChangeAction change;
     if (passChangeGate() == BeforeChange::Refused)
         return;
     const UserAction user(undoBuffer());

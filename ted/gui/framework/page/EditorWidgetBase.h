@@ -153,7 +153,9 @@ public:
     // Whoever shows the page may have it read its data before the user's change of it is written
     // (a tab that shows none it read): asked as each of the user's changes begins, held by the
     // undo root for the whole tree. Answered Read, the page's values are the instrument's now;
-    // Refused, the change writes nothing and the page shows its values again.
+    // Refused, the change writes nothing and the page shows its values again. Every caller holds a
+    // ChangeAction from before the gate through its write, so that input waiting behind the read
+    // comes after the change.
     enum class BeforeChange { Ready, Read, Refused };
     void setChangeGate(std::function<BeforeChange()> gate);
     BeforeChange passChangeGate();
