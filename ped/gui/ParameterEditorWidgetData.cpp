@@ -1317,9 +1317,11 @@ ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange
         const ParameterEditorPage *page = currentPage();
         return page && (page->editors.contains(editor) || page->isAncestorOf(editor));
     };
+    if (!isZoneToneCategory(pcCategory) || !rootWidget)
+        return BeforeChange::Ready;
     if (!onShownPage())
         return BeforeChange::Refused;
-    if (pcArea >= 0 || !isZoneToneCategory(pcCategory) || !rootWidget || reloadBusy)
+    if (pcArea >= 0 || reloadBusy)
         return BeforeChange::Ready;
     // An action of its own, one wait and one box at most; the change after it, on data read,
     // asks nothing.

@@ -8,10 +8,10 @@
 
 #include <QVector>
 
-class QTimer;
-
 #include <atomic>
 #include <chrono>
+
+class QTimer;
 
 namespace kub::skpr::sysex {
 class IPREncoder;
@@ -143,7 +143,7 @@ private:
     // for, so that it holds back no write or request queued after it. Its reply, come within the
     // reply time, ends the state (hear), whatever request runs then. Unheard by then, the question
     // is asked again until the instrument answers: one that went out while it was silent is lost,
-    // and the user's next action is to find it answering once it does.
+    // and the user's next action finds it answering once it does.
     void askWhetherAnswering();
     // Every message from the instrument, on the port's receiving thread, whoever takes it after.
     static void hear(const QByteArray &message);

@@ -2,7 +2,6 @@
 
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
-#include <ted/gui/framework/undo/ChangeAction.h>
 
 #include <QAbstractSlider>
 
@@ -87,15 +86,18 @@ QString EditorPartsSliderMixin::currentPsDataValue()
 
 void EditorPartsSliderMixin::onDragPressed()
 {
-    const ChangeAction press;
     // The drag's first step is sent before its step is recorded: what it puts back is taken now,
-    // after the page read its data where it must. A refused press told the user once; the drag
-    // writes nothing at any step.
-    dragRefused_ = part_->owner && part_->owner->passChangeGate() == EditorWidgetBase::BeforeChange::Refused;
-    if (part_->owner && !dragRefused_)
-        part_->owner->takeHeldValues(part_->owner->affectedParts(part_).values());
-    captureValueAtPress();
-    captureAffectedAtPress();
+    // after the page read its data where it must, and before the moves made meanwhile come. A
+    // refused press told the user once; the drag writes nothing at any step.
+    const auto pressed = [this](bool refused) {
+        dragRefused_ = refused;
+        captureValueAtPress();
+        captureAffectedAtPress();
+    };
+    if (part_->owner)
+        part_->owner->pressDrag(part_, pressed);
+    else
+        pressed(false);
 }
 
 void EditorPartsSliderMixin::onDragReleased(const std::function<void()> &report)

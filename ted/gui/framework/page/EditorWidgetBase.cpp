@@ -498,6 +498,15 @@ bool EditorWidgetBase::mayChangePage()
     return false;
 }
 
+void EditorWidgetBase::pressDrag(EditorPartsMixin *part, const std::function<void(bool refused)> &pressed)
+{
+    const ChangeAction press;
+    const bool refused = passChangeGate() == BeforeChange::Refused;
+    if (!refused)
+        takeHeldValues(affectedParts(part).values());
+    pressed(refused);
+}
+
 void EditorWidgetBase::forgetHeldValues()
 {
     undoRoot_->heldValues_.clear();
@@ -947,8 +956,11 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
     auto *part = dynamic_cast<EditorPartsMixin *>(sender());
     if (!part)
         return;
+    // One action from the read the gate may make through the write: input that waits behind the
+    // read comes after the write.
     const ChangeAction change;
     const QString shown = part->valueString();
+    // The rest of a drag whose press was refused asks no gate again: the press told the user.
     const BeforeChange before = part->isChangeRefused() ? BeforeChange::Refused : passChangeGate();
     if (before == BeforeChange::Refused) {
         (part->owner ? part->owner : this)->reloadPartIfRegistered(part);

@@ -162,6 +162,11 @@ public:
     // The same for a change of the whole page (a paste, a switch that writes several values):
     // false where it is refused, the page's controls shown again.
     bool mayChangePage();
+    // The press of a drag of the part, one change with the read the gate may make before it: where
+    // the gate lets the drag on, the values it writes are taken (takeHeldValues); then pressed is
+    // told whether the gate refused, before any input that waited behind the read (the drag's first
+    // moves) comes.
+    void pressDrag(EditorPartsMixin *part, const std::function<void(bool refused)> &pressed);
     // Takes the values the parts write from the instrument while the page shows unread data.
     void takeHeldValues(const QList<EditorPartsMixin *> &parts);
     // The same for keys of the page's set that a change derives its values from, or derives from
