@@ -3289,9 +3289,9 @@ void TestParameterMarks::refusedChangeWritesNothing()
 }
 
 // A fresh start, the instrument silent: a change on Tone Z3, which shows "Not Selected", is
-// refused with one box. The instrument answers again, which the question the refused change asked
-// in passing hears: the next change reads the zone's tone and is applied, one step back to what the
-// instrument held.
+// refused with one box, its question asked in passing lost to the silence. The instrument answers
+// again, which the question asked again hears: the next change reads the zone's tone and is
+// applied, one step back to what the instrument held.
 void TestParameterMarks::changeAfterARefusedOneReads()
 {
     using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
