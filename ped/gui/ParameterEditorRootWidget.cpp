@@ -509,13 +509,6 @@ void ParameterEditorRootWidget::forgetHeldValues()
         tab->forgetHeldValues();
 }
 
-void ParameterEditorRootWidget::showUnreadStageSetting()
-{
-    ensureEditorsBuilt();
-    for (ted::gui::EditorWidgetBase *editor : stageSettingEditors())
-        editor->setShowsUnreadData(true);
-}
-
 void ParameterEditorRootWidget::readStageSettingFollowers()
 {
     using enum skpr::sysex::PsParam::Patch::Id;

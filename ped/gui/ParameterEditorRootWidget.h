@@ -108,10 +108,9 @@ public:
     bool isStageSettingTab(const ParameterEditorWidget *tab) const;
     // The instrument recalled another stage setting with its zones' tones: on every tab.
     void forgetHeldValues();
-    // A read of the stage setting the instrument plays failed: no page that holds its values shows
-    // what the instrument holds, so a change takes the values it writes from the instrument first
-    // and its Undo puts back only what the instrument held.
-    void showUnreadStageSetting();
+    // The stage setting's editors on the pages the tabs show (the Stage Setting's, the Mixer's and
+    // the System Setting tab's holder of the master volume and pan).
+    QList<ted::gui::EditorWidgetBase *> stageSettingEditors() const;
     // The sets that hold the stage setting the tabs show: the Stage Setting tab's, the Mixer's and
     // the System Setting tab's holder of the master volume and pan. A read of another stage
     // setting replaces the data of all of them.
@@ -153,8 +152,6 @@ protected:
 
 private:
     ted::gui::HeldWork afterBroadcast;
-    // The stage setting's editors on the pages the tabs show.
-    QList<ted::gui::EditorWidgetBase *> stageSettingEditors() const;
     struct BuildStep {
         // Null for a step an editor left for later.
         ParameterEditorWidget *tab;

@@ -87,7 +87,7 @@ void ParameterEditorWidget::prepareEditor(EditorWidgetBase *editor, int area)
     // it: a step made meanwhile puts back what the instrument held. A tab alone (no root) shows
     // the data its set is given.
     editor->setShowsUnreadData(rootWidget != nullptr);
-    // A tone tab edits only a tone it read: its first change reads the zone's.
+    // A tab edits only data it read: its first change reads the data (a zone's tone, the stage setting).
     editor->setChangeGate([this, editor] { return readBeforeChange(editor); });
     if (rootWidget)
         kub::checkedConnect(container, SIGNAL(changed(kub::ted::data::PsDataContainer*,QString)), rootWidget,

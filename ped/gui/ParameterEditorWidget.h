@@ -87,6 +87,9 @@ public:
     // The Stage Setting tab after a read showed the stage setting on its page: unmarked, that is
     // the stage setting as last shown, which later edits are judged against.
     void noteStageSettingShown();
+    // A tab read the stage setting in area (image): the Stage Setting tab keeps it as recalled
+    // where it keeps none of that area yet.
+    void noteStageSettingRead(int area, const QByteArray &image);
 
     // The tab's part of the root's broadcast of a changed value: the shown page's editors adapt,
     // and a tone tab whose zone the stage setting gave another tone reloads (after an undo or
@@ -336,15 +339,32 @@ protected:
     // instrument first. On a tone tab the edits of the tone it showed stay under that tone's
     // label, as leaving it keeps them, and its first change reads its zone's tone.
     void showNotSelected();
-    // On a tone tab before the user's change is written: where it holds no tone it read, the
-    // zone's tone is read first as the tab's Reload reads it, its kept edits brought back as a
-    // choice brings them. Refused, after one box, where that failed (at once, without another box,
-    // while the instrument does not answer), or where the tab then shows another page than the
-    // editor's.
+    // A read of the shown page failed: the tab holds no data it read, a tone tab its zone's tone,
+    // a page of the stage setting (the Stage Setting's, the Mixer's, the System Setting's) the
+    // Stage Setting tab's stage setting.
+    void showNothingRead();
+    // Before the user's change is written: where the tab holds no data it read (a tone tab its
+    // zone's tone; for a value of the stage setting on any page, the Stage Setting tab its stage
+    // setting), that data is read first as its tab's Reload reads it, its kept edits brought back
+    // as a choice brings them. Refused, after one box, where that failed (at once, without another
+    // box, while the instrument does not answer), or where the tab then shows another page than
+    // the editor's.
     ted::gui::EditorWidgetBase::BeforeChange readBeforeChange(ted::gui::EditorWidgetBase *editor);
     // Set by a switch of the instrument's current area once the switch went out: a failure after
     // it (no read-back) still reached the instrument, which recalled its data.
     bool switchSent = false;
+    // On the Stage Setting tab: a stage setting's image as the instrument recalled it (the first
+    // read of it after a switch, or after the panel chose it) or as the program last sent it whole
+    // (an entry brought back, a file loaded, a store), and the area it is of. Its copies of the
+    // zones' tones and their saved flags are what the stage setting holds of each zone whose tone
+    // tab read none. A read of the same stage setting does not replace it: the instrument's Work
+    // copies change only by a recall, and after a whole image the program sent they are not the
+    // entry's (the set holds none of them) nor are the flags (the zone units set them).
+    struct RecalledStageSetting {
+        int area = -1;
+        QByteArray image;
+    };
+    std::optional<RecalledStageSetting> recalledStageSetting;
     bool parameterEdited = false;
     bool keyboardAreaChanging = false;
     // The label whose kept edits came back to the tabs (restored) since the tab last left data.
@@ -458,9 +478,13 @@ protected:
     // is Different" naming what the instrument holds in place of it, or a failed read.
     bool checkKeyboardCurrentArea();
     // On the Stage Setting tab: the four tone tabs' current data into the stage setting's
-    // container, neither sent nor announced; a zone whose tab shows data it never read carries no
-    // copy (its saved flag cleared), so that it plays its tone's own data.
-    void copyZoneDataToPatch();
+    // container as the zones' copies, neither sent nor announced. A zone whose tab holds no tone it
+    // read keeps the copy and saved flag the stage setting holds of it (recalledStageSetting);
+    // false where that is not known (the zone was given another tone since), its flag then
+    // cleared, so that it plays its tone's own data.
+    bool copyZoneDataToPatch();
+    // A key of a stage setting's copy of the zone's tone (its tone, layer-tone or drum data).
+    static bool isZoneCopyKeyOf(const QString &patchKey, int zone);
     // On a tone tab: its shown data as a stage setting's copy of its zone, by the stage setting's
     // keys.
     QHash<QString, quint32> zoneCopy();

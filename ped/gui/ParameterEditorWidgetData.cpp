@@ -293,6 +293,9 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
                                          areaSwitch->numberParameterBlocks(), PS::Work);
     }
     switchSent = true;
+    // Recalled, the stage setting's Work copies of its zones are the stored ones again.
+    if (category == PS::Patch)
+        recalledStageSetting.reset();
     if (category == PS::Patch && rootWidget)
         rootWidget->forgetHeldValues();
     else
@@ -461,7 +464,7 @@ bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const Q
     for (qsizetype zone = 0; zone < toneTabs.size(); ++zone) {
         const ParameterEditorWidget *toneTab = toneTabs.at(zone);
         const bool changed = zoneChanged.at(zone);
-        // A zone whose tab holds no tone it read carries no copy (copyZoneDataToPatch): no mark.
+        // A zone whose tab holds no tone it read carries the stage setting's own copy: no mark.
         shown.zoneMarks[zone] = changed
                                 || (toneTab->pcArea >= 0 && toneTab->parameterEdited && toneTab->shownPart
                                     && toneTab->shownPart->edited);
@@ -623,6 +626,12 @@ void ParameterEditorWidget::noteRead(ParameterEditorPage *page, const PartSets &
         shownPart.reset();
 }
 
+void ParameterEditorWidget::noteStageSettingRead(int area, const QByteArray &image)
+{
+    if (area >= 0 && (!recalledStageSetting || recalledStageSetting->area != area))
+        recalledStageSetting = RecalledStageSetting{area, image};
+}
+
 void ParameterEditorWidget::noteStageSettingShown()
 {
     if (!parameterEdited && pcArea >= 0 && pcCategory == PS::Patch)
@@ -744,9 +753,7 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
         // them.
         if (!switchSent)
             keptBefore.putBack();
-        else if (category == PS::Patch && rootWidget)
-            rootWidget->showUnreadStageSetting();
-        else if (isZoneToneCategory(category))
+        else
             showNotSelected();
         reportCommandError(code);
         return false;
@@ -844,15 +851,15 @@ T ParameterEditorWidget::receivePageData(ParameterEditorPage *page, History hist
             applyEditorImage(images.at(i), page->editors.at(i), history);
     }
     completeAdditionalData();
-    const bool stageSetting = std::any_of(page->editors.cbegin(), page->editors.cend(),
-                                          [](EditorWidgetBase *editor) { return editor->category() == PS::Patch; });
-    if (error != skpr::comm::CommandErrorCode::None && stageSetting && rootWidget)
-        rootWidget->showUnreadStageSetting();
     if (error == skpr::comm::CommandErrorCode::None && rootWidget) {
         // Every page that holds values of a stage setting read here shows the read ones, and a
         // tone tab whose zone plays another tone than it shows follows it.
         for (qsizetype i = 0; i < images.size(); ++i) {
             if (page->editors.at(i)->category() == PS::Patch) {
+                // The System Setting tab reads the stage setting's master values without knowing
+                // which one it is.
+                if (pcCategory == PS::Patch)
+                    rootWidget->stageSettingTab()->noteStageSettingRead(pcArea, images.at(i));
                 rootWidget->showReadStageSetting(page->editors.at(i), images.at(i));
                 rootWidget->followReadZoneTones(images.at(i));
             }
@@ -998,10 +1005,9 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     PS::MemType memType = PS::Preset;
     int area = -1;
     ParameterEditorPage *page = readKeyboardCurrentPage(&category, &memType, &area);
-    // A tone tab that cannot tell which tone its zone plays holds none it read.
+    // A tab that cannot tell which data the instrument plays holds none it read.
     if (!page) {
-        if (isZoneToneCategory(pcCategory))
-            showNotSelected();
+        showNothingRead();
         return false;
     }
     // The instrument plays another stage setting than the one whose edits the tab shows (its
@@ -1037,9 +1043,8 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
     setPcCurrentArea(category, memType, area);
     if (const T code = receivePageData(page, history); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);
-        // The page holds what the tab showed, which is not what the zone plays now.
-        if (zoneTone)
-            showNotSelected();
+        // The page holds what the tab showed, which is not what the instrument plays now.
+        showNothingRead();
         reportCommandError(code);
         return false;
     }
@@ -1050,14 +1055,16 @@ bool ParameterEditorWidget::reloadKeyboardToPc()
         if (category != oldCategory || memType != oldMemType || area != oldArea)
             emit keyboardCurrentAreaChanged(category, memType, area);
     }
+    // Pages that show no stage setting read learn nothing of its zones: they read it whole first.
+    const bool stageShown = rootWidget && rootWidget->stageSettingTab()->pcArea >= 0;
     if (const int toneNumber = zoneToneNumber(category, memType, area);
-        zoneTone && rootWidget && !rootWidget->showsZoneTone(zoneIndex, toneNumber)) {
+        zoneTone && stageShown && !rootWidget->showsZoneTone(zoneIndex, toneNumber)) {
         // The other pages show the zone's tone the read found (the panel may have chosen
         // another); the tab, which holds it already, does not follow its own announcement.
         const bool changing = std::exchange(keyboardAreaChanging, true);
         const auto done = qScopeGuard([this, changing] { keyboardAreaChanging = changing; });
         announceZoneTone(toneNumber, ZoneToneRoad::Read);
-    } else if (zoneTone && following == Follow::None) {
+    } else if (zoneTone && stageShown && following == Follow::None) {
         // The same tone, read again: the zone's units see no announcement, but its data may
         // resonate otherwise now (the panel).
         showZoneResonance();
@@ -1269,7 +1276,7 @@ void ParameterEditorWidget::followZoneToneChoice()
         // The zone's part sends reach the other pages only with the tone read: what they show of
         // them is the tone's before, which the instrument no longer plays.
         if (rootWidget)
-            rootWidget->showUnreadStageSetting();
+            rootWidget->stageSettingTab()->showNotSelected();
         return;
     }
     restoreShownDataEdits();
@@ -1290,14 +1297,30 @@ void ParameterEditorWidget::leaveFollowedTone(int stage)
         leaveEditedData(pagesByCategory.value(pcCategory), currentDataLabel());
 }
 
+void ParameterEditorWidget::showNothingRead()
+{
+    ParameterEditorPage *page = currentPage();
+    if (isZoneToneCategory(pcCategory)) {
+        showNotSelected();
+    } else if (page && rootWidget
+               && std::any_of(page->editors.cbegin(), page->editors.cend(),
+                              [](const EditorWidgetBase *editor) { return editor->category() == PS::Patch; })) {
+        rootWidget->stageSettingTab()->showNotSelected();
+    }
+}
+
 void ParameterEditorWidget::showNotSelected()
 {
     ParameterEditorPage *page = currentPage();
     if (!page)
         return;
+    const bool stageSetting = rootWidget && rootWidget->isStageSettingTab(this);
     if (isZoneToneCategory(pcCategory) && pcArea >= 0)
         leaveFollowedTone(playedStageSetting());
-    for (EditorWidgetBase *editor : page->editors) {
+    else if (stageSetting && pcArea >= 0)
+        leaveEditedData(page, currentDataLabel());
+    // The stage setting's values are unread on every page that holds them.
+    for (EditorWidgetBase *editor : stageSetting ? rootWidget->stageSettingEditors() : page->editors) {
         editor->clearUndoBuffer();
         editor->setShowsUnreadData(true);
     }
@@ -1311,30 +1334,37 @@ void ParameterEditorWidget::showNotSelected()
 ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange(EditorWidgetBase *editor)
 {
     using BeforeChange = EditorWidgetBase::BeforeChange;
-    // A page the tab no longer shows (the read before an earlier step found the zone playing a
+    if (!rootWidget)
+        return BeforeChange::Ready;
+    // A page a tone tab no longer shows (the read before an earlier step found the zone playing a
     // tone of another kind) holds no data the tab read: a change made there writes nothing.
     const auto onShownPage = [this, editor] {
         const ParameterEditorPage *page = currentPage();
         return page && (page->editors.contains(editor) || page->isAncestorOf(editor));
     };
-    if (!isZoneToneCategory(pcCategory) || !rootWidget)
-        return BeforeChange::Ready;
-    if (!onShownPage())
+    if (isZoneToneCategory(pcCategory) && !onShownPage())
         return BeforeChange::Refused;
-    if (pcArea >= 0 || reloadBusy)
+    // A value of the stage setting belongs to the one the Stage Setting tab shows, on whichever
+    // page it is changed; a tone tab's, to its zone's tone. The System Setting tab's own settings
+    // belong to no data the instrument switches.
+    ParameterEditorWidget *reader = editor->category() == PS::Patch ? rootWidget->stageSettingTab()
+                                    : isZoneToneCategory(pcCategory) ? this
+                                                                     : nullptr;
+    if (!reader || reader->pcArea >= 0 || reader->reloadBusy || reloadBusy)
         return BeforeChange::Ready;
     // An action of its own, one wait and one box at most; the change after it, on data read,
     // asks nothing.
     const ted::gui::InstrumentAction action;
     if (!KeyboardCommunicatorTed::isAnswering() || KeyboardCommunicatorTed::WaitOnce::asksNothing())
         return BeforeChange::Refused;
-    reloadBusy = true;
-    const auto done = qScopeGuard([this] { reloadBusy = false; });
+    reader->reloadBusy = true;
+    const auto done = qScopeGuard([reader] { reader->reloadBusy = false; });
     WaitingNotifierWindow waiting;
     waiting.showIfPermitted();
-    if (!reloadKeyboardToPc())
+    // Read as the reader's Reload reads it; the data's kept edits come back as a choice brings them.
+    if (!reader->reloadKeyboardToPc())
         return BeforeChange::Refused;
-    restoreShownDataEdits();
+    reader->restoreShownDataEdits();
     // The zone plays a tone of another kind than the page the change was made on.
     return onShownPage() ? BeforeChange::Read : BeforeChange::Refused;
 }

@@ -63,6 +63,11 @@ void ParameterEditorWidget::on_saveToFile_clicked()
     skpr::gui::WaitingNotifierWindow waiting;
     if (!readBackForWriting(page, waiting))
         return;
+    // A zone copy the program cannot know would be saved as another tone's, or as none.
+    if (page->category == PS::Patch && !copyZoneDataToPatch()) {
+        reportCommandError(skpr::comm::CommandErrorCode::Communication);
+        return;
+    }
     file->setEntries(psDataEntries());
     if (const int result = file->save(path); result != 0)
         skpr::gui::MessageDialog::requestFileError(result, path);

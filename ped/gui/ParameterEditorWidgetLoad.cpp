@@ -217,6 +217,9 @@ void ParameterEditorWidget::loadPatchData(EditorWidgetBase *editor, const QByteA
         applyEditorImage(body, editor);
         reloadPcToKeyboard();
     }
+    // What the stage setting holds of its zones is the body's, whatever the instrument's Work
+    // copies (the set sent holds none of them).
+    recalledStageSetting = RecalledStageSetting{pcArea, body};
     if (!rootWidget)
         return;
     // The zones as the body gives them: the stage setting's page marks every zone's data saved

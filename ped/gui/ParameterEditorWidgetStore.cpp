@@ -17,6 +17,8 @@
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/PsDataContainer.h>
+#include <ted/data/PsDataContainerImage.h>
+#include <ted/data/byteimage/PsByteImage.h>
 #include <ted/data/PsWholeSet.h>
 #include <ted/gui/framework/controls/EditorPartsLineEdit.h>
 #include <ted/gui/framework/form/EditorFormDialogs.h>
@@ -66,6 +68,21 @@ void ParameterEditorWidget::setStoreSettleMs(int ms)
     storeSettleMs = qMax(ms, 0);
 }
 
+bool ParameterEditorWidget::isZoneCopyKeyOf(const QString &patchKey, int zone)
+{
+    const qsizetype bar = patchKey.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return false;
+    const QStringView name = QStringView(patchKey).mid(bar + 1);
+    // The one drum kit is zone 1's; its blocks are the instruments'.
+    if (name.startsWith(QLatin1String("PATCH_DRUM_")))
+        return zone == 0;
+    if (!name.startsWith(QLatin1String("PATCH_TONE_")) && !name.startsWith(QLatin1String("PATCH_LAYERTONE_")))
+        return false;
+    const QStringView blocks = QStringView(patchKey).left(bar);
+    return blocks.left(blocks.indexOf(QLatin1Char(':'))) == QString::number(zone);
+}
+
 QString ParameterEditorWidget::patchKeyOfZoneKey(int category, int zone, const QString &key)
 {
     QString from;
@@ -98,29 +115,52 @@ QString ParameterEditorWidget::patchKeyOfZoneKey(int category, int zone, const Q
     return QString::number(zone) + separator + patchKey;
 }
 
-void ParameterEditorWidget::copyZoneDataToPatch()
+bool ParameterEditorWidget::copyZoneDataToPatch()
 {
     ParameterEditorPage *page = pagesByCategory.value(pcCategory);
     if (!page || page->category != PS::Patch || page->editors.isEmpty() || !rootWidget)
-        return;
+        return true;
     PsDataContainer *patch = page->editors.first()->psDataContainer();
     if (!patch)
-        return;
+        return true;
+    using namespace PsParam::Patch;
     QMap<QString, QString> data = patch->data();
+    QHash<QString, quint32> recalled;
+    bool known = true;
     for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets()) {
-        // A zone whose tab holds no tone it read plays its tone's own, as the instrument holds it.
-        data.insert(patch->key(PsParam::Patch::PATCH_ETC_ZONE_TONEDATA_SAVED, {quint16(toneTab->zoneIndex)}, 0),
-                    QString::number(toneTab->pcArea < 0 ? 0 : 1));
-        if (toneTab->pcArea < 0)
+        const skpr::sysex::BlockNumber zone{quint16(toneTab->zoneIndex)};
+        const QString saved = patch->key(PATCH_ETC_ZONE_TONEDATA_SAVED, zone, 0);
+        if (toneTab->pcArea >= 0) {
+            // The numbers, not the item names: the stage setting's parameters have items of their
+            // own.
+            data.insert(saved, QStringLiteral("1"));
+            const QHash<QString, quint32> copy = toneTab->zoneCopy();
+            for (auto it = copy.cbegin(); it != copy.cend(); ++it)
+                data.insert(it.key(), QString::number(it.value()));
             continue;
-        // The numbers, not the item names: the stage setting's parameters have items of their own.
-        const QHash<QString, quint32> copy = toneTab->zoneCopy();
-        for (auto it = copy.cbegin(); it != copy.cend(); ++it)
-            data.insert(it.key(), QString::number(it.value()));
+        }
+        // A zone whose tab read no tone keeps what the stage setting holds of it, as the instrument
+        // recalled it or the program sent it, while the zone still plays the tone named there.
+        // Given another since, the zone plays that tone's own data, of which the stage setting
+        // holds no copy: the program cannot know what the zone's copy would be.
+        const QString tone = patch->key(PATCH_PART_TONE_NUM, zone, 0);
+        if (recalled.isEmpty() && recalledStageSetting && recalledStageSetting->area == pcArea)
+            recalled = ted::data::PsUnpackByteImageToHash(PS::Patch, recalledStageSetting->image);
+        if (!recalled.contains(tone) || recalled.value(tone) != patch->valueByKey(tone)) {
+            data.insert(saved, QStringLiteral("0"));
+            known = false;
+            continue;
+        }
+        data.insert(saved, QString::number(recalled.value(saved)));
+        for (auto it = recalled.cbegin(); it != recalled.cend(); ++it) {
+            if (isZoneCopyKeyOf(it.key(), toneTab->zoneIndex))
+                data.insert(it.key(), QString::number(it.value()));
+        }
     }
     // The values reach the instrument with the next image of the stage setting.
     const PsDataContainer::ChangeBlockScope unannounced(patch);
     patch->setAllData(data);
+    return known;
 }
 
 QHash<QString, quint32> ParameterEditorWidget::zoneCopy()
@@ -275,10 +315,17 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
     const QList<int> levels = dataCategory->numberingCategoryIds();
     const QList<int> numbers = dataCategory->numberPath(dataCategory->localLevel(), chosen.number);
     QList<ted::data::PsBulkSendItem> items;
+    QByteArray storedStageSetting;
     for (qsizetype i = 0; i < levels.size() && i < numbers.size() && i < page->editors.size(); ++i) {
         EditorWidgetBase *editor = page->editors.at(i);
-        if (editor->category() == PS::Patch)
-            copyZoneDataToPatch();
+        if (editor->category() == PS::Patch) {
+            // A zone copy the program cannot know would be stored as another tone's, or as none.
+            if (!copyZoneDataToPatch()) {
+                reportCommandError(skpr::comm::CommandErrorCode::Communication);
+                return;
+            }
+            storedStageSetting = ted::data::PsToByteImage(editor->psDataContainer());
+        }
         items.append({editor->psDataContainer(), PS::User, numbers.at(i)});
     }
     const skpr::data::KeyboardInfo *info = skpr::data::currentKeyboardInfo;
@@ -333,6 +380,8 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
         reportCommandError(switched);
         return;
     }
+    if (!storedStageSetting.isEmpty())
+        recalledStageSetting = RecalledStageSetting{pcArea, storedStageSetting};
     followStageSetting(page);
 }
 

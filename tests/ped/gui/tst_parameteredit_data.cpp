@@ -154,8 +154,8 @@ private slots:
 
     // Selection.
     void stageSettingSelectionTraffic();
-    void failedSwitchReturnsToThePreviousArea_data();
-    void failedSwitchReturnsToThePreviousArea();
+    void failedSwitchNamesOnlyDataRead_data();
+    void failedSwitchNamesOnlyDataRead();
     void zoneToneSelectionShowsOnTheStageSetting();
     void reselectingKeepsItsEdits();
     void systemSettingSwitchesNothing();
@@ -333,38 +333,40 @@ void TestParameterEditData::stageSettingSelectionTraffic()
     QVERIFY(boxes().isEmpty());
 }
 
-void TestParameterEditData::failedSwitchReturnsToThePreviousArea_data()
+void TestParameterEditData::failedSwitchNamesOnlyDataRead_data()
 {
     QTest::addColumn<bool>("bulkEnabled");
     QTest::addColumn<int>("area");
     QTest::addColumn<int>("announced");
     QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("switched"); // the switch went out: the tab reads nothing it could name
 
-    QTest::newRow("bulk disabled") << false << 4 << 0 << "Bulk Dump is Disabled";
+    QTest::newRow("bulk disabled") << false << 4 << 0 << "Bulk Dump is Disabled" << false;
     // The instrument has no such user stage setting and stays on its own: the read-back differs.
     QTest::newRow("read-back differs") << true << int(kub::skpr::sysex::PsGetCategoryInfo(PS::Patch).user.count) << 1
-                                       << "Communication Error";
+                                       << "Communication Error" << true;
 }
 
-void TestParameterEditData::failedSwitchReturnsToThePreviousArea()
+void TestParameterEditData::failedSwitchNamesOnlyDataRead()
 {
     QFETCH(bool, bulkEnabled);
     QFETCH(int, area);
     QFETCH(int, announced);
     QFETCH(QString, box);
+    QFETCH(bool, switched);
     StartedRoot root;
     stagePage(root);
     ParameterEditorWidget *tab = root.tab("tabPatch");
     QVERIFY(selectData(tab, PS::Patch, PS::User, 2));
     instrument_->setBulkSessionEnabled(bulkEnabled);
-    QSignalSpy switched(tab, SIGNAL(keyboardCurrentAreaChanged(kub::skpr::sysex::PS::Category,
-                                                               kub::skpr::sysex::PS::MemType, int)));
+    QSignalSpy announcements(tab, SIGNAL(keyboardCurrentAreaChanged(kub::skpr::sysex::PS::Category,
+                                                                    kub::skpr::sysex::PS::MemType, int)));
 
     QVERIFY(!selectData(tab, PS::Patch, PS::User, area));
 
-    QCOMPARE(switched.size(), announced);
+    QCOMPARE(announcements.size(), announced);
     QCOMPARE(boxes(), QStringList{box});
-    QCOMPARE(dataLabel(tab), label(PS::Patch, PS::User, 2));
+    QCOMPARE(dataLabel(tab), switched ? QStringLiteral("Not Selected") : label(PS::Patch, PS::User, 2));
 }
 
 void TestParameterEditData::zoneToneSelectionShowsOnTheStageSetting()
@@ -739,6 +741,10 @@ void TestParameterEditData::broadcastReachesEveryTabRecordingNothing()
     auto *spec = new SliderEditor(PS::Spec, PsParam::Spec::SPEC_PATCH_FILTER);
     addPage(root.tab("tabSpec"), PS::Spec, new kub::skpr::data::SettingAreaSwitchInfo, {spec}, 0);
     others << mixer << spec;
+    // Read first, so that the change is all the tabs are handed.
+    QVERIFY(selectData(root.tab("tabPatch"), PS::Patch, PS::User, 0));
+    for (SliderEditor *editor : std::as_const(others) + QList<SliderEditor *>{stage})
+        editor->applied.clear();
 
     stage->slider->setValue(57);
 

@@ -35,8 +35,8 @@
 // own; a refused change writes nothing, the tab showing its zone's page and the instrument's
 // values; the change after a refused one reads and applies once the instrument answers again; a
 // choice whose tone reads all fail shows one box.
-// Built twenty-five times, each program running one part of the tables (STAGE_EDIT_PART 1 to
-// 25), so that each stays well inside a minute.
+// Built twenty-nine times, each program running one part of the tables (STAGE_EDIT_PART 1 to
+// 29), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -63,6 +63,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QRegularExpression>
 #include <QHash>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -187,6 +189,7 @@ TabValue tabValue(const QString &name)
     };
     const QHash<QString, TabValue> values{
         {"Stage zone 3 volume", {"tabPatch", zone(2, PATCH_PART_VOLUME), {PS::Patch, 0, PATCH_PART_VOLUME, {2}}}},
+        {"Stage zone 1 pan", {"tabPatch", zone(0, PATCH_PART_PAN), {PS::Patch, 0, PATCH_PART_PAN, {0}}}},
         {"Mixer part 3 volume", {"tabMixer", part(2, PATCH_PART_VOLUME), {PS::Patch, 0, PATCH_PART_VOLUME, {2}}}},
         {"Mixer part 2 volume", {"tabMixer", part(1, PATCH_PART_VOLUME), {PS::Patch, 0, PATCH_PART_VOLUME, {1}}}},
         {"Stage zone 3 chorus send", {"tabPatch", zone(2, PATCH_PART_CHO_SEND), {PS::Patch, 0, PATCH_PART_CHO_SEND, {2}}}},
@@ -562,6 +565,13 @@ private slots:
     void refusedChangeWritesNothing();
     void changeAfterARefusedOneReads();
     void choiceWhoseToneReadsFailShowsOneBox();
+    void firstStageChangeReadsTheStageSetting_data();
+    void firstStageChangeReadsTheStageSetting();
+    void lostReadBackFilesNothingUnderTheStageSettingLeft();
+    void zoneCopiesStayAsTheStageSettingHoldsThem_data();
+    void zoneCopiesStayAsTheStageSettingHoldsThem();
+    void unknownZoneCopyRefusesTheStoreAndSave_data();
+    void unknownZoneCopyRefusesTheStoreAndSave();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -2427,13 +2437,15 @@ void TestParameterMarks::unansweredChangeWaitsOnce_data()
     // The change sets off a read that keeps a tab showing what the instrument holds: the zone's
     // tone tab following its new tone, the layer tone's oscillators the instrument fills anew.
     QTest::addColumn<bool>("follows");
-    // The tone tab holds no tone it read ("Not Selected": a fresh start, a choice whose read
-    // failed): the change must read it first. Else a tone tab reads its tone before the fault.
+    // The tab holds no data it read ("Not Selected": a fresh start, a choice whose read failed):
+    // the change must read it first (a stage setting's value on any page, the Stage Setting tab's
+    // stage setting). Else the data is read before the fault: a tone tab its tone, the Stage
+    // Setting tab its stage setting.
     QTest::addColumn<bool>("unread");
     if (STAGE_EDIT_PART != 18)
         QSKIP("run by the eighteenth program");
     for (const char *step : {"Stage zone 3 volume", "Mixer part 3 fader"})
-        QTest::addRow("%s, silent", step) << step << "silent" << false << false;
+        QTest::addRow("%s, Not Selected, silent", step) << step << "silent" << false << true;
     for (const char *step : {"Stage zone 4 tone", "Tone Z2 layer split"})
         QTest::addRow("%s, silent", step) << step << "silent" << true << false;
     QTest::newRow("Stage zone 4 tone, garbled") << "Stage zone 4 tone" << "garbled" << true << false;
@@ -2447,12 +2459,13 @@ void TestParameterMarks::unansweredChangeWaitsOnce_data()
 }
 
 // A fresh start, the zones linked as the page starts (the layer tone's split: on Tone Z2's layer
-// tone, chosen and read), a tone tab read, and the instrument stops answering. A change reaches
+// tone, chosen and read; a stage setting's zone tone: the stage setting read), and the instrument
+// stops answering. A change reaches
 // it, one request waits unanswered and one box says so; a second change asks nothing for its undo
 // and shows no box, and its undo is exact; only a read that keeps a tab showing what the
 // instrument holds is asked again, once, with a box of its own. No undo writes a value the
-// instrument never held. On a tone tab that holds no tone it read, the change's read of the tone
-// waits once and one box says so: the change is refused, nothing reaches the instrument, and the
+// instrument never held. On a tab that holds no data it read, the change's read of it waits once
+// and one box says so: the change is refused, nothing reaches the instrument, and the
 // next is refused at once, asking nothing, without a box. Once a read the user asks for is
 // answered, a change asks again and is exact on undo. Where the bulk reads go unanswered, each
 // change waits on one of them at most, however many tabs follow.
@@ -2469,6 +2482,9 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
                                                              : layer                                    ? "tabTone2"
                                                              : step.startsWith(QLatin1String("Mixer"))  ? "tabMixer"
                                                                                                          : "tabPatch");
+    // The tab that names the data the change is made on: the Mixer's values are the Stage
+    // Setting tab's stage setting.
+    kub::ped::gui::ParameterEditorWidget *naming = step.startsWith(QLatin1String("Mixer")) ? tab(*root, "tabPatch") : onTab;
     int round = 0;
     const auto change = [&] {
         ++round;
@@ -2503,9 +2519,11 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
         session_.presenter->boxes.clear();
     } else if (layer) {
         QVERIFY(selectData(tab(*root, "tabTone2"), PS::LayerTone, PS::User, 0));
+    } else if (!unread) {
+        button(tab(*root, "tabPatch"), "reloadData")->click();
     }
     if (unread)
-        QCOMPARE(button(onTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+        QCOMPARE(button(naming, "dataSelect")->text(), QStringLiteral("Not Selected"));
     const RootState held = workAreas(*session_.instrument);
 
     // A bulk read's waits, its retries included, at a length a test can wait for.
@@ -2538,7 +2556,7 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
         QCOMPARE(readsSent(*session_.instrument), asked);
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
-        QCOMPARE(button(onTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+        QCOMPARE(button(naming, "dataSelect")->text(), QStringLiteral("Not Selected"));
         QVERIFY(!button(onTab, "undo")->isEnabled());
         session_.presenter->boxes.clear();
         // Answering again: the change reads the tone first, and its Undo puts back what it read.
@@ -2547,7 +2565,7 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
         button(tab(*root, "tabSpec"), "reloadData")->click();
         const RootState answered = workAreas(*session_.instrument);
         QVERIFY(change());
-        QVERIFY(button(onTab, "dataSelect")->text().startsWith(u'!'));
+        QVERIFY(button(naming, "dataSelect")->text().startsWith(u'!'));
         QVERIFY(!differences(answered, workAreas(*session_.instrument)).isEmpty());
         button(onTab, "undo")->click();
         const QStringList undoneApart = differences(answered, workAreas(*session_.instrument));
@@ -2557,10 +2575,14 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
     }
     QVERIFY(!differences(held, first).isEmpty());
 
+    // A zone tone choice whose tone tab's follow failed leaves the Stage Setting tab "Not
+    // Selected": the next change must read the stage setting first, which the silent instrument
+    // is not asked for (the bulk reads alone unanswered, it is asked, and waits).
+    const bool stageUnread = step.endsWith(QLatin1String("4 tone")) && !bulk;
     session_.instrument->clearLog();
     QVERIFY(change());
-    QCOMPARE(asked(), follows ? 1 : 0);
-    QCOMPARE(boxes().size(), follows ? 2 : 1);
+    QCOMPARE(asked(), follows && !stageUnread ? 1 : 0);
+    QCOMPARE(boxes().size(), follows && !stageUnread ? 2 : 1);
     // Undone, the second change gives back the first one's values (those of an oscillator the
     // instrument filled from the split itself, whose read-back got no answer, and the sends a zone
     // took from a tone whose read got none, were the page's); no undo writes a value the
@@ -2574,9 +2596,7 @@ void TestParameterMarks::unansweredChangeWaitsOnce()
         if (!std::exchange(secondUndone, true) && !layer && !bulk)
             QCOMPARE(differences(first, undone), QStringList());
     }
-    // A zone tone choice whose tone tab's follow failed leaves the Stage Setting's values unread:
-    // the next change cannot read its values before it from the silent instrument, and keeps no
-    // step that could write them.
+    // Nor is a step of the stage setting kept that could write its values.
     QCOMPARE(secondUndone, !step.endsWith(QLatin1String("4 tone")));
     if (!follows)
         QCOMPARE(boxes().size(), 1);
@@ -2718,6 +2738,12 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument()
     QVERIFY(edited != storedValues(*session_.instrument, {level}, PS::User, toArea));
     QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
     QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+    if (silent) {
+        // The failed follow left the Stage Setting tab "Not Selected" too: the edit, made on no
+        // stage setting read, went with no stage setting's entry but stayed with its tone.
+        QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(to));
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, to));
+    }
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(to));
     QCOMPARE(workValues(*session_.instrument, sends), played);
     QCOMPARE(workValues(*session_.instrument, {level}), edited);
@@ -2987,9 +3013,10 @@ void TestParameterMarks::changesStayWithTheToneTheyWereMadeOn_data()
 // plays), the zone given another tone on the Stage Setting tab, the level changed again; where the
 // tones' reads fail, the tab shows "Not Selected" after one box, and the change reads the tone
 // first. Given its first tone back that way, the tone's kept change comes back with the read, and
-// a change is made over it. Then the first stage setting chosen. Every change the user saw applied
+// a change is made over it. Then another stage setting chosen. Every change the user saw applied
 // is kept under the tone it was made on, and comes back with it, exactly on the instrument and the
-// tab.
+// tab: chosen on the tone tab, or, where the Stage Setting tab had read the stage setting it was
+// made on (the choice read it first), with that stage setting.
 void TestParameterMarks::changesStayWithTheToneTheyWereMadeOn()
 {
     QFETCH(QString, reads);
@@ -3003,11 +3030,13 @@ void TestParameterMarks::changesStayWithTheToneTheyWereMadeOn()
     QVERIFY(first != second);
     const bool broken = reads != QLatin1String("answered");
     QMap<int, QMap<QString, RootState::Image>> kept;
+    int last = -1;
     const auto change = [&](const QString &edit, int tone) {
         QCOMPARE(makeToneEdit(*root, edit), kZone);
         QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
         QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
         kept.insert(tone, zoneImages(workAreas(*session_.instrument), kZone));
+        last = tone;
     };
     const auto give = [&](int tone) {
         {
@@ -3039,12 +3068,22 @@ void TestParameterMarks::changesStayWithTheToneTheyWereMadeOn()
     QCoreApplication::processEvents();
     QCOMPARE(session_.presenter->texts(), QStringList());
 
+    // Where the tones' reads failed, the Stage Setting tab showed no stage setting read when the
+    // last change was made: the change stayed with its tone alone.
     for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        if (it.key() == last && !broken)
+            continue;
         QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, it.key()));
         QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(it.key()));
         QCOMPARE(imagesApart(it.value(), zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
         QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
     }
+    if (broken)
+        return;
+    QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(last));
+    QCOMPARE(imagesApart(kept.value(last), zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
 }
 
 // "0-2" read again by a Stage Reload whose second reply is lost, the instrument answering again
@@ -3344,6 +3383,306 @@ void TestParameterMarks::choiceWhoseToneReadsFailShowsOneBox()
     session_.presenter->boxes.clear();
     for (const char *toneTab : kToneTabs)
         QCOMPARE(button(tab(*root, toneTab), "dataSelect")->text(), QStringLiteral("Not Selected"));
+}
+
+// Every tab apart from the instrument, line by line ("tabMixer 1|PATCH_PART_VOLUME|0: 60, Work 98").
+QStringList tabsApartFromWork(kub::ped::gui::ParameterEditorRootWidget &root, platform::instrument::SimulatedInstrument &instrument)
+{
+    QStringList apart;
+    for (const char *name : kAllTabs)
+        for (const QString &line : pageApartFromWork(tab(root, name), instrument))
+            apart << QLatin1String(name) + u' ' + line;
+    return apart;
+}
+
+// The keys of a stage setting's image that differ from another's, its copies of the zones' tones
+// and their saved flags left out: a store writes them afresh from the tone tabs.
+QStringList stageKeysApart(const QByteArray &a, const QByteArray &b)
+{
+    static const QRegularExpression copy(QStringLiteral("\\|PATCH_(TONE|LAYERTONE|DRUM)_|\\|PATCH_ETC_ZONE_(TONE|ARP)DATA_SAVED\\|"));
+    QStringList apart = keysApart(PS::Patch, a, b);
+    apart.removeIf([](const QString &key) { return copy.match(key).hasMatch(); });
+    return apart;
+}
+
+void TestParameterMarks::firstStageChangeReadsTheStageSetting_data()
+{
+    QTest::addColumn<QString>("value"); // see tabValue()
+    // The read before the change: "answered", its first reply "lost", or the instrument "silent"
+    QTest::addColumn<QString>("reads");
+    if (STAGE_EDIT_PART != 26)
+        QSKIP("run by the twenty-sixth program");
+    for (const char *value : {"Stage zone 1 pan", "Mixer part 2 volume", "System Setting master volume"})
+        for (const char *reads : {"answered", "lost", "silent"})
+            QTest::addRow("%s, %s", value, reads) << value << reads;
+}
+
+// A fresh start, the Stage Setting tab "Not Selected" (the Mixer and the System Setting tab show
+// their first data, not the instrument's): a value of the stage setting changed first on the
+// Stage Setting, Mixer or System Setting page. The change reads the stage setting the instrument
+// plays first: the Stage Setting tab names it, marked, every page shows what the instrument holds
+// with the user's value over it, and the instrument's Work areas differ only by that value; Undo
+// puts back what was read, Redo the change; away and back the stage setting comes back marked with
+// it, and a Stage Store into its own area stores that change alone. Where the read gets no answer
+// the change is refused with one box: the tabs and the instrument as they were, nothing sent.
+void TestParameterMarks::firstStageChangeReadsTheStageSetting()
+{
+    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
+    QFETCH(QString, value);
+    QFETCH(QString, reads);
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    const int played = session_.instrument->value(PS::Spec, PS::Work, 0, kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_NUMBER, {}, 0);
+    const TabValue turned = tabValue(value);
+    const QString key = kub::ted::data::PsDataContainer::makeKey(turned.key.category, turned.key.psId, turned.key.block, 0);
+    const RootState before = rootState(*root, *session_.instrument);
+    const RootState held = workAreas(*session_.instrument);
+
+    if (reads == QLatin1String("lost"))
+        session_.instrument->failReplies(1);
+    if (reads == QLatin1String("silent"))
+        session_.instrument->setReplyFault(Fault::Silent);
+    QVERIFY(turned.turn(*root, 9));
+    session_.instrument->setReplyFault(Fault::None);
+    session_.instrument->failReplies(0);
+    QCoreApplication::processEvents();
+    if (reads != QLatin1String("answered")) {
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+        QCOMPARE(differences(before, rootState(*root, *session_.instrument)), QStringList());
+        return;
+    }
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    const QString label = u'!' + kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, played);
+    QCOMPARE(button(stage, "dataSelect")->text(), label);
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+    const QStringList changed = differences(held, workAreas(*session_.instrument));
+    QVERIFY2(changed.size() == 1 && changed.first().startsWith(QStringLiteral("Work Patch ") + key + u':'),
+             qPrintable(changed.join(u'\n')));
+    const RootState edited = rootState(*root, *session_.instrument);
+    const RootState editedWork = workAreas(*session_.instrument);
+
+    button(tab(*root, turned.tab), "undo")->click();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+    button(tab(*root, turned.tab), "redo")->click();
+    QCOMPARE(differences(edited, rootState(*root, *session_.instrument)), QStringList());
+
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, played));
+    QCOMPARE(button(stage, "dataSelect")->text(), label);
+    QCOMPARE(differences(editedWork, workAreas(*session_.instrument)), QStringList());
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+
+    const QByteArray stored = session_.instrument->areaData(PS::Patch, PS::User, played);
+    session_.dialogs->row = played;
+    button(stage, "saveToMemory")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(stageKeysApart(stored, session_.instrument->areaData(PS::Patch, PS::User, played)), QStringList{key});
+}
+
+// "0-2" read, Tone Z3's level edited; "0-6" chosen, its read-back lost: one box, the Stage Setting
+// tab and every tone tab "Not Selected" (the instrument plays 0-6, which no tab read). A Tone Z3
+// change reads the tone 0-6 gives zone 3 and lands on it, announced to no page that shows no stage
+// setting read. 0-4, then 0-2 again: every tab and the instrument's Work areas are those 0-2 was
+// left with (zone 3 its tone with the edit, every zone its sends), a Stage Store into 0-2 stores
+// them, and the change on 0-6's tone stays with that tone.
+void TestParameterMarks::lostReadBackFilesNothingUnderTheStageSettingLeft()
+{
+    using kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_NUMBER;
+    if (STAGE_EDIT_PART != 27)
+        QSKIP("run by the twenty-seventh program");
+    constexpr int kZone = 2;
+    constexpr int kLeftFor = 6;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    const int warmPadTone = playedTone(*session_.instrument, kZone);
+    const RootState left = rootState(*root, *session_.instrument);
+
+    session_.instrument->failRequestsOf(PS::Spec, SPEC_PATCH_NUMBER, 1);
+    QVERIFY(!selectData(stage, PS::Patch, PS::User, kLeftFor));
+    session_.instrument->failRequestsOf(PS::Spec, SPEC_PATCH_NUMBER, 0);
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    for (const char *name : {"tabPatch", "tabTone1", "tabTone2", "tabTone3", "tabTone4"})
+        QCOMPARE(button(tab(*root, name), "dataSelect")->text(), QStringLiteral("Not Selected"));
+    // The instrument heard again, by a read the user asks for on a tab that holds no zone's tone.
+    button(tab(*root, "tabSpec"), "reloadData")->click();
+
+    const int otherTone = playedTone(*session_.instrument, kZone);
+    QVERIFY(otherTone != warmPadTone);
+    session_.instrument->clearLog();
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(otherTone));
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    // Only the tone, its stage setting and its mark are read: nothing of the zone's units.
+    const QStringList asked = tokens(session_.instrument->log()).filter(QRegularExpression(QStringLiteral("^R")));
+    QVERIFY2(asked.filter(QStringLiteral("R2:")).size() == 1, qPrintable(asked.join(u' ')));
+    const QMap<QString, RootState::Image> otherToneEdited = zoneImages(workAreas(*session_.instrument), kZone);
+
+    QVERIFY(selectData(stage, PS::Patch, PS::User, 4));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(warmPadTone));
+    // (The System Setting tab shows the number of the stage setting played as it last read it.)
+    QStringList apart = differences(left, rootState(*root, *session_.instrument));
+    apart.removeIf([](const QString &line) { return line.startsWith(QLatin1String("tabSpec Spec 0 |SPEC_PATCH_NUMBER|")); });
+    QVERIFY2(apart.isEmpty(), qPrintable(apart.join(u'\n')));
+
+    const RootState comeBack = workAreas(*session_.instrument);
+    session_.dialogs->row = kWarmPadSplit;
+    button(stage, "saveToMemory")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(differences(comeBack, workAreas(*session_.instrument)), QStringList());
+    QCOMPARE(session_.instrument->areaData(PS::Patch, PS::User, kWarmPadSplit),
+             session_.instrument->areaData(PS::Patch, PS::Work, 0));
+
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, otherTone));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(otherTone));
+    QCOMPARE(imagesApart(otherToneEdited, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+}
+
+void TestParameterMarks::zoneCopiesStayAsTheStageSettingHoldsThem_data()
+{
+    // How the tone tabs come to show no tone: "Tone Z4 Reload" with its bulk read "garbled" or
+    // "silent", or a "Stage Reload" of the stage setting the panel chose with every tone read
+    // garbled
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("fault");
+    // What writes the stage setting, a pan edited and 0-0 chosen and 0-2 again before: a "store",
+    // or a "save and load" of a file
+    QTest::addColumn<QString>("written");
+    if (STAGE_EDIT_PART != 28 && STAGE_EDIT_PART != 29)
+        QSKIP("run by the twenty-eighth and twenty-ninth programs");
+    const char *written = STAGE_EDIT_PART == 28 ? "store" : "save and load";
+    for (const char *fault : {"garbled", "silent"})
+        QTest::addRow("Tone Z4 Reload, %s, %s", fault, written) << "Tone Z4 Reload" << fault << written;
+    QTest::addRow("Stage Reload, garbled, %s", written) << "Stage Reload" << "garbled" << written;
+    if (STAGE_EDIT_PART == 28)
+        QTest::newRow("control: no fault, store") << "none" << "none" << "store";
+}
+
+// "0-2" stored with a copy of each zone's tone, zone 4's edited (its level apart from the stored
+// tone's). A tone tab's read of its zone then fails ("Not Selected"), or every tone tab's. What the
+// stage setting holds of those zones stays as stored: with a pan edited, the stage setting's entry
+// taken away and brought back plays each zone's copy, and a Stage Store over 0-2 (or a Stage Save,
+// its file loaded) keeps every zone's saved flag and copy, only the pan apart.
+void TestParameterMarks::zoneCopiesStayAsTheStageSettingHoldsThem()
+{
+    using namespace kub::skpr::sysex::PsParam;
+    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
+    QFETCH(QString, road);
+    QFETCH(QString, fault);
+    QFETCH(QString, written);
+    constexpr int kZone = 3;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z4 level")), kZone);
+    session_.dialogs->row = kWarmPadSplit;
+    button(stage, "saveToMemory")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    const QByteArray stored = session_.instrument->areaData(PS::Patch, PS::User, kWarmPadSplit);
+    const InstrumentKey copiedLevel{PS::Patch, 0, Patch::PATCH_TONE_LEVEL, {quint16(kZone)}};
+    const InstrumentKey toneLevel{PS::Tone, 0, Tone::TONE_TONE_LEVEL, {}};
+    const int copied = storedValues(*session_.instrument, {copiedLevel}, PS::User, kWarmPadSplit).first();
+    QVERIFY(copied != storedValues(*session_.instrument, {toneLevel}, PS::User, areaOfTone(playedTone(*session_.instrument, kZone))).first());
+
+    if (road == QLatin1String("Tone Z4 Reload")) {
+        if (fault == QLatin1String("garbled")) {
+            const auto broken = breakReadsOf(*session_.instrument, PS::Tone);
+            button(tab(*root, kToneTabs[kZone]), "reloadData")->click();
+        } else {
+            session_.instrument->bulk().setSilent(true);
+            kub::skpr::comm::BulkDumpCommand::setDefaultStepTimeout(100);
+            button(tab(*root, kToneTabs[kZone]), "reloadData")->click();
+            session_.instrument->bulk().setSilent(false);
+            kub::skpr::comm::BulkDumpCommand::setDefaultStepTimeout(kub::skpr::comm::BulkDumpCommand::kDefaultStepTimeoutMs);
+        }
+    } else if (road == QLatin1String("Stage Reload")) {
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+        session_.instrument->selectStageSetting(kWarmPadSplit);
+        const auto broken = breakReadsOf(*session_.instrument, PS::Tone);
+        button(stage, "reloadData")->click();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(session_.presenter->texts().size(), road == QLatin1String("none") ? 0 : 1);
+    session_.presenter->boxes.clear();
+    if (road != QLatin1String("none"))
+        QCOMPARE(button(tab(*root, kToneTabs[kZone]), "dataSelect")->text(), QStringLiteral("Not Selected"));
+    QCOMPARE(button(stage, "dataSelect")->text(),
+             kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, kWarmPadSplit));
+
+    QVERIFY(turnZonePan(*root));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(workValues(*session_.instrument, {{PS::Tone, kZone, Tone::TONE_TONE_LEVEL, {}}}), QList<int>{copied});
+    const QStringList panned{kub::ted::data::PsDataContainer::makeKey(PS::Patch, Patch::PATCH_PART_PAN, {0}, 0)};
+    if (written == QLatin1String("store")) {
+        button(stage, "saveToMemory")->click();
+        QCOMPARE(session_.presenter->texts(), QStringList());
+        QCOMPARE(keysApart(PS::Patch, stored, session_.instrument->areaData(PS::Patch, PS::User, kWarmPadSplit)), panned);
+        return;
+    }
+    button(stage, "saveToFile")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    auto file = kub::skpr::data::DataCategory::fromCategoryId(PS::Patch)->createFile().dynamicCast<kub::skpr::file::KtFile>();
+    QVERIFY(file && file->load(session_.dialogs->savePath) == 0);
+    QByteArray body;
+    for (const kub::skpr::file::KtFile::Entry &entry : file->entries())
+        if (entry.id == PS::Patch)
+            body = entry.body;
+    QCOMPARE(keysApart(PS::Patch, stored, body), panned);
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+    button(stage, "loadFromFile")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(workValues(*session_.instrument, {{PS::Tone, kZone, Tone::TONE_TONE_LEVEL, {}}}), QList<int>{copied});
+}
+
+void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave_data()
+{
+    QTest::addColumn<QString>("written"); // "store" or "save"
+    if (STAGE_EDIT_PART != 27)
+        QSKIP("run by the twenty-seventh program");
+    QTest::newRow("store") << "store";
+    QTest::newRow("save") << "save";
+}
+
+// "0-2" read; Tone Z3 given another tone on its own tab, every read of a tone failing from then
+// on: the tab shows "Not Selected", and zone 3 plays a tone of which 0-2 holds no copy, whose data
+// no tab read. A Stage Store or Save (whose read of the stage setting the tone tabs follow, and
+// fail to) would write some other tone's data as the zone's copy, or none: it is refused with one
+// box, nothing sent, no file written.
+void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave()
+{
+    QFETCH(QString, written);
+    constexpr int kZone = 2;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    const auto broken = breakReadsOf(*session_.instrument, PS::Tone);
+    QVERIFY(!selectData(tab(*root, kToneTabs[kZone]), PS::Tone, PS::User, kStoredUserMelody));
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    QCOMPARE(button(tab(*root, kToneTabs[kZone]), "dataSelect")->text(), QStringLiteral("Not Selected"));
+    const QByteArray stored = session_.instrument->areaData(PS::Patch, PS::User, kStoreArea);
+    session_.dialogs->row = kStoreArea;
+    session_.instrument->clearLog();
+    button(stage, written == QLatin1String("store") ? "saveToMemory" : "saveToFile")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    QCOMPARE(session_.instrument->areaData(PS::Patch, PS::User, kStoreArea), stored);
+    QVERIFY(!QFile::exists(session_.dialogs->savePath));
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)
