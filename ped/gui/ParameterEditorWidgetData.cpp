@@ -697,6 +697,9 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
 
 bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memType, int area)
 {
+    // One action whichever road the choice comes by (the selector, the instrument's current area,
+    // a script): however many of the reads it sets off fail, one wait and one box.
+    const ted::gui::InstrumentAction action;
     return selectArea(category, memType, area, LeftEdits::Kept);
 }
 
@@ -1333,6 +1336,14 @@ ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange
     using BeforeChange = EditorWidgetBase::BeforeChange;
     if (!rootWidget)
         return BeforeChange::Ready;
+    // A page a tone tab no longer shows (the read before an earlier step found the zone playing a
+    // tone of another kind) holds no data the tab read: a change made there writes nothing.
+    const auto onShownPage = [this, editor] {
+        const ParameterEditorPage *page = currentPage();
+        return page && (page->editors.contains(editor) || page->isAncestorOf(editor));
+    };
+    if (isZoneToneCategory(pcCategory) && !onShownPage())
+        return BeforeChange::Refused;
     // A value of the stage setting belongs to the one the Stage Setting tab shows, on whichever
     // page it is changed; a tone tab's, to its zone's tone. The System Setting tab's own settings
     // belong to no data the instrument switches.
@@ -1355,9 +1366,7 @@ ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange
         return BeforeChange::Refused;
     reader->restoreShownDataEdits();
     // The zone plays a tone of another kind than the page the change was made on.
-    const ParameterEditorPage *page = currentPage();
-    const bool onPage = page && (page->editors.contains(editor) || page->isAncestorOf(editor));
-    return onPage ? BeforeChange::Read : BeforeChange::Refused;
+    return onShownPage() ? BeforeChange::Read : BeforeChange::Refused;
 }
 
 QList<QPair<uint, uint>> ParameterEditorWidget::zoneSendsShown() const

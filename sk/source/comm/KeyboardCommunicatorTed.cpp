@@ -16,6 +16,7 @@
 #include <sk/source/ps/PsParameterNames.h>
 
 #include <QBuffer>
+#include <QTimer>
 
 #include <chrono>
 
@@ -123,6 +124,7 @@ void KeyboardCommunicatorTed::askWhetherAnswering()
     connect(command, &skpr::comm::AbstractCommand::started, command,
             [] { askedAt_ = std::chrono::steady_clock::now().time_since_epoch().count(); }, Qt::DirectConnection);
     enqueue(kParameterQueue, skpr::comm::adoptCommand(command));
+    askAgain_->start(skpr::comm::AbstractCommand::defaultReplyTimeout());
 }
 
 void KeyboardCommunicatorTed::hear(const QByteArray &message)
@@ -146,8 +148,14 @@ void KeyboardCommunicatorTed::hear(const QByteArray &message)
     }
 }
 
-KeyboardCommunicatorTed::KeyboardCommunicatorTed(QObject *parent) : BaseKeyboardCommunicator(parent)
+KeyboardCommunicatorTed::KeyboardCommunicatorTed(QObject *parent)
+    : BaseKeyboardCommunicator(parent), askAgain_(new QTimer(this))
 {
+    askAgain_->setSingleShot(true);
+    connect(askAgain_, &QTimer::timeout, this, [this] {
+        if (!answering_)
+            askWhetherAnswering();
+    });
     // Direct: heard on the port's thread, whether or not a request is waiting.
     connect(deviceHandler(), &skpr::midi::DeviceHandler::arrived, this, &KeyboardCommunicatorTed::hear,
             Qt::DirectConnection);

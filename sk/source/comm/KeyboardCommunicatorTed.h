@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 
+class QTimer;
+
 namespace kub::skpr::sysex {
 class IPREncoder;
 }
@@ -139,7 +141,9 @@ private:
     void noteAnswer(bool answered);
     // While the instrument does not answer: asks it once more, sent as a write is and never waited
     // for, so that it holds back no write or request queued after it. Its reply, come within the
-    // reply time, ends the state (hear), whatever request runs then.
+    // reply time, ends the state (hear), whatever request runs then. Unheard by then, the question
+    // is asked again until the instrument answers: one that went out while it was silent is lost,
+    // and the user's next action finds it answering once it does.
     void askWhetherAnswering();
     // Every message from the instrument, on the port's receiving thread, whoever takes it after.
     static void hear(const QByteArray &message);
@@ -150,6 +154,8 @@ private:
     static std::atomic<std::chrono::steady_clock::rep> askedAt_;
     int requestBlockCount_ = 0;
     bool bypassRequestBlock_ = false;
+    // Asks once more where the reply time of the last question ran out unheard.
+    QTimer *askAgain_ = nullptr;
 };
 
 } // namespace kub::ted::comm

@@ -30,9 +30,13 @@
 // tone failed shows "Not Selected", and its first change reads the zone's tone first (refused,
 // nothing sent, where that read fails), so each change is kept under the tone it was made on; a
 // failed follow leaves the zone's sends on the Stage Setting and Mixer unread; a step after a
-// lost reply, or after a failed stage setting read, is undone to what the instrument held.
-// Built twenty-three times, each program running one part of the tables (STAGE_EDIT_PART 1 to
-// 23), so that each stays well inside a minute.
+// lost reply, or after a failed stage setting read, is undone to what the instrument held. Input
+// given while a first change's read runs comes after the change is written, as an action of its
+// own; a refused change writes nothing, the tab showing its zone's page and the instrument's
+// values; the change after a refused one reads and applies once the instrument answers again; a
+// choice whose tone reads all fail shows one box.
+// Built twenty-nine times, each program running one part of the tables (STAGE_EDIT_PART 1 to
+// 29), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -555,6 +559,12 @@ private slots:
     void changesStayWithTheToneTheyWereMadeOn_data();
     void changesStayWithTheToneTheyWereMadeOn();
     void choiceWaitingOutAReloadIsAnActionOfItsOwn();
+    void inputDuringAFirstChangesReadComesAfterIt_data();
+    void inputDuringAFirstChangesReadComesAfterIt();
+    void refusedChangeWritesNothing_data();
+    void refusedChangeWritesNothing();
+    void changeAfterARefusedOneReads();
+    void choiceWhoseToneReadsFailShowsOneBox();
     void firstStageChangeReadsTheStageSetting_data();
     void firstStageChangeReadsTheStageSetting();
     void lostReadBackFilesNothingUnderTheStageSettingLeft();
@@ -3146,6 +3156,233 @@ void TestParameterMarks::choiceWaitingOutAReloadIsAnActionOfItsOwn()
     QCOMPARE(apartFromTheInstrument(), QStringList());
     QCOMPARE(session_.instrument->areaData(PS::Patch, PS::User, kWarmPadSplit),
              session_.instrument->areaData(PS::Patch, PS::Work, 0));
+}
+
+void TestParameterMarks::inputDuringAFirstChangesReadComesAfterIt_data()
+{
+    // What the user does while the read runs: zone 3 given "another tone" on the Stage Setting
+    // page, "a second turn" of the level, or, the change being the press of a drag of the level
+    // dial, the drag's "moves"
+    QTest::addColumn<QString>("input");
+    if (STAGE_EDIT_PART != 24)
+        QSKIP("run by the twenty-fourth program");
+    for (const char *input : {"another tone", "a second turn", "moves"})
+        QTest::newRow(input) << input;
+}
+
+// A fresh start, replies 20 ms late, Tone Z3 showing "Not Selected": its level changed, the change
+// reading the zone's tone first, and input given while that read runs. The input comes after the
+// change is written, as an action of its own: the change lands on the tone it read, kept with it
+// when the zone is given another tone (which plays its own level); a second turn is a step after
+// the first; a drag's moves are part of the drag, one step back to the level the instrument held.
+// Undo puts back what the instrument held before the change; the tab shows what it holds.
+void TestParameterMarks::inputDuringAFirstChangesReadComesAfterIt()
+{
+    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL;
+    QFETCH(QString, input);
+    constexpr int kZone = 2;
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    auto *dial = qobject_cast<QAbstractSlider *>(partWidget(editorOf(shownPage(toneTab), PS::Tone), TONE_TONE_LEVEL));
+    QVERIFY(dial);
+    const int tone = playedTone(*session_.instrument, kZone);
+    const int other = toneAfter(tone, kZone, 5);
+    const InstrumentKey level{PS::Tone, kZone, TONE_TONE_LEVEL, {}};
+    const int heldLevel = workValues(*session_.instrument, {level}).first();
+    const int changed = stepped(heldLevel, 4);
+    const int turnedAgain = stepped(heldLevel, 8);
+    const RootState held = workAreas(*session_.instrument);
+    // The instrument apart from what it held only by the level.
+    const auto levelApart = [&](int value) {
+        const RootState now = workAreas(*session_.instrument);
+        const QString key = kub::ted::data::PsDataContainer::makeKey(PS::Tone, TONE_TONE_LEVEL, {}, 0);
+        QCOMPARE(differences(held, now),
+                 QStringList{QStringLiteral("Work Tone %1 %2: %3 -> %4").arg(kZone).arg(key).arg(heldLevel).arg(value)});
+    };
+    session_.instrument->setReplyDelay(20);
+    const auto inTime = qScopeGuard([this] { session_.instrument->setReplyDelay(0); });
+
+    bool given = false;
+    // Queued as input is while the program is busy: only a wait's end delivers it.
+    QMetaObject::invokeMethod(
+        root.get(),
+        [&] {
+            if (input == QLatin1String("another tone")) {
+                given = chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, other);
+            } else if (input == QLatin1String("a second turn")) {
+                given = turnWidget(dial, turnedAgain);
+            } else {
+                for (int v = dial->value(); v != changed;)
+                    dial->setValue(v += v < changed ? 1 : -1);
+                given = true;
+            }
+        },
+        Qt::QueuedConnection);
+    if (input == QLatin1String("moves")) {
+        dial->setSliderDown(true);
+        dial->setSliderDown(false);
+    } else {
+        QVERIFY(turnWidget(dial, changed));
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(given);
+    QCOMPARE(session_.presenter->texts(), QStringList());
+
+    if (input == QLatin1String("another tone")) {
+        // The zone plays the other tone as stored; the change is kept under the tone it was made on.
+        QCOMPARE(playedTone(*session_.instrument, kZone), other);
+        QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(other));
+        QCOMPARE(workValues(*session_.instrument, {level}),
+                 storedValues(*session_.instrument, {level}, PS::User, areaOfTone(other)));
+        QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
+        QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+        QCOMPARE(workValues(*session_.instrument, {level}), QList<int>{changed});
+        QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+        return;
+    }
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    const bool twoSteps = input == QLatin1String("a second turn");
+    levelApart(twoSteps ? turnedAgain : changed);
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    if (twoSteps) {
+        button(toneTab, "undo")->click();
+        levelApart(changed);
+    }
+    button(toneTab, "undo")->click();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    QVERIFY(!button(toneTab, "undo")->isEnabled());
+}
+
+void TestParameterMarks::refusedChangeWritesNothing_data()
+{
+    QTest::addColumn<int>("zone");
+    // On the page the tab shows at the start (a melody's): the level dial "dragged", its
+    // "Default", or a "DSP click" on the effect's Enable
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("garbled"); // the replies to the change's read garbled
+    if (STAGE_EDIT_PART != 24)
+        QSKIP("run by the twenty-fourth program");
+    for (const char *change : {"dragged", "DSP click"}) {
+        QTest::addRow("Tone Z1, a drum kit: %s", change) << 0 << change << false;
+        QTest::addRow("Tone Z2, a layer tone: %s", change) << 1 << change << false;
+    }
+    QTest::newRow("control: Tone Z1, a drum kit: Default") << 0 << "Default" << false;
+    QTest::newRow("control: Tone Z3, its read garbled: dragged") << 2 << "dragged" << true;
+    QTest::newRow("Tone Z3, its read garbled: DSP click") << 2 << "DSP click" << true;
+}
+
+// A fresh start on the demo's first stage setting, a tone tab showing "Not Selected" on a melody's
+// page: a change there reads the zone's tone first. Where the zone plays a drum kit or a layer
+// tone, the tab then shows that page and the change is refused without a box; where the read fails,
+// with one. Either way nothing is written at any step, the tab keeps no step, every page shows what
+// the instrument holds, and the Enable button the bypass the instrument runs: none.
+void TestParameterMarks::refusedChangeWritesNothing()
+{
+    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL;
+    QFETCH(int, zone);
+    QFETCH(QString, change);
+    QFETCH(bool, garbled);
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[zone]);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    QCOMPARE(shownPage(toneTab)->category, PS::Tone);
+    auto *dial = qobject_cast<QAbstractSlider *>(partWidget(editorOf(shownPage(toneTab), PS::Tone), TONE_TONE_LEVEL));
+    kub::ted::gui::DspEditorWidget *effect = toneDspPage(*root, zone);
+    auto *enable = effect ? effect->findChild<QPushButton *>(QStringLiteral("enableButton")) : nullptr;
+    QVERIFY(dial && enable);
+    const RootState held = workAreas(*session_.instrument);
+
+    if (garbled)
+        session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::Garbled);
+    if (change == QLatin1String("dragged")) {
+        dial->setSliderDown(true);
+        for (int step = 0; step < 6; ++step)
+            dial->setValue(dial->value() + (dial->value() < dial->maximum() ? 1 : -1));
+        dial->setSliderDown(false);
+    } else if (change == QLatin1String("Default")) {
+        QVERIFY(triggerDefault(dial));
+    } else {
+        enable->click();
+    }
+    session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
+    QCoreApplication::processEvents();
+    QCOMPARE(session_.presenter->texts(), garbled ? QStringList{"Communication Error"} : QStringList());
+    session_.presenter->boxes.clear();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+    QVERIFY(!enable->isChecked());
+    QVERIFY(!button(toneTab, "undo")->isEnabled());
+    if (garbled) {
+        QCOMPARE(button(toneTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+        return;
+    }
+    QCOMPARE(shownPage(toneTab)->category, zone == 0 ? PS::Drum : PS::LayerTone);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(playedTone(*session_.instrument, zone)));
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+}
+
+// A fresh start, the instrument silent: a change on Tone Z3, which shows "Not Selected", is
+// refused with one box, its question asked in passing lost to the silence. The instrument answers
+// again, which the question asked again hears: the next change reads the zone's tone and is
+// applied, one step back to what the instrument held.
+void TestParameterMarks::changeAfterARefusedOneReads()
+{
+    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
+    if (STAGE_EDIT_PART != 25)
+        QSKIP("run by the twenty-fifth program");
+    constexpr int kZone = 2;
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const RootState held = workAreas(*session_.instrument);
+    session_.instrument->setReplyFault(Fault::Silent);
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    QCoreApplication::processEvents();
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    QCOMPARE(button(toneTab, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+
+    // Answering again: the question asked in passing hears it, however long the instrument was
+    // silent after the refused change ended.
+    session_.instrument->setReplyFault(Fault::None);
+    QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    QCoreApplication::processEvents();
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(playedTone(*session_.instrument, kZone)));
+    QCOMPARE(differences(held, workAreas(*session_.instrument)).size(), 1);
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    button(toneTab, "undo")->click();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+}
+
+// Stage setting 0-6, an edit on Tone Z3, then 0-2 chosen with every tone read failing: the tone
+// tabs each show "Not Selected" after one box for the one click, the edit kept under its tone.
+void TestParameterMarks::choiceWhoseToneReadsFailShowsOneBox()
+{
+    if (STAGE_EDIT_PART != 25)
+        QSKIP("run by the twenty-fifth program");
+    constexpr int kZone = 2;
+    const auto root = session_.rootWithStageSetting(6);
+    QVERIFY(root && root->isInitialized());
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    {
+        const auto broken = breakReadsOf(*session_.instrument, PS::Tone);
+        QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    for (const char *toneTab : kToneTabs)
+        QCOMPARE(button(tab(*root, toneTab), "dataSelect")->text(), QStringLiteral("Not Selected"));
 }
 
 // Every tab apart from the instrument, line by line ("tabMixer 1|PATCH_PART_VOLUME|0: 60, Work 98").

@@ -48,14 +48,6 @@ bool isZoneCopyKey(int category, const QString &key)
     return category == PS::Patch && copy.match(key).hasMatch();
 }
 
-QWidget *partWidget(EditorWidgetBase *editor, uint psId)
-{
-    for (kub::ted::gui::EditorPartsMixin *part : editor->allParts())
-        if (EditorWidgetBase::partPsId(part->widget()) == psId)
-            return part->widget();
-    return nullptr;
-}
-
 } // namespace
 
 RootState rootState(kub::ped::gui::ParameterEditorRootWidget &root, platform::instrument::SimulatedInstrument &instrument)
@@ -142,6 +134,14 @@ bool turnPart(EditorWidgetBase *editor, uint psId, int value)
 int partValue(EditorWidgetBase *editor, uint psId)
 {
     return widgetValue(partWidget(editor, psId));
+}
+
+QWidget *partWidget(EditorWidgetBase *editor, uint psId)
+{
+    for (kub::ted::gui::EditorPartsMixin *part : editor->allParts())
+        if (EditorWidgetBase::partPsId(part->widget()) == psId)
+            return part->widget();
+    return nullptr;
 }
 
 } // namespace fixture

@@ -57,5 +57,8 @@ QStringList pageApartFromWork(kub::ped::gui::ParameterEditorWidget *tab,
 bool turnPart(kub::ted::gui::EditorWidgetBase *editor, uint psId, int value);
 // That control's value; -1 when there is none.
 int partValue(kub::ted::gui::EditorWidgetBase *editor, uint psId);
+// That control itself, for a step the user takes on it other than setting a value (a drag's press
+// and release); null when there is none.
+QWidget *partWidget(kub::ted::gui::EditorWidgetBase *editor, uint psId);
 
 } // namespace fixture

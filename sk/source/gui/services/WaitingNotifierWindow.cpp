@@ -52,10 +52,7 @@ WaitingNotifierWindow::~WaitingNotifierWindow()
     QMutexLocker lock(&nestingMutex);
     if (--nestingCount == 0) {
         lock.unlock();
-        {
-            const InputInterlude waited;
-            QCoreApplication::processEvents();
-        }
+        InputInterlude::deliverWaitingInput();
         CloseLockable::setMainWindowCloseLocked(false);
     }
 }

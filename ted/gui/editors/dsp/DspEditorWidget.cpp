@@ -11,6 +11,7 @@
 #include <ted/data/PsDataContainer.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/undo/ChangeAction.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/undo/UndoStep.h>
 #include <ted/gui/framework/undo/UserAction.h>
@@ -506,18 +507,22 @@ void DspEditorWidget::reloadAlgorithmList(uint)
 
 void DspEditorWidget::on_enableButton_clicked()
 {
-    // Refused, the button shows the bypass the page holds again.
+    // The button has toggled already; it shows the bypass the page holds until the switch is
+    // made, so that a refused switch leaves it as the instrument runs it.
+    const bool bypassing = ui->enableButton->isChecked();
+    ui->enableButton->setChecked(!bypassing);
+    const ChangeAction change;
     if (!mayChangePage())
         return;
     const UserAction user(undoBuffer());
     // What the switch saves and puts back is what the instrument runs, on a page that read none.
     takeHeldKeys(stateKeys());
     // Each switch is one undo step that also gives back the button and the selector, so that the
-    // page never shows a bypass the instrument does not run. The button has toggled already.
-    State before = state();
-    before.bypassed = !before.bypassed;
-    recordAsOneStep(before, [this] {
-        if (ui->enableButton->isChecked())
+    // page never shows a bypass the instrument does not run.
+    const State before = state();
+    ui->enableButton->setChecked(bypassing);
+    recordAsOneStep(before, [this, bypassing] {
+        if (bypassing)
             bypass();
         else
             endBypass();

@@ -14,6 +14,7 @@
 #include <ted/gui/framework/converters/HalvedDialConverter.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/undo/ChangeAction.h>
 #include <ted/gui/framework/undo/UserAction.h>
 
 #include <QHBoxLayout>
@@ -477,6 +478,7 @@ void LayerToneOscUnitWidget::copyOscBlock()
 
 void LayerToneOscUnitWidget::pasteOscBlock()
 {
+    const ChangeAction change;
     if (!mayChangePage())
         return;
     const UserAction user(undoBuffer());

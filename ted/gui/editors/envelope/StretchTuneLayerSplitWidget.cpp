@@ -6,6 +6,7 @@
 
 #include <ted/data/PsDataContainer.h>
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/undo/ChangeAction.h>
 #include <ted/gui/framework/undo/UserAction.h>
 
 namespace kub::ted::gui {
@@ -114,6 +115,7 @@ void StretchTuneLayerSplitWidget::showCopy()
 
 void StretchTuneLayerSplitWidget::copyStretchTunetoAll()
 {
+    const ChangeAction change;
     if (!mayChangePage())
         return;
     const UserAction user(undoBuffer());
@@ -132,6 +134,7 @@ void StretchTuneLayerSplitWidget::copyStretchTunetoAll()
 
 void StretchTuneLayerSplitWidget::copyStretchTunetoLayerSplit()
 {
+    const ChangeAction change;
     if (!mayChangePage())
         return;
     const UserAction user(undoBuffer());

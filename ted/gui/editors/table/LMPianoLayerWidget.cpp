@@ -8,6 +8,7 @@
 #include <ted/data/NoteNames.h>
 #include <ted/data/PsItemStringTable.h>
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/undo/ChangeAction.h>
 #include <ted/gui/framework/undo/UserAction.h>
 
 #include <QGridLayout>
@@ -154,6 +155,7 @@ void LMPianoLayerWidget::on_copyButton_clicked()
 
 void LMPianoLayerWidget::on_pasteButton_clicked()
 {
+    const ChangeAction change;
     if (!hasCopied() || !mayChangePage())
         return;
     const UserAction user(undoBuffer());
@@ -165,6 +167,7 @@ void LMPianoLayerWidget::on_pasteButton_clicked()
 
 void LMPianoLayerWidget::on_pasteRegionButton_clicked()
 {
+    const ChangeAction change;
     if (!hasCopied() || !mayChangePage())
         return;
     const UserAction user(undoBuffer());

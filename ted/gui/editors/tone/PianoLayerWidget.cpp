@@ -3,6 +3,7 @@
 #include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/editors/tone/PianoSplitWidget.h>
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/undo/ChangeAction.h>
 #include <ted/gui/framework/undo/UserAction.h>
 #include "ui_PianoLayerWidget.h"
 
@@ -166,6 +167,7 @@ void PianoLayerWidget::on_copyButton_clicked()
 
 void PianoLayerWidget::on_pasteButton_clicked()
 {
+    const ChangeAction change;
     if (!hasCopied() || !mayChangePage())
         return;
     const UserAction user(undoBuffer());
@@ -176,6 +178,7 @@ void PianoLayerWidget::on_pasteButton_clicked()
 
 void PianoLayerWidget::on_pasteRegionButton_clicked()
 {
+    const ChangeAction change;
     if (!hasCopied() || !mayChangePage())
         return;
     const UserAction user(undoBuffer());

@@ -27,6 +27,7 @@
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
 #include <ted/gui/framework/page/PartsSyncButton.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/undo/ChangeAction.h>
 #include <ted/gui/framework/undo/UserAction.h>
 
 #include <algorithm>
@@ -472,7 +473,10 @@ void PatchZoneUnitWidget::pasteCurrentPart()
 {
     // A tone the zone's tab cannot show would leave the tab apart from what the zone plays, and
     // a later send of the tab would write its tone's data under the pasted tone's number.
-    if (!takesCopiedTone() || !mayChangePage())
+    if (!takesCopiedTone())
+        return;
+    const ChangeAction change;
+    if (!mayChangePage())
         return;
     const UserAction user(undoBuffer());
     // The texts the paste replaces, taken before it writes anything: the pasted tone, read on its

@@ -73,6 +73,11 @@ bool EditorPartsDial2::isValueSettled() const
     return EditorPartsSliderMixin::isValueSettled();
 }
 
+bool EditorPartsDial2::isChangeRefused() const
+{
+    return isDragRefused();
+}
+
 QString EditorPartsDial2::currentPsDataValue()
 {
     return EditorPartsSliderMixin::currentPsDataValue();

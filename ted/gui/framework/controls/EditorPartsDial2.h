@@ -30,6 +30,7 @@ public:
     // Adds "Show Input Box" to the part's context menu.
     void onRegistered() override;
     bool isValueSettled() const override;
+    bool isChangeRefused() const override;
     QString currentPsDataValue() override;
 
     virtual void setLineEditText(const QString &text);

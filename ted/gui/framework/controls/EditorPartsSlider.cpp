@@ -65,6 +65,11 @@ bool EditorPartsSlider::isValueSettled() const
     return EditorPartsSliderMixin::isValueSettled();
 }
 
+bool EditorPartsSlider::isChangeRefused() const
+{
+    return isDragRefused();
+}
+
 QString EditorPartsSlider::currentPsDataValue()
 {
     return EditorPartsSliderMixin::currentPsDataValue();

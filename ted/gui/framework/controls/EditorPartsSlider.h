@@ -33,6 +33,7 @@ public:
     int valueDistance(const QString &from, const QString &to) const override;
     QString steppedValue(const QString &value, int steps) const override;
     bool isValueSettled() const override;
+    bool isChangeRefused() const override;
     QString currentPsDataValue() override;
 
 signals:

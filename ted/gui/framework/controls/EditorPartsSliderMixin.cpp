@@ -87,16 +87,22 @@ QString EditorPartsSliderMixin::currentPsDataValue()
 void EditorPartsSliderMixin::onDragPressed()
 {
     // The drag's first step is sent before its step is recorded: what it puts back is taken now,
-    // after the page read its data where it must (a refused drag writes nothing at any step).
-    if (part_->owner && part_->owner->passChangeGate() != EditorWidgetBase::BeforeChange::Refused)
-        part_->owner->takeHeldValues(part_->owner->affectedParts(part_).values());
-    captureValueAtPress();
-    captureAffectedAtPress();
+    // after the page read its data where it must, and before the moves made meanwhile come. A
+    // refused press told the user once; the drag writes nothing at any step.
+    const auto pressed = [this](bool refused) {
+        dragRefused_ = refused;
+        captureValueAtPress();
+        captureAffectedAtPress();
+    };
+    if (part_->owner)
+        part_->owner->pressDrag(part_, pressed);
+    else
+        pressed(false);
 }
 
 void EditorPartsSliderMixin::onDragReleased(const std::function<void()> &report)
 {
-    if (valueChangedSincePress())
+    if (!std::exchange(dragRefused_, false) && valueChangedSincePress())
         report();
     capturedValue_.clear();
     for (EditorPartsSliderMixin *slider : affectedSliders())

@@ -4,7 +4,9 @@
 // drag becomes one undo step. While the part, or any part that changes together with it, is held
 // down, its reports are unsettled, so the undo history takes none of them. At the press the
 // stored values are captured; at the release, when any of them changed, the part reports once
-// more, settled, and hands the text captured at the press to the page as the old value.
+// more, settled, and hands the text captured at the press to the page as the old value. A press
+// the page refuses (see EditorWidgetBase::passChangeGate) refuses the whole drag: its moves are
+// refused unasked, and its release reports nothing.
 
 #include <QList>
 #include <QString>
@@ -39,10 +41,14 @@ public:
     QString currentPsDataValue();
 
     QString capturedValue() const { return capturedValue_; }
+    // From a refused press to the release.
+    bool isDragRefused() const { return dragRefused_; }
 
 protected:
-    // The press and the release of a drag. At the release, report runs once when anything
-    // changed; then every capture is dropped, so a later change never records this press's text.
+    // The press and the release of a drag. The press is one change with the read the page may
+    // make before it: moves that waited behind the read come after the capture, part of the drag.
+    // At the release, report runs once when anything changed; then every capture is dropped, so a
+    // later change never records this press's text.
     void onDragPressed();
     void onDragReleased(const std::function<void()> &report);
 
@@ -51,6 +57,7 @@ private:
 
     EditorPartsMixin *part_;
     QString capturedValue_;
+    bool dragRefused_ = false;
     QList<EditorPartsMixin *> dragGroup_;
 };
 

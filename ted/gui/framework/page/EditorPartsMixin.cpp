@@ -50,6 +50,11 @@ bool EditorPartsMixin::isValueSettled() const
     return true;
 }
 
+bool EditorPartsMixin::isChangeRefused() const
+{
+    return false;
+}
+
 QString EditorPartsMixin::currentPsDataValue()
 {
     data::PsDataContainer *container = owner ? owner->psDataContainer() : nullptr;

@@ -76,6 +76,9 @@ public:
     virtual void onRegistered();
     // False while the user is in the middle of a change reported step by step (a drag).
     virtual bool isValueSettled() const;
+    // True while the rest of such a change is refused unasked: its first step was (a drag whose
+    // press the page refused).
+    virtual bool isChangeRefused() const;
     // The text stored for the part's key in its owner's container, else the key's default.
     virtual QString currentPsDataValue();
     // Whether the part enters undo entries.

@@ -7,6 +7,7 @@
 #include <ted/gui/framework/page/EditorPartsUndoBufferItem.h>
 #include <ted/gui/framework/page/LaterSetup.h>
 #include <ted/gui/framework/page/PartsSynchronizer.h>
+#include <ted/gui/framework/undo/ChangeAction.h>
 #include <ted/gui/framework/undo/UserAction.h>
 #include <ted/gui/framework/undo/UndoBuffer.h>
 #include <ted/gui/framework/windows/ErrorLogForm.h>
@@ -497,6 +498,15 @@ bool EditorWidgetBase::mayChangePage()
     return false;
 }
 
+void EditorWidgetBase::pressDrag(EditorPartsMixin *part, const std::function<void(bool refused)> &pressed)
+{
+    const ChangeAction press;
+    const bool refused = passChangeGate() == BeforeChange::Refused;
+    if (!refused)
+        takeHeldValues(affectedParts(part).values());
+    pressed(refused);
+}
+
 void EditorWidgetBase::forgetHeldValues()
 {
     undoRoot_->heldValues_.clear();
@@ -946,8 +956,12 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
     auto *part = dynamic_cast<EditorPartsMixin *>(sender());
     if (!part)
         return;
+    // One action from the read the gate may make through the write: input that waits behind the
+    // read comes after the write.
+    const ChangeAction change;
     const QString shown = part->valueString();
-    const BeforeChange before = passChangeGate();
+    // The rest of a drag whose press was refused asks no gate again: the press told the user.
+    const BeforeChange before = part->isChangeRefused() ? BeforeChange::Refused : passChangeGate();
     if (before == BeforeChange::Refused) {
         (part->owner ? part->owner : this)->reloadPartIfRegistered(part);
         return;
@@ -1075,6 +1089,7 @@ void EditorWidgetBase::partsToDefaultByAction()
     if (!action)
         return;
     EditorPartsMixin *part = action->part();
+    const ChangeAction change;
     if (passChangeGate() == BeforeChange::Refused)
         return;
     const UserAction user(undoBuffer());

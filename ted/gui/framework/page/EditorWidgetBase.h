@@ -153,13 +153,20 @@ public:
     // Whoever shows the page may have it read its data before the user's change of it is written
     // (a tab that shows none it read): asked as each of the user's changes begins, held by the
     // undo root for the whole tree. Answered Read, the page's values are the instrument's now;
-    // Refused, the change writes nothing and the page shows its values again.
+    // Refused, the change writes nothing and the page shows its values again. Every caller holds a
+    // ChangeAction from before the gate through its write, so that input waiting behind the read
+    // comes after the change.
     enum class BeforeChange { Ready, Read, Refused };
     void setChangeGate(std::function<BeforeChange()> gate);
     BeforeChange passChangeGate();
     // The same for a change of the whole page (a paste, a switch that writes several values):
     // false where it is refused, the page's controls shown again.
     bool mayChangePage();
+    // The press of a drag of the part, one change with the read the gate may make before it: where
+    // the gate lets the drag on, the values it writes are taken (takeHeldValues); then pressed is
+    // told whether the gate refused, before any input that waited behind the read (the drag's first
+    // moves) comes.
+    void pressDrag(EditorPartsMixin *part, const std::function<void(bool refused)> &pressed);
     // Takes the values the parts write from the instrument while the page shows unread data.
     void takeHeldValues(const QList<EditorPartsMixin *> &parts);
     // The same for keys of the page's set that a change derives its values from, or derives from

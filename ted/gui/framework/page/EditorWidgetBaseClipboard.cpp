@@ -4,6 +4,7 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/undo/ChangeAction.h>
 #include <ted/gui/framework/undo/UserAction.h>
 
 #include <QAction>
@@ -48,6 +49,7 @@ void EditorWidgetBase::pasteData()
 
 void EditorWidgetBase::pasteByKey(const QString &copyKey)
 {
+    const ChangeAction change;
     if (!mayChangePage())
         return;
     const UserAction user(undoBuffer());
@@ -75,6 +77,7 @@ void EditorWidgetBase::takeHeldBlockKeys(const BlockNumber &block, const QString
 
 QList<PastedValue> EditorWidgetBase::pasteBlockData(const BlockNumber &block, const QString &copyKey)
 {
+    const ChangeAction change;
     if (!mayChangePage())
         return {};
     const UserAction user(undoBuffer());
