@@ -1240,6 +1240,10 @@ void ParameterEditorWidget::applyBroadcastChange(PsDataContainer *container, con
         // Any other road (a read, an image a selection or reset applies) only reloads: the tab
         // shows what the instrument plays and sends nothing.
         const bool chosen = ted::gui::UserAction::isRunning();
+        // A tab that shows no tone it read has nothing a read could leave behind: it reads its
+        // zone when it is first changed.
+        if (!chosen && pcArea < 0)
+            return;
         toneReadDue = true;
         // A choice on the Mixer is announced again by the Stage Setting tab's relay of it: the
         // tab reads the tone once, when every tab holds the choice. An undone or redone choice

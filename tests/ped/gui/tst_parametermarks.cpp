@@ -3445,6 +3445,7 @@ void TestParameterMarks::firstStageChangeReadsTheStageSetting()
         session_.instrument->failReplies(1);
     if (reads == QLatin1String("silent"))
         session_.instrument->setReplyFault(Fault::Silent);
+    session_.instrument->clearLog();
     QVERIFY(turned.turn(*root, 9));
     session_.instrument->setReplyFault(Fault::None);
     session_.instrument->failReplies(0);
@@ -3457,6 +3458,11 @@ void TestParameterMarks::firstStageChangeReadsTheStageSetting()
         return;
     }
     QCOMPARE(session_.presenter->texts(), QStringList());
+    // Each zone's tone tab followed the stage setting read once (its read begins with the zone's
+    // tone number).
+    const QString zoneToneRead =
+        QStringLiteral("R%1:%2").arg(int(PS::Patch)).arg(int(kub::skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM));
+    QCOMPARE(tokens(session_.instrument->log()).count(zoneToneRead), 4);
     const QString label = u'!' + kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, played);
     QCOMPARE(button(stage, "dataSelect")->text(), label);
     QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
@@ -3660,9 +3666,8 @@ void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave_data()
 
 // "0-2" read; Tone Z3 given another tone on its own tab, every read of a tone failing from then
 // on: the tab shows "Not Selected", and zone 3 plays a tone of which 0-2 holds no copy, whose data
-// no tab read. A Stage Store or Save (whose read of the stage setting the tone tabs follow, and
-// fail to) would write some other tone's data as the zone's copy, or none: it is refused with one
-// box, nothing sent, no file written.
+// no tab read. A Stage Store or Save would write some other tone's data as the zone's copy, or
+// none: it is refused with one box, nothing sent, no file written.
 void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave()
 {
     QFETCH(QString, written);
