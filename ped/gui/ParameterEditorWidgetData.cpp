@@ -664,6 +664,14 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
     // (switched to its tone, a zone plays the tone's own until the copy arrives).
     const StashedData stashed = editedDataStash.value(label);
     editsBackOf = label;
+    // A tone tab that still shows edits of its own (made while this tab showed no stage setting
+    // read, which no entry of one took) keeps them under its tone: the entry's copy of its zone
+    // replaces what it shows.
+    if (page->category == PS::Patch && rootWidget) {
+        for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
+            if (toneTab->parameterEdited)
+                toneTab->leaveEditedData(toneTab->pagesByCategory.value(toneTab->pcCategory), toneTab->currentDataLabel());
+    }
     QList<skpr::file::KtFile::Entry> entries;
     for (const auto &[category, image] : stashed.images)
         entries.append({category, image});

@@ -572,6 +572,7 @@ private slots:
     void zoneCopiesStayAsTheStageSettingHoldsThem();
     void unknownZoneCopyRefusesTheStoreAndSave_data();
     void unknownZoneCopyRefusesTheStoreAndSave();
+    void toneEditWhileTheStageSettingIsUnreadOutlastsItsEntry();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -3688,6 +3689,45 @@ void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave()
     session_.presenter->boxes.clear();
     QCOMPARE(session_.instrument->areaData(PS::Patch, PS::User, kStoreArea), stored);
     QVERIFY(!QFile::exists(session_.dialogs->savePath));
+}
+
+// "0-2" read, a Mixer volume edited (kept in 0-2's entry when the stage setting's Reload then
+// fails: "Not Selected"). Tone Z3, which still shows the tone it read, edited meanwhile; then a
+// Mixer change reads the stage setting first and brings 0-2's entry back, its zone 3 copy from
+// before the tone's edit. The tone's newer edit stays kept under the tone: chosen on its tab, it
+// comes back whole.
+void TestParameterMarks::toneEditWhileTheStageSettingIsUnreadOutlastsItsEntry()
+{
+    if (STAGE_EDIT_PART != 27)
+        QSKIP("run by the twenty-seventh program");
+    constexpr int kZone = 2;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    QVERIFY(tabValue(QStringLiteral("Mixer part 2 volume")).turn(*root, 7));
+    {
+        const auto broken = breakReadsOf(*session_.instrument, PS::Patch);
+        button(stage, "reloadData")->click();
+    }
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    const int tone = playedTone(*session_.instrument, kZone);
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    const QMap<QString, RootState::Image> toneEdited = zoneImages(workAreas(*session_.instrument), kZone);
+
+    QVERIFY(tabValue(QStringLiteral("Mixer part 3 volume")).turn(*root, 5));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("!0-2"));
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(imagesApart(toneEdited, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)
