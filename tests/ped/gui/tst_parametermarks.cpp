@@ -29,8 +29,12 @@
 // tone once the instrument answers again after a lost reply; a tone tab whose read of its zone's
 // tone failed shows "Not Selected", and its first change reads the zone's tone first (refused,
 // nothing sent, where that read fails), so each change is kept under the tone it was made on; a
-// failed follow leaves the zone's sends on the Stage Setting and Mixer unread; a step after a
-// lost reply, or after a failed stage setting read, is undone to what the instrument held. Input
+// failed follow leaves the Stage Setting tab "Not Selected" too; a step after a lost reply, or
+// after a failed stage setting read, is undone to what the instrument held. The stage-setting
+// pages edit only a stage setting they read: their first change reads it first, a lost read-back
+// files nothing under the stage setting left, a zone whose tone tab read nothing keeps the copy
+// the stage setting holds of it (a store or save that cannot know it is refused), and a tone edit
+// made meanwhile outlasts the stage setting's entry. Input
 // given while a first change's read runs comes after the change is written, as an action of its
 // own; a refused change writes nothing, the tab showing its zone's page and the instrument's
 // values; the change after a refused one reads and applies once the instrument answers again; a
@@ -2779,9 +2783,10 @@ void TestParameterMarks::failedStageReadStepPutsBackWhatTheInstrumentHeld_data()
 }
 
 // Stage setting 0-2 read, then 0-6 chosen: the switch goes out, its read fails. No tab has read
-// what the instrument recalled: every tone tab shows "Not Selected". A value of the stage setting
-// turned on a page that showed 0-2, or a zone's tone level on its tab (which reads the tone its
-// zone plays first, and the change lands on it), and undone: the instrument holds what it held.
+// what the instrument recalled: the Stage Setting tab and every tone tab show "Not Selected" where
+// the read-back was lost. A value of the stage setting turned on a page that showed 0-2 (which
+// reads the stage setting played first), or a zone's tone level on its tab (which reads the tone
+// its zone plays first), and undone: the instrument holds what it held.
 // The tone the tab showed before keeps its edit: 0-2 chosen again brings it back, exactly.
 void TestParameterMarks::failedStageReadStepPutsBackWhatTheInstrumentHeld()
 {
@@ -2857,8 +2862,9 @@ void TestParameterMarks::failedFollowLeavesTheZoneSendsUnread_data()
 
 // "0-2", zone 4 given another tone on the Stage Setting tab while the instrument falls silent
 // during its tone tab's follow, then answers again (heard by another tone tab's Reload). The zone's
-// sends reach the Stage Setting and Mixer pages only with the tone read: a step of zone 4's chorus
-// send on either and its Undo leave the instrument holding what it held.
+// sends reach the Stage Setting and Mixer pages only with the tone read: the failed follow leaves
+// the Stage Setting tab "Not Selected", and a step of zone 4's chorus send on either page (which
+// reads the stage setting first) and its Undo leave the instrument holding what it held.
 void TestParameterMarks::failedFollowLeavesTheZoneSendsUnread()
 {
     using kub::skpr::sysex::PsParam::Patch::PATCH_PART_CHO_SEND;
