@@ -483,8 +483,6 @@ protected:
     // false where that is not known (the zone was given another tone since), its flag then
     // cleared, so that it plays its tone's own data.
     bool copyZoneDataToPatch();
-    // A key of a stage setting's copy of the zone's tone (its tone, layer-tone or drum data).
-    static bool isZoneCopyKeyOf(const QString &patchKey, int zone);
     // On a tone tab: its shown data as a stage setting's copy of its zone, by the stage setting's
     // keys.
     QHash<QString, quint32> zoneCopy();

@@ -1364,8 +1364,8 @@ ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange
                                                                      : nullptr;
     if (!reader || reader->pcArea >= 0 || reader->reloadBusy || reloadBusy)
         return BeforeChange::Ready;
-    // An action of its own, one wait and one box at most; the change after it, on data read,
-    // asks nothing.
+    // One wait and one box at most, within the change's action where the change path holds one;
+    // the write after it, on data read, asks nothing.
     const ted::gui::InstrumentAction action;
     if (!KeyboardCommunicatorTed::isAnswering() || KeyboardCommunicatorTed::WaitOnce::asksNothing())
         return BeforeChange::Refused;

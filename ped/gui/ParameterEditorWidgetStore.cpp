@@ -68,21 +68,6 @@ void ParameterEditorWidget::setStoreSettleMs(int ms)
     storeSettleMs = qMax(ms, 0);
 }
 
-bool ParameterEditorWidget::isZoneCopyKeyOf(const QString &patchKey, int zone)
-{
-    const qsizetype bar = patchKey.indexOf(QLatin1Char('|'));
-    if (bar < 0)
-        return false;
-    const QStringView name = QStringView(patchKey).mid(bar + 1);
-    // The one drum kit is zone 1's; its blocks are the instruments'.
-    if (name.startsWith(QLatin1String("PATCH_DRUM_")))
-        return zone == 0;
-    if (!name.startsWith(QLatin1String("PATCH_TONE_")) && !name.startsWith(QLatin1String("PATCH_LAYERTONE_")))
-        return false;
-    const QStringView blocks = QStringView(patchKey).left(bar);
-    return blocks.left(blocks.indexOf(QLatin1Char(':'))) == QString::number(zone);
-}
-
 QString ParameterEditorWidget::patchKeyOfZoneKey(int category, int zone, const QString &key)
 {
     QString from;
@@ -152,9 +137,14 @@ bool ParameterEditorWidget::copyZoneDataToPatch()
             continue;
         }
         data.insert(saved, QString::number(recalled.value(saved)));
-        for (auto it = recalled.cbegin(); it != recalled.cend(); ++it) {
-            if (isZoneCopyKeyOf(it.key(), toneTab->zoneIndex))
-                data.insert(it.key(), QString::number(it.value()));
+        // The copy as a tone tab would take it (loadZoneOfPatch), under the keys its own copy has.
+        for (const int category : {int(PS::Tone), int(PS::LayerTone), int(PS::Drum)}) {
+            const QByteArray copy = zoneDataImage(recalledStageSetting->image, category, toneTab->zoneIndex);
+            if (copy.isEmpty())
+                continue;
+            const QHash<QString, quint32> values = ted::data::PsUnpackByteImageToHash(category, copy);
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                data.insert(patchKeyOfZoneKey(category, toneTab->zoneIndex, it.key()), QString::number(it.value()));
         }
     }
     // The values reach the instrument with the next image of the stage setting.
