@@ -226,6 +226,9 @@ protected:
     // was never read, nor under "Not Selected". True where an entry was kept.
     bool leaveEditedData(ParameterEditorPage *page, const QString &label);
     bool leaveToneData(ParameterEditorPage *page, const QString &label, bool cameBack);
+    // The images of an entry kept earlier than what the page showed, with what the user changed on
+    // the page since it showed its part over them: every other value keeps what the entry held.
+    QList<QPair<int, QByteArray>> changesOver(const QList<QPair<int, QByteArray>> &older, ParameterEditorPage *page) const;
     bool leaveStageSetting(ParameterEditorPage *page, const QString &label, bool cameBack);
     // On the Stage Setting tab: the tab or a zone's tone tab holds pending edits of the stage
     // setting shown.
@@ -257,6 +260,10 @@ protected:
     void restoreEditedData(ParameterEditorPage *page, const QString &label);
     // The same for the data the tab shows now, where edits of it are kept.
     void restoreShownDataEdits();
+    // On a tone tab after a stage setting the user chose or reset was read, or a stage setting's
+    // entry came back: the tone shown comes back with its kept edits where they are newer than what
+    // the tab shows (read as stored, or the copy the stage setting's entry kept).
+    void restoreNewerToneEdits();
     // The editors sharing a category are told apart by area number: base + k for the k-th.
     void numberPageContainers(ParameterEditorPage *page);
 

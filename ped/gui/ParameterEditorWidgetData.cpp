@@ -419,6 +419,11 @@ bool ParameterEditorWidget::leaveToneData(ParameterEditorPage *page, const QStri
 {
     if (changedSinceShown(page)) {
         StashedData entry = shownEntry(page);
+        // An entry kept after what the tab showed (which it did not bring back) keeps all that the
+        // user did not change here.
+        if (const auto older = editedDataStash.constFind(label);
+            older != editedDataStash.constEnd() && shownPart && shownPart->kept < older->kept)
+            entry.images = changesOver(older->images, page);
         entry.kept = ++keptCount;
         editedDataStash.insert(label, entry);
         return true;
@@ -439,6 +444,37 @@ bool ParameterEditorWidget::leaveToneData(ParameterEditorPage *page, const QStri
     if (cameBack && !parameterEdited)
         editedDataStash.remove(label);
     return false;
+}
+
+QList<QPair<int, QByteArray>> ParameterEditorWidget::changesOver(const QList<QPair<int, QByteArray>> &older,
+                                                                ParameterEditorPage *page) const
+{
+    QList<QPair<int, QByteArray>> images;
+    QList<QPair<int, QByteArray>> unused = older;
+    qsizetype shownAt = 0;
+    for (EditorWidgetBase *editor : page->editors) {
+        const int category = editor->category();
+        const QByteArray now = ted::data::PsToByteImage(editor->psDataContainer());
+        // The sets a part holds are compared as partSets lists them.
+        const bool inPart = category != PS::Spec && editor->psDataContainer();
+        const auto base = std::find_if(unused.begin(), unused.end(), [category](const auto &image) { return image.first == category; });
+        if (!inPart || base == unused.end() || !shownPart || shownAt >= shownPart->sets.size()) {
+            images.append({category, now});
+            shownAt += inPart ? 1 : 0;
+            continue;
+        }
+        QHash<QString, quint32> values = ted::data::PsUnpackByteImageToHash(category, base->second);
+        unused.erase(base);
+        const QHash<QString, quint32> shown =
+            ted::data::PsUnpackByteImageToHash(category, partImage(category, shownPart->sets.at(shownAt++)));
+        const QHash<QString, quint32> changed = ted::data::PsUnpackByteImageToHash(category, now);
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+            if (shown.value(it.key()) != it.value())
+                values.insert(it.key(), it.value());
+        }
+        images.append({category, ted::data::PsPackByteImage(category, values)});
+    }
+    return images;
 }
 
 bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const QString &label, bool cameBack)
@@ -700,6 +736,8 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
             toneTab->clearParameterEdited(true);
         toneTab->noteShown(toneTab->pagesByCategory.value(toneTab->pcCategory), marked, stashed.zoneKept.value(zone),
                            true);
+        // A tone's own edits kept after the stage setting's copy of it are its newest.
+        toneTab->restoreNewerToneEdits();
     }
 }
 
@@ -779,6 +817,11 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
         noteShown(page);
         if (isZoneToneCategory(category))
             stageSettingOfData = playedStageSetting();
+        // The stage setting recalled every zone's tone, which shows its newest edits.
+        if (category == PS::Patch && rootWidget) {
+            for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
+                toneTab->restoreNewerToneEdits();
+        }
         return true;
     }
     // Sent back to the instrument, which notes the stage setting they belong to.
@@ -1299,6 +1342,13 @@ void ParameterEditorWidget::restoreShownDataEdits()
     const QString label = currentDataLabel();
     if (ParameterEditorPage *page = currentPage(); page && editedDataStash.contains(label))
         restoreEditedData(page, label);
+}
+
+void ParameterEditorWidget::restoreNewerToneEdits()
+{
+    const auto entry = editedDataStash.constFind(currentDataLabel());
+    if (pcArea >= 0 && entry != editedDataStash.constEnd() && entry->kept > (shownPart ? shownPart->kept : 0))
+        restoreShownDataEdits();
 }
 
 void ParameterEditorWidget::leaveFollowedTone(int stage)

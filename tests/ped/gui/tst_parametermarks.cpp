@@ -58,6 +58,8 @@
 #include <ted/gui/editors/zone/ZoneTones.h>
 #include <ped/gui/publish/LayerToneSpecEditorWidget.h>
 #include <ted/gui/editors/dsp/DspEditorWidget.h>
+#include <ted/gui/editors/zone/PatchZoneUnitKeyWidget.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
@@ -72,6 +74,8 @@
 #include <QHash>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyleOptionSlider>
+#include <QWindow>
 
 #include <functional>
 #include <optional>
@@ -501,6 +505,88 @@ QStringList writtenApartFromHeld(const QList<RootState> &held, const RootState &
     return written;
 }
 
+// Waiting windows shown as the program shows them (the tests leave them out otherwise), counted as
+// they show.
+class ShownWaitingWindows : public QObject
+{
+public:
+    ShownWaitingWindows()
+    {
+        kub::skpr::gui::WaitingNotifierWindow::setSuppressed(false);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ShownWaitingWindows() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+    }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<kub::skpr::gui::WaitingNotifierWindow *>(watched))
+            ++shown;
+        return false;
+    }
+};
+
+// The root on screen with the tab that shows the widget current.
+bool showWith(kub::ped::gui::ParameterEditorRootWidget &root, QWidget *widget)
+{
+    root.resize(1280, 900);
+    root.show();
+    if (!QTest::qWaitForWindowExposed(&root))
+        return false;
+    for (uint tabIndex = 0; tabIndex < uint(std::size(kAllTabs)) && !widget->isVisible(); ++tabIndex)
+        root.setEditorTab(tabIndex);
+    return widget->isVisible();
+}
+
+// Where the user takes the control to drag it, in the root's window: a slider's handle, a dial's
+// middle.
+QPoint grabPoint(kub::ped::gui::ParameterEditorRootWidget &root, QAbstractSlider *control)
+{
+    QPoint at = control->rect().center();
+    if (auto *slider = qobject_cast<QSlider *>(control)) {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.upsideDown = slider->orientation() == Qt::Vertical ? !slider->invertedAppearance() : slider->invertedAppearance();
+        at = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    }
+    return control->mapTo(&root, at);
+}
+
+// The tab that holds a value of the key: the Stage Setting tab a stage setting's, a tone tab its
+// zone's tone's.
+kub::ped::gui::ParameterEditorWidget *holderTab(kub::ped::gui::ParameterEditorRootWidget &root, const InstrumentKey &key)
+{
+    return key.category == PS::Patch ? tab(root, "tabPatch") : tab(root, kToneTabs[key.area]);
+}
+
+// The instrument's Work values of the zone's part parameters, by the zone's keys.
+QHash<QString, quint32> workPartValues(platform::instrument::SimulatedInstrument &instrument, int zone)
+{
+    takeReceivedMessages(instrument);
+    QHash<QString, quint32> part = kub::ted::data::PsUnpackByteImageToHash(PS::Patch, instrument.areaData(PS::Patch, PS::Work, 0));
+    part.removeIf([zone](const auto &value) { return !value.key().startsWith(QStringLiteral("%1|PATCH_PART_").arg(zone)); });
+    return part;
+}
+
+// The same values in another zone's keys.
+QHash<QString, quint32> inZone(const QHash<QString, quint32> &part, int zone)
+{
+    QHash<QString, quint32> moved;
+    for (auto it = part.cbegin(); it != part.cend(); ++it)
+        moved.insert(QString::number(zone) + it.key().mid(it.key().indexOf(u'|')), it.value());
+    return moved;
+}
+
 } // namespace
 
 class TestParameterMarks : public QObject
@@ -577,6 +663,15 @@ private slots:
     void unknownZoneCopyRefusesTheStoreAndSave_data();
     void unknownZoneCopyRefusesTheStoreAndSave();
     void toneEditWhileTheStageSettingIsUnreadOutlastsItsEntry();
+    void firstStepCountsFromTheValueRead_data();
+    void firstStepCountsFromTheValueRead();
+    void keyRangeDragWritesTheEndDragged_data();
+    void keyRangeDragWritesTheEndDragged();
+    void zoneCopyTakesWhatTheZonePlays_data();
+    void zoneCopyTakesWhatTheZonePlays();
+    void pasteOfTheZonesOwnToneRecallsNothing();
+    void keptToneEditsComeBackWithTheStageSetting_data();
+    void keptToneEditsComeBackWithTheStageSetting();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -2741,14 +2836,11 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument()
     QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
     const QList<int> edited = workValues(*session_.instrument, {level});
     QVERIFY(edited != storedValues(*session_.instrument, {level}, PS::User, toArea));
+    // (Silent, the failed follow left the Stage Setting tab "Not Selected" too: the edit, made on
+    // no stage setting read, went with no stage setting's entry but stayed with its tone, which
+    // brings it back where the stage setting shows the tone again.)
     QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
     QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
-    if (silent) {
-        // The failed follow left the Stage Setting tab "Not Selected" too: the edit, made on no
-        // stage setting read, went with no stage setting's entry but stayed with its tone.
-        QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(to));
-        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, to));
-    }
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(to));
     QCOMPARE(workValues(*session_.instrument, sends), played);
     QCOMPARE(workValues(*session_.instrument, {level}), edited);
@@ -3734,6 +3826,300 @@ void TestParameterMarks::toneEditWhileTheStageSettingIsUnreadOutlastsItsEntry()
     QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
     QCOMPARE(imagesApart(toneEdited, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+}
+
+void TestParameterMarks::firstStepCountsFromTheValueRead_data()
+{
+    QTest::addColumn<QString>("value"); // see tabValue(): the Mixer's fader, the Stage Setting's knob, Tone Z3's dial
+    // "drag": pressed, moved and let go as the read before the drag ends ("after a pause": later);
+    // "wheel", "Up" or "Page Up": one step
+    QTest::addColumn<QString>("input");
+    if (STAGE_EDIT_PART != 30)
+        QSKIP("run by the thirtieth program");
+    for (const char *value : {"Mixer part 2 volume", "Stage zone 1 pan", "Tone Z3 level"})
+        for (const char *input : {"drag", "drag after a pause"})
+            QTest::addRow("%s, %s", value, input) << value << input;
+    for (const char *input : {"wheel", "Up", "Page Up"})
+        QTest::addRow("Mixer part 2 volume, %s", input) << "Mixer part 2 volume" << input;
+}
+
+// A fresh start, every tab that holds the value showing data it did not read, the program on
+// screen with its waiting windows, the input given through the window system. The first drag of
+// a fader, knob or dial reads the value's data at its press: the waiting window shows, and the
+// drag goes on once the read is over (the input given meanwhile waits for it, as the window
+// system keeps it): the value it is let go at is written, marked, one Undo back to what the
+// instrument held. A step (the wheel, an arrow key, Page Up) reads first and steps from the value
+// read.
+void TestParameterMarks::firstStepCountsFromTheValueRead()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, input);
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    const TabValue turned = tabValue(value);
+    kub::ped::gui::ParameterEditorWidget *holder = holderTab(*root, turned.key);
+    QCOMPARE(button(holder, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    using namespace kub::skpr::sysex::PsParam;
+    EditorWidgetBase *editor = turned.key.category == PS::Tone ? editorOf(shownPage(holder), PS::Tone)
+                               : value.startsWith(QLatin1String("Mixer")) ? static_cast<EditorWidgetBase *>(mixerUnit(*root, 1))
+                                                                          : zoneUnit(*root, 0);
+    auto *control = qobject_cast<QAbstractSlider *>(partWidget(editor, turned.key.psId));
+    QVERIFY(control && showWith(*root, control));
+    const int read = workValues(*session_.instrument, {turned.key}).first();
+    const RootState held = workAreas(*session_.instrument);
+    QWindow *window = root->windowHandle();
+    int expected = 0;
+    {
+        const ShownWaitingWindows waiting;
+        if (input.startsWith(QLatin1String("drag"))) {
+            const QPoint at = grabPoint(*root, control);
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            if (input.endsWith(QLatin1String("pause")))
+                QTest::qWait(100);
+            for (int up = 3; up <= 30; up += 3)
+                QTest::mouseMove(window, at - QPoint(0, up));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at - QPoint(0, 30));
+            expected = control->value();
+            QVERIFY(!control->isSliderDown());
+        } else if (input == QLatin1String("wheel")) {
+            // Over the fader first, so that its wheel turns it.
+            QTest::mouseMove(window, control->mapTo(root.get(), control->rect().center()));
+            QWheelEvent wheel(control->rect().center(), control->mapToGlobal(control->rect().center()), {}, {0, 120},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(control, &wheel);
+            expected = read + 1;
+        } else {
+            control->setFocus();
+            QTest::keyClick(window, input == QLatin1String("Up") ? Qt::Key_Up : Qt::Key_PageUp);
+            expected = read + (input == QLatin1String("Up") ? 1 : control->pageStep());
+        }
+        QVERIFY(waiting.shown > 0);
+    }
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QVERIFY(expected != read);
+    QCOMPARE(workValues(*session_.instrument, {turned.key}), QList<int>{expected});
+    QCOMPARE(control->value(), expected);
+    QVERIFY(button(holder, "dataSelect")->text().startsWith(u'!'));
+    QCOMPARE(differences(held, workAreas(*session_.instrument)).size(), 1);
+    // A tone's read reaches no page of the stage setting, which none read.
+    const auto pagesApart = [&] {
+        return turned.key.category == PS::Patch ? tabsApartFromWork(*root, *session_.instrument)
+                                                : pageApartFromWork(holder, *session_.instrument);
+    };
+    QCOMPARE(pagesApart(), QStringList());
+    button(tab(*root, turned.tab), "undo")->click();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+    QVERIFY(!button(tab(*root, turned.tab), "undo")->isEnabled());
+    QCOMPARE(pagesApart(), QStringList());
+}
+
+void TestParameterMarks::keyRangeDragWritesTheEndDragged_data()
+{
+    QTest::addColumn<bool>("lowEnd"); // the low end dragged to key 12, else the high end to key 100
+    if (STAGE_EDIT_PART != 30)
+        QSKIP("run by the thirtieth program");
+    QTest::newRow("low end") << true;
+    QTest::newRow("control: high end") << false;
+}
+
+// The panel plays "0-2", zone 1 on keys 0 to 72; a fresh start, the Stage Setting tab "Not
+// Selected" and its keyboard showing every zone over all keys. An end of zone 1's bar dragged:
+// the release reads the stage setting first, then only the end dragged moves, over the range read;
+// one Undo gives back the range read.
+void TestParameterMarks::keyRangeDragWritesTheEndDragged()
+{
+    using namespace kub::skpr::sysex::PsParam::Patch;
+    QFETCH(bool, lowEnd);
+    session_.instrument->setValue(PS::Patch, PS::User, kWarmPadSplit, PATCH_ETC_ZONE_KEYRANGE_HI, {0}, 0, 72);
+    session_.instrument->selectStageSetting(kWarmPadSplit);
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    const QList<InstrumentKey> range{{PS::Patch, 0, PATCH_ETC_ZONE_KEYRANGE_LOW, {0}},
+                                     {PS::Patch, 0, PATCH_ETC_ZONE_KEYRANGE_HI, {0}}};
+    QCOMPARE(workValues(*session_.instrument, range), (QList<int>{0, 72}));
+    auto *keys = stageEditor(*root)->findChild<kub::ted::gui::PatchZoneUnitKeyWidget *>();
+    QVERIFY(keys);
+    const int y = keys->barY(0);
+    const QPoint from(keys->endX(lowEnd ? keys->lowKey(0) : keys->highKey(0)), y);
+    const QPoint to(keys->endX(lowEnd ? 12 : 100), y);
+    QTest::mousePress(keys, Qt::LeftButton, {}, from);
+    QTest::mouseMove(keys, to);
+    QTest::mouseRelease(keys, Qt::LeftButton, {}, to);
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(workValues(*session_.instrument, range), (lowEnd ? QList<int>{12, 72} : QList<int>{0, 100}));
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("!0-2"));
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+    button(stage, "undo")->click();
+    QCOMPARE(workValues(*session_.instrument, range), (QList<int>{0, 72}));
+    QVERIFY(!button(stage, "undo")->isEnabled());
+}
+
+void TestParameterMarks::zoneCopyTakesWhatTheZonePlays_data()
+{
+    // "paste at once", "a Stage change between" the copy and the paste, "Tone Z3 edited first"
+    // (zone 3 copied, pasted on zone 4), or the copy's read "garbled"
+    QTest::addColumn<QString>("road");
+    if (STAGE_EDIT_PART != 30)
+        QSKIP("run by the thirtieth program");
+    for (const char *road : {"paste at once", "a Stage change between", "Tone Z3 edited first", "garbled"})
+        QTest::newRow(road) << road;
+}
+
+// A fresh start on the demo's first stage setting, the Stage Setting tab "Not Selected": a zone
+// copied on its page reads the stage setting first, so that the copy holds the tone and the values
+// the zone plays; pasted on another zone, that zone plays them exactly, and a Stage Store stores
+// them. A copy whose read fails is refused with one box, the clipboard as it was: the paste after
+// it writes nothing.
+void TestParameterMarks::zoneCopyTakesWhatTheZonePlays()
+{
+    QFETCH(QString, road);
+    const bool toneFirst = road == QLatin1String("Tone Z3 edited first");
+    const int from = toneFirst ? 2 : 3;
+    const int to = toneFirst ? 3 : 2;
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    const int played = session_.instrument->value(PS::Spec, PS::Work, 0, kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_NUMBER, {}, 0);
+    if (toneFirst)
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), from);
+    const QHash<QString, quint32> copied = workPartValues(*session_.instrument, from);
+    const RootState held = workAreas(*session_.instrument);
+    if (road == QLatin1String("garbled")) {
+        {
+            const auto broken = breakReadsOf(*session_.instrument, PS::Patch);
+            QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, from), "copyCurrentPart"));
+        }
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+        QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, to), "pasteCurrentPart"));
+        QCOMPARE(session_.presenter->texts(), QStringList());
+        QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+        QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+        return;
+    }
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, from), "copyCurrentPart"));
+    if (road == QLatin1String("a Stage change between"))
+        QVERIFY(turnZonePan(*root));
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, to), "pasteCurrentPart"));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(workPartValues(*session_.instrument, to), inZone(copied, to));
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+
+    session_.dialogs->row = played;
+    button(stage, "saveToMemory")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QHash<QString, quint32> stored = kub::ted::data::PsUnpackByteImageToHash(PS::Patch, session_.instrument->areaData(PS::Patch, PS::User, played));
+    for (auto it = copied.cbegin(); it != copied.cend(); ++it) {
+        const QString key = inZone({{it.key(), it.value()}}, to).cbegin().key();
+        QCOMPARE(stored.value(key), it.value());
+    }
+}
+
+// "0-0", its zones linked, zone 1 given a user tone that every zone then plays; Tone Z3's cutoff
+// edited. Zone 4 copied and pasted on zone 3, which plays the same tone: the instrument recalls no
+// tone, so zone 3 goes on playing the edit, and its tab equals the instrument, still marked.
+void TestParameterMarks::pasteOfTheZonesOwnToneRecallsNothing()
+{
+    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF;
+    if (STAGE_EDIT_PART != 30)
+        QSKIP("run by the thirtieth program");
+    constexpr int kZone = 2;
+    const auto root = session_.rootWithStageSetting(kOtherStageSetting);
+    QVERIFY(root && root->isInitialized());
+    const int shared = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, 24, 0);
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), 0, shared));
+    for (int zone = 0; zone < 4; ++zone)
+        QCOMPARE(playedTone(*session_.instrument, zone), shared);
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 cutoff")), kZone);
+    const InstrumentKey cutoff{PS::Tone, kZone, TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF, {}};
+    const QList<int> edited = workValues(*session_.instrument, {cutoff});
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, 3), "copyCurrentPart"));
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, kZone), "pasteCurrentPart"));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(workValues(*session_.instrument, {cutoff}), edited);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(shared));
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+}
+
+void TestParameterMarks::keptToneEditsComeBackWithTheStageSetting_data()
+{
+    // A fresh start, Tone Z3's cutoff edited (kept under its tone when the first stage setting is
+    // chosen), then "0-2, then 0-0", or "0-0 at once"; or "a failed follow": 0-0 read, a pan
+    // edited, the instrument silent while zone 3 is given another tone on the Stage Setting page,
+    // then Tone Z3's level changed twice on the instrument answering again, and 0-2, then 0-0
+    QTest::addColumn<QString>("road");
+    if (STAGE_EDIT_PART != 31)
+        QSKIP("run by the thirty-first program");
+    for (const char *road : {"0-2, then 0-0", "0-0 at once", "a failed follow"})
+        QTest::newRow(road) << road;
+}
+
+// A tone's edits kept with the tone come back wherever the stage setting chosen shows the tone
+// again: marked, on the tab and on the instrument. An edit made then joins them: the tone left for
+// another one and chosen again brings back both. A Store of the tone stores them.
+void TestParameterMarks::keptToneEditsComeBackWithTheStageSetting()
+{
+    QFETCH(QString, road);
+    constexpr int kZone = 2;
+    const bool failedFollow = road == QLatin1String("a failed follow");
+    const auto root = failedFollow ? session_.rootWithStageSetting(kOtherStageSetting) : startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    int tone = playedTone(*session_.instrument, kZone);
+    if (failedFollow) {
+        QVERIFY(turnZonePan(*root));
+        tone = toneAfter(tone, kZone, 5);
+        session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::Silent);
+        chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, tone);
+        session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
+        QCoreApplication::processEvents();
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+        QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    } else {
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 cutoff")), kZone);
+    }
+    QCOMPARE(playedTone(*session_.instrument, kZone), tone);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    const QMap<QString, RootState::Image> edited = zoneImages(workAreas(*session_.instrument), kZone);
+
+    if (road != QLatin1String("0-0 at once"))
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(imagesApart(edited, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    const QMap<QString, RootState::Image> both = zoneImages(workAreas(*session_.instrument), kZone);
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, toneAfter(tone, kZone, 1)));
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(imagesApart(both, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+
+    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL;
+    const InstrumentKey level{PS::Tone, kZone, TONE_TONE_LEVEL, {}};
+    const QList<int> levelShown = workValues(*session_.instrument, {level});
+    // The demo memory filled again for the next case writes only some of the tone's values.
+    const QByteArray storedTone = session_.instrument->areaData(PS::Tone, PS::User, areaOfTone(tone));
+    const auto demoTone = qScopeGuard([&] { session_.instrument->setAreaData(PS::Tone, PS::User, areaOfTone(tone), storedTone); });
+    session_.dialogs->row = areaOfTone(tone);
+    button(toneTab, "saveToMemory")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(storedValues(*session_.instrument, {level}, PS::User, areaOfTone(tone)), levelShown);
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)

@@ -436,7 +436,9 @@ void PatchZoneUnitWidget::reloadAllParts()
 
 void PatchZoneUnitWidget::copyCurrentPart()
 {
-    copyBlockData({quint16(zone_)}, kPartParameters, kPartCopyKey);
+    const ChangeAction copy;
+    if (!copyBlockData({quint16(zone_)}, kPartParameters, kPartCopyKey))
+        return;
     // The tone leads: a tone written to a part brings its own sends, so the part's other values,
     // its sends among them, follow it and stay what was copied (and an undo, which writes them in
     // the same order, puts the old sends back over the old tone's).

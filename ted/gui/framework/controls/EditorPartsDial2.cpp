@@ -1,6 +1,7 @@
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
 
 #include <sk/source/base/CheckedConnect.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/widgets/SimpleFaderLineEdit.h>
 
 #include <QAction>
@@ -152,14 +153,21 @@ void EditorPartsDial2::onLineEditKeyPressed(int key)
         hideLineEdit();
         break;
     case Qt::Key_Up:
-        setValueWithin(qint64(value()) + 1);
-        break;
     case Qt::Key_Down:
-        setValueWithin(qint64(value()) - 1);
+        step([this, key] { setValueWithin(qint64(value()) + (key == Qt::Key_Up ? 1 : -1)); });
         break;
     default:
         break;
     }
+}
+
+void EditorPartsDial2::step(const std::function<void()> &turn)
+{
+    // The box's own input passes no filter of the page's: it steps through the page itself.
+    if (owner)
+        owner->stepPart(this, turn);
+    else
+        turn();
 }
 
 void EditorPartsDial2::showLineEdit()
@@ -188,7 +196,8 @@ bool EditorPartsDial2::eventFilter(QObject *watched, QEvent *event)
     // While the pop-up is open Qt gives the wheel to it alone; it lies over the dial, so its
     // wheel turns the dial.
     if (watched == lineEdit.get() && event->type() == QEvent::Wheel) {
-        wheelEvent(static_cast<QWheelEvent *>(event));
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        step([this, wheel] { wheelEvent(wheel); });
         return true;
     }
     if (watched == lineEdit.get() && event->type() == QEvent::MouseButtonPress) {

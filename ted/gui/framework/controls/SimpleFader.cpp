@@ -1,6 +1,7 @@
 #include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/controls/SliderPartValues.h>
+#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include "ui_SimpleFader.h"
 
@@ -164,6 +165,11 @@ void SimpleFader::emitValue(quint64 v)
     emit valueChanged(QString::number(v));
 }
 
+bool SimpleFader::stepsFromShownValue(const QEvent *event) const
+{
+    return event->type() == QEvent::Wheel;
+}
+
 void SimpleFader::wheelEvent(QWheelEvent *event)
 {
     const int sign = event->angleDelta().y() >= 0 ? 1 : -1;
@@ -171,9 +177,18 @@ void SimpleFader::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+void SimpleFader::stepFromShownValue(const std::function<void()> &step)
+{
+    // The strip and the field's keys pass no filter of the page's: they step through the page.
+    if (owner)
+        owner->stepPart(this, step);
+    else
+        step();
+}
+
 void SimpleFader::setValueByDrag(int dx)
 {
-    setValueThrottled(addWithSaturation(value_, qint64(dx) * dragStep));
+    stepFromShownValue([this, dx] { setValueThrottled(addWithSaturation(value_, qint64(dx) * dragStep)); });
 }
 
 void SimpleFader::setValueByLineEdit()
@@ -197,7 +212,7 @@ void SimpleFader::setValueByLineEditKeyEvent(int key)
         step = -keyStep;
     else
         return;
-    setValue(addWithSaturation(value_, step));
+    stepFromShownValue([this, step] { setValue(addWithSaturation(value_, step)); });
 }
 
 void SimpleFader::changeLineEditTextColor()

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -76,6 +77,8 @@ public:
     void setParameterAttrib(const PsParameterAttrib *attrib) override;
     int valueDistance(const QString &from, const QString &to) const override;
     QString steppedValue(const QString &value, int steps) const override;
+    // The wheel.
+    bool stepsFromShownValue(const QEvent *event) const override;
 
 signals:
     void valueChanged(quint64 value);
@@ -99,6 +102,8 @@ private slots:
     void emitPsDataChangeRequired(QString text);
 
 private:
+    // A step from the value shown (the strip's drag, the field's Up and Down), after the page's gate.
+    void stepFromShownValue(const std::function<void()> &step);
     void applyValue(quint64 value);
     void setValueThrottled(quint64 value);
     static quint64 addWithSaturation(quint64 value, qint64 delta);

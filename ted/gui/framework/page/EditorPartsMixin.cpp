@@ -66,6 +66,11 @@ bool EditorPartsMixin::isUndoable() const
     return true;
 }
 
+bool EditorPartsMixin::stepsFromShownValue(const QEvent *) const
+{
+    return false;
+}
+
 BlockNumber EditorPartsMixin::psBlock()
 {
     return EditorWidgetBase::partPsBlock(widget());
