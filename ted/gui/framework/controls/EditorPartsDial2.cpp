@@ -1,7 +1,6 @@
 #include <ted/gui/framework/controls/EditorPartsDial2.h>
 
 #include <sk/source/base/CheckedConnect.h>
-#include <ted/gui/framework/page/EditorWidgetBase.h>
 #include <ted/gui/framework/widgets/SimpleFaderLineEdit.h>
 
 #include <QAction>
@@ -154,20 +153,11 @@ void EditorPartsDial2::onLineEditKeyPressed(int key)
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        step([this, key] { setValueWithin(qint64(value()) + (key == Qt::Key_Up ? 1 : -1)); });
+        takeStep([this, key] { setValueWithin(qint64(value()) + (key == Qt::Key_Up ? 1 : -1)); });
         break;
     default:
         break;
     }
-}
-
-void EditorPartsDial2::step(const std::function<void()> &turn)
-{
-    // The box's own input passes no filter of the page's: it steps through the page itself.
-    if (owner)
-        owner->stepPart(this, turn);
-    else
-        turn();
 }
 
 void EditorPartsDial2::showLineEdit()
@@ -197,7 +187,8 @@ bool EditorPartsDial2::eventFilter(QObject *watched, QEvent *event)
     // wheel turns the dial.
     if (watched == lineEdit.get() && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
-        step([this, wheel] { wheelEvent(wheel); });
+        // The box passes no filter of the page's.
+        takeStep([this, wheel] { wheelEvent(wheel); });
         return true;
     }
     if (watched == lineEdit.get() && event->type() == QEvent::MouseButtonPress) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <ted/gui/framework/controls/EditorPartsDial.h>
 #include <ted/gui/framework/controls/EditorPartsSliderMixin.h>
 
@@ -73,8 +71,6 @@ protected:
     void setValueWithin(qint64 value);
 
 private:
-    // A step of the input box (its wheel, Up and Down) from the value shown, after the page's gate.
-    void step(const std::function<void()> &turn);
     std::unique_ptr<SimpleFaderLineEdit> lineEdit; // made by inputBox()
     QTimer *hideTimer;
     bool viewMode = false;

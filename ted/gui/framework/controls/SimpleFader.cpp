@@ -1,7 +1,6 @@
 #include <sk/source/base/CheckedConnect.h>
 #include <ted/gui/framework/controls/SimpleFader.h>
 #include <ted/gui/framework/controls/SliderPartValues.h>
-#include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include "ui_SimpleFader.h"
 
@@ -177,18 +176,9 @@ void SimpleFader::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-void SimpleFader::stepFromShownValue(const std::function<void()> &step)
-{
-    // The strip and the field's keys pass no filter of the page's: they step through the page.
-    if (owner)
-        owner->stepPart(this, step);
-    else
-        step();
-}
-
 void SimpleFader::setValueByDrag(int dx)
 {
-    stepFromShownValue([this, dx] { setValueThrottled(addWithSaturation(value_, qint64(dx) * dragStep)); });
+    takeStep([this, dx] { setValueThrottled(addWithSaturation(value_, qint64(dx) * dragStep)); });
 }
 
 void SimpleFader::setValueByLineEdit()
@@ -212,7 +202,7 @@ void SimpleFader::setValueByLineEditKeyEvent(int key)
         step = -keyStep;
     else
         return;
-    stepFromShownValue([this, step] { setValue(addWithSaturation(value_, step)); });
+    takeStep([this, step] { setValue(addWithSaturation(value_, step)); });
 }
 
 void SimpleFader::changeLineEditTextColor()

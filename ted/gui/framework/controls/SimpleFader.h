@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -102,8 +101,6 @@ private slots:
     void emitPsDataChangeRequired(QString text);
 
 private:
-    // A step from the value shown (the strip's drag, the field's Up and Down), after the page's gate.
-    void stepFromShownValue(const std::function<void()> &step);
     void applyValue(quint64 value);
     void setValueThrottled(quint64 value);
     static quint64 addWithSaturation(quint64 value, qint64 delta);

@@ -18,6 +18,8 @@
 #include <QVariant>
 
 #include <QStringList>
+
+#include <functional>
 class QEvent;
 class QWidget;
 
@@ -89,6 +91,9 @@ public:
     // value of its own: the page then takes it only once it holds the values it steps from. None
     // here.
     virtual bool stepsFromShownValue(const QEvent *event) const;
+    // Such a step given by input that passes no filter of the page's (a control's own input box or
+    // drag strip): run through the owner page (EditorWidgetBase::stepPart), at once without one.
+    void takeStep(const std::function<void()> &step);
 
     // "PSBLOCK" read back as 16-bit unsigned numbers; empty when the property is missing.
     BlockNumber psBlock();

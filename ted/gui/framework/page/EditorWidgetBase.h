@@ -171,7 +171,8 @@ public:
     // click beside a slider's handle, a fader's drag strip): one change whose gate may read first,
     // so that step, run after it, counts from the value read. Refused, the part shows its value
     // again and step does not run. The editors' own event filter takes the input parts name so
-    // (EditorPartsMixin::stepsFromShownValue); a part that steps by other input calls this itself.
+    // (EditorPartsMixin::stepsFromShownValue); input that passes no filter of a page's comes
+    // through EditorPartsMixin::takeStep.
     void stepPart(EditorPartsMixin *part, const std::function<void()> &step);
     // Takes the values the parts write from the instrument while the page shows unread data.
     void takeHeldValues(const QList<EditorPartsMixin *> &parts);
