@@ -94,22 +94,50 @@ QList<QPair<int, int>> zoneByteRanges(int zone)
     return ranges;
 }
 
-// The zone's copies of its tone's data, from one stage setting's image into another.
+// The bits of a stage setting's image that say whether it holds copies of the zone's tone: they
+// go with those bytes wherever the bytes go. None where the placement holds no such flag.
+std::optional<ted::data::PlacedField> zoneSavedFlagField(int zone)
+{
+    const QString key = PsDataContainer::makeKey(PS::Patch, PsParam::Patch::PATCH_ETC_ZONE_TONEDATA_SAVED,
+                                                 {quint16(zone)}, 0);
+    const QString placement = skpr::sysex::PsGetBitPlacementPath(PS::Patch);
+    for (const ted::data::PlacedField &field : ted::data::PsReadPlacement(placement))
+        if (field.key == key)
+            return field;
+    return std::nullopt;
+}
+
+// The stage setting's image holds a copy of the zone's tone: one read or kept, never bytes the
+// program did not read.
+bool holdsZoneCopy(const QByteArray &image, int zone)
+{
+    const std::optional<ted::data::PlacedField> flag = zoneSavedFlagField(zone);
+    return flag && skpr::sysex::readBitField(image, flag->first, flag->last) != 0;
+}
+
+// The zone's copies of its tone's data and the flag that says the image holds them, from one stage
+// setting's image into another.
 void copyZoneBytes(QByteArray &to, const QByteArray &from, int zone)
 {
     for (const auto &[offset, size] : zoneByteRanges(zone)) {
         if (qsizetype(offset) + size <= to.size() && qsizetype(offset) + size <= from.size())
             to.replace(offset, size, from.constData() + offset, size);
     }
+    if (const std::optional<ted::data::PlacedField> flag = zoneSavedFlagField(zone)) {
+        const auto saved = quint32(skpr::sysex::readBitField(from, flag->first, flag->last));
+        skpr::sysex::writeBitField(to, saved, flag->first, flag->last);
+    }
 }
 
-// The zone's copies blanked: what is left are the stage setting's own values.
+// The zone's copies and their flag blanked: what is left are the stage setting's own values.
 void blankZoneBytes(QByteArray &image, int zone)
 {
     for (const auto &[offset, size] : zoneByteRanges(zone)) {
         if (qsizetype(offset) + size <= image.size())
             image.replace(offset, size, QByteArray(size, '\0'));
     }
+    if (const std::optional<ted::data::PlacedField> flag = zoneSavedFlagField(zone))
+        skpr::sysex::writeBitField(image, 0, flag->first, flag->last);
 }
 
 // The stage setting's image among an entry's; null when it has none.
@@ -494,7 +522,11 @@ bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const Q
     entry.zoneKept.resize(toneTabs.size());
     for (qsizetype zone = 0; zone < toneTabs.size() && entryPatch && olderPatch; ++zone) {
         const bool sameTone = entryTones.value(zone) == olderTones.value(zone);
-        StashedData &source = zoneChanged.at(zone) || !sameTone ? shown : older;
+        // An older entry that holds no copy of the zone (none was read when it was kept) keeps
+        // none once the zone's tone it names has been read.
+        const bool olderCopyStays =
+            holdsZoneCopy(*olderPatch, int(zone)) || shownTones.value(zone) != entryTones.value(zone);
+        StashedData &source = zoneChanged.at(zone) || !sameTone || !olderCopyStays ? shown : older;
         if (const QByteArray *sourcePatch = patchImageOf(source.images))
             copyZoneBytes(*entryPatch, *sourcePatch, int(zone));
         entry.zoneMarks[zone] = source.zoneMarks.value(zone);

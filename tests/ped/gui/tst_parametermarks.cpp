@@ -34,13 +34,14 @@
 // pages edit only a stage setting they read: their first change reads it first, a lost read-back
 // files nothing under the stage setting left, a zone whose tone tab read nothing keeps the copy
 // the stage setting holds of it (a store or save that cannot know it is refused), and a tone edit
-// made meanwhile outlasts the stage setting's entry. Input
+// made meanwhile outlasts the stage setting's entry; a failed follow of a zone's new tone stores
+// no copy of it that nobody read. Input
 // given while a first change's read runs comes after the change is written, as an action of its
 // own; a refused change writes nothing, the tab showing its zone's page and the instrument's
 // values; the change after a refused one reads and applies once the instrument answers again; a
 // choice whose tone reads all fail shows one box.
-// Built twenty-nine times, each program running one part of the tables (STAGE_EDIT_PART 1 to
-// 29), so that each stays well inside a minute.
+// Built thirty times, each program running one part of the tables (STAGE_EDIT_PART 1 to 30),
+// so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -577,6 +578,8 @@ private slots:
     void unknownZoneCopyRefusesTheStoreAndSave_data();
     void unknownZoneCopyRefusesTheStoreAndSave();
     void toneEditWhileTheStageSettingIsUnreadOutlastsItsEntry();
+    void lostFollowStoresNoUnreadCopy_data();
+    void lostFollowStoresNoUnreadCopy();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -3734,6 +3737,82 @@ void TestParameterMarks::toneEditWhileTheStageSettingIsUnreadOutlastsItsEntry()
     QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
     QCOMPARE(imagesApart(toneEdited, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+}
+
+void TestParameterMarks::lostFollowStoresNoUnreadCopy_data()
+{
+    QTest::addColumn<QString>("road"); // where zone 3 is given its tone (see chooseZoneTone)
+    // What reads the stage setting again once the instrument answers: a "Stage Reload", or the
+    // first change of a "Stage" or "Mixer" value
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<bool>("lost"); // one reply of Tone Z3's follow lost
+    if (STAGE_EDIT_PART != 30)
+        QSKIP("run by the thirtieth program");
+    for (const char *read : {"Stage Reload", "Stage", "Mixer", "0-2 chosen"})
+        QTest::addRow("Stage selector, %s", read) << "Stage selector" << read << true;
+    QTest::newRow("Mixer selector, Stage Reload") << "Mixer selector" << "Stage Reload" << true;
+    QTest::newRow("control: Stage selector, Stage Reload, answered") << "Stage selector" << "Stage Reload" << false;
+}
+
+// "0-2" read; zone 3 given another user melody, one reply of its tone tab's follow lost: one box,
+// Tone Z3 and the Stage Setting tab "Not Selected". Once the instrument answers, the stage setting
+// is read again (its Reload, or a change that reads it first), a pan changed, 0-4 chosen and 0-2
+// again: zone 3 plays what it played, and a Stage Store into 0-2 either stores a copy of the
+// zone that plays it when recalled, or is refused with one box, nothing stored.
+void TestParameterMarks::lostFollowStoresNoUnreadCopy()
+{
+    using namespace kub::skpr::sysex::PsParam;
+    QFETCH(QString, road);
+    QFETCH(QString, read);
+    QFETCH(bool, lost);
+    constexpr int kZone = 2;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const int to = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone);
+    QVERIFY(to != playedTone(*session_.instrument, kZone));
+    if (lost)
+        session_.instrument->failRequestsOf(PS::Patch, Patch::PATCH_PART_TONE_NUM, 1);
+    QVERIFY(chooseZoneTone(*root, road, kZone, to));
+    session_.instrument->failRequestsOf(PS::Patch, Patch::PATCH_PART_TONE_NUM, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(session_.presenter->texts(), lost ? QStringList{"Communication Error"} : QStringList());
+    session_.presenter->boxes.clear();
+    QCOMPARE(button(toneTab, "dataSelect")->text(), lost ? QStringLiteral("Not Selected") : toneLabel(to));
+
+    QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
+    if (read == QLatin1String("Stage Reload"))
+        button(stage, "reloadData")->click();
+    else if (read == QLatin1String("0-2 chosen"))
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    else
+        QVERIFY(tabValue(read == QLatin1String("Stage") ? QStringLiteral("Stage zone 3 transpose")
+                                                         : QStringLiteral("Mixer part 2 volume"))
+                    .turn(*root, 3));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    const QMap<QString, RootState::Image> played = zoneImages(workAreas(*session_.instrument), kZone);
+    QVERIFY(turnZonePan(*root));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kPanelStageSetting));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(playedTone(*session_.instrument, kZone), to);
+    QCOMPARE(imagesApart(played, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+
+    const QByteArray before = session_.instrument->areaData(PS::Patch, PS::User, kWarmPadSplit);
+    session_.dialogs->row = kWarmPadSplit;
+    button(stage, "saveToMemory")->click();
+    const QStringList boxes = session_.presenter->texts();
+    session_.presenter->boxes.clear();
+    if (!boxes.isEmpty()) {
+        QCOMPARE(boxes, QStringList{"Communication Error"});
+        QCOMPARE(session_.instrument->areaData(PS::Patch, PS::User, kWarmPadSplit), before);
+        return;
+    }
+    // Recalled, the stored stage setting plays what the zone played.
+    session_.instrument->selectStageSetting(kWarmPadSplit);
+    QCOMPARE(imagesApart(played, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)
