@@ -253,10 +253,11 @@ protected:
     // After a read of the tab's own: unedited it is what was shown; edited, what was shown before
     // stays only where the read changed nothing on the page.
     void noteRead(ParameterEditorPage *page, const PartSets &shownBefore);
-    // Brings the page's kept edits back, with the tab's mark as it was when they were kept.
-    void restoreEditedData(ParameterEditorPage *page, const QString &label);
+    // Brings the page's kept edits back, with the tab's mark as it was when they were kept; false
+    // where a tone's page did not reach the instrument (a box said why), its entry still kept.
+    bool restoreEditedData(ParameterEditorPage *page, const QString &label);
     // The same for the data the tab shows now, where edits of it are kept.
-    void restoreShownDataEdits();
+    bool restoreShownDataEdits();
     // The editors sharing a category are told apart by area number: base + k for the k-th.
     void numberPageContainers(ParameterEditorPage *page);
 
@@ -333,15 +334,16 @@ protected:
         bool fromStageSetting = false;
     };
     std::optional<ShownPart> shownPart;
-    // A read of the tab's data failed: the tab holds no data it read, and shows "Not Selected".
-    // What its pages show counts as unread: no step of their history is left to write it, nothing
-    // is kept under a label or taken from it, and a change takes the values it writes from the
-    // instrument first. On a tone tab the edits of the tone it showed stay under that tone's
-    // label, as leaving it keeps them, and its first change reads its zone's tone.
+    // The tab holds no data it read, and shows "Not Selected". What its pages show counts as
+    // unread: no step of their history is left to write it, nothing is kept under a label or
+    // taken from it, and a change takes the values it writes from the instrument first (a tone
+    // tab's first change reads its zone's tone). It keeps nothing itself: the data it showed was
+    // left before, as the road that lost it keeps it.
     void showNotSelected();
-    // A read of the shown page failed: the tab holds no data it read, a tone tab its zone's tone,
-    // a page of the stage setting (the Stage Setting's, the Mixer's, the System Setting's) the
-    // Stage Setting tab's stage setting.
+    // A read of the shown page failed, or did not come (no tone tab follows a stage setting whose
+    // switch went out unread): the tab whose data the page shows (a tone tab its zone's tone; a
+    // page of the stage setting, the Stage Setting tab's stage setting) leaves it as leaving keeps
+    // it, so the failure loses nothing, and shows "Not Selected".
     void showNothingRead();
     // Before the user's change is written: where the tab holds no data it read (a tone tab its
     // zone's tone; for a value of the stage setting on any page, the Stage Setting tab its stage
@@ -532,8 +534,10 @@ private slots:
     void on_loadFromFile_clicked();
 
 private:
-    // A file's bodies, or a stash, into the page's editors and the instrument.
-    void loadEntriesIntoPage(ParameterEditorPage *page, const QList<skpr::file::KtFile::Entry> &entries);
+    // A file's bodies, or a stash, into the page's editors and the instrument; false where a tone's
+    // page did not reach the instrument (a box said why). A stage setting's zones answer for their
+    // own tones.
+    bool loadEntriesIntoPage(ParameterEditorPage *page, const QList<skpr::file::KtFile::Entry> &entries);
     // stage: the body's values by data key.
     void loadZoneOfPatch(const QHash<QString, quint32> &stage, const QByteArray &body, int zone);
 

@@ -336,7 +336,7 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
         // them, else under its tone.
         if (category == PS::Patch && rootWidget) {
             for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
-                toneTab->showNotSelected();
+                toneTab->showNothingRead();
         }
         return skpr::comm::CommandErrorCode::Communication;
     }
@@ -689,7 +689,7 @@ ParameterEditorWidget::StashedData ParameterEditorWidget::shownEntry(ParameterEd
     return stashed;
 }
 
-void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const QString &label)
+bool ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const QString &label)
 {
     // As a loaded user data file: a stage setting with its copies of the zones' data, so that
     // every zone plays and shows what it did when the stage setting was left, its sends too
@@ -707,7 +707,10 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
     QList<skpr::file::KtFile::Entry> entries;
     for (const auto &[category, image] : stashed.images)
         entries.append({category, image});
-    loadEntriesIntoPage(page, entries);
+    if (!loadEntriesIntoPage(page, entries)) {
+        editsBackOf.clear();
+        return false;
+    }
     // The tab's own mark as it was: a stage setting left with edits of its zones' tones alone
     // comes back unmarked, and the instrument, which the stage setting was sent to, is told so.
     if (stashed.marked)
@@ -716,10 +719,10 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
         clearParameterEdited(true);
     noteShown(page, stashed.marked, stashed.kept);
     if (page->category != PS::Patch)
-        return;
+        return true;
     zoneSendEdits = stashed.zoneSendEdits;
     if (!rootWidget)
-        return;
+        return true;
     // The applied copies would mark every zone whose data differs from what its tab showed; the
     // marks are those the zones had, and the instrument is told them, so that a reload agrees.
     const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
@@ -733,6 +736,7 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
         toneTab->noteShown(toneTab->pagesByCategory.value(toneTab->pcCategory), marked, stashed.zoneKept.value(zone),
                            true);
     }
+    return true;
 }
 
 bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memType, int area)
@@ -785,25 +789,31 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
             zoneSendsKept.clear();
     });
 
+    // A switch that went out recalled what it names, which the tab has not shown whole: a zone's
+    // tone, or the stage setting's values on every page that holds them. The data left was kept
+    // before the switch: nothing is kept again, least of all what the switch brought. A zone's
+    // tone recalled leaves the zone's sends on the stage setting's pages unknown too.
+    const auto showRecalledUnread = [this] {
+        clearParameterEdited(false);
+        showNotSelected();
+        if (isZoneToneCategory(pcCategory) && rootWidget)
+            rootWidget->stageSettingTab()->showNothingRead();
+    };
     if (const T code = setKeyboardCurrentArea(category, memType, area); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);
         // Nothing was sent, so nothing recalled: the edits are still on the tabs, and the entries
-        // are as they were before. A switch that went out recalled what it names, which the tab
-        // has not read: a zone's tone, or the stage setting's values on every page that holds
-        // them.
+        // are as they were before.
         if (!switchSent)
             keptBefore.putBack();
         else
-            showNotSelected();
+            showRecalledUnread();
         reportCommandError(code);
         return false;
     }
     form->dataSelect->setText(newLabel);
     if (!editedDataStash.contains(newLabel)) {
         if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {
-            // The page still holds the data left, whose edits were kept before the switch.
-            clearParameterEdited(false);
-            showNotSelected();
+            showRecalledUnread();
             reportCommandError(code);
             return false;
         }
@@ -813,8 +823,12 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
             stageSettingOfData = playedStageSetting();
         return true;
     }
-    // Sent back to the instrument, which notes the stage setting they belong to.
-    restoreEditedData(page, newLabel);
+    // Sent back to the instrument, which notes the stage setting they belong to. Where they did
+    // not reach it (the send reported why), the entry stays kept.
+    if (!restoreEditedData(page, newLabel)) {
+        showRecalledUnread();
+        return false;
+    }
     return true;
 }
 
@@ -1320,17 +1334,19 @@ void ParameterEditorWidget::followZoneToneChoice()
         // The zone's part sends reach the other pages only with the tone read: what they show of
         // them is the tone's before, which the instrument no longer plays.
         if (rootWidget)
-            rootWidget->stageSettingTab()->showNotSelected();
+            rootWidget->stageSettingTab()->showNothingRead();
         return;
     }
-    restoreShownDataEdits();
+    // Kept edits that did not reach the instrument are no data it plays.
+    if (!restoreShownDataEdits())
+        showNotSelected();
 }
 
-void ParameterEditorWidget::restoreShownDataEdits()
+bool ParameterEditorWidget::restoreShownDataEdits()
 {
     const QString label = currentDataLabel();
-    if (ParameterEditorPage *page = currentPage(); page && editedDataStash.contains(label))
-        restoreEditedData(page, label);
+    ParameterEditorPage *page = currentPage();
+    return !page || !editedDataStash.contains(label) || restoreEditedData(page, label);
 }
 
 void ParameterEditorWidget::leaveFollowedTone(int stage)
@@ -1344,13 +1360,21 @@ void ParameterEditorWidget::leaveFollowedTone(int stage)
 void ParameterEditorWidget::showNothingRead()
 {
     ParameterEditorPage *page = currentPage();
-    if (isZoneToneCategory(pcCategory)) {
-        showNotSelected();
-    } else if (page && rootWidget
-               && std::any_of(page->editors.cbegin(), page->editors.cend(),
-                              [](const EditorWidgetBase *editor) { return editor->category() == PS::Patch; })) {
-        rootWidget->stageSettingTab()->showNotSelected();
-    }
+    ParameterEditorWidget *unread = nullptr;
+    if (isZoneToneCategory(pcCategory))
+        unread = this;
+    else if (page && rootWidget
+             && std::any_of(page->editors.cbegin(), page->editors.cend(),
+                            [](const EditorWidgetBase *editor) { return editor->category() == PS::Patch; }))
+        unread = rootWidget->stageSettingTab();
+    if (!unread)
+        return;
+    // What the tab showed is left as leaving keeps it, so the failure loses nothing.
+    if (unread->pcArea >= 0 && isZoneToneCategory(unread->pcCategory))
+        unread->leaveFollowedTone(unread->playedStageSetting());
+    else if (unread->pcArea >= 0)
+        unread->leaveEditedData(unread->currentPage(), unread->currentDataLabel());
+    unread->showNotSelected();
 }
 
 void ParameterEditorWidget::showNotSelected()
@@ -1359,10 +1383,6 @@ void ParameterEditorWidget::showNotSelected()
     if (!page)
         return;
     const bool stageSetting = rootWidget && rootWidget->isStageSettingTab(this);
-    if (isZoneToneCategory(pcCategory) && pcArea >= 0)
-        leaveFollowedTone(playedStageSetting());
-    else if (stageSetting && pcArea >= 0)
-        leaveEditedData(page, currentDataLabel());
     // The stage setting's values are unread on every page that holds them.
     for (EditorWidgetBase *editor : stageSetting ? rootWidget->stageSettingEditors() : page->editors) {
         editor->clearUndoBuffer();
@@ -1408,7 +1428,11 @@ ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange
     // Read as the reader's Reload reads it; the data's kept edits come back as a choice brings them.
     if (!reader->reloadKeyboardToPc())
         return BeforeChange::Refused;
-    reader->restoreShownDataEdits();
+    // Kept edits that did not reach the instrument are no data it plays.
+    if (!reader->restoreShownDataEdits()) {
+        reader->showNotSelected();
+        return BeforeChange::Refused;
+    }
     // The zone plays a tone of another kind than the page the change was made on.
     return onShownPage() ? BeforeChange::Read : BeforeChange::Refused;
 }

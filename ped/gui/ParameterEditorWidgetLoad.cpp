@@ -167,7 +167,7 @@ void ParameterEditorWidget::loadPsDataEntries(const QList<KtFile::Entry> &entrie
         loadEntriesIntoPage(page, entries);
 }
 
-void ParameterEditorWidget::loadEntriesIntoPage(ParameterEditorPage *page, const QList<KtFile::Entry> &entries)
+bool ParameterEditorWidget::loadEntriesIntoPage(ParameterEditorPage *page, const QList<KtFile::Entry> &entries)
 {
     // Bodies are paired by category, never by position: a table may list them in any order, and
     // a body the page has no editor for must not land in another editor.
@@ -197,8 +197,7 @@ void ParameterEditorWidget::loadEntriesIntoPage(ParameterEditorPage *page, const
     }
     completeAdditionalData();
     // A stage setting went to the instrument with its zones.
-    if (!patchLoaded)
-        reloadPcToKeyboard();
+    return patchLoaded || reloadPcToKeyboard();
 }
 
 void ParameterEditorWidget::loadPatchData(EditorWidgetBase *editor, const QByteArray &body)

@@ -35,13 +35,14 @@
 // files nothing under the stage setting left, a zone whose tone tab read nothing keeps the copy
 // the stage setting holds of it (a store or save that cannot know it is refused), and a tone edit
 // made meanwhile outlasts the stage setting's entry; a failed follow of a zone's new tone stores
-// no copy of it that nobody read. Input
+// no copy of it that nobody read, and a failed tone choice leaves no page showing sends the zone
+// does not play. Input
 // given while a first change's read runs comes after the change is written, as an action of its
 // own; a refused change writes nothing, the tab showing its zone's page and the instrument's
 // values; the change after a refused one reads and applies once the instrument answers again; a
 // choice whose tone reads all fail shows one box.
-// Built thirty times, each program running one part of the tables (STAGE_EDIT_PART 1 to 30),
-// so that each stays well inside a minute.
+// Built thirty-two times, each program running one part of the tables (STAGE_EDIT_PART 1 to
+// 32), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -572,6 +573,7 @@ private slots:
     void choiceWhoseToneReadsFailShowsOneBox();
     void firstStageChangeReadsTheStageSetting_data();
     void firstStageChangeReadsTheStageSetting();
+    void lostReadBackFilesNothingUnderTheStageSettingLeft_data();
     void lostReadBackFilesNothingUnderTheStageSettingLeft();
     void zoneCopiesStayAsTheStageSettingHoldsThem_data();
     void zoneCopiesStayAsTheStageSettingHoldsThem();
@@ -580,6 +582,8 @@ private slots:
     void toneEditWhileTheStageSettingIsUnreadOutlastsItsEntry();
     void lostFollowStoresNoUnreadCopy_data();
     void lostFollowStoresNoUnreadCopy();
+    void failedToneChoiceLeavesNoPageApart_data();
+    void failedToneChoiceLeavesNoPageApart();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -2126,8 +2130,11 @@ void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel()
         const QList<int> editedLevel = workValues(*session_.instrument, {level});
         QVERIFY(editedLevel != storedValues(*session_.instrument, {level}, PS::User, kChosenUserMelody));
         if (then.startsWith(QLatin1String("stage away and back"))) {
+            // The failed read left the Stage Setting tab "Not Selected" too: the edit, made on no
+            // stage setting read, went with no stage setting's entry but stayed with its tone.
             QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
             QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+            QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
         } else if (then == QLatin1String("another tone and back")) {
             QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, toneAfter(other, kZone, 1)));
             QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
@@ -3501,17 +3508,30 @@ void TestParameterMarks::firstStageChangeReadsTheStageSetting()
     QCOMPARE(stageKeysApart(stored, session_.instrument->areaData(PS::Patch, PS::User, played)), QStringList{key});
 }
 
-// "0-2" read, Tone Z3's level edited; "0-6" chosen, its read-back lost: one box, the Stage Setting
-// tab and every tone tab "Not Selected" (the instrument plays 0-6, which no tab read). A Tone Z3
-// change reads the tone 0-6 gives zone 3 and lands on it, announced to no page that shows no stage
-// setting read. 0-4, then 0-2 again: every tab and the instrument's Work areas are those 0-2 was
-// left with (zone 3 its tone with the edit, every zone its sends), a Stage Store into 0-2 stores
-// them, and the change on 0-6's tone stays with that tone.
+void TestParameterMarks::lostReadBackFilesNothingUnderTheStageSettingLeft_data()
+{
+    QTest::addColumn<QString>("stageEdit"); // a value of the stage setting edited first (see tabValue()), or none
+    QTest::addColumn<QString>("toneEdit");  // see makeToneEdit()
+    if (STAGE_EDIT_PART != 27 && STAGE_EDIT_PART != 31)
+        QSKIP("run by the twenty-seventh and thirty-first programs");
+    if (STAGE_EDIT_PART == 27)
+        QTest::newRow("Tone Z3 level") << QString() << "Tone Z3 level";
+    else
+        QTest::newRow("Mixer part 2 volume and Tone Z3 cutoff") << "Mixer part 2 volume" << "Tone Z3 cutoff";
+}
+
+// "0-2" read, Tone Z3's level (or a key split's cutoff) edited, and a value of the stage setting
+// where the row says; "0-6" chosen, its read-back lost: one box, the Stage Setting tab and every
+// tone tab "Not Selected" (the instrument plays 0-6, which no tab read). A Tone Z3 change reads the
+// tone 0-6 gives zone 3 and lands on it, announced to no page that shows no stage setting read.
+// 0-4, then 0-2 again: every tab and the instrument's Work areas are those 0-2 was left with (zone
+// 3 its tone with the edit, every zone its sends), a Stage Store into 0-2 stores them, and the
+// change on 0-6's tone stays with that tone.
 void TestParameterMarks::lostReadBackFilesNothingUnderTheStageSettingLeft()
 {
     using kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_NUMBER;
-    if (STAGE_EDIT_PART != 27)
-        QSKIP("run by the twenty-seventh program");
+    QFETCH(QString, stageEdit);
+    QFETCH(QString, toneEdit);
     constexpr int kZone = 2;
     constexpr int kLeftFor = 6;
     const auto root = session_.rootWithStageSetting(kWarmPadSplit);
@@ -3519,7 +3539,9 @@ void TestParameterMarks::lostReadBackFilesNothingUnderTheStageSettingLeft()
     unlinkZones(*root);
     kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
     kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
-    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    if (!stageEdit.isEmpty())
+        QVERIFY(tabValue(stageEdit).turn(*root, 7));
+    QCOMPARE(makeToneEdit(*root, toneEdit), kZone);
     const int warmPadTone = playedTone(*session_.instrument, kZone);
     const RootState left = rootState(*root, *session_.instrument);
 
@@ -3675,9 +3697,10 @@ void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave_data()
 }
 
 // "0-2" read; Tone Z3 given another tone on its own tab, every read of a tone failing from then
-// on: the tab shows "Not Selected", and zone 3 plays a tone of which 0-2 holds no copy, whose data
-// no tab read. A Stage Store or Save would write some other tone's data as the zone's copy, or
-// none: it is refused with one box, nothing sent, no file written.
+// on: the tab and the Stage Setting tab show "Not Selected", and zone 3 plays a tone of which 0-2
+// holds no copy, whose data no tab read. The stage setting read again, a Stage Store or Save would
+// write some other tone's data as the zone's copy, or none: it is refused with one box, nothing
+// sent, no file written.
 void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave()
 {
     QFETCH(QString, written);
@@ -3690,6 +3713,14 @@ void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave()
     QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
     session_.presenter->boxes.clear();
     QCOMPARE(button(tab(*root, kToneTabs[kZone]), "dataSelect")->text(), QStringLiteral("Not Selected"));
+    // The zone's sends on the stage setting's pages are unknown with its tone: the Stage Setting
+    // tab reads the stage setting again, its zones' tones still unreadable (one box for the
+    // Reload).
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    button(stage, "reloadData")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    QVERIFY(button(stage, "dataSelect")->text().endsWith(QLatin1String("0-2")));
     const QByteArray stored = session_.instrument->areaData(PS::Patch, PS::User, kStoreArea);
     session_.dialogs->row = kStoreArea;
     session_.instrument->clearLog();
@@ -3813,6 +3844,76 @@ void TestParameterMarks::lostFollowStoresNoUnreadCopy()
     // Recalled, the stored stage setting plays what the zone played.
     session_.instrument->selectStageSetting(kWarmPadSplit);
     QCOMPARE(imagesApart(played, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+}
+
+void TestParameterMarks::failedToneChoiceLeavesNoPageApart_data()
+{
+    // The reply of the choice that comes late, counted from 1: the switch's read-back (2), or the
+    // first after it (3); 0 for none
+    QTest::addColumn<int>("lateReply");
+    QTest::addColumn<bool>("kept"); // Tone Z4 keeps edits of the tone chosen
+    if (STAGE_EDIT_PART != 32)
+        QSKIP("run by the thirty-second program");
+    for (const bool kept : {false, true}) {
+        const char *edits = kept ? ", its edits kept" : "";
+        QTest::addRow("read-back late%s", edits) << 2 << kept;
+        QTest::addRow("reply after the read-back late%s", edits) << 3 << kept;
+    }
+    QTest::newRow("control: answered, its edits kept") << 0 << true;
+}
+
+// "0-0": zone 3's part copied and pasted on zone 4 (Tone Z4 "!" on zone 3's tone, with zone 3's
+// sends), then, where the row says, kept under that tone by another tone chosen on Tone Z4. "0-2";
+// Tone Z4 given zone 3's tone on its tab, one reply late: one box. Every page shows what the
+// instrument holds, or "Not Selected" (the Mixer's values go with the Stage Setting tab's), and
+// the tone's kept edits stay kept: chosen again, they come back.
+void TestParameterMarks::failedToneChoiceLeavesNoPageApart()
+{
+    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
+    QFETCH(int, lateReply);
+    QFETCH(bool, kept);
+    constexpr int kZone = 3;
+    const auto root = session_.rootWithStageSetting(kOtherStageSetting);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const int tone = playedTone(*session_.instrument, 2);
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, 2), "copyCurrentPart"));
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, kZone), "pasteCurrentPart"));
+    QCoreApplication::processEvents();
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    if (kept)
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, toneAfter(tone, kZone, 1)));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+
+    if (lateReply > 0)
+        session_.instrument->setReplyFault(Fault::None, lateReply - 1,
+                                           [this] { session_.instrument->setReplyDelay(kLateReplyMs); });
+    const bool chosen = chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone);
+    session_.instrument->setReplyDelay(0);
+    session_.instrument->setReplyFault(Fault::None);
+    QCOMPARE(chosen, lateReply == 0);
+    // The late replies in.
+    QTest::qWait(2 * kLateReplyMs);
+    QCOMPARE(session_.presenter->texts(), lateReply > 0 ? QStringList{"Communication Error"} : QStringList());
+    session_.presenter->boxes.clear();
+    QCOMPARE(playedTone(*session_.instrument, kZone), tone);
+    const QList<QPair<const char *, const char *>> pages{
+        {"tabPatch", "tabPatch"}, {"tabMixer", "tabPatch"}, {kToneTabs[kZone], kToneTabs[kZone]}};
+    for (const auto &[page, labelled] : pages) {
+        if (button(tab(*root, labelled), "dataSelect")->text() != QLatin1String("Not Selected"))
+            QCOMPARE(pageApartFromWork(tab(*root, page), *session_.instrument), QStringList());
+    }
+    if (!kept)
+        return;
+    QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
+    if (lateReply > 0)
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    QCOMPARE(session_.presenter->texts(), QStringList());
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)
