@@ -12,6 +12,7 @@
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/gui/services/InputInterlude.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <sk/source/ps/PsParameterNames.h>
@@ -1196,6 +1197,10 @@ void ParameterEditorWidget::on_reloadData_clicked()
         return;
     reloadBusy = true;
     const auto done = qScopeGuard([this] { reloadBusy = false; });
+    // One action, as a change is: input given while it runs comes once it is over, each an action
+    // of its own (a change reads first where the Reload left nothing read), and a second Reload
+    // still finds this one running.
+    const skpr::gui::InputInterlude::Hold waitedInput;
     const ted::gui::InstrumentAction action;
     if (!checkBulkSession())
         return;
@@ -1414,15 +1419,13 @@ ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange
     ParameterEditorWidget *reader = editor->category() == PS::Patch ? rootWidget->stageSettingTab()
                                     : isZoneToneCategory(pcCategory) ? this
                                                                      : nullptr;
-    if (!reader || reader->pcArea >= 0 || reader->reloadBusy || reloadBusy)
+    if (!reader || reader->pcArea >= 0)
         return BeforeChange::Ready;
     // One wait and one box at most, within the change's action where the change path holds one;
     // the write after it, on data read, asks nothing.
     const ted::gui::InstrumentAction action;
     if (!KeyboardCommunicatorTed::isAnswering() || KeyboardCommunicatorTed::WaitOnce::asksNothing())
         return BeforeChange::Refused;
-    reader->reloadBusy = true;
-    const auto done = qScopeGuard([reader] { reader->reloadBusy = false; });
     WaitingNotifierWindow waiting;
     waiting.showIfPermitted();
     // Read as the reader's Reload reads it; the data's kept edits come back as a choice brings them.

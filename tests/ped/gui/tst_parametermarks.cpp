@@ -36,7 +36,7 @@
 // the stage setting holds of it (a store or save that cannot know it is refused), and a tone edit
 // made meanwhile outlasts the stage setting's entry; a failed follow of a zone's new tone stores
 // no copy of it that nobody read, and a failed tone choice leaves no page showing sends the zone
-// does not play. Input
+// does not play. A change given while a Reload runs comes after it and reads first. Input
 // given while a first change's read runs comes after the change is written, as an action of its
 // own; a refused change writes nothing, the tab showing its zone's page and the instrument's
 // values; the change after a refused one reads and applies once the instrument answers again; a
@@ -582,6 +582,8 @@ private slots:
     void toneEditWhileTheStageSettingIsUnreadOutlastsItsEntry();
     void lostFollowStoresNoUnreadCopy_data();
     void lostFollowStoresNoUnreadCopy();
+    void changeWaitingOutAReloadReadsFirst_data();
+    void changeWaitingOutAReloadReadsFirst();
     void failedToneChoiceLeavesNoPageApart_data();
     void failedToneChoiceLeavesNoPageApart();
 
@@ -3105,8 +3107,9 @@ void TestParameterMarks::changesStayWithTheToneTheyWereMadeOn()
 
 // "0-2" read again by a Stage Reload whose second reply is lost, the instrument answering again
 // after it, and zone 4 given another tone on the Stage Setting tab while the Reload waits: the
-// choice, delivered as input is once the Reload's waiting is over, is an action of its own, and
-// zone 4's tone tab follows it, asked and answered, with no box of its own. Then zone 4's tone
+// choice comes once the Reload is over, as an action of its own (given once the instrument is
+// heard again), reads the stage setting the Reload left unread first, and zone 4's tone tab
+// follows it, asked and answered, with no box of its own. Then zone 4's tone
 // stored into its own area, a step of zone 4's chorus send on the Mixer and its Undo, and the
 // stage setting stored into its own area: after each, every tab (the Stage Setting's and Mixer's
 // sends included) shows what the instrument holds.
@@ -3142,7 +3145,8 @@ void TestParameterMarks::choiceWaitingOutAReloadIsAnActionOfItsOwn()
         [&] {
             readsBeforeTheChoice = readsSent(*session_.instrument);
             session_.instrument->setReplyFault(Fault::None);
-            chosen = chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, to);
+            chosen = QTest::qWaitFor([] { return kub::ted::comm::KeyboardCommunicatorTed::isAnswering(); })
+                     && chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, to);
         },
         Qt::QueuedConnection);
     session_.instrument->clearLog();
@@ -3844,6 +3848,75 @@ void TestParameterMarks::lostFollowStoresNoUnreadCopy()
     // Recalled, the stored stage setting plays what the zone played.
     session_.instrument->selectStageSetting(kWarmPadSplit);
     QCOMPARE(imagesApart(played, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+}
+
+void TestParameterMarks::changeWaitingOutAReloadReadsFirst_data()
+{
+    QTest::addColumn<QString>("reload"); // the tab whose Reload runs: "tabPatch" or "tabMixer"
+    QTest::addColumn<int>("lostReply");  // the Reload's reply lost, counted from 1; 0 for none
+    QTest::addColumn<QString>("value");  // changed while the Reload waits (see tabValue())
+    if (STAGE_EDIT_PART != 31)
+        QSKIP("run by the thirty-first program");
+    QTest::newRow("Stage Reload, 2nd reply lost") << "tabPatch" << 2 << "Stage zone 1 pan";
+    QTest::newRow("Mixer Reload, 3rd reply lost") << "tabMixer" << 3 << "Mixer part 2 volume";
+    QTest::newRow("Mixer Reload, 4th reply lost") << "tabMixer" << 4 << "Mixer part 2 volume";
+    QTest::newRow("control: Stage Reload, answered") << "tabPatch" << 0 << "Stage zone 1 pan";
+}
+
+// "0-2" read, replies 20 ms late: a Reload that loses one reply (one box, the Stage Setting tab
+// "Not Selected"), and a value of the stage setting changed while it waits, given once the
+// instrument answers again. The change comes after the Reload, as an action of its own: it reads
+// the stage setting first and is kept with "!", its Undo putting back what the instrument held,
+// its Redo the change, and 0-0 and 0-2 again bring it back.
+void TestParameterMarks::changeWaitingOutAReloadReadsFirst()
+{
+    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
+    QFETCH(QString, reload);
+    QFETCH(int, lostReply);
+    QFETCH(QString, value);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    const TabValue turned = tabValue(value);
+    const RootState held = workAreas(*session_.instrument);
+    session_.instrument->setReplyDelay(20);
+    const auto inTime = qScopeGuard([this] { session_.instrument->setReplyDelay(0); });
+
+    bool heard = false;
+    bool given = false;
+    // Queued as input is while the program is busy: only the end of a wait delivers it.
+    QMetaObject::invokeMethod(
+        root.get(),
+        [&] {
+            session_.instrument->setReplyDelay(0);
+            session_.instrument->failReplies(0);
+            heard = QTest::qWaitFor([] { return kub::ted::comm::KeyboardCommunicatorTed::isAnswering(); });
+            given = turned.turn(*root, 9);
+        },
+        Qt::QueuedConnection);
+    if (lostReply > 0)
+        session_.instrument->setReplyFault(Fault::None, lostReply - 1, [this] { session_.instrument->failReplies(1); });
+    button(tab(*root, qPrintable(reload)), "reloadData")->click();
+    session_.instrument->setReplyFault(Fault::None);
+    QCoreApplication::processEvents();
+    QVERIFY(heard && given);
+    QCOMPARE(session_.presenter->texts(), lostReply > 0 ? QStringList{"Communication Error"} : QStringList());
+    session_.presenter->boxes.clear();
+
+    const RootState changed = workAreas(*session_.instrument);
+    QCOMPARE(differences(held, changed).size(), 1);
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("!0-2"));
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+    button(tab(*root, turned.tab), "undo")->click();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+    button(tab(*root, turned.tab), "redo")->click();
+    QCOMPARE(differences(changed, workAreas(*session_.instrument)), QStringList());
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("!0-2"));
+    QCOMPARE(differences(changed, workAreas(*session_.instrument)), QStringList());
+    QCOMPARE(session_.presenter->texts(), QStringList());
 }
 
 void TestParameterMarks::failedToneChoiceLeavesNoPageApart_data()
