@@ -87,9 +87,6 @@ public:
     // The Stage Setting tab after a read showed the stage setting on its page: unmarked, that is
     // the stage setting as last shown, which later edits are judged against.
     void noteStageSettingShown();
-    // A tab read the stage setting in area (image): the Stage Setting tab keeps it as recalled
-    // where it keeps none of that area yet.
-    void noteStageSettingRead(int area, const QByteArray &image);
 
     // The tab's part of the root's broadcast of a changed value: the shown page's editors adapt,
     // and a tone tab whose zone the stage setting gave another tone reloads (after an undo or
@@ -355,18 +352,6 @@ protected:
     // Set by a switch of the instrument's current area once the switch went out: a failure after
     // it (no read-back) still reached the instrument, which recalled its data.
     bool switchSent = false;
-    // On the Stage Setting tab: a stage setting's image as the instrument recalled it (the first
-    // read of it after a switch, or after the panel chose it) or as the program last sent it whole
-    // (an entry brought back, a file loaded, a store), and the area it is of. Its copies of the
-    // zones' tones and their saved flags are what the stage setting holds of each zone whose tone
-    // tab read none. A read of the same stage setting does not replace it: the instrument's Work
-    // copies change only by a recall, and after a whole image the program sent they are not the
-    // entry's (the set holds none of them) nor are the flags (the zone units set them).
-    struct RecalledStageSetting {
-        int area = -1;
-        QByteArray image;
-    };
-    std::optional<RecalledStageSetting> recalledStageSetting;
     bool parameterEdited = false;
     bool keyboardAreaChanging = false;
     // The label whose kept edits came back to the tabs (restored) since the tab last left data.
@@ -481,9 +466,9 @@ protected:
     bool checkKeyboardCurrentArea();
     // On the Stage Setting tab: the four tone tabs' current data into the stage setting's
     // container as the zones' copies, neither sent nor announced. A zone whose tab holds no tone it
-    // read keeps the copy and saved flag the stage setting holds of it (recalledStageSetting);
-    // false where that is not known (the zone was given another tone since), its flag then
-    // cleared, so that it plays its tone's own data.
+    // read keeps the copy and saved flag the stage setting holds of it (the root's
+    // recalledStageSetting); false where that is not known (the zone was given another tone since),
+    // its flag then cleared, so that it plays its tone's own data.
     bool copyZoneDataToPatch();
     // On a tone tab: its shown data as a stage setting's copy of its zone, by the stage setting's
     // keys.

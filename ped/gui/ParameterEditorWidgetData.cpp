@@ -322,9 +322,6 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
                                          areaSwitch->numberParameterBlocks(), PS::Work);
     }
     switchSent = true;
-    // Recalled, the stage setting's Work copies of its zones are the stored ones again.
-    if (category == PS::Patch)
-        recalledStageSetting.reset();
     if (category == PS::Patch && rootWidget)
         rootWidget->forgetHeldValues();
     else
@@ -659,12 +656,6 @@ void ParameterEditorWidget::noteRead(ParameterEditorPage *page, const PartSets &
         shownPart.reset();
 }
 
-void ParameterEditorWidget::noteStageSettingRead(int area, const QByteArray &image)
-{
-    if (area >= 0 && (!recalledStageSetting || recalledStageSetting->area != area))
-        recalledStageSetting = RecalledStageSetting{area, image};
-}
-
 void ParameterEditorWidget::noteStageSettingShown()
 {
     if (!parameterEdited && pcArea >= 0 && pcCategory == PS::Patch)
@@ -914,7 +905,7 @@ T ParameterEditorWidget::receivePageData(ParameterEditorPage *page, History hist
                 // The System Setting tab reads the stage setting's master values without knowing
                 // which one it is.
                 if (pcCategory == PS::Patch)
-                    rootWidget->stageSettingTab()->noteStageSettingRead(pcArea, images.at(i));
+                    rootWidget->noteStageSettingRead(pcArea, images.at(i));
                 rootWidget->showReadStageSetting(page->editors.at(i), images.at(i));
                 rootWidget->followReadZoneTones(images.at(i));
             }

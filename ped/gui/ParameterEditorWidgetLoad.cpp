@@ -216,11 +216,11 @@ void ParameterEditorWidget::loadPatchData(EditorWidgetBase *editor, const QByteA
         applyEditorImage(body, editor);
         reloadPcToKeyboard();
     }
-    // What the stage setting holds of its zones is the body's, whatever the instrument's Work
-    // copies (the set sent holds none of them).
-    recalledStageSetting = RecalledStageSetting{pcArea, body};
     if (!rootWidget)
         return;
+    // What the stage setting holds of its zones is the body's, whatever the instrument's Work
+    // copies (the set sent holds none of them).
+    rootWidget->noteStageSettingSent(pcArea, body);
     // The zones as the body gives them: the stage setting's page marks every zone's data saved
     // as soon as it shows the stage setting.
     const QHash<QString, quint32> stage = ted::data::PsUnpackByteImageToHash(PS::Patch, body);
