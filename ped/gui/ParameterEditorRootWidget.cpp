@@ -507,6 +507,14 @@ void ParameterEditorRootWidget::forgetHeldValues()
     ensureEditorsBuilt();
     for (ParameterEditorWidget *tab : allTabs)
         tab->forgetHeldValues();
+    // Recalled, the stage setting's Work copies of its zones are the stored ones again.
+    recalledStageSetting_.reset();
+}
+
+void ParameterEditorRootWidget::noteStageSettingRead(int area, const QByteArray &image)
+{
+    if (area >= 0 && (!recalledStageSetting_ || recalledStageSetting_->area != area))
+        recalledStageSetting_ = RecalledStageSetting{area, image};
 }
 
 void ParameterEditorRootWidget::readStageSettingFollowers()

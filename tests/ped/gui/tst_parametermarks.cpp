@@ -34,13 +34,18 @@
 // pages edit only a stage setting they read: their first change reads it first, a lost read-back
 // files nothing under the stage setting left, a zone whose tone tab read nothing keeps the copy
 // the stage setting holds of it (a store or save that cannot know it is refused), and a tone edit
-// made meanwhile outlasts the stage setting's entry. Input
+// made meanwhile outlasts the stage setting's entry; a failed follow of a zone's new tone stores
+// no copy of it that nobody read, and a failed tone choice leaves no page showing sends the zone
+// does not play. A change given while a Reload runs comes after it and reads first. The first drag
+// or step of a value on a page that read nothing goes on from the value read, a key range's drag
+// writes only its end, a zone's copy takes what the zone plays, a paste of the tone a zone plays
+// recalls nothing, and a tone's kept edits come back with the stage setting that shows it. Input
 // given while a first change's read runs comes after the change is written, as an action of its
 // own; a refused change writes nothing, the tab showing its zone's page and the instrument's
 // values; the change after a refused one reads and applies once the instrument answers again; a
 // choice whose tone reads all fail shows one box.
-// Built twenty-nine times, each program running one part of the tables (STAGE_EDIT_PART 1 to
-// 29), so that each stays well inside a minute.
+// Built thirty-four times, each program running one part of the tables (STAGE_EDIT_PART 1 to
+// 34), so that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -657,12 +662,19 @@ private slots:
     void choiceWhoseToneReadsFailShowsOneBox();
     void firstStageChangeReadsTheStageSetting_data();
     void firstStageChangeReadsTheStageSetting();
+    void lostReadBackFilesNothingUnderTheStageSettingLeft_data();
     void lostReadBackFilesNothingUnderTheStageSettingLeft();
     void zoneCopiesStayAsTheStageSettingHoldsThem_data();
     void zoneCopiesStayAsTheStageSettingHoldsThem();
     void unknownZoneCopyRefusesTheStoreAndSave_data();
     void unknownZoneCopyRefusesTheStoreAndSave();
     void toneEditWhileTheStageSettingIsUnreadOutlastsItsEntry();
+    void lostFollowStoresNoUnreadCopy_data();
+    void lostFollowStoresNoUnreadCopy();
+    void changeWaitingOutAReloadReadsFirst_data();
+    void changeWaitingOutAReloadReadsFirst();
+    void failedToneChoiceLeavesNoPageApart_data();
+    void failedToneChoiceLeavesNoPageApart();
     void firstStepCountsFromTheValueRead_data();
     void firstStepCountsFromTheValueRead();
     void keyRangeDragWritesTheEndDragged_data();
@@ -2218,8 +2230,11 @@ void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel()
         const QList<int> editedLevel = workValues(*session_.instrument, {level});
         QVERIFY(editedLevel != storedValues(*session_.instrument, {level}, PS::User, kChosenUserMelody));
         if (then.startsWith(QLatin1String("stage away and back"))) {
+            // The failed read left the Stage Setting tab "Not Selected" too: the edit, made on no
+            // stage setting read, went with no stage setting's entry but stayed with its tone.
             QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
             QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+            QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
         } else if (then == QLatin1String("another tone and back")) {
             QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, toneAfter(other, kZone, 1)));
             QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
@@ -3187,8 +3202,9 @@ void TestParameterMarks::changesStayWithTheToneTheyWereMadeOn()
 
 // "0-2" read again by a Stage Reload whose second reply is lost, the instrument answering again
 // after it, and zone 4 given another tone on the Stage Setting tab while the Reload waits: the
-// choice, delivered as input is once the Reload's waiting is over, is an action of its own, and
-// zone 4's tone tab follows it, asked and answered, with no box of its own. Then zone 4's tone
+// choice comes once the Reload is over, as an action of its own (given once the instrument is
+// heard again), reads the stage setting the Reload left unread first, and zone 4's tone tab
+// follows it, asked and answered, with no box of its own. Then zone 4's tone
 // stored into its own area, a step of zone 4's chorus send on the Mixer and its Undo, and the
 // stage setting stored into its own area: after each, every tab (the Stage Setting's and Mixer's
 // sends included) shows what the instrument holds.
@@ -3224,7 +3240,8 @@ void TestParameterMarks::choiceWaitingOutAReloadIsAnActionOfItsOwn()
         [&] {
             readsBeforeTheChoice = readsSent(*session_.instrument);
             session_.instrument->setReplyFault(Fault::None);
-            chosen = chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, to);
+            chosen = QTest::qWaitFor([] { return kub::ted::comm::KeyboardCommunicatorTed::isAnswering(); })
+                     && chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, to);
         },
         Qt::QueuedConnection);
     session_.instrument->clearLog();
@@ -3590,17 +3607,30 @@ void TestParameterMarks::firstStageChangeReadsTheStageSetting()
     QCOMPARE(stageKeysApart(stored, session_.instrument->areaData(PS::Patch, PS::User, played)), QStringList{key});
 }
 
-// "0-2" read, Tone Z3's level edited; "0-6" chosen, its read-back lost: one box, the Stage Setting
-// tab and every tone tab "Not Selected" (the instrument plays 0-6, which no tab read). A Tone Z3
-// change reads the tone 0-6 gives zone 3 and lands on it, announced to no page that shows no stage
-// setting read. 0-4, then 0-2 again: every tab and the instrument's Work areas are those 0-2 was
-// left with (zone 3 its tone with the edit, every zone its sends), a Stage Store into 0-2 stores
-// them, and the change on 0-6's tone stays with that tone.
+void TestParameterMarks::lostReadBackFilesNothingUnderTheStageSettingLeft_data()
+{
+    QTest::addColumn<QString>("stageEdit"); // a value of the stage setting edited first (see tabValue()), or none
+    QTest::addColumn<QString>("toneEdit");  // see makeToneEdit()
+    if (STAGE_EDIT_PART != 27 && STAGE_EDIT_PART != 31)
+        QSKIP("run by the twenty-seventh and thirty-first programs");
+    if (STAGE_EDIT_PART == 27)
+        QTest::newRow("Tone Z3 level") << QString() << "Tone Z3 level";
+    else
+        QTest::newRow("Mixer part 2 volume and Tone Z3 cutoff") << "Mixer part 2 volume" << "Tone Z3 cutoff";
+}
+
+// "0-2" read, Tone Z3's level (or a key split's cutoff) edited, and a value of the stage setting
+// where the row says; "0-6" chosen, its read-back lost: one box, the Stage Setting tab and every
+// tone tab "Not Selected" (the instrument plays 0-6, which no tab read). A Tone Z3 change reads the
+// tone 0-6 gives zone 3 and lands on it, announced to no page that shows no stage setting read.
+// 0-4, then 0-2 again: every tab and the instrument's Work areas are those 0-2 was left with (zone
+// 3 its tone with the edit, every zone its sends), a Stage Store into 0-2 stores them, and the
+// change on 0-6's tone stays with that tone.
 void TestParameterMarks::lostReadBackFilesNothingUnderTheStageSettingLeft()
 {
     using kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_NUMBER;
-    if (STAGE_EDIT_PART != 27)
-        QSKIP("run by the twenty-seventh program");
+    QFETCH(QString, stageEdit);
+    QFETCH(QString, toneEdit);
     constexpr int kZone = 2;
     constexpr int kLeftFor = 6;
     const auto root = session_.rootWithStageSetting(kWarmPadSplit);
@@ -3608,7 +3638,9 @@ void TestParameterMarks::lostReadBackFilesNothingUnderTheStageSettingLeft()
     unlinkZones(*root);
     kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
     kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
-    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    if (!stageEdit.isEmpty())
+        QVERIFY(tabValue(stageEdit).turn(*root, 7));
+    QCOMPARE(makeToneEdit(*root, toneEdit), kZone);
     const int warmPadTone = playedTone(*session_.instrument, kZone);
     const RootState left = rootState(*root, *session_.instrument);
 
@@ -3764,9 +3796,10 @@ void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave_data()
 }
 
 // "0-2" read; Tone Z3 given another tone on its own tab, every read of a tone failing from then
-// on: the tab shows "Not Selected", and zone 3 plays a tone of which 0-2 holds no copy, whose data
-// no tab read. A Stage Store or Save would write some other tone's data as the zone's copy, or
-// none: it is refused with one box, nothing sent, no file written.
+// on: the tab and the Stage Setting tab show "Not Selected", and zone 3 plays a tone of which 0-2
+// holds no copy, whose data no tab read. The stage setting read again, a Stage Store or Save would
+// write some other tone's data as the zone's copy, or none: it is refused with one box, nothing
+// sent, no file written.
 void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave()
 {
     QFETCH(QString, written);
@@ -3779,6 +3812,14 @@ void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave()
     QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
     session_.presenter->boxes.clear();
     QCOMPARE(button(tab(*root, kToneTabs[kZone]), "dataSelect")->text(), QStringLiteral("Not Selected"));
+    // The zone's sends on the stage setting's pages are unknown with its tone: the Stage Setting
+    // tab reads the stage setting again, its zones' tones still unreadable (one box for the
+    // Reload).
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    button(stage, "reloadData")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    QVERIFY(button(stage, "dataSelect")->text().endsWith(QLatin1String("0-2")));
     const QByteArray stored = session_.instrument->areaData(PS::Patch, PS::User, kStoreArea);
     session_.dialogs->row = kStoreArea;
     session_.instrument->clearLog();
@@ -3828,14 +3869,229 @@ void TestParameterMarks::toneEditWhileTheStageSettingIsUnreadOutlastsItsEntry()
     QCOMPARE(imagesApart(toneEdited, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
 }
 
+void TestParameterMarks::lostFollowStoresNoUnreadCopy_data()
+{
+    QTest::addColumn<QString>("road"); // where zone 3 is given its tone (see chooseZoneTone)
+    // What reads the stage setting again once the instrument answers: a "Stage Reload", or the
+    // first change of a "Stage" or "Mixer" value
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<bool>("lost"); // one reply of Tone Z3's follow lost
+    if (STAGE_EDIT_PART != 30)
+        QSKIP("run by the thirtieth program");
+    for (const char *read : {"Stage Reload", "Stage", "Mixer", "0-2 chosen"})
+        QTest::addRow("Stage selector, %s", read) << "Stage selector" << read << true;
+    QTest::newRow("Mixer selector, Stage Reload") << "Mixer selector" << "Stage Reload" << true;
+    QTest::newRow("control: Stage selector, Stage Reload, answered") << "Stage selector" << "Stage Reload" << false;
+}
+
+// "0-2" read; zone 3 given another user melody, one reply of its tone tab's follow lost: one box,
+// Tone Z3 and the Stage Setting tab "Not Selected". Once the instrument answers, the stage setting
+// is read again (its Reload, or a change that reads it first), a pan changed, 0-4 chosen and 0-2
+// again: zone 3 plays what it played, and a Stage Store into 0-2 either stores a copy of the
+// zone that plays it when recalled, or is refused with one box, nothing stored.
+void TestParameterMarks::lostFollowStoresNoUnreadCopy()
+{
+    using namespace kub::skpr::sysex::PsParam;
+    QFETCH(QString, road);
+    QFETCH(QString, read);
+    QFETCH(bool, lost);
+    constexpr int kZone = 2;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const int to = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone);
+    QVERIFY(to != playedTone(*session_.instrument, kZone));
+    if (lost)
+        session_.instrument->failRequestsOf(PS::Patch, Patch::PATCH_PART_TONE_NUM, 1);
+    QVERIFY(chooseZoneTone(*root, road, kZone, to));
+    session_.instrument->failRequestsOf(PS::Patch, Patch::PATCH_PART_TONE_NUM, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(session_.presenter->texts(), lost ? QStringList{"Communication Error"} : QStringList());
+    session_.presenter->boxes.clear();
+    QCOMPARE(button(toneTab, "dataSelect")->text(), lost ? QStringLiteral("Not Selected") : toneLabel(to));
+
+    QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
+    if (read == QLatin1String("Stage Reload"))
+        button(stage, "reloadData")->click();
+    else if (read == QLatin1String("0-2 chosen"))
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    else
+        QVERIFY(tabValue(read == QLatin1String("Stage") ? QStringLiteral("Stage zone 3 transpose")
+                                                         : QStringLiteral("Mixer part 2 volume"))
+                    .turn(*root, 3));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    const QMap<QString, RootState::Image> played = zoneImages(workAreas(*session_.instrument), kZone);
+    QVERIFY(turnZonePan(*root));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kPanelStageSetting));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(playedTone(*session_.instrument, kZone), to);
+    QCOMPARE(imagesApart(played, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+
+    const QByteArray before = session_.instrument->areaData(PS::Patch, PS::User, kWarmPadSplit);
+    session_.dialogs->row = kWarmPadSplit;
+    button(stage, "saveToMemory")->click();
+    const QStringList boxes = session_.presenter->texts();
+    session_.presenter->boxes.clear();
+    if (!boxes.isEmpty()) {
+        QCOMPARE(boxes, QStringList{"Communication Error"});
+        QCOMPARE(session_.instrument->areaData(PS::Patch, PS::User, kWarmPadSplit), before);
+        return;
+    }
+    // Recalled, the stored stage setting plays what the zone played.
+    session_.instrument->selectStageSetting(kWarmPadSplit);
+    QCOMPARE(imagesApart(played, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+}
+
+void TestParameterMarks::changeWaitingOutAReloadReadsFirst_data()
+{
+    QTest::addColumn<QString>("reload"); // the tab whose Reload runs: "tabPatch" or "tabMixer"
+    QTest::addColumn<int>("lostReply");  // the Reload's reply lost, counted from 1; 0 for none
+    QTest::addColumn<QString>("value");  // changed while the Reload waits (see tabValue())
+    if (STAGE_EDIT_PART != 31)
+        QSKIP("run by the thirty-first program");
+    QTest::newRow("Stage Reload, 2nd reply lost") << "tabPatch" << 2 << "Stage zone 1 pan";
+    QTest::newRow("Mixer Reload, 3rd reply lost") << "tabMixer" << 3 << "Mixer part 2 volume";
+    QTest::newRow("Mixer Reload, 4th reply lost") << "tabMixer" << 4 << "Mixer part 2 volume";
+    QTest::newRow("control: Stage Reload, answered") << "tabPatch" << 0 << "Stage zone 1 pan";
+}
+
+// "0-2" read, replies 20 ms late: a Reload that loses one reply (one box, the Stage Setting tab
+// "Not Selected"), and a value of the stage setting changed while it waits, given once the
+// instrument answers again. The change comes after the Reload, as an action of its own: it reads
+// the stage setting first and is kept with "!", its Undo putting back what the instrument held,
+// its Redo the change, and 0-0 and 0-2 again bring it back.
+void TestParameterMarks::changeWaitingOutAReloadReadsFirst()
+{
+    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
+    QFETCH(QString, reload);
+    QFETCH(int, lostReply);
+    QFETCH(QString, value);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    const TabValue turned = tabValue(value);
+    const RootState held = workAreas(*session_.instrument);
+    session_.instrument->setReplyDelay(20);
+    const auto inTime = qScopeGuard([this] { session_.instrument->setReplyDelay(0); });
+
+    bool heard = false;
+    bool given = false;
+    // Queued as input is while the program is busy: only the end of a wait delivers it.
+    QMetaObject::invokeMethod(
+        root.get(),
+        [&] {
+            session_.instrument->setReplyDelay(0);
+            session_.instrument->failReplies(0);
+            heard = QTest::qWaitFor([] { return kub::ted::comm::KeyboardCommunicatorTed::isAnswering(); });
+            given = turned.turn(*root, 9);
+        },
+        Qt::QueuedConnection);
+    if (lostReply > 0)
+        session_.instrument->setReplyFault(Fault::None, lostReply - 1, [this] { session_.instrument->failReplies(1); });
+    button(tab(*root, qPrintable(reload)), "reloadData")->click();
+    session_.instrument->setReplyFault(Fault::None);
+    QCoreApplication::processEvents();
+    QVERIFY(heard && given);
+    QCOMPARE(session_.presenter->texts(), lostReply > 0 ? QStringList{"Communication Error"} : QStringList());
+    session_.presenter->boxes.clear();
+
+    const RootState changed = workAreas(*session_.instrument);
+    QCOMPARE(differences(held, changed).size(), 1);
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("!0-2"));
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+    button(tab(*root, turned.tab), "undo")->click();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+    button(tab(*root, turned.tab), "redo")->click();
+    QCOMPARE(differences(changed, workAreas(*session_.instrument)), QStringList());
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("!0-2"));
+    QCOMPARE(differences(changed, workAreas(*session_.instrument)), QStringList());
+    QCOMPARE(session_.presenter->texts(), QStringList());
+}
+
+void TestParameterMarks::failedToneChoiceLeavesNoPageApart_data()
+{
+    // The reply of the choice that comes late, counted from 1: the switch's read-back (2), or the
+    // first after it (3); 0 for none
+    QTest::addColumn<int>("lateReply");
+    QTest::addColumn<bool>("kept"); // Tone Z4 keeps edits of the tone chosen
+    if (STAGE_EDIT_PART != 32)
+        QSKIP("run by the thirty-second program");
+    for (const bool kept : {false, true}) {
+        const char *edits = kept ? ", its edits kept" : "";
+        QTest::addRow("read-back late%s", edits) << 2 << kept;
+        QTest::addRow("reply after the read-back late%s", edits) << 3 << kept;
+    }
+    QTest::newRow("control: answered, its edits kept") << 0 << true;
+}
+
+// "0-0": zone 3's part copied and pasted on zone 4 (Tone Z4 "!" on zone 3's tone, with zone 3's
+// sends), then, where the row says, kept under that tone by another tone chosen on Tone Z4. "0-2";
+// Tone Z4 given zone 3's tone on its tab, one reply late: one box. Every page shows what the
+// instrument holds, or "Not Selected" (the Mixer's values go with the Stage Setting tab's), and
+// the tone's kept edits stay kept: chosen again, they come back.
+void TestParameterMarks::failedToneChoiceLeavesNoPageApart()
+{
+    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
+    QFETCH(int, lateReply);
+    QFETCH(bool, kept);
+    constexpr int kZone = 3;
+    const auto root = session_.rootWithStageSetting(kOtherStageSetting);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const int tone = playedTone(*session_.instrument, 2);
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, 2), "copyCurrentPart"));
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, kZone), "pasteCurrentPart"));
+    QCoreApplication::processEvents();
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    if (kept)
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, toneAfter(tone, kZone, 1)));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+
+    if (lateReply > 0)
+        session_.instrument->setReplyFault(Fault::None, lateReply - 1,
+                                           [this] { session_.instrument->setReplyDelay(kLateReplyMs); });
+    const bool chosen = chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone);
+    session_.instrument->setReplyDelay(0);
+    session_.instrument->setReplyFault(Fault::None);
+    QCOMPARE(chosen, lateReply == 0);
+    // The late replies in.
+    QTest::qWait(2 * kLateReplyMs);
+    QCOMPARE(session_.presenter->texts(), lateReply > 0 ? QStringList{"Communication Error"} : QStringList());
+    session_.presenter->boxes.clear();
+    QCOMPARE(playedTone(*session_.instrument, kZone), tone);
+    const QList<QPair<const char *, const char *>> pages{
+        {"tabPatch", "tabPatch"}, {"tabMixer", "tabPatch"}, {kToneTabs[kZone], kToneTabs[kZone]}};
+    for (const auto &[page, labelled] : pages) {
+        if (button(tab(*root, labelled), "dataSelect")->text() != QLatin1String("Not Selected"))
+            QCOMPARE(pageApartFromWork(tab(*root, page), *session_.instrument), QStringList());
+    }
+    if (!kept)
+        return;
+    QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
+    if (lateReply > 0)
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    QCOMPARE(session_.presenter->texts(), QStringList());
+}
+
 void TestParameterMarks::firstStepCountsFromTheValueRead_data()
 {
     QTest::addColumn<QString>("value"); // see tabValue(): the Mixer's fader, the Stage Setting's knob, Tone Z3's dial
     // "drag": pressed, moved and let go as the read before the drag ends ("after a pause": later);
     // "wheel", "Up" or "Page Up": one step
     QTest::addColumn<QString>("input");
-    if (STAGE_EDIT_PART != 30)
-        QSKIP("run by the thirtieth program");
+    if (STAGE_EDIT_PART != 33)
+        QSKIP("run by the thirty-third program");
     for (const char *value : {"Mixer part 2 volume", "Stage zone 1 pan", "Tone Z3 level"})
         for (const char *input : {"drag", "drag after a pause"})
             QTest::addRow("%s, %s", value, input) << value << input;
@@ -3917,8 +4173,8 @@ void TestParameterMarks::firstStepCountsFromTheValueRead()
 void TestParameterMarks::keyRangeDragWritesTheEndDragged_data()
 {
     QTest::addColumn<bool>("lowEnd"); // the low end dragged to key 12, else the high end to key 100
-    if (STAGE_EDIT_PART != 30)
-        QSKIP("run by the thirtieth program");
+    if (STAGE_EDIT_PART != 33)
+        QSKIP("run by the thirty-third program");
     QTest::newRow("low end") << true;
     QTest::newRow("control: high end") << false;
 }
@@ -3963,8 +4219,8 @@ void TestParameterMarks::zoneCopyTakesWhatTheZonePlays_data()
     // "paste at once", "a Stage change between" the copy and the paste, "Tone Z3 edited first"
     // (zone 3 copied, pasted on zone 4), or the copy's read "garbled"
     QTest::addColumn<QString>("road");
-    if (STAGE_EDIT_PART != 30)
-        QSKIP("run by the thirtieth program");
+    if (STAGE_EDIT_PART != 33)
+        QSKIP("run by the thirty-third program");
     for (const char *road : {"paste at once", "a Stage change between", "Tone Z3 edited first", "garbled"})
         QTest::newRow(road) << road;
 }
@@ -4027,8 +4283,8 @@ void TestParameterMarks::zoneCopyTakesWhatTheZonePlays()
 void TestParameterMarks::pasteOfTheZonesOwnToneRecallsNothing()
 {
     using kub::skpr::sysex::PsParam::Tone::TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF;
-    if (STAGE_EDIT_PART != 30)
-        QSKIP("run by the thirtieth program");
+    if (STAGE_EDIT_PART != 33)
+        QSKIP("run by the thirty-third program");
     constexpr int kZone = 2;
     const auto root = session_.rootWithStageSetting(kOtherStageSetting);
     QVERIFY(root && root->isInitialized());
@@ -4055,8 +4311,8 @@ void TestParameterMarks::keptToneEditsComeBackWithTheStageSetting_data()
     // edited, the instrument silent while zone 3 is given another tone on the Stage Setting page,
     // then Tone Z3's level changed twice on the instrument answering again, and 0-2, then 0-0
     QTest::addColumn<QString>("road");
-    if (STAGE_EDIT_PART != 31)
-        QSKIP("run by the thirty-first program");
+    if (STAGE_EDIT_PART != 34)
+        QSKIP("run by the thirty-fourth program");
     for (const char *road : {"0-2, then 0-0", "0-0 at once", "a failed follow"})
         QTest::newRow(road) << road;
 }
