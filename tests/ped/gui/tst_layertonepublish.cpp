@@ -386,9 +386,8 @@ void TestLayerTonePublish::splitChange()
     unitPart<LookupComboBox>(z, oscillator, "splitUiNumber")->setCurrentIndex(place);
 
     const InstrumentTraffic traffic = takeInstrumentTraffic(*instrument_);
-    QList<std::pair<int, int>> reads{{PS::LayerTone, LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER}, {PS::Spec, kInitByWave}};
-    if (initByWave)
-        reads << std::pair{int(PS::LayerTone), int(LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER)};
+    // The split number is asked once, for the page and for the wave's row alike.
+    const QList<std::pair<int, int>> reads{{PS::LayerTone, LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER}, {PS::Spec, kInitByWave}};
     QCOMPARE(readsOf(traffic.reads), reads);
     // The switch shows the state read; nothing sends it back.
     QCOMPARE(writesOf(traffic.writes), (QList<std::tuple<int, int, int>>{

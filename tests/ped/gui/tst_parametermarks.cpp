@@ -71,6 +71,7 @@
 
 #include <tests/support/CommunicatorIdle.h>
 #include <tests/support/MessageTokens.h>
+#include <tests/support/ParameterWrites.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -3575,10 +3576,12 @@ void TestParameterMarks::firstStageChangeReadsTheStageSetting()
     }
     QCOMPARE(session_.presenter->texts(), QStringList());
     // Each zone's tone tab followed the stage setting read once (its read begins with the zone's
-    // tone number).
-    const QString zoneToneRead =
-        QStringLiteral("R%1:%2").arg(int(PS::Patch)).arg(int(kub::skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM));
-    QCOMPARE(tokens(session_.instrument->log()).count(zoneToneRead), 4);
+    // timbre; the zone's tone number came with the stage setting), and the change asked the
+    // instrument no value twice.
+    const QString zoneTimbreRead = QStringLiteral("R%1:%2").arg(int(PS::Tone)).arg(
+        int(kub::skpr::sysex::PsParam::Tone::TONE_TONE_KEYON_TIMBRE_TYPE));
+    QCOMPARE(tokens(session_.instrument->log()).count(zoneTimbreRead), 4);
+    QCOMPARE(repeatedRequests(session_.instrument->log()), QStringList());
     const QString label = u'!' + kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, played);
     QCOMPARE(button(stage, "dataSelect")->text(), label);
     QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
