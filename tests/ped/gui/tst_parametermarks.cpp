@@ -39,8 +39,8 @@
 // own; a refused change writes nothing, the tab showing its zone's page and the instrument's
 // values; the change after a refused one reads and applies once the instrument answers again; a
 // choice whose tone reads all fail shows one box.
-// Built twenty-nine times, each program running one part of the tables (STAGE_EDIT_PART 1 to
-// 29), so that each stays well inside a minute.
+// Run in twenty-nine parts, each running one part of the tables (STAGE_EDIT_PART 1 to 29), so
+// that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
@@ -75,6 +75,9 @@
 
 #include <functional>
 #include <optional>
+
+// The part of the tables this run takes, which its ctest entry gives.
+#define STAGE_EDIT_PART kub::test::part()
 
 using namespace fixture;
 using namespace fixture::stageedit;
@@ -3591,7 +3594,6 @@ void TestParameterMarks::zoneCopiesStayAsTheStageSettingHoldsThem_data()
 void TestParameterMarks::zoneCopiesStayAsTheStageSettingHoldsThem()
 {
     using namespace kub::skpr::sysex::PsParam;
-    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
     QFETCH(QString, road);
     QFETCH(QString, fault);
     QFETCH(QString, written);
