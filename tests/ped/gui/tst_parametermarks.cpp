@@ -47,6 +47,7 @@
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/RootState.h>
 
+#include <sk/source/comm/AbstractCommand.h>
 #include <sk/source/comm/AreaSwitchInfo.h>
 #include <sk/source/comm/BulkDumpCommand.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
@@ -85,8 +86,10 @@ using namespace fixture::stageedit;
 namespace {
 
 constexpr int kPanelStageSetting = 4; // "Jazz Trio": a drum kit on zone 1, a melody on zone 2
-// Longer than the root's reply time: the reply comes after its request gave up.
-constexpr int kLateReplyMs = 700;
+// Half the root's reply time longer than it: the reply comes after its request gave up, however
+// late the program notices the give-up, and a request asked after the give-up, which the
+// instrument answers only once it sent this reply, still has half of its own time left.
+constexpr int kLateReplyMs = kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs * 3 / 2;
 
 // Another tone for the zone by the road of the row: its selector on the Stage Setting or Mixer
 // tab, or the zone's tone tab's own selection. False when the road failed.
