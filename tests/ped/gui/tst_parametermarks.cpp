@@ -86,9 +86,9 @@ using namespace fixture::stageedit;
 namespace {
 
 constexpr int kPanelStageSetting = 4; // "Jazz Trio": a drum kit on zone 1, a melody on zone 2
-// Half the root's reply time longer than it: the reply comes after its request gave up, however
-// late the program notices the give-up, and a request asked after the give-up, which the
-// instrument answers only once it sent this reply, still has half of its own time left.
+// One and a half reply times of the root: the reply comes after its request gave up, however late
+// the program notices the give-up, and a request asked after the give-up, which the instrument
+// answers only once this reply is out, still has half of its own time left.
 constexpr int kLateReplyMs = kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs * 3 / 2;
 
 // Another tone for the zone by the road of the row: its selector on the Stage Setting or Mixer
