@@ -8,6 +8,7 @@
 #include "ui_LayerToneEditorWidget.h"
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/SilenceAfter.h>
 #include <tests/support/TraceLines.h>
 #include <tests/ted/gui/editors/zone/InstrumentTraffic.h>
 
@@ -159,8 +160,7 @@ void TestLayerTonePublish::init()
 void TestLayerTonePublish::cleanup()
 {
     kub::skpr::gui::MessageDialog::setPresenter(nullptr);
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    answerAgain(*instrument_);
 }
 
 void TestLayerTonePublish::cleanupTestCase()

@@ -10,7 +10,6 @@
 
 #include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
-#include <sk/source/comm/AbstractCommand.h>
 #include <sk/source/comm/AreaSwitchInfo.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
@@ -210,7 +209,6 @@ void TestParameterEditData::initTestCase()
     QVERIFY(communicator_->reconnectByNames(instrument_->portName(), instrument_->portName()));
     MessageDialog::createInstance();
     MessageDialog::setEnabledGlobally(true);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(300);
     kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
 }
 

@@ -44,14 +44,15 @@
 // own; a refused change writes nothing, the tab showing its zone's page and the instrument's
 // values; the change after a refused one reads and applies once the instrument answers again; a
 // choice whose tone reads all fail shows one box.
-// Built thirty-four times, each program running one part of the tables (STAGE_EDIT_PART 1 to
-// 34), so that each stays well inside a minute.
+// Run in thirty-four parts, each running one part of the tables (STAGE_EDIT_PART 1 to 34), so
+// that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/RootState.h>
 
+#include <sk/source/comm/AbstractCommand.h>
 #include <sk/source/comm/AreaSwitchInfo.h>
 #include <sk/source/comm/BulkDumpCommand.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
@@ -86,14 +87,19 @@
 #include <functional>
 #include <optional>
 
+// The part of the tables this run takes, which its ctest entry gives.
+#define STAGE_EDIT_PART kub::test::part()
+
 using namespace fixture;
 using namespace fixture::stageedit;
 
 namespace {
 
 constexpr int kPanelStageSetting = 4; // "Jazz Trio": a drum kit on zone 1, a melody on zone 2
-// Longer than the root's reply time: the reply comes after its request gave up.
-constexpr int kLateReplyMs = 700;
+// One and a half reply times of the root: the reply comes after its request gave up, however late
+// the program notices the give-up, and a request asked after the give-up, which the instrument
+// answers only once this reply is out, still has half of its own time left.
+constexpr int kLateReplyMs = kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs * 3 / 2;
 
 // Another tone for the zone by the road of the row: its selector on the Stage Setting or Mixer
 // tab, or the zone's tone tab's own selection. False when the road failed.
@@ -3718,7 +3724,6 @@ void TestParameterMarks::zoneCopiesStayAsTheStageSettingHoldsThem_data()
 void TestParameterMarks::zoneCopiesStayAsTheStageSettingHoldsThem()
 {
     using namespace kub::skpr::sysex::PsParam;
-    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
     QFETCH(QString, road);
     QFETCH(QString, fault);
     QFETCH(QString, written);

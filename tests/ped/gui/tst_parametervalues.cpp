@@ -6,9 +6,9 @@
 // takes its tone there only where the zone's tone tab can show it, and leaves every page with the
 // instrument after the paste, its undo and its redo. An undo or redo of a zone's tone choice that
 // the linked zones could not take leaves their tones' edits on the instrument, and a tone tab's
-// read of the tone its zone plays shows the tone's resonance on the zone's units. Built twice
-// (VALUES_PART 1 and 2, the second running these last two), so that each stays well inside a
-// minute.
+// read of the tone its zone plays shows the tone's resonance on the zone's units. Run in two
+// parts (VALUES_PART 1 and 2, the second running these last two), so that each stays well inside
+// a minute.
 
 #include <ped/gui/ParameterEditorPage.h>
 #include <ped/gui/ParameterEditorRootWidget.h>
@@ -35,6 +35,9 @@
 #include <QToolButton>
 
 #include <memory>
+
+// The part this run takes, which its ctest entry gives.
+#define VALUES_PART kub::test::part()
 
 using namespace kub::ped::gui;
 using namespace fixture;

@@ -36,6 +36,7 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/PsDataBroadcaster.h>
+#include <tests/support/SilenceAfter.h>
 #include <tests/ted/gui/editors/patch/ScriptedSelector.h>
 #include <tests/ted/gui/editors/zone/InstrumentTraffic.h>
 #include <tests/ted/gui/editors/zone/ZonePage.h>
@@ -215,8 +216,7 @@ void TestZonePage::cleanup()
 {
     EditorFormDialogs::set(nullptr);
     kub::skpr::gui::MessageDialog::setPresenter(nullptr);
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    answerAgain(*instrument_);
     Data::currentKeyboardInfo = Data::Vk451v0110Info::instance();
 }
 
