@@ -10,6 +10,9 @@
 //     and no stall beyond the switch's pauses plus 100 ms);
 //   - for the reload and the choices, guiThreadMs: the CPU time the GUI thread spends in one (the
 //     wall time is mostly waits for the instrument and the switch's pauses);
+//   - the reload and the choice with the tone tabs also against an instrument that answers every
+//     request 20 ms late (the argument: the reply delay), where the wall time is what the
+//     instrument is asked;
 //   - a switch to the next tab until it is painted, round all seven tabs and again (goal: under
 //     100 ms);
 //   - the build of the tabs in idle turns after the Stage Setting tab and the window: each turn's
@@ -29,6 +32,7 @@
 #include <ted/data/PsDataContainerImage.h>
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
 #include <ted/gui/framework/page/EditorWidgetBase.h>
+#include <ted/gui/framework/undo/InstrumentAction.h>
 #include <ted/gui/framework/windows/WaitingWindowApplyHook.h>
 
 #include <QCoreApplication>
@@ -150,9 +154,12 @@ void BM_StageSettingReload(benchmark::State &state)
         state.SkipWithError("no stage setting chosen");
         return;
     }
+    page.simulated.instrument.setReplyDelay(int(state.range(0)));
     GuiThreadTime gui;
     for (auto _ : state) {
         const auto timed = gui.span();
+        // One action, as the tab's Reload button runs it.
+        const ted::gui::InstrumentAction action;
         const bool reloaded = page.stage->reloadKeyboardToPc();
         QCoreApplication::processEvents();
         if (!reloaded)
@@ -161,7 +168,8 @@ void BM_StageSettingReload(benchmark::State &state)
     gui.report(state);
     page.simulated.communicator->closeDevice();
 }
-BENCHMARK(BM_StageSettingReload)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StageSettingReload)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StageSettingReload)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_StageSettingChoice(benchmark::State &state)
 {
@@ -221,6 +229,7 @@ void BM_StageSettingChoiceWithToneTabs(benchmark::State &state)
     });
     auto *zone1 = page.root.toneEditorWidgets().value(0);
     auto *pages = zone1->findChild<QStackedWidget *>(QStringLiteral("pages"));
+    page.simulated.instrument.setReplyDelay(int(state.range(0)));
     int area = 2;
     double longestStall = 0;
     GuiThreadTime gui;
@@ -244,9 +253,16 @@ void BM_StageSettingChoiceWithToneTabs(benchmark::State &state)
     page.simulated.communicator->closeDevice();
 }
 BENCHMARK(BM_StageSettingChoiceWithToneTabs)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StageSettingChoiceWithToneTabs)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 void BM_TabSwitch(benchmark::State &state)

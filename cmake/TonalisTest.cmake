@@ -1,6 +1,10 @@
-# tonalis_add_test(<name> SOURCES <files…> LIBS <targets…>)
+# tonalis_add_test(<name> SOURCES <files…> LIBS <targets…> [PARTS <n>])
 # One QtTest executable per area, registered with CTest and run on the offscreen platform; its main()
 # comes from TestMain.h (tests/support).
+#
+# A program too long for one run inside a minute is split into n parts: it is still built once,
+# and CTest runs it n times as <name>1 to <name>n, each entry passing its part ("-part <k>"), which
+# the test reads through kub::test::part().
 #
 # Every test compiles with the same Qt modules, so all of them share one precompiled header of
 # QtTest and the widgets (parsing <QTest> alone takes seconds per file). Qt Test defines the test's
@@ -32,14 +36,24 @@ function(tonalis_skip_pch_in_moc_collection target)
 endfunction()
 
 function(tonalis_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PARTS" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets test_support ${ARG_LIBS})
     target_compile_options(${name} PRIVATE ${tonalis_test_options})
     target_precompile_headers(${name} REUSE_FROM tonalis_test_pch)
     tonalis_skip_pch_in_moc_collection(${name})
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    if(ARG_PARTS)
+        # The main() refuses a run without its part, or with one the program does not have.
+        target_compile_definitions(${name} PRIVATE TONALIS_TEST_PARTS=${ARG_PARTS})
+        foreach(part RANGE 1 ${ARG_PARTS})
+            add_test(NAME ${name}${part} COMMAND ${name} -part ${part})
+            list(APPEND entries ${name}${part})
+        endforeach()
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+        set(entries ${name})
+    endif()
+    set_tests_properties(${entries} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
 # tonalis_add_sanitized_copy(<name> SOURCES <files…> LIBS <targets…>)

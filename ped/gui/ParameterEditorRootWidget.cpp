@@ -507,6 +507,14 @@ void ParameterEditorRootWidget::forgetHeldValues()
     ensureEditorsBuilt();
     for (ParameterEditorWidget *tab : allTabs)
         tab->forgetHeldValues();
+    // Recalled, the stage setting's Work copies of its zones are the stored ones again.
+    recalledStageSetting_.reset();
+}
+
+void ParameterEditorRootWidget::noteStageSettingRead(int area, const QByteArray &image)
+{
+    if (area >= 0 && (!recalledStageSetting_ || recalledStageSetting_->area != area))
+        recalledStageSetting_ = RecalledStageSetting{area, image};
 }
 
 void ParameterEditorRootWidget::readStageSettingFollowers()
@@ -602,15 +610,21 @@ void ParameterEditorRootWidget::followReadZoneTones(const QByteArray &image)
     if (isLoadingFromFile())
         return;
     ensureEditorsBuilt();
+    using skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM;
     const QHash<QString, quint32> read = ted::data::PsUnpackByteImageToHash(PS::Patch, image);
     for (int zone = 0; zone < toneTabs.size(); ++zone) {
-        ParameterEditorWidget *tab = toneTabs.at(zone);
-        const auto tone = read.constFind(ted::data::PsDataContainer::makeKey(
-            PS::Patch, skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM, {quint16(zone)}, 0));
+        const skpr::sysex::BlockNumber block{quint16(zone)};
+        const auto tone = read.constFind(ted::data::PsDataContainer::makeKey(PS::Patch, PATCH_PART_TONE_NUM, block, 0));
+        if (tone == read.constEnd())
+            continue;
+        // A tone tab that reads its zone within the same action (here or as the stage setting's
+        // other followers make it) takes the zone's tone from this read.
+        ted::comm::KeyboardCommunicatorTed::noteValueRead(PS::Patch, PATCH_PART_TONE_NUM, 0, 0, block, PS::Work,
+                                                          int(*tone));
         // A tab that shows no tone yet has nothing the read could leave behind.
-        const int shown = tab->currentToneNumber();
-        if (tone != read.constEnd() && shown >= 0 && int(*tone) != shown)
-            tab->followKeyboardZone();
+        const int shown = toneTabs.at(zone)->currentToneNumber();
+        if (shown >= 0 && int(*tone) != shown)
+            toneTabs.at(zone)->followKeyboardZone();
     }
 }
 

@@ -106,8 +106,25 @@ public:
     // not be made sure; the read then stops.
     bool followKeyboardStageSetting();
     bool isStageSettingTab(const ParameterEditorWidget *tab) const;
-    // The instrument recalled another stage setting with its zones' tones: on every tab.
+    // The instrument recalled another stage setting with its zones' tones: on every tab, and the
+    // stage setting kept as recalled below.
     void forgetHeldValues();
+    // The stage setting's image as the instrument recalled it (the first read of it after a
+    // switch, or after the panel chose it) or as the program last sent it whole (an entry brought
+    // back, a file loaded, a store), and the area it is of. Its copies of the zones' tones and
+    // their saved flags are what the stage setting holds of each zone whose tone tab read none. A
+    // read of the same stage setting does not replace it: the instrument's Work copies change only
+    // by a recall, and after a whole image the program sent they are not the entry's (the set
+    // holds none of them) nor are the flags (the zone units set them).
+    struct RecalledStageSetting {
+        int area = -1;
+        QByteArray image;
+    };
+    const std::optional<RecalledStageSetting> &recalledStageSetting() const { return recalledStageSetting_; }
+    // A tab read the stage setting in area: kept as recalled where none of that area is.
+    void noteStageSettingRead(int area, const QByteArray &image);
+    // The program sent the stage setting in area whole.
+    void noteStageSettingSent(int area, const QByteArray &image) { recalledStageSetting_ = {{area, image}}; }
     // The stage setting's editors on the pages the tabs show (the Stage Setting's, the Mixer's and
     // the System Setting tab's holder of the master volume and pan).
     QList<ted::gui::EditorWidgetBase *> stageSettingEditors() const;
@@ -210,6 +227,7 @@ private:
     QList<ParameterEditorWidget *> toneTabs;
     int reloadMode_ = 0;
     bool toneEditsKept_ = false;
+    std::optional<RecalledStageSetting> recalledStageSetting_;
     QList<BuildStep> pendingBuilds;
     // Left for later by the step running now.
     QList<BuildStep> laterSteps;

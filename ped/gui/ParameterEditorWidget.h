@@ -87,9 +87,6 @@ public:
     // The Stage Setting tab after a read showed the stage setting on its page: unmarked, that is
     // the stage setting as last shown, which later edits are judged against.
     void noteStageSettingShown();
-    // A tab read the stage setting in area (image): the Stage Setting tab keeps it as recalled
-    // where it keeps none of that area yet.
-    void noteStageSettingRead(int area, const QByteArray &image);
 
     // The tab's part of the root's broadcast of a changed value: the shown page's editors adapt,
     // and a tone tab whose zone the stage setting gave another tone reloads (after an undo or
@@ -226,6 +223,9 @@ protected:
     // was never read, nor under "Not Selected". True where an entry was kept.
     bool leaveEditedData(ParameterEditorPage *page, const QString &label);
     bool leaveToneData(ParameterEditorPage *page, const QString &label, bool cameBack);
+    // The images of an entry kept earlier than what the page showed, with what the user changed on
+    // the page since it showed its part over them: every other value keeps what the entry held.
+    QList<QPair<int, QByteArray>> changesOver(const QList<QPair<int, QByteArray>> &older, ParameterEditorPage *page) const;
     bool leaveStageSetting(ParameterEditorPage *page, const QString &label, bool cameBack);
     // On the Stage Setting tab: the tab or a zone's tone tab holds pending edits of the stage
     // setting shown.
@@ -253,10 +253,15 @@ protected:
     // After a read of the tab's own: unedited it is what was shown; edited, what was shown before
     // stays only where the read changed nothing on the page.
     void noteRead(ParameterEditorPage *page, const PartSets &shownBefore);
-    // Brings the page's kept edits back, with the tab's mark as it was when they were kept.
-    void restoreEditedData(ParameterEditorPage *page, const QString &label);
+    // Brings the page's kept edits back, with the tab's mark as it was when they were kept; false
+    // where a tone's page did not reach the instrument (a box said why), its entry still kept.
+    bool restoreEditedData(ParameterEditorPage *page, const QString &label);
     // The same for the data the tab shows now, where edits of it are kept.
-    void restoreShownDataEdits();
+    bool restoreShownDataEdits();
+    // On a tone tab after a stage setting the user chose or reset was read, or a stage setting's
+    // entry came back: the tone shown comes back with its kept edits where they are newer than what
+    // the tab shows (read as stored, or the copy the stage setting's entry kept).
+    void restoreNewerToneEdits();
     // The editors sharing a category are told apart by area number: base + k for the k-th.
     void numberPageContainers(ParameterEditorPage *page);
 
@@ -333,15 +338,16 @@ protected:
         bool fromStageSetting = false;
     };
     std::optional<ShownPart> shownPart;
-    // A read of the tab's data failed: the tab holds no data it read, and shows "Not Selected".
-    // What its pages show counts as unread: no step of their history is left to write it, nothing
-    // is kept under a label or taken from it, and a change takes the values it writes from the
-    // instrument first. On a tone tab the edits of the tone it showed stay under that tone's
-    // label, as leaving it keeps them, and its first change reads its zone's tone.
+    // The tab holds no data it read, and shows "Not Selected". What its pages show counts as
+    // unread: no step of their history is left to write it, nothing is kept under a label or
+    // taken from it, and a change takes the values it writes from the instrument first (a tone
+    // tab's first change reads its zone's tone). It keeps nothing itself: the data it showed was
+    // left before, as the road that lost it keeps it.
     void showNotSelected();
-    // A read of the shown page failed: the tab holds no data it read, a tone tab its zone's tone,
-    // a page of the stage setting (the Stage Setting's, the Mixer's, the System Setting's) the
-    // Stage Setting tab's stage setting.
+    // A read of the shown page failed, or did not come (no tone tab follows a stage setting whose
+    // switch went out unread): the tab whose data the page shows (a tone tab its zone's tone; a
+    // page of the stage setting, the Stage Setting tab's stage setting) leaves it as leaving keeps
+    // it, so the failure loses nothing, and shows "Not Selected".
     void showNothingRead();
     // Before the user's change is written: where the tab holds no data it read (a tone tab its
     // zone's tone; for a value of the stage setting on any page, the Stage Setting tab its stage
@@ -353,18 +359,6 @@ protected:
     // Set by a switch of the instrument's current area once the switch went out: a failure after
     // it (no read-back) still reached the instrument, which recalled its data.
     bool switchSent = false;
-    // On the Stage Setting tab: a stage setting's image as the instrument recalled it (the first
-    // read of it after a switch, or after the panel chose it) or as the program last sent it whole
-    // (an entry brought back, a file loaded, a store), and the area it is of. Its copies of the
-    // zones' tones and their saved flags are what the stage setting holds of each zone whose tone
-    // tab read none. A read of the same stage setting does not replace it: the instrument's Work
-    // copies change only by a recall, and after a whole image the program sent they are not the
-    // entry's (the set holds none of them) nor are the flags (the zone units set them).
-    struct RecalledStageSetting {
-        int area = -1;
-        QByteArray image;
-    };
-    std::optional<RecalledStageSetting> recalledStageSetting;
     bool parameterEdited = false;
     bool keyboardAreaChanging = false;
     // The label whose kept edits came back to the tabs (restored) since the tab last left data.
@@ -479,9 +473,9 @@ protected:
     bool checkKeyboardCurrentArea();
     // On the Stage Setting tab: the four tone tabs' current data into the stage setting's
     // container as the zones' copies, neither sent nor announced. A zone whose tab holds no tone it
-    // read keeps the copy and saved flag the stage setting holds of it (recalledStageSetting);
-    // false where that is not known (the zone was given another tone since), its flag then
-    // cleared, so that it plays its tone's own data.
+    // read keeps the copy and saved flag the stage setting holds of it (the root's
+    // recalledStageSetting); false where that is not known (the zone was given another tone since),
+    // its flag then cleared, so that it plays its tone's own data.
     bool copyZoneDataToPatch();
     // On a tone tab: its shown data as a stage setting's copy of its zone, by the stage setting's
     // keys.
@@ -532,8 +526,10 @@ private slots:
     void on_loadFromFile_clicked();
 
 private:
-    // A file's bodies, or a stash, into the page's editors and the instrument.
-    void loadEntriesIntoPage(ParameterEditorPage *page, const QList<skpr::file::KtFile::Entry> &entries);
+    // A file's bodies, or a stash, into the page's editors and the instrument; false where a tone's
+    // page did not reach the instrument (a box said why). A stage setting's zones answer for their
+    // own tones.
+    bool loadEntriesIntoPage(ParameterEditorPage *page, const QList<skpr::file::KtFile::Entry> &entries);
     // stage: the body's values by data key.
     void loadZoneOfPatch(const QHash<QString, quint32> &stage, const QByteArray &body, int zone);
 

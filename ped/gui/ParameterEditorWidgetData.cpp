@@ -12,6 +12,7 @@
 #include <sk/source/comm/KeyboardCommunicatorTed.h>
 #include <sk/source/data/DataCategories.h>
 #include <sk/source/data/KeyboardInfo.h>
+#include <sk/source/gui/services/InputInterlude.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <sk/source/ps/PsParameterNames.h>
@@ -94,22 +95,50 @@ QList<QPair<int, int>> zoneByteRanges(int zone)
     return ranges;
 }
 
-// The zone's copies of its tone's data, from one stage setting's image into another.
+// The bits of a stage setting's image that say whether it holds copies of the zone's tone: they
+// go with those bytes wherever the bytes go. None where the placement holds no such flag.
+std::optional<ted::data::PlacedField> zoneSavedFlagField(int zone)
+{
+    const QString key = PsDataContainer::makeKey(PS::Patch, PsParam::Patch::PATCH_ETC_ZONE_TONEDATA_SAVED,
+                                                 {quint16(zone)}, 0);
+    const QString placement = skpr::sysex::PsGetBitPlacementPath(PS::Patch);
+    for (const ted::data::PlacedField &field : ted::data::PsReadPlacement(placement))
+        if (field.key == key)
+            return field;
+    return std::nullopt;
+}
+
+// The stage setting's image holds a copy of the zone's tone: one read or kept, never bytes the
+// program did not read.
+bool holdsZoneCopy(const QByteArray &image, int zone)
+{
+    const std::optional<ted::data::PlacedField> flag = zoneSavedFlagField(zone);
+    return flag && skpr::sysex::readBitField(image, flag->first, flag->last) != 0;
+}
+
+// The zone's copies of its tone's data and the flag that says the image holds them, from one stage
+// setting's image into another.
 void copyZoneBytes(QByteArray &to, const QByteArray &from, int zone)
 {
     for (const auto &[offset, size] : zoneByteRanges(zone)) {
         if (qsizetype(offset) + size <= to.size() && qsizetype(offset) + size <= from.size())
             to.replace(offset, size, from.constData() + offset, size);
     }
+    if (const std::optional<ted::data::PlacedField> flag = zoneSavedFlagField(zone)) {
+        const auto saved = quint32(skpr::sysex::readBitField(from, flag->first, flag->last));
+        skpr::sysex::writeBitField(to, saved, flag->first, flag->last);
+    }
 }
 
-// The zone's copies blanked: what is left are the stage setting's own values.
+// The zone's copies and their flag blanked: what is left are the stage setting's own values.
 void blankZoneBytes(QByteArray &image, int zone)
 {
     for (const auto &[offset, size] : zoneByteRanges(zone)) {
         if (qsizetype(offset) + size <= image.size())
             image.replace(offset, size, QByteArray(size, '\0'));
     }
+    if (const std::optional<ted::data::PlacedField> flag = zoneSavedFlagField(zone))
+        skpr::sysex::writeBitField(image, 0, flag->first, flag->last);
 }
 
 // The stage setting's image among an entry's; null when it has none.
@@ -293,9 +322,6 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
                                          areaSwitch->numberParameterBlocks(), PS::Work);
     }
     switchSent = true;
-    // Recalled, the stage setting's Work copies of its zones are the stored ones again.
-    if (category == PS::Patch)
-        recalledStageSetting.reset();
     if (category == PS::Patch && rootWidget)
         rootWidget->forgetHeldValues();
     else
@@ -308,7 +334,7 @@ T ParameterEditorWidget::setKeyboardCurrentArea(PS::Category category, PS::MemTy
         // them, else under its tone.
         if (category == PS::Patch && rootWidget) {
             for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
-                toneTab->showNotSelected();
+                toneTab->showNothingRead();
         }
         return skpr::comm::CommandErrorCode::Communication;
     }
@@ -419,6 +445,11 @@ bool ParameterEditorWidget::leaveToneData(ParameterEditorPage *page, const QStri
 {
     if (changedSinceShown(page)) {
         StashedData entry = shownEntry(page);
+        // An entry kept after what the tab showed (which it did not bring back) keeps all that the
+        // user did not change here.
+        if (const auto older = editedDataStash.constFind(label);
+            older != editedDataStash.constEnd() && shownPart && shownPart->kept < older->kept)
+            entry.images = changesOver(older->images, page);
         entry.kept = ++keptCount;
         editedDataStash.insert(label, entry);
         return true;
@@ -439,6 +470,37 @@ bool ParameterEditorWidget::leaveToneData(ParameterEditorPage *page, const QStri
     if (cameBack && !parameterEdited)
         editedDataStash.remove(label);
     return false;
+}
+
+QList<QPair<int, QByteArray>> ParameterEditorWidget::changesOver(const QList<QPair<int, QByteArray>> &older,
+                                                                ParameterEditorPage *page) const
+{
+    QList<QPair<int, QByteArray>> images;
+    QList<QPair<int, QByteArray>> unused = older;
+    qsizetype shownAt = 0;
+    for (EditorWidgetBase *editor : page->editors) {
+        const int category = editor->category();
+        const QByteArray now = ted::data::PsToByteImage(editor->psDataContainer());
+        // The sets a part holds are compared as partSets lists them.
+        const bool inPart = category != PS::Spec && editor->psDataContainer();
+        const auto base = std::find_if(unused.begin(), unused.end(), [category](const auto &image) { return image.first == category; });
+        if (!inPart || base == unused.end() || !shownPart || shownAt >= shownPart->sets.size()) {
+            images.append({category, now});
+            shownAt += inPart ? 1 : 0;
+            continue;
+        }
+        QHash<QString, quint32> values = ted::data::PsUnpackByteImageToHash(category, base->second);
+        unused.erase(base);
+        const QHash<QString, quint32> shown =
+            ted::data::PsUnpackByteImageToHash(category, partImage(category, shownPart->sets.at(shownAt++)));
+        const QHash<QString, quint32> changed = ted::data::PsUnpackByteImageToHash(category, now);
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+            if (shown.value(it.key()) != it.value())
+                values.insert(it.key(), it.value());
+        }
+        images.append({category, ted::data::PsPackByteImage(category, values)});
+    }
+    return images;
 }
 
 bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const QString &label, bool cameBack)
@@ -494,7 +556,11 @@ bool ParameterEditorWidget::leaveStageSetting(ParameterEditorPage *page, const Q
     entry.zoneKept.resize(toneTabs.size());
     for (qsizetype zone = 0; zone < toneTabs.size() && entryPatch && olderPatch; ++zone) {
         const bool sameTone = entryTones.value(zone) == olderTones.value(zone);
-        StashedData &source = zoneChanged.at(zone) || !sameTone ? shown : older;
+        // An older entry that holds no copy of the zone (none was read when it was kept) keeps
+        // none once the zone's tone it names has been read.
+        const bool olderCopyStays =
+            holdsZoneCopy(*olderPatch, int(zone)) || shownTones.value(zone) != entryTones.value(zone);
+        StashedData &source = zoneChanged.at(zone) || !sameTone || !olderCopyStays ? shown : older;
         if (const QByteArray *sourcePatch = patchImageOf(source.images))
             copyZoneBytes(*entryPatch, *sourcePatch, int(zone));
         entry.zoneMarks[zone] = source.zoneMarks.value(zone);
@@ -626,12 +692,6 @@ void ParameterEditorWidget::noteRead(ParameterEditorPage *page, const PartSets &
         shownPart.reset();
 }
 
-void ParameterEditorWidget::noteStageSettingRead(int area, const QByteArray &image)
-{
-    if (area >= 0 && (!recalledStageSetting || recalledStageSetting->area != area))
-        recalledStageSetting = RecalledStageSetting{area, image};
-}
-
 void ParameterEditorWidget::noteStageSettingShown()
 {
     if (!parameterEdited && pcArea >= 0 && pcCategory == PS::Patch)
@@ -657,7 +717,7 @@ ParameterEditorWidget::StashedData ParameterEditorWidget::shownEntry(ParameterEd
     return stashed;
 }
 
-void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const QString &label)
+bool ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const QString &label)
 {
     // As a loaded user data file: a stage setting with its copies of the zones' data, so that
     // every zone plays and shows what it did when the stage setting was left, its sends too
@@ -675,7 +735,10 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
     QList<skpr::file::KtFile::Entry> entries;
     for (const auto &[category, image] : stashed.images)
         entries.append({category, image});
-    loadEntriesIntoPage(page, entries);
+    if (!loadEntriesIntoPage(page, entries)) {
+        editsBackOf.clear();
+        return false;
+    }
     // The tab's own mark as it was: a stage setting left with edits of its zones' tones alone
     // comes back unmarked, and the instrument, which the stage setting was sent to, is told so.
     if (stashed.marked)
@@ -684,10 +747,10 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
         clearParameterEdited(true);
     noteShown(page, stashed.marked, stashed.kept);
     if (page->category != PS::Patch)
-        return;
+        return true;
     zoneSendEdits = stashed.zoneSendEdits;
     if (!rootWidget)
-        return;
+        return true;
     // The applied copies would mark every zone whose data differs from what its tab showed; the
     // marks are those the zones had, and the instrument is told them, so that a reload agrees.
     const QList<ParameterEditorWidget *> toneTabs = rootWidget->toneEditorWidgets();
@@ -700,7 +763,10 @@ void ParameterEditorWidget::restoreEditedData(ParameterEditorPage *page, const Q
             toneTab->clearParameterEdited(true);
         toneTab->noteShown(toneTab->pagesByCategory.value(toneTab->pcCategory), marked, stashed.zoneKept.value(zone),
                            true);
+        // A tone's own edits kept after the stage setting's copy of it are its newest.
+        toneTab->restoreNewerToneEdits();
     }
+    return true;
 }
 
 bool ParameterEditorWidget::onSelectData(PS::Category category, PS::MemType memType, int area)
@@ -753,25 +819,31 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
             zoneSendsKept.clear();
     });
 
+    // A switch that went out recalled what it names, which the tab has not shown whole: a zone's
+    // tone, or the stage setting's values on every page that holds them. The data left was kept
+    // before the switch: nothing is kept again, least of all what the switch brought. A zone's
+    // tone recalled leaves the zone's sends on the stage setting's pages unknown too.
+    const auto showRecalledUnread = [this] {
+        clearParameterEdited(false);
+        showNotSelected();
+        if (isZoneToneCategory(pcCategory) && rootWidget)
+            rootWidget->stageSettingTab()->showNothingRead();
+    };
     if (const T code = setKeyboardCurrentArea(category, memType, area); code != skpr::comm::CommandErrorCode::None) {
         setPcCurrentArea(oldCategory, oldMemType, oldArea);
         // Nothing was sent, so nothing recalled: the edits are still on the tabs, and the entries
-        // are as they were before. A switch that went out recalled what it names, which the tab
-        // has not read: a zone's tone, or the stage setting's values on every page that holds
-        // them.
+        // are as they were before.
         if (!switchSent)
             keptBefore.putBack();
         else
-            showNotSelected();
+            showRecalledUnread();
         reportCommandError(code);
         return false;
     }
     form->dataSelect->setText(newLabel);
     if (!editedDataStash.contains(newLabel)) {
         if (const T code = receivePageData(page); code != skpr::comm::CommandErrorCode::None) {
-            // The page still holds the data left, whose edits were kept before the switch.
-            clearParameterEdited(false);
-            showNotSelected();
+            showRecalledUnread();
             reportCommandError(code);
             return false;
         }
@@ -779,10 +851,19 @@ bool ParameterEditorWidget::selectArea(PS::Category category, PS::MemType memTyp
         noteShown(page);
         if (isZoneToneCategory(category))
             stageSettingOfData = playedStageSetting();
+        // The stage setting recalled every zone's tone, which shows its newest edits.
+        if (category == PS::Patch && rootWidget) {
+            for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets())
+                toneTab->restoreNewerToneEdits();
+        }
         return true;
     }
-    // Sent back to the instrument, which notes the stage setting they belong to.
-    restoreEditedData(page, newLabel);
+    // Sent back to the instrument, which notes the stage setting they belong to. Where they did
+    // not reach it (the send reported why), the entry stays kept.
+    if (!restoreEditedData(page, newLabel)) {
+        showRecalledUnread();
+        return false;
+    }
     return true;
 }
 
@@ -867,7 +948,7 @@ T ParameterEditorWidget::receivePageData(ParameterEditorPage *page, History hist
                 // The System Setting tab reads the stage setting's master values without knowing
                 // which one it is.
                 if (pcCategory == PS::Patch)
-                    rootWidget->stageSettingTab()->noteStageSettingRead(pcArea, images.at(i));
+                    rootWidget->noteStageSettingRead(pcArea, images.at(i));
                 rootWidget->showReadStageSetting(page->editors.at(i), images.at(i));
                 rootWidget->followReadZoneTones(images.at(i));
             }
@@ -1150,6 +1231,10 @@ void ParameterEditorWidget::on_reloadData_clicked()
         return;
     reloadBusy = true;
     const auto done = qScopeGuard([this] { reloadBusy = false; });
+    // One action, as a change is: input given while it runs comes once it is over, each an action
+    // of its own (a change reads first where the Reload left nothing read), and a second Reload
+    // still finds this one running.
+    const skpr::gui::InputInterlude::Hold waitedInput;
     const ted::gui::InstrumentAction action;
     if (!checkBulkSession())
         return;
@@ -1288,17 +1373,28 @@ void ParameterEditorWidget::followZoneToneChoice()
         // The zone's part sends reach the other pages only with the tone read: what they show of
         // them is the tone's before, which the instrument no longer plays.
         if (rootWidget)
-            rootWidget->stageSettingTab()->showNotSelected();
+            rootWidget->stageSettingTab()->showNothingRead();
         return;
     }
-    restoreShownDataEdits();
+    // Kept edits that did not reach the instrument are no data it plays.
+    if (!restoreShownDataEdits())
+        showNotSelected();
 }
 
-void ParameterEditorWidget::restoreShownDataEdits()
+bool ParameterEditorWidget::restoreShownDataEdits()
 {
     const QString label = currentDataLabel();
-    if (ParameterEditorPage *page = currentPage(); page && editedDataStash.contains(label))
-        restoreEditedData(page, label);
+    ParameterEditorPage *page = currentPage();
+    return !page || !editedDataStash.contains(label) || restoreEditedData(page, label);
+}
+
+void ParameterEditorWidget::restoreNewerToneEdits()
+{
+    const auto entry = editedDataStash.constFind(currentDataLabel());
+    // Edits that did not reach the instrument are no data it plays; they stay kept.
+    if (pcArea >= 0 && entry != editedDataStash.constEnd() && entry->kept > (shownPart ? shownPart->kept : 0)
+        && !restoreShownDataEdits())
+        showNotSelected();
 }
 
 void ParameterEditorWidget::leaveFollowedTone(int stage)
@@ -1312,13 +1408,21 @@ void ParameterEditorWidget::leaveFollowedTone(int stage)
 void ParameterEditorWidget::showNothingRead()
 {
     ParameterEditorPage *page = currentPage();
-    if (isZoneToneCategory(pcCategory)) {
-        showNotSelected();
-    } else if (page && rootWidget
-               && std::any_of(page->editors.cbegin(), page->editors.cend(),
-                              [](const EditorWidgetBase *editor) { return editor->category() == PS::Patch; })) {
-        rootWidget->stageSettingTab()->showNotSelected();
-    }
+    ParameterEditorWidget *unread = nullptr;
+    if (isZoneToneCategory(pcCategory))
+        unread = this;
+    else if (page && rootWidget
+             && std::any_of(page->editors.cbegin(), page->editors.cend(),
+                            [](const EditorWidgetBase *editor) { return editor->category() == PS::Patch; }))
+        unread = rootWidget->stageSettingTab();
+    if (!unread)
+        return;
+    // What the tab showed is left as leaving keeps it, so the failure loses nothing.
+    if (unread->pcArea >= 0 && isZoneToneCategory(unread->pcCategory))
+        unread->leaveFollowedTone(unread->playedStageSetting());
+    else if (unread->pcArea >= 0)
+        unread->leaveEditedData(unread->currentPage(), unread->currentDataLabel());
+    unread->showNotSelected();
 }
 
 void ParameterEditorWidget::showNotSelected()
@@ -1327,10 +1431,6 @@ void ParameterEditorWidget::showNotSelected()
     if (!page)
         return;
     const bool stageSetting = rootWidget && rootWidget->isStageSettingTab(this);
-    if (isZoneToneCategory(pcCategory) && pcArea >= 0)
-        leaveFollowedTone(playedStageSetting());
-    else if (stageSetting && pcArea >= 0)
-        leaveEditedData(page, currentDataLabel());
     // The stage setting's values are unread on every page that holds them.
     for (EditorWidgetBase *editor : stageSetting ? rootWidget->stageSettingEditors() : page->editors) {
         editor->clearUndoBuffer();
@@ -1362,21 +1462,23 @@ ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange
     ParameterEditorWidget *reader = editor->category() == PS::Patch ? rootWidget->stageSettingTab()
                                     : isZoneToneCategory(pcCategory) ? this
                                                                      : nullptr;
-    if (!reader || reader->pcArea >= 0 || reader->reloadBusy || reloadBusy)
+    if (!reader || reader->pcArea >= 0)
         return BeforeChange::Ready;
     // One wait and one box at most, within the change's action where the change path holds one;
     // the write after it, on data read, asks nothing.
     const ted::gui::InstrumentAction action;
     if (!KeyboardCommunicatorTed::isAnswering() || KeyboardCommunicatorTed::WaitOnce::asksNothing())
         return BeforeChange::Refused;
-    reader->reloadBusy = true;
-    const auto done = qScopeGuard([reader] { reader->reloadBusy = false; });
     WaitingNotifierWindow waiting;
     waiting.showIfPermitted();
     // Read as the reader's Reload reads it; the data's kept edits come back as a choice brings them.
     if (!reader->reloadKeyboardToPc())
         return BeforeChange::Refused;
-    reader->restoreShownDataEdits();
+    // Kept edits that did not reach the instrument are no data it plays.
+    if (!reader->restoreShownDataEdits()) {
+        reader->showNotSelected();
+        return BeforeChange::Refused;
+    }
     // The zone plays a tone of another kind than the page the change was made on.
     return onShownPage() ? BeforeChange::Read : BeforeChange::Refused;
 }

@@ -167,7 +167,7 @@ void ParameterEditorWidget::loadPsDataEntries(const QList<KtFile::Entry> &entrie
         loadEntriesIntoPage(page, entries);
 }
 
-void ParameterEditorWidget::loadEntriesIntoPage(ParameterEditorPage *page, const QList<KtFile::Entry> &entries)
+bool ParameterEditorWidget::loadEntriesIntoPage(ParameterEditorPage *page, const QList<KtFile::Entry> &entries)
 {
     // Bodies are paired by category, never by position: a table may list them in any order, and
     // a body the page has no editor for must not land in another editor.
@@ -197,8 +197,7 @@ void ParameterEditorWidget::loadEntriesIntoPage(ParameterEditorPage *page, const
     }
     completeAdditionalData();
     // A stage setting went to the instrument with its zones.
-    if (!patchLoaded)
-        reloadPcToKeyboard();
+    return patchLoaded || reloadPcToKeyboard();
 }
 
 void ParameterEditorWidget::loadPatchData(EditorWidgetBase *editor, const QByteArray &body)
@@ -217,11 +216,11 @@ void ParameterEditorWidget::loadPatchData(EditorWidgetBase *editor, const QByteA
         applyEditorImage(body, editor);
         reloadPcToKeyboard();
     }
-    // What the stage setting holds of its zones is the body's, whatever the instrument's Work
-    // copies (the set sent holds none of them).
-    recalledStageSetting = RecalledStageSetting{pcArea, body};
     if (!rootWidget)
         return;
+    // What the stage setting holds of its zones is the body's, whatever the instrument's Work
+    // copies (the set sent holds none of them).
+    rootWidget->noteStageSettingSent(pcArea, body);
     // The zones as the body gives them: the stage setting's page marks every zone's data saved
     // as soon as it shows the stage setting.
     const QHash<QString, quint32> stage = ted::data::PsUnpackByteImageToHash(PS::Patch, body);

@@ -110,6 +110,7 @@ bool ParameterEditorWidget::copyZoneDataToPatch()
         return true;
     using namespace PsParam::Patch;
     QMap<QString, QString> data = patch->data();
+    const auto &recalledStageSetting = rootWidget->recalledStageSetting();
     QHash<QString, quint32> recalled;
     bool known = true;
     for (ParameterEditorWidget *toneTab : rootWidget->toneEditorWidgets()) {
@@ -370,8 +371,8 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
         reportCommandError(switched);
         return;
     }
-    if (!storedStageSetting.isEmpty())
-        recalledStageSetting = RecalledStageSetting{pcArea, storedStageSetting};
+    if (!storedStageSetting.isEmpty() && rootWidget)
+        rootWidget->noteStageSettingSent(pcArea, storedStageSetting);
     followStageSetting(page);
 }
 

@@ -237,6 +237,8 @@ public:
     private:
         QPointer<PsDataContainer> container_;
     };
+    // Within such a replacement: a value announced now has the rest of the set still to come.
+    bool isBeingReplaced() const { return replacing_ > 0; }
 
     // Every write to this container is repeated on the linked one, which it does not own.
     void addLinkedContainer(PsDataContainer *container);

@@ -39,9 +39,10 @@ using platform::instrument::SimulatedInstrument;
 
 namespace {
 
-// Shortened for the tests; replies of a live simulated instrument take a few milliseconds.
-constexpr int kProbeTimeoutMs = 300;
-constexpr int kReplyTimeoutMs = 600;
+// The waits for a silence, which no reply is to beat. Replies of a live simulated instrument take
+// a few milliseconds, but hundreds of them on a busy machine: they get the program's own times.
+constexpr int kSilenceProbeTimeoutMs = 300;
+constexpr int kSilenceReplyTimeoutMs = 600;
 // Outcomes that come through the event loop, however busy the machine.
 constexpr int kEventWaitMs = 20000;
 
@@ -106,6 +107,11 @@ private slots:
 private:
     const Ui::MainWindow &form() const { return window_->form(); }
     void startWindow(SimulatedInstrument::ReplyFault fault = SimulatedInstrument::ReplyFault::None);
+    // The instrument's replies as the fault makes them, awaited as expectReplies does.
+    void setReplyFault(SimulatedInstrument::ReplyFault fault);
+    // The program's own probe and reply times where replies are expected, else the short waits
+    // for a silence.
+    void expectReplies(bool expected);
     ManualTimer *installManualTimer();
     void inject(DeviceChangeEvent::Change change, const QString &path = kInstrumentPath);
     QLabel *preferenceStateLabel() const;
@@ -123,8 +129,6 @@ void TestConnection::initTestCase()
     gui::MessageDialog::createInstance();
     instrument_ = std::make_unique<SimulatedInstrument>();
     communicator_ = comm::KeyboardCommunicator::instance();
-    communicator_->deviceHandler()->searcher().setProbeTimeout(kProbeTimeoutMs);
-    comm::AbstractCommand::setDefaultReplyTimeout(kReplyTimeoutMs);
 }
 
 void TestConnection::cleanupTestCase()
@@ -136,7 +140,7 @@ void TestConnection::cleanupTestCase()
 void TestConnection::init()
 {
     instrument_->attachPorts();
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    setReplyFault(SimulatedInstrument::ReplyFault::None);
     instrument_->setReplyDelay(0);
     instrument_->setModelName(SimulatedInstrument::kModelName);
     instrument_->setRevision(SimulatedInstrument::kRevision);
@@ -159,9 +163,23 @@ void TestConnection::cleanup()
 void TestConnection::startWindow(SimulatedInstrument::ReplyFault fault)
 {
     window_.reset();
-    instrument_->setReplyFault(fault);
+    setReplyFault(fault);
     gui::MessageDialog::setEnabledGlobally(false);
     window_ = std::make_unique<MainWindow>();
+}
+
+void TestConnection::setReplyFault(SimulatedInstrument::ReplyFault fault)
+{
+    instrument_->setReplyFault(fault);
+    expectReplies(fault == SimulatedInstrument::ReplyFault::None);
+}
+
+void TestConnection::expectReplies(bool expected)
+{
+    communicator_->deviceHandler()->searcher().setProbeTimeout(expected ? midi::DeviceSearcher::kProbeTimeoutMs
+                                                                        : kSilenceProbeTimeoutMs);
+    comm::AbstractCommand::setDefaultReplyTimeout(expected ? comm::AbstractCommand::kDefaultReplyTimeoutMs
+                                                           : kSilenceReplyTimeoutMs);
 }
 
 ManualTimer *TestConnection::installManualTimer()
@@ -299,10 +317,12 @@ void TestConnection::removalRechecksTheInstrument()
     QFETCH(QString, change);
     QFETCH(bool, stays);
     verifyConnectedState();
-    if (change == "silent")
-        instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
-    else if (change == "unplugged")
+    if (change == "silent") {
+        setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    } else if (change == "unplugged") {
+        expectReplies(false);
         instrument_->detachPorts();
+    }
     else if (change == "model")
         instrument_->setModelName("QN-9");
     QSignalSpy succeeded(window_.get(), SIGNAL(midiDeviceConnectionSucceeded()));
@@ -328,7 +348,7 @@ void TestConnection::removalRechecksTheInstrument()
 void TestConnection::otherDevicesChangeNothing()
 {
     ManualTimer *timer = installManualTimer();
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    setReplyFault(SimulatedInstrument::ReplyFault::Silent);
     QSignalSpy failed(window_.get(), SIGNAL(midiDeviceConnectionFailed()));
     inject(DeviceChangeEvent::RemoveComplete, kOtherDevicePath);
     inject(DeviceChangeEvent::Arrival, kOtherDevicePath);
@@ -365,7 +385,7 @@ void TestConnection::arrivalRetriesUntilTheInstrumentAnswers()
         now += timer->starts.last();
         attemptTimes << now;
         if (attemptTimes.size() == answersAt)
-            instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+            setReplyFault(SimulatedInstrument::ReplyFault::None);
         const int judged = succeeded.size() + failed.size();
         timer->fire();
         QTRY_COMPARE_WITH_TIMEOUT(succeeded.size() + failed.size(), judged + 1, kEventWaitMs);
@@ -440,7 +460,7 @@ void TestConnection::removalDuringACommandSeriesWaitsForThePanel()
 {
     window_->show();
     form().commandProgressIndicator->show();
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    setReplyFault(SimulatedInstrument::ReplyFault::Silent);
     QSignalSpy succeeded(window_.get(), SIGNAL(midiDeviceConnectionSucceeded()));
     QSignalSpy failed(window_.get(), SIGNAL(midiDeviceConnectionFailed()));
     inject(DeviceChangeEvent::RemoveComplete);
@@ -448,7 +468,7 @@ void TestConnection::removalDuringACommandSeriesWaitsForThePanel()
     QVERIFY(window_->isConnected());
     QCOMPARE(failed.size(), 0);
 
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    setReplyFault(SimulatedInstrument::ReplyFault::None);
     form().commandProgressIndicator->hide();
     emit form().commandProgressIndicator->hided();
     QTRY_COMPARE_WITH_TIMEOUT(succeeded.size(), 1, kEventWaitMs);
@@ -462,14 +482,14 @@ void TestConnection::removalDuringACommandSeriesWaitsForThePanel()
 void TestConnection::reloadButtonRechecksOrConnects()
 {
     // Switched off without a removal message: the re-check finds it gone.
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+    setReplyFault(SimulatedInstrument::ReplyFault::Silent);
     QSignalSpy succeeded(window_.get(), SIGNAL(midiDeviceConnectionSucceeded()));
     QSignalSpy failed(window_.get(), SIGNAL(midiDeviceConnectionFailed()));
     form().packageTransferReloadButton->click();
     QCOMPARE(failed.size(), 1);
     verifyDisconnectedState();
 
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    setReplyFault(SimulatedInstrument::ReplyFault::None);
     form().backupReloadButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(succeeded.size(), 1, kEventWaitMs);
     verifyConnectedState();
@@ -535,14 +555,15 @@ void TestConnection::synchronousReadsEndWhileTheInstrumentIsGone()
 {
     QFETCH(QString, how);
     std::thread unplugger;
+    expectReplies(false);
     if (how == "silent") {
-        instrument_->setReplyFault(SimulatedInstrument::ReplyFault::Silent);
+        setReplyFault(SimulatedInstrument::ReplyFault::Silent);
     } else if (how == "unplugged") {
         instrument_->detachPorts();
     } else {
         // The reply is held back until the ports have gone, which is as soon as the instrument
         // has the request for its name.
-        instrument_->setReplyDelay(kReplyTimeoutMs / 2);
+        instrument_->setReplyDelay(kSilenceReplyTimeoutMs / 2);
         instrument_->clearLog();
         unplugger = std::thread([this] {
             const auto asksForTheName = [](const SimulatedInstrument::LogEntry &entry) {
@@ -566,7 +587,7 @@ void TestConnection::synchronousReadsEndWhileTheInstrumentIsGone()
         });
     }
     // The most a synchronous read may take: its turn, its reply time-out and the waiter's allowance.
-    const qint64 limitMs = 2 * kReplyTimeoutMs + kub::ted::comm::KeyboardCommunicatorTed::kSynchronousAllowanceMs +
+    const qint64 limitMs = 2 * kSilenceReplyTimeoutMs + kub::ted::comm::KeyboardCommunicatorTed::kSynchronousAllowanceMs +
                            kub::ted::comm::FinishWaiter::kQuietAllowanceMs;
     QElapsedTimer clock;
     clock.start();

@@ -147,8 +147,6 @@ void TestKeyboardTreeView::init()
 {
     QString model = QStringLiteral("QN-4T");
     data::currentKeyboardInfo = data::KeyboardInfo::find(model, SimulatedInstrument::kRevision);
-    comm::AbstractCommand::setDefaultReplyTimeout(100);
-    comm::BulkDumpCommand::setDefaultStepTimeout(300);
     presenter_ = std::make_shared<ScriptedPresenter>();
     MessageDialog::setPresenter(presenter_);
     MessageDialog::setEnabledGlobally(true);

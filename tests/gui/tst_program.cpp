@@ -1,6 +1,6 @@
 // The real program started as a user starts it, unattended and offscreen: it comes up on the
 // simulated instrument or without it, prints nothing, leaves its start folder alone, survives a
-// damaged settings file and brings stored windows up inside the screen. Built twice, each program
+// damaged settings file and brings stored windows up inside the screen. Run in two parts, each
 // running its part of the starts (PROGRAM_PART 1 or 2), so that each stays well inside a minute.
 
 #include <tests/support/AddressSpaceLimit.h>
@@ -18,6 +18,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+// The part of the starts this run takes, which its ctest entry gives.
+#define PROGRAM_PART kub::test::part()
 
 // The program takes about 1 GB of address space (8 cores); a decode that allocates without bound
 // meets this limit within half a minute.

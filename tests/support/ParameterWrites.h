@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QThread>
 
@@ -90,12 +91,12 @@ inline QList<ParameterWrite> takeParameterWrites(platform::instrument::Simulated
     return writes;
 }
 
-// The parameters the instrument was asked for since the last call, in order: "<category>
+// The parameters the instrument was asked for among the messages, in order: "<category>
 // <parameter>" each.
-inline QStringList takeParameterRequests(platform::instrument::SimulatedInstrument &instrument)
+inline QStringList parameterRequests(const QList<platform::instrument::SimulatedInstrument::LogEntry> &messages)
 {
     QStringList requests;
-    for (const auto &e : takeReceivedMessages(instrument)) {
+    for (const auto &e : messages) {
         kub::skpr::sysex::IPRDecoder d;
         try {
             d.decode(e.bytes);
@@ -105,6 +106,47 @@ inline QStringList takeParameterRequests(platform::instrument::SimulatedInstrume
         requests << QStringLiteral("%1 %2").arg(d.header().area.category).arg(d.header().parameterId);
     }
     return requests;
+}
+
+// The parameter requests among the messages that were asked more than once, one line each
+// ("3/3/2 89[0] {0,0,0,0} x2": category/memory/number parameter[index] {blocks} times), but those
+// each bulk read asks for itself: whether bulk sessions are on, and the existence, size and name of
+// the area it selects before each (another area each time).
+inline QStringList repeatedRequests(const QList<platform::instrument::SimulatedInstrument::LogEntry> &messages)
+{
+    namespace PS = kub::skpr::sysex::PS;
+    using enum kub::skpr::sysex::PsParam::System::Id;
+    QMap<QString, int> asked;
+    for (const auto &e : messages) {
+        if (!e.incoming)
+            continue;
+        kub::skpr::sysex::IPRDecoder d;
+        try {
+            d.decode(e.bytes);
+        } catch (const kub::skpr::sysex::msg_error &) {
+            continue;
+        }
+        const auto &h = d.header();
+        if (h.area.category == PS::System
+            && (h.parameterId == SYSTEM_BULK_SESSION_ENABLE || h.parameterId == SYSTEM_CURRENT_PS_EXISTENCE
+                || h.parameterId == SYSTEM_CURRENT_PS_SIZE || h.parameterId == SYSTEM_CURRENT_PS_NAME))
+            continue;
+        QStringList blocks;
+        for (const quint16 block : h.blocks)
+            blocks << QString::number(block);
+        ++asked[QStringLiteral("%1/%2/%3 %4[%5] {%6}")
+                    .arg(h.area.category)
+                    .arg(h.area.memType)
+                    .arg(h.area.number)
+                    .arg(h.parameterId)
+                    .arg(h.index)
+                    .arg(blocks.join(u','))];
+    }
+    QStringList repeated;
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        if (it.value() > 1)
+            repeated << it.key() + QStringLiteral(" x%1").arg(it.value());
+    return repeated;
 }
 
 // The parameter writes the instrument received since the last call, one line each ("System 0

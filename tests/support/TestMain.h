@@ -7,10 +7,20 @@
 #include <QObject>
 #include <QTest>
 
+// How many parts a program split into parts has (tonalis_add_test's PARTS); 0 for one not split.
+#ifndef TONALIS_TEST_PARTS
+#define TONALIS_TEST_PARTS 0
+#endif
+
 namespace kub::test {
 
-// QTest::qExec, with connection warnings failing the test.
-int exec(QObject *testObject, int argc, char **argv);
+// QTest::qExec, with connection warnings failing the test. A program split into parts runs the
+// one given as "-part <k>" (1 to parts), and refuses to run without it.
+int exec(QObject *testObject, int argc, char **argv, int parts = TONALIS_TEST_PARTS);
+
+// The part this run of a program split into parts runs: the tables and functions of the other
+// parts skip themselves where they ask it.
+int part();
 
 } // namespace kub::test
 

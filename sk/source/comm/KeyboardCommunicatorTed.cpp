@@ -16,6 +16,7 @@
 #include <sk/source/ps/PsParameterNames.h>
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <chrono>
@@ -57,13 +58,17 @@ QByteArray question()
 thread_local T KeyboardCommunicatorTed::lastSynchronousError_ = CommandErrorCode::None;
 std::atomic_bool KeyboardCommunicatorTed::answering_{true};
 std::atomic<std::chrono::steady_clock::rep> KeyboardCommunicatorTed::askedAt_{0};
+std::atomic<quint64> KeyboardCommunicatorTed::writes_{0};
 thread_local int KeyboardCommunicatorTed::WaitOnce::depth_ = 0;
 thread_local bool KeyboardCommunicatorTed::WaitOnce::over_ = false;
+thread_local KeyboardCommunicatorTed::WaitOnce::Answers KeyboardCommunicatorTed::WaitOnce::answers_;
 
 KeyboardCommunicatorTed::WaitOnce::WaitOnce()
 {
-    if (depth_++ == 0)
+    if (depth_++ == 0) {
         over_ = false;
+        answers_ = {};
+    }
 }
 
 KeyboardCommunicatorTed::WaitOnce::~WaitOnce()
@@ -71,6 +76,7 @@ KeyboardCommunicatorTed::WaitOnce::~WaitOnce()
     if (--depth_ > 0)
         return;
     over_ = false;
+    answers_ = {};
     // Whether it found the instrument silent or spared a read for it, an action that ends while
     // the instrument does not answer asks once more, in passing: the user's next action finds it
     // answering if it does again, even where the question an earlier action asked was lost.
@@ -87,13 +93,25 @@ bool KeyboardCommunicatorTed::WaitOnce::asksNothing()
 
 KeyboardCommunicatorTed::WaitOnce::State KeyboardCommunicatorTed::WaitOnce::takeRunning()
 {
+    answers_ = {};
     return {std::exchange(depth_, 0), std::exchange(over_, false)};
 }
 
 void KeyboardCommunicatorTed::WaitOnce::giveBackRunning(const State &state)
 {
+    // What the action delivered meanwhile read is not the running one's.
+    answers_ = {};
     depth_ = state.depth;
     over_ = state.over;
+}
+
+KeyboardCommunicatorTed::WaitOnce::Answers *KeyboardCommunicatorTed::WaitOnce::answers()
+{
+    if (depth_ == 0)
+        return nullptr;
+    if (answers_.writes != writes_)
+        answers_ = {{}, {}, writes_};
+    return &answers_;
 }
 
 void KeyboardCommunicatorTed::WaitOnce::noteUnanswered()
@@ -181,11 +199,20 @@ void KeyboardCommunicatorTed::sendParameterValues(int category, int psId, const 
     ips.setParameterId(quint16(psId));
     ips.setIndex(quint16(index));
     ips.setValues(values);
+    noteWrite();
     enqueue(kParameterQueue, skpr::comm::adoptCommand(new IpsExecuteCommand(deviceHandler(), ips)));
+}
+
+void KeyboardCommunicatorTed::noteValueRead(int category, int psId, int index, int number, const BlockNumber &blocks,
+                                            int memType, int value)
+{
+    if (WaitOnce::Answers *known = WaitOnce::answers())
+        known->values.insert(parameterRequest(category, psId, index, 0, number, blocks, memType).encode(), {value});
 }
 
 void KeyboardCommunicatorTed::sendMidiMessage(const QByteArray &bytes)
 {
+    noteWrite();
     enqueue(kParameterQueue, skpr::comm::adoptCommand(new MidiOutCommand(deviceHandler(), bytes)));
 }
 
@@ -302,9 +329,20 @@ QVector<int> KeyboardCommunicatorTed::executeIprRequest(const skpr::sysex::IPREn
     }
     if (givenUp())
         return {};
+    // Empty only for a request too long to send, which the command refuses as well.
+    const QByteArray request = encoder.encode();
+    if (const WaitOnce::Answers *known = WaitOnce::answers(); known && known->values.contains(request)) {
+        noteSynchronousError(CommandErrorCode::None);
+        return known->values.value(request);
+    }
+    const quint64 writesBefore = writes_;
     const QVariant result =
         runSynchronously(skpr::comm::adoptCommand(new IprExecuteCommand(deviceHandler(), encoder)), kParameterQueue);
     const QVector<int> values = result.value<IprExecuteCommandResult>().values;
+    // Not where something was written while it waited: the answer may be older than that.
+    if (WaitOnce::Answers *known = WaitOnce::answers();
+        known && !values.isEmpty() && !request.isEmpty() && known->writes == writesBefore)
+        known->values.insert(request, values);
     if (values.isEmpty() && lastSynchronousError_ == CommandErrorCode::None)
         noteSynchronousError(CommandErrorCode::Communication);
     // A queue too busy to reach the request says nothing of the instrument.
@@ -338,6 +376,17 @@ QList<TransferItem> KeyboardCommunicatorTed::receiveBulkData(int *error, const Q
             *error = CommandErrorCode::Communication;
         return {};
     }
+    QByteArray areas;
+    for (const TransferItem &item : requests)
+        areas += QByteArray::number(item.categoryId) + ':' + QByteArray::number(item.memoryKind) + ':'
+                 + QByteArray::number(item.areaNumber) + ';';
+    if (const WaitOnce::Answers *known = WaitOnce::answers(); known && known->images.contains(areas)) {
+        noteSynchronousError(CommandErrorCode::None);
+        if (error)
+            *error = CommandErrorCode::None;
+        return known->images.value(areas);
+    }
+    const quint64 writesBefore = writes_;
     const TransferItem &main = requests.last();
     auto *buffer = new QBuffer;
     auto *command = new skpr::comm::BulkReceiveCommand(deviceHandler(), main.categoryId, main.areaNumber, buffer);
@@ -361,7 +410,11 @@ QList<TransferItem> KeyboardCommunicatorTed::receiveBulkData(int *error, const Q
         *error = code;
     if (code != CommandErrorCode::None)
         return {};
-    return result.items + QList<TransferItem>{{result.category, result.memType, result.number, result.data}};
+    const QList<TransferItem> items =
+        result.items + QList<TransferItem>{{result.category, result.memType, result.number, result.data}};
+    if (WaitOnce::Answers *known = WaitOnce::answers(); known && known->writes == writesBefore)
+        known->images.insert(areas, items);
+    return items;
 }
 
 QByteArray KeyboardCommunicatorTed::receiveBulkDataOne(int *error, int category, int number, int memType)
@@ -376,6 +429,9 @@ T KeyboardCommunicatorTed::sendBulkData(const QList<TransferItem> &items, const 
         return CommandErrorCode::FileFormat;
     if (givenUp())
         return CommandErrorCode::Communication;
+    // Written before it starts and once more at its series' end, which commits it.
+    noteWrite();
+    const auto committed = qScopeGuard([] { noteWrite(); });
     const TransferItem &main = items.first();
     auto *buffer = new QBuffer;
     buffer->setData(main.data);
@@ -408,8 +464,8 @@ T KeyboardCommunicatorTed::sendBulkDataOne(int category, const QByteArray &data,
     return sendBulkData({{category, memType, number, data}});
 }
 
-QVector<int> KeyboardCommunicatorTed::requestParameterValues(int category, int psId, int index, int lengthMinusOne,
-                                                             int number, const BlockNumber &blocks, int memType)
+skpr::sysex::IPREncoder KeyboardCommunicatorTed::parameterRequest(int category, int psId, int index, int lengthMinusOne,
+                                                                  int number, const BlockNumber &blocks, int memType)
 {
     skpr::sysex::IPREncoder ipr(category, memType);
     ipr.setNumber(quint16(number));
@@ -417,7 +473,13 @@ QVector<int> KeyboardCommunicatorTed::requestParameterValues(int category, int p
     ipr.setIndex(quint16(index));
     ipr.setLength(quint16(lengthMinusOne));
     ipr.setBlocks(blocks.value(0), blocks.value(1), blocks.value(2), blocks.value(3));
-    return executeIprRequest(ipr);
+    return ipr;
+}
+
+QVector<int> KeyboardCommunicatorTed::requestParameterValues(int category, int psId, int index, int lengthMinusOne,
+                                                             int number, const BlockNumber &blocks, int memType)
+{
+    return executeIprRequest(parameterRequest(category, psId, index, lengthMinusOne, number, blocks, memType));
 }
 
 int KeyboardCommunicatorTed::requestParameterValue(int category, int psId, int index, int number,

@@ -6,6 +6,8 @@
 #include <sk/source/data/DataCategory.h>
 #include <sk/source/ps/PsCatalog.h>
 
+#include <QByteArray>
+#include <QHash>
 #include <QVector>
 
 #include <atomic>
@@ -94,7 +96,10 @@ public:
     // ends the action's waiting, and every later one fails at once (Communication) without
     // asking, so that an instrument that stopped answering holds the action for one reply time.
     // An action that ends while the instrument does not answer asks once more, in passing, so
-    // that the next one knows. Scopes nest; the outermost is the action.
+    // that the next one knows. What the action read once (a parameter, a bulk read's data) is taken
+    // from that read while nothing was written to the instrument since, not asked again; never
+    // across actions, since the instrument's panel may change anything between them. Scopes nest;
+    // the outermost is the action.
     class WaitOnce
     {
     public:
@@ -116,10 +121,26 @@ public:
 
     private:
         friend class KeyboardCommunicatorTed;
+        // What the running action read, by request (its message, or its areas for a bulk read),
+        // all of it read after the same writes.
+        struct Answers {
+            QHash<QByteArray, QVector<int>> values;
+            QHash<QByteArray, QList<TransferItem>> images;
+            quint64 writes = 0;
+        };
         static void noteUnanswered();
+        // The running action's answers, emptied where anything was written since they were read;
+        // none outside an action.
+        static Answers *answers();
         static thread_local int depth_;
         static thread_local bool over_;
+        static thread_local Answers answers_;
     };
+
+    // A parameter the running action read within other data (a bulk read): a later read of it
+    // in the action takes it from there.
+    static void noteValueRead(int category, int psId, int index, int number, const BlockNumber &blocks, int memType,
+                              int value);
 
     void blockRequests() { ++requestBlockCount_; }
     void unblockRequests() { requestBlockCount_ = qMax(requestBlockCount_ - 1, 0); }
@@ -133,6 +154,8 @@ protected:
     static void noteSynchronousError(skpr::comm::CommandErrorCode::T error) { lastSynchronousError_ = error; }
 
 private:
+    static skpr::sysex::IPREncoder parameterRequest(int category, int psId, int index, int lengthMinusOne, int number,
+                                                    const BlockNumber &blocks, int memType);
     QVector<int> executeIprRequest(const skpr::sysex::IPREncoder &encoder);
     // True, the operation failing as unanswered, where the running action's waiting is over.
     static bool givenUp();
@@ -148,7 +171,13 @@ private:
     // Every message from the instrument, on the port's receiving thread, whoever takes it after.
     static void hear(const QByteArray &message);
 
+    // Something that may change what a read answers went to the instrument (a parameter or channel
+    // message, a bulk send): the answers an action holds are older than it.
+    static void noteWrite() { ++writes_; }
+
     static thread_local skpr::comm::CommandErrorCode::T lastSynchronousError_;
+    // Writes handed to the instrument so far, from any thread.
+    static std::atomic<quint64> writes_;
     static std::atomic_bool answering_;
     // When the last question asked in passing went out (steady clock).
     static std::atomic<std::chrono::steady_clock::rep> askedAt_;

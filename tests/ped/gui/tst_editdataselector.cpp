@@ -15,6 +15,7 @@
 #include <sk/source/ps/PsParameterNames.h>
 
 #include <tests/support/ProgramConsole.h>
+#include <tests/support/SilenceAfter.h>
 #include <tests/support/TestMain.h>
 
 #include <QGroupBox>
@@ -172,11 +173,10 @@ void TestEditDataSelector::init()
 
 void TestEditDataSelector::cleanup()
 {
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     instrument_->failAreaQueries(0);
     instrument_->setReplyDelay(0);
     waitUntilQuiet();
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    answerAgain(*instrument_);
 }
 
 void TestEditDataSelector::cleanupTestCase()

@@ -8,6 +8,7 @@
 #include "ui_LayerToneEditorWidget.h"
 
 #include <tests/gui/ScriptedPresenter.h>
+#include <tests/support/SilenceAfter.h>
 #include <tests/support/TraceLines.h>
 #include <tests/ted/gui/editors/zone/InstrumentTraffic.h>
 
@@ -159,8 +160,7 @@ void TestLayerTonePublish::init()
 void TestLayerTonePublish::cleanup()
 {
     kub::skpr::gui::MessageDialog::setPresenter(nullptr);
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    answerAgain(*instrument_);
 }
 
 void TestLayerTonePublish::cleanupTestCase()
@@ -386,9 +386,8 @@ void TestLayerTonePublish::splitChange()
     unitPart<LookupComboBox>(z, oscillator, "splitUiNumber")->setCurrentIndex(place);
 
     const InstrumentTraffic traffic = takeInstrumentTraffic(*instrument_);
-    QList<std::pair<int, int>> reads{{PS::LayerTone, LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER}, {PS::Spec, kInitByWave}};
-    if (initByWave)
-        reads << std::pair{int(PS::LayerTone), int(LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER)};
+    // The split number is asked once, for the page and for the wave's row alike.
+    const QList<std::pair<int, int>> reads{{PS::LayerTone, LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER}, {PS::Spec, kInitByWave}};
     QCOMPARE(readsOf(traffic.reads), reads);
     // The switch shows the state read; nothing sends it back.
     QCOMPARE(writesOf(traffic.writes), (QList<std::tuple<int, int, int>>{

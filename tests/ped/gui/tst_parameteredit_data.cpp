@@ -10,7 +10,6 @@
 
 #include <simulator/DemoMemory.h>
 #include <simulator/SimulatedInstrument.h>
-#include <sk/source/comm/AbstractCommand.h>
 #include <sk/source/comm/AreaSwitchInfo.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
@@ -210,7 +209,6 @@ void TestParameterEditData::initTestCase()
     QVERIFY(communicator_->reconnectByNames(instrument_->portName(), instrument_->portName()));
     MessageDialog::createInstance();
     MessageDialog::setEnabledGlobally(true);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(300);
     kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
 }
 
@@ -321,13 +319,14 @@ void TestParameterEditData::stageSettingSelectionTraffic()
     QString missing;
     const auto spec = [](int id) { return QStringLiteral("R42:%1").arg(id); };
     QVERIFY2(inOrder(traffic,
-                     {"R0:183", "R0:183", "W0:196=0", "R0:195", spec(48), spec(53), spec(72), "W42:72=0", "CC",
+                     {"R0:183", "W0:196=0", "R0:195", spec(48), spec(53), spec(72), "W42:72=0", "CC",
                       QStringLiteral("W42:72=%1").arg(instrument_->value(PS::Spec, PS::Work, 0, 72, {}, 0)), spec(0),
                       "R0:176", "BULK"},
                      &missing),
              qPrintable(missing + " in " + traffic.join(' ')));
-    // The bulk receive asks once more for itself.
-    QCOMPARE(traffic.mid(0, traffic.indexOf(QStringLiteral("W0:196=0"))).count(QStringLiteral("R0:183")), 2);
+    // The choice asks once whether bulk sessions are on, for its dialog and its switch alike (the
+    // bulk receive asks once more for itself).
+    QCOMPARE(traffic.mid(0, traffic.indexOf(QStringLiteral("W0:196=0"))).count(QStringLiteral("R0:183")), 1);
     // (The selector read user names before.)
     QVERIFY2(areasReceived(traffic.mid(traffic.indexOf(spec(0)))) == 1, qPrintable(traffic.join(' ')));
     QVERIFY(boxes().isEmpty());

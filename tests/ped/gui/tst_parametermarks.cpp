@@ -34,19 +34,25 @@
 // pages edit only a stage setting they read: their first change reads it first, a lost read-back
 // files nothing under the stage setting left, a zone whose tone tab read nothing keeps the copy
 // the stage setting holds of it (a store or save that cannot know it is refused), and a tone edit
-// made meanwhile outlasts the stage setting's entry. Input
+// made meanwhile outlasts the stage setting's entry; a failed follow of a zone's new tone stores
+// no copy of it that nobody read, and a failed tone choice leaves no page showing sends the zone
+// does not play. A change given while a Reload runs comes after it and reads first. The first drag
+// or step of a value on a page that read nothing goes on from the value read, a key range's drag
+// writes only its end, a zone's copy takes what the zone plays, a paste of the tone a zone plays
+// recalls nothing, and a tone's kept edits come back with the stage setting that shows it. Input
 // given while a first change's read runs comes after the change is written, as an action of its
 // own; a refused change writes nothing, the tab showing its zone's page and the instrument's
 // values; the change after a refused one reads and applies once the instrument answers again; a
 // choice whose tone reads all fail shows one box.
-// Built twenty-nine times, each program running one part of the tables (STAGE_EDIT_PART 1 to
-// 29), so that each stays well inside a minute.
+// Run in thirty-four parts, each running one part of the tables (STAGE_EDIT_PART 1 to 34), so
+// that each stays well inside a minute.
 
 #include <tests/support/parameterroot/ScriptedRootSession.h>
 #include <tests/ped/gui/StageEditScenario.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/parameterroot/RootState.h>
 
+#include <sk/source/comm/AbstractCommand.h>
 #include <sk/source/comm/AreaSwitchInfo.h>
 #include <sk/source/comm/BulkDumpCommand.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
@@ -58,12 +64,15 @@
 #include <ted/gui/editors/zone/ZoneTones.h>
 #include <ped/gui/publish/LayerToneSpecEditorWidget.h>
 #include <ted/gui/editors/dsp/DspEditorWidget.h>
+#include <ted/gui/editors/zone/PatchZoneUnitKeyWidget.h>
+#include <sk/source/gui/services/WaitingNotifierWindow.h>
 #include <ted/gui/framework/controls/EditorPartsIlluminatedSwitchButton.h>
 #include <ted/gui/framework/controls/EditorPartsSlider.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
 #include <tests/support/CommunicatorIdle.h>
 #include <tests/support/MessageTokens.h>
+#include <tests/support/ParameterWrites.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -72,9 +81,14 @@
 #include <QHash>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyleOptionSlider>
+#include <QWindow>
 
 #include <functional>
 #include <optional>
+
+// The part of the tables this run takes, which its ctest entry gives.
+#define STAGE_EDIT_PART kub::test::part()
 
 using namespace fixture;
 using namespace fixture::stageedit;
@@ -82,8 +96,10 @@ using namespace fixture::stageedit;
 namespace {
 
 constexpr int kPanelStageSetting = 4; // "Jazz Trio": a drum kit on zone 1, a melody on zone 2
-// Longer than the root's reply time: the reply comes after its request gave up.
-constexpr int kLateReplyMs = 700;
+// One and a half reply times of the root: the reply comes after its request gave up, however late
+// the program notices the give-up, and a request asked after the give-up, which the instrument
+// answers only once this reply is out, still has half of its own time left.
+constexpr int kLateReplyMs = kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs * 3 / 2;
 
 // Another tone for the zone by the road of the row: its selector on the Stage Setting or Mixer
 // tab, or the zone's tone tab's own selection. False when the road failed.
@@ -501,6 +517,88 @@ QStringList writtenApartFromHeld(const QList<RootState> &held, const RootState &
     return written;
 }
 
+// Waiting windows shown as the program shows them (the tests leave them out otherwise), counted as
+// they show.
+class ShownWaitingWindows : public QObject
+{
+public:
+    ShownWaitingWindows()
+    {
+        kub::skpr::gui::WaitingNotifierWindow::setSuppressed(false);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ShownWaitingWindows() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
+    }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<kub::skpr::gui::WaitingNotifierWindow *>(watched))
+            ++shown;
+        return false;
+    }
+};
+
+// The root on screen with the tab that shows the widget current.
+bool showWith(kub::ped::gui::ParameterEditorRootWidget &root, QWidget *widget)
+{
+    root.resize(1280, 900);
+    root.show();
+    if (!QTest::qWaitForWindowExposed(&root))
+        return false;
+    for (uint tabIndex = 0; tabIndex < uint(std::size(kAllTabs)) && !widget->isVisible(); ++tabIndex)
+        root.setEditorTab(tabIndex);
+    return widget->isVisible();
+}
+
+// Where the user takes the control to drag it, in the root's window: a slider's handle, a dial's
+// middle.
+QPoint grabPoint(kub::ped::gui::ParameterEditorRootWidget &root, QAbstractSlider *control)
+{
+    QPoint at = control->rect().center();
+    if (auto *slider = qobject_cast<QSlider *>(control)) {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.upsideDown = slider->orientation() == Qt::Vertical ? !slider->invertedAppearance() : slider->invertedAppearance();
+        at = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    }
+    return control->mapTo(&root, at);
+}
+
+// The tab that holds a value of the key: the Stage Setting tab a stage setting's, a tone tab its
+// zone's tone's.
+kub::ped::gui::ParameterEditorWidget *holderTab(kub::ped::gui::ParameterEditorRootWidget &root, const InstrumentKey &key)
+{
+    return key.category == PS::Patch ? tab(root, "tabPatch") : tab(root, kToneTabs[key.area]);
+}
+
+// The instrument's Work values of the zone's part parameters, by the zone's keys.
+QHash<QString, quint32> workPartValues(platform::instrument::SimulatedInstrument &instrument, int zone)
+{
+    takeReceivedMessages(instrument);
+    QHash<QString, quint32> part = kub::ted::data::PsUnpackByteImageToHash(PS::Patch, instrument.areaData(PS::Patch, PS::Work, 0));
+    part.removeIf([zone](const auto &value) { return !value.key().startsWith(QStringLiteral("%1|PATCH_PART_").arg(zone)); });
+    return part;
+}
+
+// The same values in another zone's keys.
+QHash<QString, quint32> inZone(const QHash<QString, quint32> &part, int zone)
+{
+    QHash<QString, quint32> moved;
+    for (auto it = part.cbegin(); it != part.cend(); ++it)
+        moved.insert(QString::number(zone) + it.key().mid(it.key().indexOf(u'|')), it.value());
+    return moved;
+}
+
 } // namespace
 
 class TestParameterMarks : public QObject
@@ -571,12 +669,28 @@ private slots:
     void choiceWhoseToneReadsFailShowsOneBox();
     void firstStageChangeReadsTheStageSetting_data();
     void firstStageChangeReadsTheStageSetting();
+    void lostReadBackFilesNothingUnderTheStageSettingLeft_data();
     void lostReadBackFilesNothingUnderTheStageSettingLeft();
     void zoneCopiesStayAsTheStageSettingHoldsThem_data();
     void zoneCopiesStayAsTheStageSettingHoldsThem();
     void unknownZoneCopyRefusesTheStoreAndSave_data();
     void unknownZoneCopyRefusesTheStoreAndSave();
     void toneEditWhileTheStageSettingIsUnreadOutlastsItsEntry();
+    void lostFollowStoresNoUnreadCopy_data();
+    void lostFollowStoresNoUnreadCopy();
+    void changeWaitingOutAReloadReadsFirst_data();
+    void changeWaitingOutAReloadReadsFirst();
+    void failedToneChoiceLeavesNoPageApart_data();
+    void failedToneChoiceLeavesNoPageApart();
+    void firstStepCountsFromTheValueRead_data();
+    void firstStepCountsFromTheValueRead();
+    void keyRangeDragWritesTheEndDragged_data();
+    void keyRangeDragWritesTheEndDragged();
+    void zoneCopyTakesWhatTheZonePlays_data();
+    void zoneCopyTakesWhatTheZonePlays();
+    void pasteOfTheZonesOwnToneRecallsNothing();
+    void keptToneEditsComeBackWithTheStageSetting_data();
+    void keptToneEditsComeBackWithTheStageSetting();
 
 private:
     fixture::ScriptedRootSession session_;
@@ -2123,8 +2237,11 @@ void TestParameterMarks::failedToneReadKeepsNothingUnderItsLabel()
         const QList<int> editedLevel = workValues(*session_.instrument, {level});
         QVERIFY(editedLevel != storedValues(*session_.instrument, {level}, PS::User, kChosenUserMelody));
         if (then.startsWith(QLatin1String("stage away and back"))) {
+            // The failed read left the Stage Setting tab "Not Selected" too: the edit, made on no
+            // stage setting read, went with no stage setting's entry but stayed with its tone.
             QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kOtherStageSetting));
             QVERIFY(selectData(tab(*root, "tabPatch"), PS::Patch, PS::User, kWarmPadSplit));
+            QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
         } else if (then == QLatin1String("another tone and back")) {
             QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, toneAfter(other, kZone, 1)));
             QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, other));
@@ -2741,14 +2858,11 @@ void TestParameterMarks::zoneToneTabFollowsAnAnsweringInstrument()
     QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
     const QList<int> edited = workValues(*session_.instrument, {level});
     QVERIFY(edited != storedValues(*session_.instrument, {level}, PS::User, toArea));
+    // (Silent, the failed follow left the Stage Setting tab "Not Selected" too: the edit, made on
+    // no stage setting read, went with no stage setting's entry but stayed with its tone, which
+    // brings it back where the stage setting shows the tone again.)
     QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
     QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
-    if (silent) {
-        // The failed follow left the Stage Setting tab "Not Selected" too: the edit, made on no
-        // stage setting read, went with no stage setting's entry but stayed with its tone.
-        QCOMPARE(button(toneTab, "dataSelect")->text(), toneLabel(to));
-        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, to));
-    }
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(to));
     QCOMPARE(workValues(*session_.instrument, sends), played);
     QCOMPARE(workValues(*session_.instrument, {level}), edited);
@@ -3095,8 +3209,9 @@ void TestParameterMarks::changesStayWithTheToneTheyWereMadeOn()
 
 // "0-2" read again by a Stage Reload whose second reply is lost, the instrument answering again
 // after it, and zone 4 given another tone on the Stage Setting tab while the Reload waits: the
-// choice, delivered as input is once the Reload's waiting is over, is an action of its own, and
-// zone 4's tone tab follows it, asked and answered, with no box of its own. Then zone 4's tone
+// choice comes once the Reload is over, as an action of its own (given once the instrument is
+// heard again), reads the stage setting the Reload left unread first, and zone 4's tone tab
+// follows it, asked and answered, with no box of its own. Then zone 4's tone
 // stored into its own area, a step of zone 4's chorus send on the Mixer and its Undo, and the
 // stage setting stored into its own area: after each, every tab (the Stage Setting's and Mixer's
 // sends included) shows what the instrument holds.
@@ -3132,7 +3247,8 @@ void TestParameterMarks::choiceWaitingOutAReloadIsAnActionOfItsOwn()
         [&] {
             readsBeforeTheChoice = readsSent(*session_.instrument);
             session_.instrument->setReplyFault(Fault::None);
-            chosen = chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, to);
+            chosen = QTest::qWaitFor([] { return kub::ted::comm::KeyboardCommunicatorTed::isAnswering(); })
+                     && chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, to);
         },
         Qt::QueuedConnection);
     session_.instrument->clearLog();
@@ -3466,10 +3582,12 @@ void TestParameterMarks::firstStageChangeReadsTheStageSetting()
     }
     QCOMPARE(session_.presenter->texts(), QStringList());
     // Each zone's tone tab followed the stage setting read once (its read begins with the zone's
-    // tone number).
-    const QString zoneToneRead =
-        QStringLiteral("R%1:%2").arg(int(PS::Patch)).arg(int(kub::skpr::sysex::PsParam::Patch::PATCH_PART_TONE_NUM));
-    QCOMPARE(tokens(session_.instrument->log()).count(zoneToneRead), 4);
+    // timbre; the zone's tone number came with the stage setting), and the change asked the
+    // instrument no value twice.
+    const QString zoneTimbreRead = QStringLiteral("R%1:%2").arg(int(PS::Tone)).arg(
+        int(kub::skpr::sysex::PsParam::Tone::TONE_TONE_KEYON_TIMBRE_TYPE));
+    QCOMPARE(tokens(session_.instrument->log()).count(zoneTimbreRead), 4);
+    QCOMPARE(repeatedRequests(session_.instrument->log()), QStringList());
     const QString label = u'!' + kub::skpr::data::currentKeyboardInfo->dataNumberText(PS::Patch, PS::User, played);
     QCOMPARE(button(stage, "dataSelect")->text(), label);
     QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
@@ -3498,17 +3616,30 @@ void TestParameterMarks::firstStageChangeReadsTheStageSetting()
     QCOMPARE(stageKeysApart(stored, session_.instrument->areaData(PS::Patch, PS::User, played)), QStringList{key});
 }
 
-// "0-2" read, Tone Z3's level edited; "0-6" chosen, its read-back lost: one box, the Stage Setting
-// tab and every tone tab "Not Selected" (the instrument plays 0-6, which no tab read). A Tone Z3
-// change reads the tone 0-6 gives zone 3 and lands on it, announced to no page that shows no stage
-// setting read. 0-4, then 0-2 again: every tab and the instrument's Work areas are those 0-2 was
-// left with (zone 3 its tone with the edit, every zone its sends), a Stage Store into 0-2 stores
-// them, and the change on 0-6's tone stays with that tone.
+void TestParameterMarks::lostReadBackFilesNothingUnderTheStageSettingLeft_data()
+{
+    QTest::addColumn<QString>("stageEdit"); // a value of the stage setting edited first (see tabValue()), or none
+    QTest::addColumn<QString>("toneEdit");  // see makeToneEdit()
+    if (STAGE_EDIT_PART != 27 && STAGE_EDIT_PART != 31)
+        QSKIP("run by the twenty-seventh and thirty-first programs");
+    if (STAGE_EDIT_PART == 27)
+        QTest::newRow("Tone Z3 level") << QString() << "Tone Z3 level";
+    else
+        QTest::newRow("Mixer part 2 volume and Tone Z3 cutoff") << "Mixer part 2 volume" << "Tone Z3 cutoff";
+}
+
+// "0-2" read, Tone Z3's level (or a key split's cutoff) edited, and a value of the stage setting
+// where the row says; "0-6" chosen, its read-back lost: one box, the Stage Setting tab and every
+// tone tab "Not Selected" (the instrument plays 0-6, which no tab read). A Tone Z3 change reads the
+// tone 0-6 gives zone 3 and lands on it, announced to no page that shows no stage setting read.
+// 0-4, then 0-2 again: every tab and the instrument's Work areas are those 0-2 was left with (zone
+// 3 its tone with the edit, every zone its sends), a Stage Store into 0-2 stores them, and the
+// change on 0-6's tone stays with that tone.
 void TestParameterMarks::lostReadBackFilesNothingUnderTheStageSettingLeft()
 {
     using kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_NUMBER;
-    if (STAGE_EDIT_PART != 27)
-        QSKIP("run by the twenty-seventh program");
+    QFETCH(QString, stageEdit);
+    QFETCH(QString, toneEdit);
     constexpr int kZone = 2;
     constexpr int kLeftFor = 6;
     const auto root = session_.rootWithStageSetting(kWarmPadSplit);
@@ -3516,7 +3647,9 @@ void TestParameterMarks::lostReadBackFilesNothingUnderTheStageSettingLeft()
     unlinkZones(*root);
     kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
     kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
-    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    if (!stageEdit.isEmpty())
+        QVERIFY(tabValue(stageEdit).turn(*root, 7));
+    QCOMPARE(makeToneEdit(*root, toneEdit), kZone);
     const int warmPadTone = playedTone(*session_.instrument, kZone);
     const RootState left = rootState(*root, *session_.instrument);
 
@@ -3591,7 +3724,6 @@ void TestParameterMarks::zoneCopiesStayAsTheStageSettingHoldsThem_data()
 void TestParameterMarks::zoneCopiesStayAsTheStageSettingHoldsThem()
 {
     using namespace kub::skpr::sysex::PsParam;
-    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
     QFETCH(QString, road);
     QFETCH(QString, fault);
     QFETCH(QString, written);
@@ -3672,9 +3804,10 @@ void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave_data()
 }
 
 // "0-2" read; Tone Z3 given another tone on its own tab, every read of a tone failing from then
-// on: the tab shows "Not Selected", and zone 3 plays a tone of which 0-2 holds no copy, whose data
-// no tab read. A Stage Store or Save would write some other tone's data as the zone's copy, or
-// none: it is refused with one box, nothing sent, no file written.
+// on: the tab and the Stage Setting tab show "Not Selected", and zone 3 plays a tone of which 0-2
+// holds no copy, whose data no tab read. The stage setting read again, a Stage Store or Save would
+// write some other tone's data as the zone's copy, or none: it is refused with one box, nothing
+// sent, no file written.
 void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave()
 {
     QFETCH(QString, written);
@@ -3687,6 +3820,14 @@ void TestParameterMarks::unknownZoneCopyRefusesTheStoreAndSave()
     QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
     session_.presenter->boxes.clear();
     QCOMPARE(button(tab(*root, kToneTabs[kZone]), "dataSelect")->text(), QStringLiteral("Not Selected"));
+    // The zone's sends on the stage setting's pages are unknown with its tone: the Stage Setting
+    // tab reads the stage setting again, its zones' tones still unreadable (one box for the
+    // Reload).
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    button(stage, "reloadData")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+    session_.presenter->boxes.clear();
+    QVERIFY(button(stage, "dataSelect")->text().endsWith(QLatin1String("0-2")));
     const QByteArray stored = session_.instrument->areaData(PS::Patch, PS::User, kStoreArea);
     session_.dialogs->row = kStoreArea;
     session_.instrument->clearLog();
@@ -3734,6 +3875,515 @@ void TestParameterMarks::toneEditWhileTheStageSettingIsUnreadOutlastsItsEntry()
     QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
     QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
     QCOMPARE(imagesApart(toneEdited, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+}
+
+void TestParameterMarks::lostFollowStoresNoUnreadCopy_data()
+{
+    QTest::addColumn<QString>("road"); // where zone 3 is given its tone (see chooseZoneTone)
+    // What reads the stage setting again once the instrument answers: a "Stage Reload", or the
+    // first change of a "Stage" or "Mixer" value
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<bool>("lost"); // one reply of Tone Z3's follow lost
+    if (STAGE_EDIT_PART != 30)
+        QSKIP("run by the thirtieth program");
+    for (const char *read : {"Stage Reload", "Stage", "Mixer", "0-2 chosen"})
+        QTest::addRow("Stage selector, %s", read) << "Stage selector" << read << true;
+    QTest::newRow("Mixer selector, Stage Reload") << "Mixer selector" << "Stage Reload" << true;
+    QTest::newRow("control: Stage selector, Stage Reload, answered") << "Stage selector" << "Stage Reload" << false;
+}
+
+// "0-2" read; zone 3 given another user melody, one reply of its tone tab's follow lost: one box,
+// Tone Z3 and the Stage Setting tab "Not Selected". Once the instrument answers, the stage setting
+// is read again (its Reload, or a change that reads it first), a pan changed, 0-4 chosen and 0-2
+// again: zone 3 plays what it played, and a Stage Store into 0-2 either stores a copy of the
+// zone that plays it when recalled, or is refused with one box, nothing stored.
+void TestParameterMarks::lostFollowStoresNoUnreadCopy()
+{
+    using namespace kub::skpr::sysex::PsParam;
+    QFETCH(QString, road);
+    QFETCH(QString, read);
+    QFETCH(bool, lost);
+    constexpr int kZone = 2;
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const int to = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, kChosenUserMelody, kZone);
+    QVERIFY(to != playedTone(*session_.instrument, kZone));
+    if (lost)
+        session_.instrument->failRequestsOf(PS::Patch, Patch::PATCH_PART_TONE_NUM, 1);
+    QVERIFY(chooseZoneTone(*root, road, kZone, to));
+    session_.instrument->failRequestsOf(PS::Patch, Patch::PATCH_PART_TONE_NUM, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(session_.presenter->texts(), lost ? QStringList{"Communication Error"} : QStringList());
+    session_.presenter->boxes.clear();
+    QCOMPARE(button(toneTab, "dataSelect")->text(), lost ? QStringLiteral("Not Selected") : toneLabel(to));
+
+    QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
+    if (read == QLatin1String("Stage Reload"))
+        button(stage, "reloadData")->click();
+    else if (read == QLatin1String("0-2 chosen"))
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    else
+        QVERIFY(tabValue(read == QLatin1String("Stage") ? QStringLiteral("Stage zone 3 transpose")
+                                                         : QStringLiteral("Mixer part 2 volume"))
+                    .turn(*root, 3));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    const QMap<QString, RootState::Image> played = zoneImages(workAreas(*session_.instrument), kZone);
+    QVERIFY(turnZonePan(*root));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kPanelStageSetting));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(playedTone(*session_.instrument, kZone), to);
+    QCOMPARE(imagesApart(played, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+
+    const QByteArray before = session_.instrument->areaData(PS::Patch, PS::User, kWarmPadSplit);
+    session_.dialogs->row = kWarmPadSplit;
+    button(stage, "saveToMemory")->click();
+    const QStringList boxes = session_.presenter->texts();
+    session_.presenter->boxes.clear();
+    if (!boxes.isEmpty()) {
+        QCOMPARE(boxes, QStringList{"Communication Error"});
+        QCOMPARE(session_.instrument->areaData(PS::Patch, PS::User, kWarmPadSplit), before);
+        return;
+    }
+    // Recalled, the stored stage setting plays what the zone played.
+    session_.instrument->selectStageSetting(kWarmPadSplit);
+    QCOMPARE(imagesApart(played, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+}
+
+void TestParameterMarks::changeWaitingOutAReloadReadsFirst_data()
+{
+    QTest::addColumn<QString>("reload"); // the tab whose Reload runs: "tabPatch" or "tabMixer"
+    QTest::addColumn<int>("lostReply");  // the Reload's reply lost, counted from 1; 0 for none
+    QTest::addColumn<QString>("value");  // changed while the Reload waits (see tabValue())
+    if (STAGE_EDIT_PART != 31)
+        QSKIP("run by the thirty-first program");
+    QTest::newRow("Stage Reload, 2nd reply lost") << "tabPatch" << 2 << "Stage zone 1 pan";
+    QTest::newRow("Mixer Reload, 3rd reply lost") << "tabMixer" << 3 << "Mixer part 2 volume";
+    QTest::newRow("Mixer Reload, 4th reply lost") << "tabMixer" << 4 << "Mixer part 2 volume";
+    QTest::newRow("control: Stage Reload, answered") << "tabPatch" << 0 << "Stage zone 1 pan";
+}
+
+// "0-2" read, replies 20 ms late: a Reload that loses one reply (one box, the Stage Setting tab
+// "Not Selected"), and a value of the stage setting changed while it waits, given once the
+// instrument answers again. The change comes after the Reload, as an action of its own: it reads
+// the stage setting first and is kept with "!", its Undo putting back what the instrument held,
+// its Redo the change, and 0-0 and 0-2 again bring it back.
+void TestParameterMarks::changeWaitingOutAReloadReadsFirst()
+{
+    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
+    QFETCH(QString, reload);
+    QFETCH(int, lostReply);
+    QFETCH(QString, value);
+    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    const TabValue turned = tabValue(value);
+    const RootState held = workAreas(*session_.instrument);
+    session_.instrument->setReplyDelay(20);
+    const auto inTime = qScopeGuard([this] { session_.instrument->setReplyDelay(0); });
+
+    bool heard = false;
+    bool given = false;
+    // Queued as input is while the program is busy: only the end of a wait delivers it.
+    QMetaObject::invokeMethod(
+        root.get(),
+        [&] {
+            session_.instrument->setReplyDelay(0);
+            session_.instrument->failReplies(0);
+            heard = QTest::qWaitFor([] { return kub::ted::comm::KeyboardCommunicatorTed::isAnswering(); });
+            given = turned.turn(*root, 9);
+        },
+        Qt::QueuedConnection);
+    if (lostReply > 0)
+        session_.instrument->setReplyFault(Fault::None, lostReply - 1, [this] { session_.instrument->failReplies(1); });
+    button(tab(*root, qPrintable(reload)), "reloadData")->click();
+    session_.instrument->setReplyFault(Fault::None);
+    QCoreApplication::processEvents();
+    QVERIFY(heard && given);
+    QCOMPARE(session_.presenter->texts(), lostReply > 0 ? QStringList{"Communication Error"} : QStringList());
+    session_.presenter->boxes.clear();
+
+    const RootState changed = workAreas(*session_.instrument);
+    QCOMPARE(differences(held, changed).size(), 1);
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("!0-2"));
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+    button(tab(*root, turned.tab), "undo")->click();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+    button(tab(*root, turned.tab), "redo")->click();
+    QCOMPARE(differences(changed, workAreas(*session_.instrument)), QStringList());
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("!0-2"));
+    QCOMPARE(differences(changed, workAreas(*session_.instrument)), QStringList());
+    QCOMPARE(session_.presenter->texts(), QStringList());
+}
+
+void TestParameterMarks::failedToneChoiceLeavesNoPageApart_data()
+{
+    // The reply of the choice that comes late, counted from 1: the switch's read-back (2), or the
+    // first after it (3); 0 for none
+    QTest::addColumn<int>("lateReply");
+    QTest::addColumn<bool>("kept"); // Tone Z4 keeps edits of the tone chosen
+    if (STAGE_EDIT_PART != 32)
+        QSKIP("run by the thirty-second program");
+    for (const bool kept : {false, true}) {
+        const char *edits = kept ? ", its edits kept" : "";
+        QTest::addRow("read-back late%s", edits) << 2 << kept;
+        QTest::addRow("reply after the read-back late%s", edits) << 3 << kept;
+    }
+    QTest::newRow("control: answered, its edits kept") << 0 << true;
+}
+
+// "0-0": zone 3's part copied and pasted on zone 4 (Tone Z4 "!" on zone 3's tone, with zone 3's
+// sends), then, where the row says, kept under that tone by another tone chosen on Tone Z4. "0-2";
+// Tone Z4 given zone 3's tone on its tab, one reply late: one box. Every page shows what the
+// instrument holds, or "Not Selected" (the Mixer's values go with the Stage Setting tab's), and
+// the tone's kept edits stay kept: chosen again, they come back.
+void TestParameterMarks::failedToneChoiceLeavesNoPageApart()
+{
+    using Fault = platform::instrument::SimulatedInstrument::ReplyFault;
+    QFETCH(int, lateReply);
+    QFETCH(bool, kept);
+    constexpr int kZone = 3;
+    const auto root = session_.rootWithStageSetting(kOtherStageSetting);
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    const int tone = playedTone(*session_.instrument, 2);
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, 2), "copyCurrentPart"));
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, kZone), "pasteCurrentPart"));
+    QCoreApplication::processEvents();
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    if (kept)
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, toneAfter(tone, kZone, 1)));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+
+    if (lateReply > 0)
+        session_.instrument->setReplyFault(Fault::None, lateReply - 1,
+                                           [this] { session_.instrument->setReplyDelay(kLateReplyMs); });
+    const bool chosen = chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone);
+    session_.instrument->setReplyDelay(0);
+    session_.instrument->setReplyFault(Fault::None);
+    QCOMPARE(chosen, lateReply == 0);
+    // The late replies in.
+    QTest::qWait(2 * kLateReplyMs);
+    QCOMPARE(session_.presenter->texts(), lateReply > 0 ? QStringList{"Communication Error"} : QStringList());
+    session_.presenter->boxes.clear();
+    QCOMPARE(playedTone(*session_.instrument, kZone), tone);
+    const QList<QPair<const char *, const char *>> pages{
+        {"tabPatch", "tabPatch"}, {"tabMixer", "tabPatch"}, {kToneTabs[kZone], kToneTabs[kZone]}};
+    for (const auto &[page, labelled] : pages) {
+        if (button(tab(*root, labelled), "dataSelect")->text() != QLatin1String("Not Selected"))
+            QCOMPARE(pageApartFromWork(tab(*root, page), *session_.instrument), QStringList());
+    }
+    if (!kept)
+        return;
+    QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
+    if (lateReply > 0)
+        QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+    QCOMPARE(session_.presenter->texts(), QStringList());
+}
+
+void TestParameterMarks::firstStepCountsFromTheValueRead_data()
+{
+    QTest::addColumn<QString>("value"); // see tabValue(): the Mixer's fader, the Stage Setting's knob, Tone Z3's dial
+    // "drag": pressed, moved and let go as the read before the drag ends ("after a pause": later);
+    // "wheel", "Up" or "Page Up": one step
+    QTest::addColumn<QString>("input");
+    if (STAGE_EDIT_PART != 33)
+        QSKIP("run by the thirty-third program");
+    for (const char *value : {"Mixer part 2 volume", "Stage zone 1 pan", "Tone Z3 level"})
+        for (const char *input : {"drag", "drag after a pause"})
+            QTest::addRow("%s, %s", value, input) << value << input;
+    for (const char *input : {"wheel", "Up", "Page Up"})
+        QTest::addRow("Mixer part 2 volume, %s", input) << "Mixer part 2 volume" << input;
+}
+
+// A fresh start, every tab that holds the value showing data it did not read, the program on
+// screen with its waiting windows, the input given through the window system. The first drag of
+// a fader, knob or dial reads the value's data at its press: the waiting window shows, and the
+// drag goes on once the read is over (the input given meanwhile waits for it, as the window
+// system keeps it): the value it is let go at is written, marked, one Undo back to what the
+// instrument held. A step (the wheel, an arrow key, Page Up) reads first and steps from the value
+// read.
+void TestParameterMarks::firstStepCountsFromTheValueRead()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, input);
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    const TabValue turned = tabValue(value);
+    kub::ped::gui::ParameterEditorWidget *holder = holderTab(*root, turned.key);
+    QCOMPARE(button(holder, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    using namespace kub::skpr::sysex::PsParam;
+    EditorWidgetBase *editor = turned.key.category == PS::Tone ? editorOf(shownPage(holder), PS::Tone)
+                               : value.startsWith(QLatin1String("Mixer")) ? static_cast<EditorWidgetBase *>(mixerUnit(*root, 1))
+                                                                          : zoneUnit(*root, 0);
+    auto *control = qobject_cast<QAbstractSlider *>(partWidget(editor, turned.key.psId));
+    QVERIFY(control && showWith(*root, control));
+    const int read = workValues(*session_.instrument, {turned.key}).first();
+    const RootState held = workAreas(*session_.instrument);
+    QWindow *window = root->windowHandle();
+    int expected = 0;
+    {
+        const ShownWaitingWindows waiting;
+        if (input.startsWith(QLatin1String("drag"))) {
+            const QPoint at = grabPoint(*root, control);
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            if (input.endsWith(QLatin1String("pause")))
+                QTest::qWait(100);
+            for (int up = 3; up <= 30; up += 3)
+                QTest::mouseMove(window, at - QPoint(0, up));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at - QPoint(0, 30));
+            expected = control->value();
+            QVERIFY(!control->isSliderDown());
+        } else if (input == QLatin1String("wheel")) {
+            // Over the fader first, so that its wheel turns it.
+            QTest::mouseMove(window, control->mapTo(root.get(), control->rect().center()));
+            QWheelEvent wheel(control->rect().center(), control->mapToGlobal(control->rect().center()), {}, {0, 120},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(control, &wheel);
+            expected = read + 1;
+        } else {
+            control->setFocus();
+            QTest::keyClick(window, input == QLatin1String("Up") ? Qt::Key_Up : Qt::Key_PageUp);
+            expected = read + (input == QLatin1String("Up") ? 1 : control->pageStep());
+        }
+        QVERIFY(waiting.shown > 0);
+    }
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QVERIFY(expected != read);
+    QCOMPARE(workValues(*session_.instrument, {turned.key}), QList<int>{expected});
+    QCOMPARE(control->value(), expected);
+    QVERIFY(button(holder, "dataSelect")->text().startsWith(u'!'));
+    QCOMPARE(differences(held, workAreas(*session_.instrument)).size(), 1);
+    // A tone's read reaches no page of the stage setting, which none read.
+    const auto pagesApart = [&] {
+        return turned.key.category == PS::Patch ? tabsApartFromWork(*root, *session_.instrument)
+                                                : pageApartFromWork(holder, *session_.instrument);
+    };
+    QCOMPARE(pagesApart(), QStringList());
+    button(tab(*root, turned.tab), "undo")->click();
+    QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+    QVERIFY(!button(tab(*root, turned.tab), "undo")->isEnabled());
+    QCOMPARE(pagesApart(), QStringList());
+}
+
+void TestParameterMarks::keyRangeDragWritesTheEndDragged_data()
+{
+    QTest::addColumn<bool>("lowEnd"); // the low end dragged to key 12, else the high end to key 100
+    if (STAGE_EDIT_PART != 33)
+        QSKIP("run by the thirty-third program");
+    QTest::newRow("low end") << true;
+    QTest::newRow("control: high end") << false;
+}
+
+// The panel plays "0-2", zone 1 on keys 0 to 72; a fresh start, the Stage Setting tab "Not
+// Selected" and its keyboard showing every zone over all keys. An end of zone 1's bar dragged:
+// the release reads the stage setting first, then only the end dragged moves, over the range read;
+// one Undo gives back the range read.
+void TestParameterMarks::keyRangeDragWritesTheEndDragged()
+{
+    using namespace kub::skpr::sysex::PsParam::Patch;
+    QFETCH(bool, lowEnd);
+    session_.instrument->setValue(PS::Patch, PS::User, kWarmPadSplit, PATCH_ETC_ZONE_KEYRANGE_HI, {0}, 0, 72);
+    session_.instrument->selectStageSetting(kWarmPadSplit);
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+    const QList<InstrumentKey> range{{PS::Patch, 0, PATCH_ETC_ZONE_KEYRANGE_LOW, {0}},
+                                     {PS::Patch, 0, PATCH_ETC_ZONE_KEYRANGE_HI, {0}}};
+    QCOMPARE(workValues(*session_.instrument, range), (QList<int>{0, 72}));
+    auto *keys = stageEditor(*root)->findChild<kub::ted::gui::PatchZoneUnitKeyWidget *>();
+    QVERIFY(keys);
+    const int y = keys->barY(0);
+    const QPoint from(keys->endX(lowEnd ? keys->lowKey(0) : keys->highKey(0)), y);
+    const QPoint to(keys->endX(lowEnd ? 12 : 100), y);
+    QTest::mousePress(keys, Qt::LeftButton, {}, from);
+    QTest::mouseMove(keys, to);
+    QTest::mouseRelease(keys, Qt::LeftButton, {}, to);
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(workValues(*session_.instrument, range), (lowEnd ? QList<int>{12, 72} : QList<int>{0, 100}));
+    QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("!0-2"));
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+    button(stage, "undo")->click();
+    QCOMPARE(workValues(*session_.instrument, range), (QList<int>{0, 72}));
+    QVERIFY(!button(stage, "undo")->isEnabled());
+}
+
+void TestParameterMarks::zoneCopyTakesWhatTheZonePlays_data()
+{
+    // "paste at once", "a Stage change between" the copy and the paste, "Tone Z3 edited first"
+    // (zone 3 copied, pasted on zone 4), or the copy's read "garbled"
+    QTest::addColumn<QString>("road");
+    if (STAGE_EDIT_PART != 33)
+        QSKIP("run by the thirty-third program");
+    for (const char *road : {"paste at once", "a Stage change between", "Tone Z3 edited first", "garbled"})
+        QTest::newRow(road) << road;
+}
+
+// A fresh start on the demo's first stage setting, the Stage Setting tab "Not Selected": a zone
+// copied on its page reads the stage setting first, so that the copy holds the tone and the values
+// the zone plays; pasted on another zone, that zone plays them exactly, and a Stage Store stores
+// them. A copy whose read fails is refused with one box, the clipboard as it was: the paste after
+// it writes nothing.
+void TestParameterMarks::zoneCopyTakesWhatTheZonePlays()
+{
+    QFETCH(QString, road);
+    const bool toneFirst = road == QLatin1String("Tone Z3 edited first");
+    const int from = toneFirst ? 2 : 3;
+    const int to = toneFirst ? 3 : 2;
+    const auto root = startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    const int played = session_.instrument->value(PS::Spec, PS::Work, 0, kub::skpr::sysex::PsParam::Spec::SPEC_PATCH_NUMBER, {}, 0);
+    if (toneFirst)
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), from);
+    const QHash<QString, quint32> copied = workPartValues(*session_.instrument, from);
+    const RootState held = workAreas(*session_.instrument);
+    if (road == QLatin1String("garbled")) {
+        {
+            const auto broken = breakReadsOf(*session_.instrument, PS::Patch);
+            QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, from), "copyCurrentPart"));
+        }
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+        QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, to), "pasteCurrentPart"));
+        QCOMPARE(session_.presenter->texts(), QStringList());
+        QCOMPARE(differences(held, workAreas(*session_.instrument)), QStringList());
+        QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+        return;
+    }
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, from), "copyCurrentPart"));
+    if (road == QLatin1String("a Stage change between"))
+        QVERIFY(turnZonePan(*root));
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, to), "pasteCurrentPart"));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(workPartValues(*session_.instrument, to), inZone(copied, to));
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+
+    session_.dialogs->row = played;
+    button(stage, "saveToMemory")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QHash<QString, quint32> stored = kub::ted::data::PsUnpackByteImageToHash(PS::Patch, session_.instrument->areaData(PS::Patch, PS::User, played));
+    for (auto it = copied.cbegin(); it != copied.cend(); ++it) {
+        const QString key = inZone({{it.key(), it.value()}}, to).cbegin().key();
+        QCOMPARE(stored.value(key), it.value());
+    }
+}
+
+// "0-0", its zones linked, zone 1 given a user tone that every zone then plays; Tone Z3's cutoff
+// edited. Zone 4 copied and pasted on zone 3, which plays the same tone: the instrument recalls no
+// tone, so zone 3 goes on playing the edit, and its tab equals the instrument, still marked.
+void TestParameterMarks::pasteOfTheZonesOwnToneRecallsNothing()
+{
+    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF;
+    if (STAGE_EDIT_PART != 33)
+        QSKIP("run by the thirty-third program");
+    constexpr int kZone = 2;
+    const auto root = session_.rootWithStageSetting(kOtherStageSetting);
+    QVERIFY(root && root->isInitialized());
+    const int shared = kub::ted::gui::toneNumberOfSelection(false, PS::Melody, 24, 0);
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Stage selector"), 0, shared));
+    for (int zone = 0; zone < 4; ++zone)
+        QCOMPARE(playedTone(*session_.instrument, zone), shared);
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 cutoff")), kZone);
+    const InstrumentKey cutoff{PS::Tone, kZone, TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_CUTOFF, {}};
+    const QList<int> edited = workValues(*session_.instrument, {cutoff});
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, 3), "copyCurrentPart"));
+    QVERIFY(QMetaObject::invokeMethod(zoneUnit(*root, kZone), "pasteCurrentPart"));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(workValues(*session_.instrument, {cutoff}), edited);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(shared));
+    QCOMPARE(tabsApartFromWork(*root, *session_.instrument), QStringList());
+}
+
+void TestParameterMarks::keptToneEditsComeBackWithTheStageSetting_data()
+{
+    // A fresh start, Tone Z3's cutoff edited (kept under its tone when the first stage setting is
+    // chosen), then "0-2, then 0-0", or "0-0 at once"; or "a failed follow": 0-0 read, a pan
+    // edited, the instrument silent while zone 3 is given another tone on the Stage Setting page,
+    // then Tone Z3's level changed twice on the instrument answering again, and 0-2, then 0-0
+    QTest::addColumn<QString>("road");
+    if (STAGE_EDIT_PART != 34)
+        QSKIP("run by the thirty-fourth program");
+    for (const char *road : {"0-2, then 0-0", "0-0 at once", "a failed follow"})
+        QTest::newRow(road) << road;
+}
+
+// A tone's edits kept with the tone come back wherever the stage setting chosen shows the tone
+// again: marked, on the tab and on the instrument. An edit made then joins them: the tone left for
+// another one and chosen again brings back both. A Store of the tone stores them.
+void TestParameterMarks::keptToneEditsComeBackWithTheStageSetting()
+{
+    QFETCH(QString, road);
+    constexpr int kZone = 2;
+    const bool failedFollow = road == QLatin1String("a failed follow");
+    const auto root = failedFollow ? session_.rootWithStageSetting(kOtherStageSetting) : startedRoot();
+    QVERIFY(root && root->isInitialized());
+    unlinkZones(*root);
+    kub::ped::gui::ParameterEditorWidget *stage = tab(*root, "tabPatch");
+    kub::ped::gui::ParameterEditorWidget *toneTab = tab(*root, kToneTabs[kZone]);
+    int tone = playedTone(*session_.instrument, kZone);
+    if (failedFollow) {
+        QVERIFY(turnZonePan(*root));
+        tone = toneAfter(tone, kZone, 5);
+        session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::Silent);
+        chooseZoneTone(*root, QStringLiteral("Stage selector"), kZone, tone);
+        session_.instrument->setReplyFault(platform::instrument::SimulatedInstrument::ReplyFault::None);
+        QCoreApplication::processEvents();
+        QCOMPARE(session_.presenter->texts(), QStringList{"Communication Error"});
+        session_.presenter->boxes.clear();
+        QCOMPARE(button(stage, "dataSelect")->text(), QStringLiteral("Not Selected"));
+        QTRY_VERIFY(kub::ted::comm::KeyboardCommunicatorTed::isAnswering());
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    } else {
+        QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 cutoff")), kZone);
+    }
+    QCOMPARE(playedTone(*session_.instrument, kZone), tone);
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    const QMap<QString, RootState::Image> edited = zoneImages(workAreas(*session_.instrument), kZone);
+
+    if (road != QLatin1String("0-0 at once"))
+        QVERIFY(selectData(stage, PS::Patch, PS::User, kWarmPadSplit));
+    QVERIFY(selectData(stage, PS::Patch, PS::User, kOtherStageSetting));
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(imagesApart(edited, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+    QCOMPARE(pageApartFromWork(toneTab, *session_.instrument), QStringList());
+
+    QCOMPARE(makeToneEdit(*root, QStringLiteral("Tone Z3 level")), kZone);
+    const QMap<QString, RootState::Image> both = zoneImages(workAreas(*session_.instrument), kZone);
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, toneAfter(tone, kZone, 1)));
+    QVERIFY(chooseZoneTone(*root, QStringLiteral("Tone tab"), kZone, tone));
+    QCOMPARE(button(toneTab, "dataSelect")->text(), u'!' + toneLabel(tone));
+    QCOMPARE(imagesApart(both, zoneImages(workAreas(*session_.instrument), kZone)), QStringList());
+
+    using kub::skpr::sysex::PsParam::Tone::TONE_TONE_LEVEL;
+    const InstrumentKey level{PS::Tone, kZone, TONE_TONE_LEVEL, {}};
+    const QList<int> levelShown = workValues(*session_.instrument, {level});
+    // The demo memory filled again for the next case writes only some of the tone's values.
+    const QByteArray storedTone = session_.instrument->areaData(PS::Tone, PS::User, areaOfTone(tone));
+    const auto demoTone = qScopeGuard([&] { session_.instrument->setAreaData(PS::Tone, PS::User, areaOfTone(tone), storedTone); });
+    session_.dialogs->row = areaOfTone(tone);
+    button(toneTab, "saveToMemory")->click();
+    QCOMPARE(session_.presenter->texts(), QStringList());
+    QCOMPARE(storedValues(*session_.instrument, {level}, PS::User, areaOfTone(tone)), levelShown);
 }
 
 TONALIS_TEST_MAIN(TestParameterMarks)

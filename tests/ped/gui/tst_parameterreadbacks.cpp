@@ -5,7 +5,7 @@
 // with no edited mark on a tab the user did not edit; a read after the panel chose another stage
 // setting makes every tab show that one, and a read after the panel turned values of the shown
 // one (its master dials, its chorus, a zone's tone) makes every page that holds them show them.
-// Built twice, each program running one half of the tables (READBACKS_PART 1 and 2), so that each
+// Run in two parts, each running one half of the tables (READBACKS_PART 1 and 2), so that each
 // stays well inside a minute.
 
 #include <ped/gui/ParameterEditorPage.h>
@@ -40,6 +40,9 @@
 #include <QToolButton>
 
 #include <memory>
+
+// The half of the tables this run takes, which its ctest entry gives.
+#define READBACKS_PART kub::test::part()
 
 using namespace kub::ped::gui;
 using namespace fixture;

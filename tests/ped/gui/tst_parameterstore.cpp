@@ -1,8 +1,8 @@
 // Storing a tab's data into the instrument's user memory and saving it to a user data file, on the
 // parameter edit page as the program builds it, against the simulated instrument with its demo
 // memory (stage setting 0 recalled: a drum kit on zone 1, a layer tone on zone 2, melody tones on
-// zones 3 and 4). Built twice: the second program (STORE_PART 2) runs the checks before a store
-// into user memory alone, the first everything else, so that each stays well inside a minute.
+// zones 3 and 4). Run in two parts: the second (STORE_PART 2) runs the checks before a store into
+// user memory alone, the first everything else, so that each stays well inside a minute.
 
 #include <ped/gui/ParameterEditorPage.h>
 #include <ped/gui/ParameterEditorRootWidget.h>
@@ -53,6 +53,9 @@
 #include <QTreeWidget>
 
 #include <memory>
+
+// The part this run takes, which its ctest entry gives.
+#define STORE_PART kub::test::part()
 
 using namespace kub::ped::gui;
 using namespace fixture;

@@ -6,9 +6,9 @@
 // takes its tone there only where the zone's tone tab can show it, and leaves every page with the
 // instrument after the paste, its undo and its redo. An undo or redo of a zone's tone choice that
 // the linked zones could not take leaves their tones' edits on the instrument, and a tone tab's
-// read of the tone its zone plays shows the tone's resonance on the zone's units. Built twice
-// (VALUES_PART 1 and 2, the second running these last two), so that each stays well inside a
-// minute.
+// read of the tone its zone plays shows the tone's resonance on the zone's units. Run in two
+// parts (VALUES_PART 1 and 2, the second running these last two), so that each stays well inside
+// a minute.
 
 #include <ped/gui/ParameterEditorPage.h>
 #include <ped/gui/ParameterEditorRootWidget.h>
@@ -35,6 +35,9 @@
 #include <QToolButton>
 
 #include <memory>
+
+// The part this run takes, which its ctest entry gives.
+#define VALUES_PART kub::test::part()
 
 using namespace kub::ped::gui;
 using namespace fixture;
@@ -354,23 +357,29 @@ void TestParameterValues::linkedToneChoiceUndoneKeepsToneEdits()
 void TestParameterValues::toneReadShowsItsResonance_data()
 {
     QTest::addColumn<QString>("reader"); // the tab whose Reload reads zone 3's tone again
-    QTest::newRow("Tone Z3") << "tabTone3";
-    QTest::newRow("control: Stage Setting") << "tabPatch";
-    QTest::newRow("control: Mixer") << "tabMixer";
+    QTest::addColumn<bool>("fresh");     // a start with no tab on any data yet, else "0-2" chosen
+    QTest::newRow("Tone Z3") << "tabTone3" << false;
+    QTest::newRow("control: Stage Setting") << "tabPatch" << false;
+    QTest::newRow("control: Mixer") << "tabMixer" << false;
+    QTest::newRow("Stage Setting, a fresh start") << "tabPatch" << true;
 }
 
 // "Warm Pad Split", whose zone 3 tone has no resonance: the panel turns its string resonance on
-// and sets the zone's return level. A Reload reading the tone again enables the zone's Return Level
-// dials on the Stage Setting and Mixer tabs, which show the instrument's level. Tone Z3's Reload
+// and sets the zone's return level. A Reload reading the tone again (or, from a fresh start, the
+// Stage Setting tab's first) enables the zone's Return Level dials on the Stage Setting and Mixer
+// tabs, which show the instrument's level; it asks the instrument no value twice. Tone Z3's Reload
 // asks the instrument what it asked before and the return level alone besides: the resonance
 // switches come with the tone it reads.
 void TestParameterValues::toneReadShowsItsResonance()
 {
     using kub::skpr::sysex::PsParam::Tone::TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE;
     QFETCH(QString, reader);
+    QFETCH(bool, fresh);
     constexpr int kZone = 2;
     constexpr int kReturnLevel = 77;
-    const auto root = session_.rootWithStageSetting(kWarmPadSplit);
+    if (fresh)
+        session_.instrument->selectStageSetting(kWarmPadSplit);
+    const auto root = fresh ? startedRoot() : session_.rootWithStageSetting(kWarmPadSplit);
     QVERIFY(root && root->isInitialized());
     auto *zone = zoneUnit(*root, kZone);
     auto *part = mixerUnit(*root, kZone);
@@ -382,7 +391,10 @@ void TestParameterValues::toneReadShowsItsResonance()
     takeReceivedMessages(*session_.instrument);
 
     button(tab(*root, qPrintable(reader)), "reloadData")->click();
-    QStringList asked = takeParameterRequests(*session_.instrument);
+    const QList<platform::instrument::SimulatedInstrument::LogEntry> received =
+        takeReceivedMessages(*session_.instrument);
+    QCOMPARE(repeatedRequests(received), QStringList());
+    QStringList asked = parameterRequests(received);
     QVERIFY(zone->isResonanceReturnLevelEnabled());
     QVERIFY(part->isResonanceReturnLevelEnabled());
     QCOMPARE(controlValue(zone, PATCH_PART_RESONANCE_RETURN_LEVEL), kReturnLevel);

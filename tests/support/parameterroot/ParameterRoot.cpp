@@ -23,7 +23,11 @@ bool connectParameterRoot(platform::instrument::SimulatedInstrument &instrument)
         return false;
     kub::skpr::gui::MessageDialog::createInstance();
     kub::skpr::gui::MessageDialog::setEnabledGlobally(true);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(300);
+    // A stage setting's choice alone asks some 550 replies, which the simulated instrument gives
+    // within milliseconds on an idle machine but may take hundreds of on a busy one: a shorter
+    // time would turn a slow reply into a lost one. A case that loses a reply on purpose waits
+    // this long once per action.
+    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
     kub::skpr::gui::WaitingNotifierWindow::setSuppressed(true);
     // The item names the program's main window adds, so the pages' lists hold what they show there.
     kub::ted::data::PsItemStringTable::instance().addBuiltInItems();

@@ -20,9 +20,9 @@ class SimulatedInstrument;
 
 namespace fixture {
 
-// The communicator on the instrument's port, with message boxes through the presenter seam, short
-// reply time-outs, no waiting windows and the program's built-in item names. False when the port
-// did not open.
+// The communicator on the instrument's port, with message boxes through the presenter seam, the
+// program's own reply time-out, no waiting windows and the program's built-in item names. False
+// when the port did not open.
 bool connectParameterRoot(platform::instrument::SimulatedInstrument &instrument);
 // The program's description of the instrument as that firmware; false when it has none.
 bool useDescription(int revision);

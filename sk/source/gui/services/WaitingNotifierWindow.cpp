@@ -6,6 +6,7 @@
 #include "ui_WaitingNotifierWindow.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMutex>
 
 #include <atomic>
@@ -63,6 +64,11 @@ void WaitingNotifierWindow::showIfPermitted()
         return;
     CloseLockable::setMainWindowCloseLocked(true);
     shown = true;
+    // Shown while a mouse button is held (a drag's press, or its first move, waits for a read), the
+    // window blocks no other: a blocked window drops the press it was given, and the drag's moves
+    // and release, which come once the work is over, would reach nothing. Input waits for the work
+    // either way.
+    setWindowModality(QGuiApplication::mouseButtons() == Qt::NoButton ? Qt::ApplicationModal : Qt::NonModal);
     show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

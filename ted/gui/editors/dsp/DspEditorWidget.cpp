@@ -535,7 +535,8 @@ void DspEditorWidget::bypass()
     QStringList names;
     for (uint psId : {namePsId(), algorithmPsId(), parameter7PsId(), parameter16PsId()})
         names << skpr::sysex::PsGetParameterName(PS::Category(category()), psId);
-    copyBlockData({}, QStringLiteral("(?:%1)\\|").arg(names.join(u'|')), kBypassCopyKey);
+    // Within the switch, whose gate was passed.
+    clipboard().copyBlock(psDataContainer(), {}, QStringLiteral("(?:%1)\\|").arg(names.join(u'|')), kBypassCopyKey);
     // Only values the instrument held come back when the bypass ends, never the page's defaults.
     EditorClipboard::Items held;
     for (const auto &item : clipboard().items(kBypassCopyKey))
@@ -563,7 +564,7 @@ void DspEditorWidget::dropBypass()
     ui->enableButton->setChecked(false);
     ui->dspAlgorithm->setEnabled(true);
     if (psDataContainer())
-        copyBlockData({}, kNoItems, kBypassCopyKey);
+        clipboard().copyBlock(psDataContainer(), {}, kNoItems, kBypassCopyKey);
 }
 
 } // namespace kub::ted::gui

@@ -466,7 +466,9 @@ const QString kOscCopyKey = QStringLiteral("Osc");
 
 void LayerToneOscUnitWidget::copyOscBlock()
 {
-    copyBlockData({quint16(oscIndex)}, QStringLiteral(".+"), kOscCopyKey);
+    const ChangeAction copy;
+    if (!copyBlockData({quint16(oscIndex)}, QStringLiteral(".+"), kOscCopyKey))
+        return;
     for (int p = 0; p < kEnvelopeSteps; ++p) {
         for (const EnvelopeCopy &copy : kEnvelopeCopies) {
             if (p < copy.points)

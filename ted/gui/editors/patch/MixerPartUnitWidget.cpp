@@ -369,12 +369,17 @@ void MixerPartUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, con
         return;
     // This part only: the tone was chosen elsewhere, so the synced parts keep theirs.
     showRelayedValue(own->key(PATCH_PART_TONE_NUM, partBlock, 0), value);
+    // A stage setting applied whole (read, loaded, brought back) brings the part's return level
+    // and sends after its tone by this same road; a tone written alone leaves them to be read.
+    const bool written = !changed->isBeingReplaced();
     int returnLevel = 0;
-    if (!readPartValue(PATCH_PART_RESONANCE_RETURN_LEVEL, &returnLevel))
-        return;
-    showRelayedValue(own->key(PATCH_PART_RESONANCE_RETURN_LEVEL, partBlock, 0), uint(returnLevel));
+    if (written) {
+        if (!readPartValue(PATCH_PART_RESONANCE_RETURN_LEVEL, &returnLevel))
+            return;
+        showRelayedValue(own->key(PATCH_PART_RESONANCE_RETURN_LEVEL, partBlock, 0), uint(returnLevel));
+    }
     ui->resonanceReturnLevel->setEnabled(readResonanceAvailability());
-    if (part_ <= kLastZonePart)
+    if (!written || part_ <= kLastZonePart)
         return;
     for (const uint psId : {PATCH_PART_CHO_SEND, PATCH_PART_DEL_SEND, PATCH_PART_REV_SEND}) {
         int send = 0;

@@ -144,13 +144,16 @@ void LMPianoLayerWidget::setCopyRegionHighKey(int keyNum)
 
 void LMPianoLayerWidget::on_copyButton_clicked()
 {
+    const ChangeAction copy;
+    const int key = ui->keySelectComboBox->currentIndex();
+    for (int slot = 0; slot < kLMPianoSlots; ++slot) {
+        if (!copyBlockData({quint16(channel), quint16(key), quint16(slot)}, kLMPianoSplitParameters, slotCopyKey(slot)))
+            return;
+    }
     ui->cpPreResourceLabel->show();
     ui->cpResourceLabel->show();
     ui->errMsgLabel->hide();
     ui->cpResourceLabel->setText(ui->keySelectComboBox->currentText());
-    const int key = ui->keySelectComboBox->currentIndex();
-    for (int slot = 0; slot < kLMPianoSlots; ++slot)
-        copyBlockData({quint16(channel), quint16(key), quint16(slot)}, kLMPianoSplitParameters, slotCopyKey(slot));
 }
 
 void LMPianoLayerWidget::on_pasteButton_clicked()

@@ -5,6 +5,7 @@
 #include <ted/gui/editors/envelope/DrumPitchEnvelopeEditorWidget.h>
 #include <ted/gui/framework/controls/LFOWaveSelectWidget.h>
 #include <ted/gui/framework/converters/KeyCentConverter.h>
+#include <ted/gui/framework/undo/ChangeAction.h>
 
 #include <sk/source/ps/PsParameterNames.h>
 #include <ted/data/NoteNames.h>
@@ -215,7 +216,9 @@ void DrumEditorWidget::copyCurrentInstBlock()
     const int k = ui->assignKeySelect->currentIndex();
     if (k < 0)
         return;
-    copyBlockData({quint16(k)}, QStringLiteral("DRUM_DRUM_INSTRUMENTS_(?!SPLITS)"), QStringLiteral("InstrumentsCommon"));
+    const ChangeAction copy;
+    if (!copyBlockData({quint16(k)}, QStringLiteral("DRUM_DRUM_INSTRUMENTS_(?!SPLITS)"), QStringLiteral("InstrumentsCommon")))
+        return;
     for (int i = 0; i < kDrumSplitCount; ++i)
         copyBlockData({quint16(k), quint16(i)}, QStringLiteral("DRUM_DRUM_INSTRUMENTS_SPLITS_"),
                       QStringLiteral("Split%1").arg(i));

@@ -156,13 +156,16 @@ void PianoLayerWidget::setCopyRegionHighKey(int keyNum)
 
 void PianoLayerWidget::on_copyButton_clicked()
 {
+    const ChangeAction copy;
+    const int key = ui->keySelectComboBox->currentIndex();
+    for (int split = 0; split < kLayerSplitCount; ++split) {
+        if (!copyBlockData(splitBlock(layer, key, split), kSplitParameters, copyKey(split)))
+            return;
+    }
     ui->cpPreResourceLabel->show();
     ui->cpResourceLabel->show();
     ui->errMsgLabel->hide();
     ui->cpResourceLabel->setText(ui->keySelectComboBox->currentText());
-    const int key = ui->keySelectComboBox->currentIndex();
-    for (int split = 0; split < kLayerSplitCount; ++split)
-        copyBlockData(splitBlock(layer, key, split), kSplitParameters, copyKey(split));
 }
 
 void PianoLayerWidget::on_pasteButton_clicked()

@@ -3,6 +3,7 @@
 #include <ted/gui/editors/zone/PatchZoneWidget.h>
 
 #include <sk/source/ps/PsCatalog.h>
+#include <ted/gui/framework/undo/ChangeAction.h>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -182,7 +183,13 @@ void PatchZoneUnitKeyWidget::mouseMoveEvent(QMouseEvent *event)
 void PatchZoneUnitKeyWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     const int x = event->position().toPoint().x();
-    for (int zone = 0; zone < kZones; ++zone) {
+    // One change: the page may read the stage setting first, and the dragged end goes onto the
+    // ranges then held, every other end as it is; refused, nothing is written and the bars show
+    // the ranges held.
+    const ChangeAction change;
+    const bool refused = zonePage_->passChangeGate() == EditorWidgetBase::BeforeChange::Refused;
+    readZoneRanges();
+    for (int zone = 0; zone < kZones && !refused; ++zone) {
         if (draggedLow_ == zone) {
             lows_[zone] = qMin(keyAt(x), highs_[zone]);
             setCursor(Qt::ArrowCursor);

@@ -7,10 +7,11 @@ namespace kub::ted::gui {
 class PatchZoneWidget;
 
 // The keyboard under the zone units with one bar per zone from its low to its high key, steel
-// blue when the zone is enabled, grey when not. Dragging an end of a bar moves that key; the
-// range is written into the zone's key-range boxes on release only. A press where both ends of a
-// zone lie takes both, and the first horizontal move decides which one follows; on the rows
-// where two bars' handles overlap one press drags the ends of both zones. GUI thread only.
+// blue when the zone is enabled, grey when not. Dragging an end of a bar moves that key; on
+// release only the dragged end is written into the zone's key-range boxes, onto the ranges they
+// hold then. A press where both ends of a zone lie takes both, and the first horizontal move
+// decides which one follows; on the rows where two bars' handles overlap one press drags the ends
+// of both zones. GUI thread only.
 class PatchZoneUnitKeyWidget : public KeyboadWidget
 {
     Q_OBJECT

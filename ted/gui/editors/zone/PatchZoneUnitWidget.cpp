@@ -436,7 +436,9 @@ void PatchZoneUnitWidget::reloadAllParts()
 
 void PatchZoneUnitWidget::copyCurrentPart()
 {
-    copyBlockData({quint16(zone_)}, kPartParameters, kPartCopyKey);
+    const ChangeAction copy;
+    if (!copyBlockData({quint16(zone_)}, kPartParameters, kPartCopyKey))
+        return;
     // The tone leads: a tone written to a part brings its own sends, so the part's other values,
     // its sends among them, follow it and stay what was copied (and an undo, which writes them in
     // the same order, puts the old sends back over the old tone's).
@@ -599,9 +601,11 @@ void PatchZoneUnitWidget::showToneResonance(bool resonates, std::optional<uint> 
 }
 
 void PatchZoneUnitWidget::onChangedPsData(kub::skpr::sysex::PS::Category category, uint psId,
-                                          kub::skpr::sysex::BlockNumber, uint)
+                                          kub::skpr::sysex::BlockNumber block, uint)
 {
-    if (category == PS::Patch && psId == PATCH_PART_TONE_NUM)
+    // Only the zone's own tone decides whether it resonates; a stage setting applied whole
+    // announces every zone's tone, each once.
+    if (category == PS::Patch && psId == PATCH_PART_TONE_NUM && !block.isEmpty() && block.first() == zone_)
         ui->mixerResoRetLev->setEnabled(readResonanceAvailability());
 }
 
@@ -641,11 +645,15 @@ void PatchZoneUnitWidget::applyPsDataChanged(data::PsDataContainer *changed, con
     } else if (parsed.psId == PATCH_PART_TONE_NUM) {
         // This zone only: the tone was chosen elsewhere, so the synced zones keep theirs.
         showRelayedValue(own->key(PATCH_PART_TONE_NUM, zoneBlock, 0), value);
-        bool ok = false;
-        const int returnLevel = KeyboardCommunicatorTed::instance()->requestParameterValue(
-            PS::Patch, PATCH_PART_RESONANCE_RETURN_LEVEL, 0, 0, zoneBlock, PS::Work, &ok);
-        if (ok)
-            showRelayedValue(own->key(PATCH_PART_RESONANCE_RETURN_LEVEL, zoneBlock, 0), uint(returnLevel));
+        // A stage setting applied whole (read, loaded, brought back) brings the return level
+        // after the tone by this same road; a tone written alone leaves it to be read.
+        if (!changed->isBeingReplaced()) {
+            bool ok = false;
+            const int returnLevel = KeyboardCommunicatorTed::instance()->requestParameterValue(
+                PS::Patch, PATCH_PART_RESONANCE_RETURN_LEVEL, 0, 0, zoneBlock, PS::Work, &ok);
+            if (ok)
+                showRelayedValue(own->key(PATCH_PART_RESONANCE_RETURN_LEVEL, zoneBlock, 0), uint(returnLevel));
+        }
         ui->mixerResoRetLev->setEnabled(readResonanceAvailability());
     }
 }

@@ -3,6 +3,7 @@
 #include <sk/source/base/CheckedConnect.h>
 
 #include <QDebug>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -110,6 +111,16 @@ QString EditorPartsComboBox::steppedValue(const QString &value, int steps) const
     if (i < 0)
         return value;
     return itemText(int(std::clamp<qint64>(qint64(i) + steps, 0, count() - 1)));
+}
+
+bool EditorPartsComboBox::stepsFromShownValue(const QEvent *event) const
+{
+    if (event->type() == QEvent::Wheel)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
 bool EditorPartsComboBox::keepRangeOrder(QComboBox *sender, QComboBox *low, QComboBox *high, bool allowEqual)

@@ -25,6 +25,8 @@ public:
     void setParameterAttrib(const PsParameterAttrib *attrib) override;
     int valueDistance(const QString &from, const QString &to) const override;
     QString steppedValue(const QString &value, int steps) const override;
+    // The wheel and the keys that move to a neighbouring item.
+    bool stepsFromShownValue(const QEvent *event) const override;
 
     // The empty text clears the selection. Throws the trimmed text as a QString when it is
     // neither an item's text nor an index below the item count; the current item then stays.

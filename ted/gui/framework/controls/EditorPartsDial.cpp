@@ -142,6 +142,11 @@ void EditorPartsDial::focusOutEvent(QFocusEvent *event)
     update();
 }
 
+bool EditorPartsDial::stepsFromShownValue(const QEvent *event) const
+{
+    return isStepInput(event);
+}
+
 void EditorPartsDial::wheelEvent(QWheelEvent *event)
 {
     setFocus(Qt::OtherFocusReason);

@@ -45,6 +45,8 @@ public:
     void setParameterAttrib(const PsParameterAttrib *attrib) override;
     int valueDistance(const QString &from, const QString &to) const override;
     QString steppedValue(const QString &value, int steps) const override;
+    // The wheel and the keys; a press turns the dial by dragging from where it is.
+    bool stepsFromShownValue(const QEvent *event) const override;
 
     // What the dial paints: the segment from the centre to the value (a sweep of 0 paints
     // none), and the knob's colour.

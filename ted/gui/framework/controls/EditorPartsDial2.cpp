@@ -152,10 +152,8 @@ void EditorPartsDial2::onLineEditKeyPressed(int key)
         hideLineEdit();
         break;
     case Qt::Key_Up:
-        setValueWithin(qint64(value()) + 1);
-        break;
     case Qt::Key_Down:
-        setValueWithin(qint64(value()) - 1);
+        takeStep([this, key] { setValueWithin(qint64(value()) + (key == Qt::Key_Up ? 1 : -1)); });
         break;
     default:
         break;
@@ -188,7 +186,9 @@ bool EditorPartsDial2::eventFilter(QObject *watched, QEvent *event)
     // While the pop-up is open Qt gives the wheel to it alone; it lies over the dial, so its
     // wheel turns the dial.
     if (watched == lineEdit.get() && event->type() == QEvent::Wheel) {
-        wheelEvent(static_cast<QWheelEvent *>(event));
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        // The box passes no filter of the page's.
+        takeStep([this, wheel] { wheelEvent(wheel); });
         return true;
     }
     if (watched == lineEdit.get() && event->type() == QEvent::MouseButtonPress) {

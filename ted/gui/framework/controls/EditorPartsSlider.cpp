@@ -5,6 +5,8 @@
 
 #include <QCursor>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -73,6 +75,26 @@ bool EditorPartsSlider::isChangeRefused() const
 QString EditorPartsSlider::currentPsDataValue()
 {
     return EditorPartsSliderMixin::currentPsDataValue();
+}
+
+bool EditorPartsSlider::stepsFromShownValue(const QEvent *event) const
+{
+    if (isStepInput(event))
+        return true;
+    if (event->type() != QEvent::MouseButtonPress)
+        return false;
+    // A press on the handle starts a drag, and the button that sets the value sets one of its own;
+    // beside the handle the page button pages from the value shown.
+    const auto *press = static_cast<const QMouseEvent *>(event);
+    const auto sets = [this, press](QStyle::StyleHint buttons) {
+        return (press->button() & style()->styleHint(buttons, nullptr, this)) == press->button();
+    };
+    if (sets(QStyle::SH_Slider_AbsoluteSetButtons) || !sets(QStyle::SH_Slider_PageSetButtons))
+        return false;
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->hitTestComplexControl(QStyle::CC_Slider, &option, press->position().toPoint(), this)
+           != QStyle::SC_SliderHandle;
 }
 
 void EditorPartsSlider::mouseMoveEvent(QMouseEvent *event)

@@ -35,6 +35,8 @@ public:
     bool isValueSettled() const override;
     bool isChangeRefused() const override;
     QString currentPsDataValue() override;
+    // The wheel, the keys, and a click beside the handle that pages.
+    bool stepsFromShownValue(const QEvent *event) const override;
 
 signals:
     void psDataChangeRequired(QString value);

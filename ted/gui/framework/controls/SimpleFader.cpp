@@ -164,6 +164,11 @@ void SimpleFader::emitValue(quint64 v)
     emit valueChanged(QString::number(v));
 }
 
+bool SimpleFader::stepsFromShownValue(const QEvent *event) const
+{
+    return event->type() == QEvent::Wheel;
+}
+
 void SimpleFader::wheelEvent(QWheelEvent *event)
 {
     const int sign = event->angleDelta().y() >= 0 ? 1 : -1;
@@ -173,7 +178,7 @@ void SimpleFader::wheelEvent(QWheelEvent *event)
 
 void SimpleFader::setValueByDrag(int dx)
 {
-    setValueThrottled(addWithSaturation(value_, qint64(dx) * dragStep));
+    takeStep([this, dx] { setValueThrottled(addWithSaturation(value_, qint64(dx) * dragStep)); });
 }
 
 void SimpleFader::setValueByLineEdit()
@@ -197,7 +202,7 @@ void SimpleFader::setValueByLineEditKeyEvent(int key)
         step = -keyStep;
     else
         return;
-    setValue(addWithSaturation(value_, step));
+    takeStep([this, step] { setValue(addWithSaturation(value_, step)); });
 }
 
 void SimpleFader::changeLineEditTextColor()

@@ -76,6 +76,8 @@ public:
     void setParameterAttrib(const PsParameterAttrib *attrib) override;
     int valueDistance(const QString &from, const QString &to) const override;
     QString steppedValue(const QString &value, int steps) const override;
+    // The wheel.
+    bool stepsFromShownValue(const QEvent *event) const override;
 
 signals:
     void valueChanged(quint64 value);

@@ -3,6 +3,7 @@
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
 #include <QAbstractSlider>
+#include <QKeyEvent>
 #include <QVariant>
 
 #include <algorithm>
@@ -45,6 +46,27 @@ void setSliderPartVariant(QAbstractSlider *slider, EditorPartsMixin *part, const
     }
     if (slider->value() == before)
         emit slider->valueChanged(before);
+}
+
+bool isStepInput(const QEvent *event)
+{
+    if (event->type() == QEvent::Wheel)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    switch (static_cast<const QKeyEvent *>(event)->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace kub::ted::gui

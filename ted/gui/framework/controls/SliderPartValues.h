@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAbstractSlider;
+class QEvent;
 class QVariant;
 
 namespace kub::ted::gui {
@@ -21,5 +22,7 @@ QString steppedIntegerValue(const QString &value, int steps, int minimum, int ma
 // part's own text operation, anything else not at all. The call reports exactly once: when the
 // slider's value stayed, its valueChanged is emitted for it.
 void setSliderPartVariant(QAbstractSlider *slider, EditorPartsMixin *part, const QVariant &value);
+// The wheel, or a key that steps a slider or a list (an arrow, Page Up or Down, Home, End).
+bool isStepInput(const QEvent *event);
 
 } // namespace kub::ted::gui

@@ -66,6 +66,19 @@ bool EditorPartsMixin::isUndoable() const
     return true;
 }
 
+bool EditorPartsMixin::stepsFromShownValue(const QEvent *) const
+{
+    return false;
+}
+
+void EditorPartsMixin::takeStep(const std::function<void()> &step)
+{
+    if (owner)
+        owner->stepPart(this, step);
+    else
+        step();
+}
+
 BlockNumber EditorPartsMixin::psBlock()
 {
     return EditorWidgetBase::partPsBlock(widget());

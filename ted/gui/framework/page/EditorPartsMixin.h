@@ -18,6 +18,9 @@
 #include <QVariant>
 
 #include <QStringList>
+
+#include <functional>
+class QEvent;
 class QWidget;
 
 namespace kub::ted::data {
@@ -83,6 +86,14 @@ public:
     virtual QString currentPsDataValue();
     // Whether the part enters undo entries.
     virtual bool isUndoable() const;
+    // Whether the user's input (an event on the widget) moves the part by a step from the value it
+    // shows (the wheel, an arrow or page key, a click beside a slider's handle) rather than to a
+    // value of its own: the page then takes it only once it holds the values it steps from. None
+    // here.
+    virtual bool stepsFromShownValue(const QEvent *event) const;
+    // Such a step given by input that passes no filter of the page's (a control's own input box or
+    // drag strip): run through the owner page (EditorWidgetBase::stepPart), at once without one.
+    void takeStep(const std::function<void()> &step);
 
     // "PSBLOCK" read back as 16-bit unsigned numbers; empty when the property is missing.
     BlockNumber psBlock();

@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSet>
 #include <QSignalBlocker>
@@ -43,6 +44,10 @@ namespace PS = skpr::sysex::PS;
 using data::PsDataContainer;
 
 namespace {
+
+// The input of a step being delivered to its part after the step's gate (takeStepInput); GUI thread
+// only.
+QEvent *stepInputDelivered = nullptr;
 
 // The catalog's record of a parameter, or the one registered for the key in its place.
 void giveParameterAttrib(EditorPartsMixin *part, int category, uint psId, const QString &key)
@@ -507,6 +512,16 @@ void EditorWidgetBase::pressDrag(EditorPartsMixin *part, const std::function<voi
     pressed(refused);
 }
 
+void EditorWidgetBase::stepPart(EditorPartsMixin *part, const std::function<void()> &step)
+{
+    const ChangeAction change;
+    if (passChangeGate() == BeforeChange::Refused) {
+        (part->owner ? part->owner : this)->reloadPartIfRegistered(part);
+        return;
+    }
+    step();
+}
+
 void EditorWidgetBase::forgetHeldValues()
 {
     undoRoot_->heldValues_.clear();
@@ -906,6 +921,10 @@ bool EditorWidgetBase::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::DynamicPropertyChange
         && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == kPsIdProperty)
         partsByPsIdStale_ = true;
+    // A step's input delivered after its gate goes to the part as it came (the read may have taken
+    // the pointer's place over the part meanwhile).
+    if (event == stepInputDelivered)
+        return false;
     if (auto *part = dynamic_cast<EditorPartsMixin *>(watched)) {
         switch (event->type()) {
         case QEvent::Enter:
@@ -922,12 +941,31 @@ bool EditorWidgetBase::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
             }
+            if (part->stepsFromShownValue(event))
+                return takeStepInput(part, watched, event);
+            break;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            if (part->stepsFromShownValue(event))
+                return takeStepInput(part, watched, event);
             break;
         default:
             break;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool EditorWidgetBase::takeStepInput(EditorPartsMixin *part, QObject *widget, QEvent *event)
+{
+    stepPart(part, [widget, event] {
+        const QScopedValueRollback<QEvent *> again(stepInputDelivered, event);
+        QCoreApplication::sendEvent(widget, event);
+    });
+    // Delivered (and passed on to the widget's parents where it ignored it) or refused: the input
+    // goes no further.
+    event->accept();
+    return true;
 }
 
 void EditorWidgetBase::closeEvent(QCloseEvent *event)

@@ -167,6 +167,13 @@ public:
     // told whether the gate refused, before any input that waited behind the read (the drag's first
     // moves) comes.
     void pressDrag(EditorPartsMixin *part, const std::function<void(bool refused)> &pressed);
+    // A step the user gives the part from the value it shows (the wheel, an arrow or page key, a
+    // click beside a slider's handle, a fader's drag strip): one change whose gate may read first,
+    // so that step, run after it, counts from the value read. Refused, the part shows its value
+    // again and step does not run. The editors' own event filter takes the input parts name so
+    // (EditorPartsMixin::stepsFromShownValue); input that passes no filter of a page's comes
+    // through EditorPartsMixin::takeStep.
+    void stepPart(EditorPartsMixin *part, const std::function<void()> &step);
     // Takes the values the parts write from the instrument while the page shows unread data.
     void takeHeldValues(const QList<EditorPartsMixin *> &parts);
     // The same for keys of the page's set that a change derives its values from, or derives from
@@ -231,11 +238,16 @@ public:
     void addCopyAndPasteActions(QWidget *target, const QString &title, const QString &regExp);
     // Writes the items copied under copyKey back (stored and sent) as one undo entry.
     void pasteByKey(const QString &copyKey);
-    // The items of one block whose parameter name begins with a match of namePattern.
-    void copyBlockData(const BlockNumber &block, const QString &namePattern, const QString &copyKey);
+    // The user's copy of the items of one block whose parameter name begins with a match of
+    // namePattern. A page that shows no data read yet reads it first, as a change does, so that the
+    // copy holds what the instrument plays; where that is refused the clipboard stays as it was and
+    // the answer is false. A copy of several blocks holds one ChangeAction around them all.
+    bool copyBlockData(const BlockNumber &block, const QString &namePattern, const QString &copyKey);
     // Writes copied block items into another block (stored and sent); no undo entry, no reload.
-    // Answers what was written, for a caller that records the paste as one undo entry: on a page
-    // that shows no data read yet, the values whose old texts the instrument held (taken first).
+    // A value whose write would only make the instrument recall what it plays already (a zone's
+    // own tone, its Work edits then gone) is not written. Answers what was written, for a caller
+    // that records the paste as one undo entry: on a page that shows no data read yet, the values
+    // whose old texts the instrument held (taken first).
     QList<PastedValue> pasteBlockData(const BlockNumber &block, const QString &copyKey);
     // What such a paste writes, taken from the instrument while the page shows unread data; for a
     // caller that notes the old texts itself first.
@@ -344,6 +356,9 @@ private:
     void reloadStaleOwnParts(const QString &key);
     // The same through this editor and its children.
     void reloadStalePartsByKey(const QString &key);
+    // Input on the part's widget that steps it, taken through stepPart: delivered to the widget
+    // again after the gate. False for that delivery itself.
+    bool takeStepInput(EditorPartsMixin *part, QObject *widget, QEvent *event);
     // This editor's own parts whose "PSID" is psId, in registration order. Looked up in an index
     // by number, built on first use and again after a part was registered, forgotten or given
     // another number; block and index stay on the widget, so a part moved to another block or
@@ -413,6 +428,8 @@ private:
     // the instrument plays that value already (read, or taken before the change). Written, the
     // same tone too, it would drop the tone's Work edits.
     bool recallsOnly(EditorPartsMixin *part, const QString &value) const;
+    // The keys of a paste into the block that would recall only, so.
+    QSet<QString> recallingOnlyKeys(const BlockNumber &block, const QString &copyKey);
     // In the undo root, while a linked change spreads: the linked parts' own entries are left to
     // the one entry of the whole change.
     int spreadingChanges_ = 0;

@@ -4,8 +4,11 @@
 #include <ted/gui/framework/page/EditorWidgetBase.h>
 
 #include <ted/gui/framework/page/CopyAndPasteUndoBufferItem.h>
+#include <ted/gui/framework/page/EditorPartsMixin.h>
 #include <ted/gui/framework/undo/ChangeAction.h>
 #include <ted/gui/framework/undo/UserAction.h>
+
+#include <ted/data/PsDataContainer.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -36,9 +39,13 @@ void EditorWidgetBase::addCopyAndPasteActions(QWidget *target, const QString &ti
 
 void EditorWidgetBase::copyData()
 {
-    if (auto *action = qobject_cast<QAction *>(sender()))
-        clipboard().copy(psDataContainer(), action->property(kRegExpProperty).toString(),
-                         action->property(kCopyKeyProperty).toString());
+    auto *action = qobject_cast<QAction *>(sender());
+    // What the instrument plays, read first where the page shows none read, as for a block.
+    const ChangeAction copy;
+    if (!action || passChangeGate() == BeforeChange::Refused)
+        return;
+    clipboard().copy(psDataContainer(), action->property(kRegExpProperty).toString(),
+                     action->property(kCopyKeyProperty).toString());
 }
 
 void EditorWidgetBase::pasteData()
@@ -62,9 +69,13 @@ void EditorWidgetBase::pasteByKey(const QString &copyKey)
     reloadAllParts();
 }
 
-void EditorWidgetBase::copyBlockData(const BlockNumber &block, const QString &namePattern, const QString &copyKey)
+bool EditorWidgetBase::copyBlockData(const BlockNumber &block, const QString &namePattern, const QString &copyKey)
 {
+    const ChangeAction copy;
+    if (passChangeGate() == BeforeChange::Refused)
+        return false;
     clipboard().copyBlock(psDataContainer(), block, namePattern, copyKey);
+    return true;
 }
 
 void EditorWidgetBase::takeHeldBlockKeys(const BlockNumber &block, const QString &copyKey)
@@ -82,7 +93,24 @@ QList<PastedValue> EditorWidgetBase::pasteBlockData(const BlockNumber &block, co
         return {};
     const UserAction user(undoBuffer());
     takeHeldBlockKeys(block, copyKey);
-    return heldPastedValues(clipboard().pasteBlock(psDataContainer(), block, copyKey));
+    return heldPastedValues(
+        clipboard().pasteBlock(psDataContainer(), block, copyKey, recallingOnlyKeys(block, copyKey)));
+}
+
+QSet<QString> EditorWidgetBase::recallingOnlyKeys(const BlockNumber &block, const QString &copyKey)
+{
+    QSet<QString> keys;
+    data::PsDataContainer *set = psDataContainer();
+    for (const auto &[key, text] : clipboard().items(copyKey)) {
+        const QString target = EditorClipboard::keyInBlock(key, block);
+        data::PsDataKey parsed;
+        if (!set->splitKey(target, parsed))
+            continue;
+        for (EditorPartsMixin *part : partsOfPsId(parsed.psId))
+            if (part->psDataKey(set) == target && recallsOnly(part, text))
+                keys.insert(target);
+    }
+    return keys;
 }
 
 } // namespace kub::ted::gui

@@ -31,11 +31,13 @@ void EditorClipboard::copyBlock(PsDataContainer *container, const skpr::sysex::B
 }
 
 QList<PastedValue> EditorClipboard::pasteBlock(PsDataContainer *container, const skpr::sysex::BlockNumber &block,
-                                               const QString &copyKey)
+                                               const QString &copyKey, const QSet<QString> &left)
 {
     QList<PastedValue> pasted;
     for (const auto &[key, text] : items(copyKey)) {
         const QString target = keyInBlock(key, block);
+        if (left.contains(target))
+            continue;
         const QString old = container->valueStringByKey(target);
         container->setValueStringByKey(target, text);
         pasted << PastedValue{target, old, text};

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 namespace kub::ted::data {
@@ -41,9 +42,11 @@ public:
     // The items of one block whose parameter name begins with a match of namePattern.
     void copyBlock(data::PsDataContainer *container, const skpr::sysex::BlockNumber &block,
                    const QString &namePattern, const QString &copyKey);
-    // Writes the items into another block: the keys' block numbers are replaced. Answers what
-    // was written, with the texts before, for an undo entry.
-    QList<PastedValue> pasteBlock(data::PsDataContainer *container, const skpr::sysex::BlockNumber &block, const QString &copyKey);
+    // Writes the items into another block: the keys' block numbers are replaced; the keys left
+    // (in the block) are not written. Answers what was written, with the texts before, for an
+    // undo entry.
+    QList<PastedValue> pasteBlock(data::PsDataContainer *container, const skpr::sysex::BlockNumber &block,
+                                  const QString &copyKey, const QSet<QString> &left = {});
 
     // "^<blocks>\|<namePattern>"
     static QString blockPattern(const skpr::sysex::BlockNumber &block, const QString &namePattern);

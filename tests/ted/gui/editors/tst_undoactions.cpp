@@ -17,10 +17,9 @@
 // zone's tone tab keeps its edits through every road of the user's that takes the zone away and
 // back, and through no read. Init By Wave, which a layer-tone page writes and the System Setting
 // tab holds, leaves no undo once a read replaced it, and a split pick that reads it is one step
-// that leaves it as the panel set it, and ends a click of it the panel has changed since. Built
-// three times, each program running one part (UNDO_ACTIONS_PART 1: the actions, an undone zone
-// tone choice; 2: the roads back to a zone's tone; 3: Init By Wave read), so that each stays well
-// inside a minute.
+// that leaves it as the panel set it, and ends a click of it the panel has changed since. Run in
+// three parts (UNDO_ACTIONS_PART 1: the actions, an undone zone tone choice; 2: the roads back to a
+// zone's tone; 3: Init By Wave read), so that each stays well inside a minute.
 
 #include <tests/support/TestMain.h>
 
@@ -91,6 +90,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+
+// The part this run takes, which its ctest entry gives.
+#define UNDO_ACTIONS_PART kub::test::part()
 
 using namespace kub::ted::gui;
 using kub::skpr::sysex::BlockNumber;
@@ -306,31 +308,29 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
-#if UNDO_ACTIONS_PART == 1
+    // The first part.
     void actionIsOneUndoStep_data();
     void actionIsOneUndoStep();
 
     // Apart from the table above: the tone tabs' unsaved edits through an undone zone tone choice.
     void undoneToneChoiceBringsBackToneTabEdits_data();
     void undoneToneChoiceBringsBackToneTabEdits();
-#elif UNDO_ACTIONS_PART == 2
-    // Which roads back to a zone's tone bring its tone tab's kept edits back.
+
+    // The second part: which roads back to a zone's tone bring its tone tab's kept edits back.
     void zoneToneRoadKeepsToneTabEdits_data();
     void zoneToneRoadKeepsToneTabEdits();
-#else
-    // Init By Wave, one instrument setting that the layer-tone page writes and the System Setting
-    // tab holds: a read of it leaves no undo of what it replaced, and a pick that reads it is one
-    // step that leaves it alone.
+
+    // The third part: Init By Wave, one instrument setting that the layer-tone page writes and the
+    // System Setting tab holds: a read of it leaves no undo of what it replaced, and a pick that
+    // reads it is one step that leaves it alone.
     void initByWaveReadLeavesNoUndo_data();
     void initByWaveReadLeavesNoUndo();
     void splitPickAfterPanelInitByWave_data();
     void splitPickAfterPanelInitByWave();
-#endif
 
 private:
-    // The actions' table's scenarios and checks; the program of the roads back to a zone's tone
-    // leaves the table out, so what only the table calls may go unused there.
-    [[maybe_unused]] Scenario scenario(const QString &name);
+    // The actions' table's scenarios and checks.
+    Scenario scenario(const QString &name);
     Scenario zoneRange(bool keys, bool moveLow, bool synced);
     Scenario pedal(int pedal, const QString &item);
     Scenario zoneBendRange(bool synced);
@@ -351,15 +351,15 @@ private:
     Scenario envelopeDialDrag();
     Scenario wavePitchTyped(int key, int cent);
     Scenario zoneToneChoice(bool onMixer, bool linked);
-    [[maybe_unused]] State state(const Scenario &s);
-    [[maybe_unused]] void verifyAgrees(const Scenario &s, const State &now, const char *step);
-    [[maybe_unused]] void verifyOtherTabs(const Scenario &s, const char *step, bool undoOrRedo);
+    State state(const Scenario &s);
+    void verifyAgrees(const Scenario &s, const State &now, const char *step);
+    void verifyOtherTabs(const Scenario &s, const char *step, bool undoOrRedo);
     // The parameter edit page on the demo's "Grand Stage", whose zone 2 plays a layer tone, with
     // the instrument's Init By Wave as given; the read's file dialogs are cancelled.
-    [[maybe_unused]] std::unique_ptr<kub::ped::gui::ParameterEditorRootWidget> grandStageRoot(bool initByWave);
+    std::unique_ptr<kub::ped::gui::ParameterEditorRootWidget> grandStageRoot(bool initByWave);
     // Where the pages' Init By Wave differs from the instrument's: the System Setting tab's Spec
     // set, zone 2's layer-tone switch and the set behind it; one line each.
-    [[maybe_unused]] QStringList initByWaveApart(kub::ped::gui::ParameterEditorRootWidget &root);
+    QStringList initByWaveApart(kub::ped::gui::ParameterEditorRootWidget &root);
 
     fixture::ScriptedRootSession session_;
     SimulatedInstrument *instrument_ = nullptr;
@@ -1020,10 +1020,10 @@ void TestUndoActions::verifyOtherTabs(const Scenario &s, const char *step, bool 
     QVERIFY2(apart.isEmpty(), qPrintable(failure));
 }
 
-#if UNDO_ACTIONS_PART == 1
-
 void TestUndoActions::actionIsOneUndoStep_data()
 {
+    if (UNDO_ACTIONS_PART != 1)
+        QSKIP("run by the first part");
     QTest::addColumn<QString>("action");
     for (const char *name :
          {"key range: low above high", "key range: high below low", "key range: low above high, zones synced",
@@ -1087,6 +1087,8 @@ void TestUndoActions::actionIsOneUndoStep()
 
 void TestUndoActions::undoneToneChoiceBringsBackToneTabEdits_data()
 {
+    if (UNDO_ACTIONS_PART != 1)
+        QSKIP("run by the first part");
     QTest::addColumn<bool>("onMixer");
     QTest::addColumn<QList<int>>("zones"); // the zone chosen for first, then those linked to it
     QTest::newRow("Stage zone 3") << false << QList<int>{2};
@@ -1163,10 +1165,10 @@ void TestUndoActions::undoneToneChoiceBringsBackToneTabEdits()
     QCOMPARE(presenter_->texts(), QStringList());
 }
 
-#elif UNDO_ACTIONS_PART == 2
-
 void TestUndoActions::zoneToneRoadKeepsToneTabEdits_data()
 {
+    if (UNDO_ACTIONS_PART != 2)
+        QSKIP("run by the second part");
     QTest::addColumn<bool>("onMixer");
     QTest::addColumn<ToneRoad>("road");
     QTest::addColumn<bool>("kept"); // the edits come back
@@ -1327,8 +1329,6 @@ void TestUndoActions::zoneToneRoadKeepsToneTabEdits()
     QCOMPARE(presenter_->texts(), QStringList());
 }
 
-#else
-
 std::unique_ptr<kub::ped::gui::ParameterEditorRootWidget> TestUndoActions::grandStageRoot(bool initByWave)
 {
     constexpr int kGrandStage = 0;
@@ -1371,6 +1371,8 @@ QStringList TestUndoActions::initByWaveApart(kub::ped::gui::ParameterEditorRootW
 
 void TestUndoActions::initByWaveReadLeavesNoUndo_data()
 {
+    if (UNDO_ACTIONS_PART != 3)
+        QSKIP("run by the third part");
     QTest::addColumn<QString>("read");
     QTest::newRow("clicked, undone, redone") << QString();
     QTest::newRow("clicked, System Setting reloaded after the panel") << QStringLiteral("System Setting reload");
@@ -1441,6 +1443,8 @@ void TestUndoActions::initByWaveReadLeavesNoUndo()
 
 void TestUndoActions::splitPickAfterPanelInitByWave_data()
 {
+    if (UNDO_ACTIONS_PART != 3)
+        QSKIP("run by the third part");
     QTest::addColumn<bool>("panel");
     QTest::addColumn<bool>("clicked"); // the page's switch clicked before the panel's
     QTest::newRow("Init By Wave switched on on the panel") << true << false;
@@ -1506,8 +1510,6 @@ void TestUndoActions::splitPickAfterPanelInitByWave()
     QCOMPARE(fixture::differences(picked, fixture::rootState(*root, *instrument_)), QStringList());
     QCOMPARE(presenter_->texts(), QStringList());
 }
-
-#endif
 
 TONALIS_TEST_MAIN(TestUndoActions)
 #include "tst_undoactions.moc"

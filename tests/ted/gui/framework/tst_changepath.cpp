@@ -94,9 +94,8 @@ void TestChangePath::init()
 
 void TestChangePath::cleanup()
 {
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     instrument_->setBulkSessionEnabled(true);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    answerAgain(*instrument_);
 }
 
 // The change path -----------------------------------------------------------------------------

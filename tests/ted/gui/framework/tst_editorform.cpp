@@ -5,6 +5,7 @@
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/FileSizeLimit.h>
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/SilenceAfter.h>
 #include <tests/support/TestFiles.h>
 #include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
@@ -273,9 +274,9 @@ void TestEditorForm::init()
     kub::skpr::gui::MessageDialog::setPresenter(presenter_);
     dialogs_ = std::make_shared<ScriptedFormDialogs>();
     kub::ted::gui::EditorFormDialogs::set(dialogs_);
-    comm::AbstractCommand::setDefaultReplyTimeout(comm::AbstractCommand::kDefaultReplyTimeoutMs);
     comm::BulkDumpCommand::setDefaultStepTimeout(comm::BulkDumpCommand::kDefaultStepTimeoutMs);
     instrument_->bulk().setSilentArea(std::nullopt);
+    answerAgain(*instrument_);
 }
 
 void TestEditorForm::cleanup()

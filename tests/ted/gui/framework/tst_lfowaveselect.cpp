@@ -4,6 +4,7 @@
 // the wave pictures through list reloads.
 
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/SilenceAfter.h>
 #include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/EditorFixture.h>
 
@@ -113,7 +114,6 @@ private slots:
 
 private:
     std::unique_ptr<SimulatedInstrument> instrument_;
-    int replyTimeout_ = 0;
 };
 
 void TestLfoWaveSelect::initTestCase()
@@ -121,13 +121,11 @@ void TestLfoWaveSelect::initTestCase()
     instrument_ = std::make_unique<SimulatedInstrument>();
     QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
     kub::ted::data::PsItemStringTable::instance().addBuiltInItems();
-    replyTimeout_ = kub::skpr::comm::AbstractCommand::defaultReplyTimeout();
 }
 
 void TestLfoWaveSelect::init()
 {
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(replyTimeout_);
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
+    answerAgain(*instrument_);
     instrument_->clearLog();
 }
 

@@ -761,6 +761,8 @@ void TestUndo::inputDeliveredAsAnActionEndsAsksOnItsOwn()
         bool ok = true;
         communicator->requestSingleValue(&ok, kub::skpr::sysex::PS::System, 183);
         QVERIFY(!ok);
+        // The input's read is answered: it gets the program's own time, however busy the machine.
+        kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
         instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
         // Queued as input is while the program is busy.
         QMetaObject::invokeMethod(

@@ -7,6 +7,7 @@
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/FileSizeLimit.h>
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/SilenceAfter.h>
 #include <tests/support/TestMain.h>
 #include <tests/ted/gui/framework/FormFixture.h>
 
@@ -15,7 +16,6 @@
 #include <ted/gui/editors/dsp/DspRamMonitorRamUnitWidgets.h>
 
 #include <simulator/SimulatedInstrument.h>
-#include <sk/source/comm/AbstractCommand.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/ps/PsParameterNames.h>
@@ -38,8 +38,6 @@ using platform::instrument::SimulatedInstrument;
 using enum kub::skpr::sysex::PsParam::System::Id;
 
 namespace {
-
-constexpr int kReplyTimeoutMs = 250;
 
 struct Write {
     int psId;
@@ -143,7 +141,6 @@ void TestDspRam::initTestCase()
     QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
     kub::skpr::gui::MessageDialog::createInstance();
     kub::skpr::gui::MessageDialog::setEnabledGlobally(true);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kReplyTimeoutMs);
 }
 
 void TestDspRam::init()
@@ -157,15 +154,14 @@ void TestDspRam::init()
 
 void TestDspRam::cleanup()
 {
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
     instrument_->failReplies(0);
+    answerAgain(*instrument_);
     kub::skpr::gui::MessageDialog::setPresenter(nullptr);
     EditorFormDialogs::set(nullptr);
 }
 
 void TestDspRam::cleanupTestCase()
 {
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
     delete kub::skpr::comm::KeyboardCommunicator::instance();
     instrument_.reset();
 }

@@ -5,12 +5,12 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/ParameterWrites.h>
+#include <tests/support/SilenceAfter.h>
 #include <tests/support/TestMain.h>
 
 #include <ted/gui/editors/dsp/ResoRamMonitorUnitWidget.h>
 
 #include <simulator/SimulatedInstrument.h>
-#include <sk/source/comm/AbstractCommand.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/gui/services/MessageDialog.h>
 #include <sk/source/ps/PsParameterNames.h>
@@ -25,8 +25,6 @@ using platform::instrument::SimulatedInstrument;
 using enum kub::skpr::sysex::PsParam::System::Id;
 
 namespace {
-
-constexpr int kReplyTimeoutMs = 250;
 
 QList<QPair<int, int>> systemWrites(SimulatedInstrument &instrument)
 {
@@ -97,7 +95,6 @@ void TestResoRam::initTestCase()
 {
     instrument_ = std::make_unique<SimulatedInstrument>();
     QVERIFY(kub::skpr::comm::KeyboardCommunicator::instance()->isConnected());
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kReplyTimeoutMs);
 }
 
 void TestResoRam::init()
@@ -110,12 +107,12 @@ void TestResoRam::init()
 void TestResoRam::cleanup()
 {
     instrument_->failReplies(0);
+    answerAgain(*instrument_);
     kub::skpr::gui::MessageDialog::setPresenter(nullptr);
 }
 
 void TestResoRam::cleanupTestCase()
 {
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
     delete kub::skpr::comm::KeyboardCommunicator::instance();
     instrument_.reset();
 }

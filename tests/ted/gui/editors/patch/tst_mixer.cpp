@@ -30,6 +30,7 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/PsDataBroadcaster.h>
+#include <tests/support/SilenceAfter.h>
 #include <tests/ted/gui/editors/patch/ScriptedSelector.h>
 #include <tests/ted/gui/editors/zone/InstrumentTraffic.h>
 #include <tests/ted/gui/editors/zone/ZonePage.h>
@@ -159,8 +160,7 @@ void TestMixer::cleanup()
 {
     EditorFormDialogs::set(nullptr);
     kub::skpr::gui::MessageDialog::setPresenter(nullptr);
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    answerAgain(*instrument_);
 }
 
 void TestMixer::cleanupTestCase()

@@ -25,6 +25,7 @@
 #include <ted/gui/framework/controls/LookupComboBox.h>
 #include <ted/gui/framework/page/EditorPartsMixin.h>
 
+#include <tests/support/SilenceAfter.h>
 #include <tests/ted/gui/editors/patch/ScriptedSelector.h>
 #include <tests/ted/gui/editors/zone/InstrumentTraffic.h>
 #include <tests/ted/gui/editors/zone/ZonePage.h>
@@ -131,8 +132,7 @@ void TestPatchEditor::init()
 void TestPatchEditor::cleanup()
 {
     EditorFormDialogs::set(nullptr);
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    answerAgain(*instrument_);
 }
 
 void TestPatchEditor::cleanupTestCase()

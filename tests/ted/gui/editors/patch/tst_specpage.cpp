@@ -11,7 +11,6 @@
 #include <ted/gui/editors/patch/SpecPatchEditorWidget.h>
 
 #include <simulator/SimulatedInstrument.h>
-#include <sk/source/comm/AbstractCommand.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
 #include <sk/source/data/KeyboardInfo.h>
 #include <sk/source/data/Vk451Info.h>
@@ -168,8 +167,7 @@ void TestSpecPage::init()
 
 void TestSpecPage::cleanup()
 {
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    answerAgain(*instrument_);
 }
 
 void TestSpecPage::cleanupTestCase()

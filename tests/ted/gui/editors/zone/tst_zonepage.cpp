@@ -16,6 +16,7 @@
 #include <ted/gui/framework/undo/UserAction.h>
 
 #include <simulator/SimulatedInstrument.h>
+#include <simulator/ToneNumbers.h>
 #include <sk/source/comm/AbstractCommand.h>
 #include <sk/source/comm/AreaSwitchInfo.h>
 #include <sk/source/comm/KeyboardCommunicator.h>
@@ -35,6 +36,7 @@
 
 #include <tests/gui/ScriptedPresenter.h>
 #include <tests/support/PsDataBroadcaster.h>
+#include <tests/support/SilenceAfter.h>
 #include <tests/ted/gui/editors/patch/ScriptedSelector.h>
 #include <tests/ted/gui/editors/zone/InstrumentTraffic.h>
 #include <tests/ted/gui/editors/zone/ZonePage.h>
@@ -135,6 +137,8 @@ private slots:
     void syncedToneReachesTheZonesThatPlayIt_data();
     void syncedToneReachesTheZonesThatPlayIt();
     void syncedReturnLevelSkipsZonesWithoutResonance();
+    void returnLevelFollowsTheZonesTone_data();
+    void returnLevelFollowsTheZonesTone();
 
     // The unit.
     void keyRangeOrdering_data();
@@ -212,8 +216,7 @@ void TestZonePage::cleanup()
 {
     EditorFormDialogs::set(nullptr);
     kub::skpr::gui::MessageDialog::setPresenter(nullptr);
-    instrument_->setReplyFault(SimulatedInstrument::ReplyFault::None);
-    kub::skpr::comm::AbstractCommand::setDefaultReplyTimeout(kub::skpr::comm::AbstractCommand::kDefaultReplyTimeoutMs);
+    answerAgain(*instrument_);
     Data::currentKeyboardInfo = Data::Vk451v0110Info::instance();
 }
 
@@ -403,8 +406,10 @@ void TestZonePage::syncedReturnLevelSkipsZonesWithoutResonance()
         instrument_->setValue(PS::Tone, PS::Work, zone, TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE, {}, 0, zone == 2);
     }
     auto page = makePage();
-    // Any zone's tone change makes every unit check its own zone's tone.
-    page->container->emitChanged(PATCH_PART_TONE_NUM, {3}, 0);
+    // Each zone's tone announced, as a stage setting applied whole announces them: each unit checks
+    // its own zone's tone.
+    for (int zone = 0; zone < 4; ++zone)
+        page->container->emitChanged(PATCH_PART_TONE_NUM, {quint16(zone)}, 0);
     const QList<bool> resonant{true, false, true, false};
     for (int zone = 0; zone < 4; ++zone)
         QCOMPARE(zonePage(*page)->isZoneResonanceReturnEnabled(zone), resonant[zone]);
@@ -418,6 +423,45 @@ void TestZonePage::syncedReturnLevelSkipsZonesWithoutResonance()
                                              {quint16(zone)}, 0);
         QVERIFY2((value == 90) == resonant[zone], qPrintable(QString::number(zone)));
     }
+}
+
+void TestZonePage::returnLevelFollowsTheZonesTone_data()
+{
+    using enum kub::skpr::sysex::PsParam::Tone::Id;
+    QTest::addColumn<uint>("resonance"); // the switch the resonating tone has on
+    QTest::newRow("string resonance") << uint(TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE);
+    QTest::newRow("damper resonance") << uint(TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE);
+}
+
+// Zone 2 given a tone with resonance, then one without: its return level is enabled, then
+// disabled, each choice reading the two switches of the zone's tone once; no other zone's unit
+// asks the instrument.
+void TestZonePage::returnLevelFollowsTheZonesTone()
+{
+    using enum kub::skpr::sysex::PsParam::Tone::Id;
+    QFETCH(uint, resonance);
+    constexpr int kZone = 1;
+    const int resonating = globalTone(PS::Melody, 7);
+    const int dry = globalTone(PS::Melody, 8);
+    for (const int tone : {resonating, dry}) {
+        const std::optional<platform::instrument::TonePlace> place = platform::instrument::placeOfTone(tone);
+        QVERIFY(place);
+        for (const uint psId : {TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE, TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE})
+            instrument_->setValue(PS::Tone, PS::MemType(place->memType), place->toneArea, int(psId), {}, 0,
+                                  tone == resonating && psId == resonance);
+    }
+    auto page = makePage();
+    zonePage(*page)->setAllSyncButtonState(false);
+    takeInstrumentTraffic(*instrument_);
+
+    for (const int tone : {resonating, dry}) {
+        unit(*page, kZone)->toneNum->setCurrentIndex(tone);
+        const InstrumentTraffic traffic = takeInstrumentTraffic(*instrument_);
+        QCOMPARE(zonePage(*page)->isZoneResonanceReturnEnabled(kZone), tone == resonating);
+        for (const uint psId : {TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE, TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE})
+            QCOMPARE(readBlocks(traffic, PS::Tone, int(psId)).size(), 1);
+    }
+    QVERIFY(presenter_->boxes.isEmpty());
 }
 
 // The unit ---------------------------------------------------------------------------------------
