@@ -256,7 +256,8 @@ protected:
     // Brings the page's kept edits back, with the tab's mark as it was when they were kept; false
     // where a tone's page did not reach the instrument (a box said why), its entry still kept.
     bool restoreEditedData(ParameterEditorPage *page, const QString &label);
-    // The same for the data the tab shows now, where edits of it are kept.
+    // The same for the data the tab shows now, where edits of it are kept; false where they did not
+    // reach the instrument, the tab then showing "Not Selected", its edits still kept.
     bool restoreShownDataEdits();
     // On a tone tab after a stage setting the user chose or reset was read, or a stage setting's
     // entry came back: the tone shown comes back with its kept edits where they are newer than what

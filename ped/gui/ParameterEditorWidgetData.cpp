@@ -1376,25 +1376,25 @@ void ParameterEditorWidget::followZoneToneChoice()
             rootWidget->stageSettingTab()->showNothingRead();
         return;
     }
-    // Kept edits that did not reach the instrument are no data it plays.
-    if (!restoreShownDataEdits())
-        showNotSelected();
+    restoreShownDataEdits();
 }
 
 bool ParameterEditorWidget::restoreShownDataEdits()
 {
     const QString label = currentDataLabel();
     ParameterEditorPage *page = currentPage();
-    return !page || !editedDataStash.contains(label) || restoreEditedData(page, label);
+    if (!page || !editedDataStash.contains(label) || restoreEditedData(page, label))
+        return true;
+    // Kept edits that did not reach the instrument are no data it plays; they stay kept.
+    showNotSelected();
+    return false;
 }
 
 void ParameterEditorWidget::restoreNewerToneEdits()
 {
     const auto entry = editedDataStash.constFind(currentDataLabel());
-    // Edits that did not reach the instrument are no data it plays; they stay kept.
-    if (pcArea >= 0 && entry != editedDataStash.constEnd() && entry->kept > (shownPart ? shownPart->kept : 0)
-        && !restoreShownDataEdits())
-        showNotSelected();
+    if (pcArea >= 0 && entry != editedDataStash.constEnd() && entry->kept > (shownPart ? shownPart->kept : 0))
+        restoreShownDataEdits();
 }
 
 void ParameterEditorWidget::leaveFollowedTone(int stage)
@@ -1474,11 +1474,8 @@ ted::gui::EditorWidgetBase::BeforeChange ParameterEditorWidget::readBeforeChange
     // Read as the reader's Reload reads it; the data's kept edits come back as a choice brings them.
     if (!reader->reloadKeyboardToPc())
         return BeforeChange::Refused;
-    // Kept edits that did not reach the instrument are no data it plays.
-    if (!reader->restoreShownDataEdits()) {
-        reader->showNotSelected();
+    if (!reader->restoreShownDataEdits())
         return BeforeChange::Refused;
-    }
     // The zone plays a tone of another kind than the page the change was made on.
     return onShownPage() ? BeforeChange::Read : BeforeChange::Refused;
 }

@@ -25,6 +25,7 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -958,9 +959,11 @@ bool EditorWidgetBase::eventFilter(QObject *watched, QEvent *event)
 
 bool EditorWidgetBase::takeStepInput(EditorPartsMixin *part, QObject *widget, QEvent *event)
 {
-    stepPart(part, [widget, event] {
+    // The gate's read runs the event loop: the widget is asked for again after it.
+    stepPart(part, [target = QPointer<QObject>(widget), event] {
         const QScopedValueRollback<QEvent *> again(stepInputDelivered, event);
-        QCoreApplication::sendEvent(widget, event);
+        if (target)
+            QCoreApplication::sendEvent(target, event);
     });
     // Delivered (and passed on to the widget's parents where it ignored it) or refused: the input
     // goes no further.
